@@ -1,0 +1,128 @@
+#pragma once
+
+// The model: a fixed table of figure slots, each a list of integer 3-D points, with the
+// selection, the figure count, one level of UNDO and the sketch buffer of the figure being
+// drawn. One global instance of each lives for the whole run.
+
+#include <cstdint>
+
+namespace kestrix {
+
+inline constexpr int MAX_FIGURES = 100;
+inline constexpr int MAX_ENTRIES = 2560;
+inline constexpr int MAX_SKETCH_POINTS = 127;
+inline constexpr int16_t END_MARK = -32768;
+inline constexpr int16_t ROW_MARK = -30000;
+inline constexpr int16_t FIGURE_EMPTY = 0;
+inline constexpr int16_t FIGURE_PROFILE = 1;
+inline constexpr int16_t FIGURE_SURFACE = 2;
+inline constexpr int16_t UNDO_NONE = 0;
+inline constexpr int16_t UNDO_DELETE = 1;
+inline constexpr int16_t UNDO_SURFACE = 3;
+
+// A model point, X, Y, Z (Z is the height).
+struct ModelPoint {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+    bool operator==(const ModelPoint&) const = default;
+};
+
+struct Figure {
+    int16_t x[MAX_ENTRIES] = {};
+    int16_t y[MAX_ENTRIES] = {};
+    int16_t z[MAX_ENTRIES] = {};
+    int16_t lastIndex = 0;
+    int16_t kind = FIGURE_EMPTY;
+    int16_t selected = 0;
+
+    ModelPoint entry(int i) const { return {x[i], y[i], z[i]}; }
+    void setEntry(int i, ModelPoint p)
+    {
+        x[i] = p.x;
+        y[i] = p.y;
+        z[i] = p.z;
+    }
+    // Writes a marker value into all three coordinates of entry i.
+    void setMarker(int i, int16_t marker)
+    {
+        x[i] = marker;
+        y[i] = marker;
+        z[i] = marker;
+    }
+};
+
+struct FigureStore {
+    Figure figures[MAX_FIGURES];
+    int16_t figureCount = 0;
+    int16_t currentFigure = 0;
+    int16_t singleSelect = 0;
+    int16_t undoKind = UNDO_NONE;
+    int16_t undoFigure = 0;
+    int16_t undoSavedKind = 0;
+    int16_t undoKinds[MAX_FIGURES] = {};
+};
+
+struct SketchBuffer {
+    int16_t sketchX[MAX_SKETCH_POINTS] = {};
+    int16_t sketchY[MAX_SKETCH_POINTS] = {};
+    int16_t sketchZ[MAX_SKETCH_POINTS] = {};
+    int16_t sketchCount = 0;
+
+    ModelPoint entry(int i) const { return {sketchX[i], sketchY[i], sketchZ[i]}; }
+    void setEntry(int i, ModelPoint p)
+    {
+        sketchX[i] = p.x;
+        sketchY[i] = p.y;
+        sketchZ[i] = p.z;
+    }
+};
+
+// The backup of the current figure kept while a point is moved.
+struct BackupFigure {
+    int16_t x[MAX_ENTRIES] = {};
+    int16_t y[MAX_ENTRIES] = {};
+    int16_t z[MAX_ENTRIES] = {};
+};
+
+extern FigureStore store;
+extern SketchBuffer sketch;
+extern BackupFigure backupFigure;
+// The moving end and the fixed start of the rubber band.
+extern ModelPoint cursorPoint;
+extern ModelPoint anchorPoint;
+
+// Store operations. They work on the one global store.
+
+// Allocates (clears) every slot and the backup figure; called once at start-up.
+void createStore();
+// Releases the store at exit.
+void destroyStore();
+// Menu New: frees every slot; point data stays in the arrays but is unreachable.
+void clearStore();
+// The first free slot after `from` (wrapping; `from` itself is never returned), or -1.
+int16_t findFreeSlot(int16_t from);
+// The first used slot after `from` (wrapping), or 0 when there is none.
+int16_t findNextUsed(int16_t from);
+// Stores the sketch buffer as a new profile in the current (or next free) slot.
+void commitProfile(bool closed);
+// Asks whether to delete the targets; deletes them on OK. Returns 1 if deleted, else 0.
+int16_t deleteTargets();
+// After a multiple-selection delete: deselects the freed slots and selects the next figure.
+void deselectDeleted();
+// UNDO after a deletion.
+void restoreDeleted();
+// UNDO after a sweep, revolve or slice: cuts the current figure back at its row marker.
+void truncateToProfile();
+// Forgets the UNDO information.
+void forgetUndo();
+// Number of faces of the current figure, as a mapping pick steps through them.
+int16_t countFaces();
+// True when slot `index` is a target of an edit: the current figure in single-selection
+// mode, a selected figure in use in multiple-selection mode.
+bool isTarget(int index);
+// Saves / restores the current figure for the move-point operation.
+void saveBackupFigure();
+void restoreBackupFigure();
+
+}  // namespace kestrix

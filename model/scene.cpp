@@ -1,0 +1,7 @@
+#include "model/scene.h"
+
+namespace kestrix {
+
+Scene scene;
+
+}  // namespace kestrix

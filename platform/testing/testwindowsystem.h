@@ -1,0 +1,198 @@
+#pragma once
+
+// The headless window system of the tests. Windows are plain records; message boxes and
+// dialogs answer from scripts that the test queues; every visible effect (message boxes,
+// beeps, cursors, notes, drawing calls) is recorded for the test to inspect.
+
+#include "platform/surface.h"
+#include "platform/windowsystem.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrix::ws::testing {
+
+struct MessageBoxRecord {
+    Window owner = Window::None;
+    std::string text;
+    std::string caption;
+    unsigned style = 0;
+    int result = 0;
+};
+
+struct NoteRecord {
+    int voice = 0;
+    int note = 0;
+    int length = 0;
+    int dots = 0;
+};
+
+struct AccentRecord {
+    int voice = 0;
+    int tempo = 0;
+    int volume = 0;
+    int mode = 0;
+    int pitch = 0;
+};
+
+// One drawing call on a context, with the state it was drawn in.
+struct DrawRecord {
+    Window window = Window::None;
+    bool inPaint = false;
+    std::string op;             // "MoveTo", "LineTo", "Polygon", "Rectangle", "SetPixel", ...
+    std::vector<Point> points;  // logical coordinates as passed
+    int rop = R2_COPYPEN;
+    Pen pen;
+    Brush brush;
+};
+
+// A running dialog as a script sees it: the controls' state, and helpers that act like the
+// user (each sends the dialog procedure the message the real control would).
+class ScriptedDialog : public DialogHost {
+public:
+    ScriptedDialog(std::string resource, DialogProc& proc);
+
+    const std::string& resource() const { return resource_; }
+    const std::string& caption() const { return caption_; }
+    bool ended() const { return ended_; }
+    int result() const { return result_; }
+
+    // Types text into an edit control (sets it, then EN_CHANGE).
+    void type(int id, const std::string& text);
+    // Gives an edit control the focus (EN_SETFOCUS).
+    void focus(int id);
+    // Clicks a button (BN_CLICKED); OK is id 1, Cancel id 2.
+    void click(int id);
+    // Scrolls a horizontal (or, with vertical, a vertical) scroll bar with a code.
+    void scroll(int id, uint16_t code, int thumb = 0, bool vertical = false);
+    // Selects a line of a list box (LBN_SELCHANGE), or double-clicks it (LBN_DBLCLK).
+    void selectLine(int id, int index);
+    void doubleClickLine(int id, int index);
+    // Sends any message.
+    bool send(uint16_t message, uint16_t wParam, int32_t lParam);
+
+    // Control state.
+    std::string text(int id) const;
+    int scrollPos(int id) const;
+    std::pair<int, int> scrollRange(int id) const;
+    bool checked(int id) const;
+    bool enabled(int id) const;
+    int focusedItem() const { return focus_; }
+    std::vector<std::string> lines(int id) const;
+
+    // DialogHost
+    void SetCaption(const std::string& text) override;
+    void SetDlgItemText(int id, const std::string& text) override;
+    std::string GetDlgItemText(int id, int maxChars) override;
+    void SetDlgScrollRange(int id, int minimum, int maximum) override;
+    void SetDlgScrollPos(int id, int position) override;
+    int GetDlgScrollPos(int id) override;
+    void CheckDlgButton(int id, bool checked) override;
+    bool IsDlgButtonChecked(int id) override;
+    void EnableDlgItem(int id, bool enabled) override;
+    bool IsDlgItemEnabled(int id) override;
+    void SetDlgFocus(int id) override;
+    void ListReset(int id) override;
+    void ListAdd(int id, const std::string& line) override;
+    int ListCount(int id) override;
+    int ListGetCurSel(int id) override;
+    void ListSetCurSel(int id, int index) override;
+    std::string ListGetText(int id, int index) override;
+    void Repaint() override;
+    void EndDialog(int result) override;
+
+    int repaints = 0;
+
+private:
+    struct Control {
+        std::string text;
+        int scrollMin = 0;
+        int scrollMax = 0;
+        int scrollPos = 0;
+        bool checked = false;
+        bool enabled = true;
+        std::vector<std::string> lines;
+        int curSel = -1;
+    };
+    Control& control(int id) { return controls_[id]; }
+    const Control* find(int id) const;
+
+    std::string resource_;
+    DialogProc& proc_;
+    std::string caption_;
+    std::map<int, Control> controls_;
+    int focus_ = 0;
+    bool ended_ = false;
+    int result_ = -1;
+};
+
+// A dialog script acts on the dialog after WM_INITDIALOG. If it returns without the dialog
+// having ended, the dialog ends with IDCANCEL (and the fact is recorded as unfinished).
+using DialogScript = std::function<void(ScriptedDialog&)>;
+
+struct WindowRecord {
+    WindowProc proc = nullptr;
+    bool visible = true;
+    bool enabled = true;
+    Rect rect;
+    Size client{480, 414};
+    std::string text;
+    bool invalid = false;
+    int paints = 0;
+    int scrollMin[2] = {0, 0};
+    int scrollMax[2] = {0, 0};
+    int scrollPos[2] = {0, 0};
+};
+
+struct MenuRecord {
+    unsigned state = MF_ENABLED;
+    bool checked = false;
+};
+
+// The whole state of the headless window system. `reset()` returns it to a fresh start.
+struct TestWindowSystem {
+    // Scripts, consumed in order. With no message-box script queued a box answers IDOK (or
+    // IDYES for MB_YESNO).
+    std::deque<int> messageBoxAnswers;
+    std::deque<DialogScript> dialogScripts;
+
+    // Records.
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<std::string> dialogsRun;    // resource names, in order
+    int unfinishedDialogs = 0;              // scripts that left their dialog open
+    int beeps = 0;
+    std::vector<Cursor> cursors;            // every SetCursor
+    std::vector<NoteRecord> notes;          // every SetVoiceNote
+    std::vector<AccentRecord> accents;      // every SetVoiceAccent
+    int soundOpens = 0;
+    int soundCalls = 0;                     // every call of a sound-driver function
+    std::vector<DrawRecord> drawing;
+    std::vector<std::pair<Window, std::tuple<uint16_t, uint16_t, int32_t>>> posted;
+    std::vector<std::tuple<Window, uint16_t, uint16_t, int32_t>> sent;  // every SendMessage
+    int quitCode = 0;
+    bool quitPosted = false;
+
+    // Windows, controls and the menu.
+    WindowRecord windows[kWindowCount];
+    Window focus = Window::None;
+    std::map<int, bool> controlVisible;
+    std::map<int, std::string> controlText;
+    std::map<int, MenuRecord> menuItems;
+    std::map<int, MenuRecord> menuTitles;
+    int menuBarDraws = 0;
+    Size screen{640, 480};
+    int16_t mainWindowHeight = 60;
+
+    WindowRecord& window(Window w) { return windows[static_cast<int>(w)]; }
+    void reset();
+    // Runs the queued posted messages.
+    void pump();
+};
+
+// The one instance the headless functions work on.
+TestWindowSystem& testWindowSystem();
+
+}  // namespace kestrix::ws::testing

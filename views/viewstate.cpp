@@ -1,0 +1,7 @@
+#include "views/viewstate.h"
+
+namespace kestrix {
+
+ViewState viewState;
+
+}  // namespace kestrix
