@@ -1,0 +1,15 @@
+#pragma once
+
+// Pictures as bitmap files: saving what the perspective view shows, loading a file into it.
+
+#include <string>
+
+namespace kestrix {
+
+// Writes the rectangle spanned by sketch entries 0 and 1 (perspective client pixels) to the
+// directory and base name of the file dialog, as "<dir><base>.BMP".
+void saveBitmapFile();
+// Reads a 1-, 4-, 8- or 24-bit bitmap file and makes it the picture of the perspective view.
+void loadBitmapFile(const std::string& path);
+
+}  // namespace kestrix
