@@ -1,0 +1,17 @@
+#pragma once
+
+// The main window: its procedure, start-up and shutdown, and the program's entry.
+
+#include <cstdint>
+#include <string>
+
+namespace kestrix {
+
+// The main window's procedure: creation, close, destroy, move, clicks, and every command.
+int32_t MAINWNDPROC(int16_t window, uint16_t message, uint16_t wParam, int32_t lParam);
+
+// Installs the window procedures, creates the main window (which builds everything else),
+// loads the pattern file if one is given, and runs the message loop. Returns the exit code.
+int runProgram(const std::string& modelPath);
+
+}  // namespace kestrix
