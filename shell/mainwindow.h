@@ -2,13 +2,15 @@
 
 // The main window: its procedure, start-up and shutdown, and the program's entry.
 
+#include "platform/windowsystem.h"
+
 #include <cstdint>
 #include <string>
 
 namespace kestrix {
 
 // The main window's procedure: creation, close, destroy, move, clicks, and every command.
-int32_t MAINWNDPROC(int16_t window, uint16_t message, uint16_t wParam, int32_t lParam);
+int32_t MAINWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam);
 
 // Installs the window procedures, creates the main window (which builds everything else),
 // loads the pattern file if one is given, and runs the message loop. Returns the exit code.
