@@ -68,7 +68,7 @@ inline constexpr uint16_t SB_TOP = 6;
 inline constexpr uint16_t SB_BOTTOM = 7;
 inline constexpr uint16_t SB_ENDSCROLL = 8;
 
-// Notification codes of controls (high word of a dialog's WM_COMMAND).
+// Notification codes of controls (high word of the lParam of a dialog's WM_COMMAND).
 inline constexpr uint16_t BN_CLICKED = 0;
 inline constexpr uint16_t EN_SETFOCUS = 0x0100;
 inline constexpr uint16_t EN_CHANGE = 0x0300;
@@ -85,6 +85,13 @@ inline constexpr int16_t LOWORD_X(int32_t lParam) { return static_cast<int16_t>(
 inline constexpr int16_t HIWORD_Y(int32_t lParam)
 {
     return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
+
+// A dialog control's WM_COMMAND carries the control id in wParam and MAKELPARAM(id, code) in
+// lParam: the notification code is the high word of lParam.
+inline constexpr uint16_t NOTIFY_CODE(int32_t lParam)
+{
+    return static_cast<uint16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
 }
 
 // Window procedures. A window without a procedure ignores its messages (result 0).
@@ -190,9 +197,10 @@ void CloseSound();
 
 // Modal dialogs. A dialog procedure works on the controls of its dialog through the host; the
 // platform builds the dialog from its resource layout and forwards the user's actions to the
-// procedure as messages (WM_INITDIALOG, WM_COMMAND with the control id in the low word of
-// wParam and the notification code in the high word, WM_HSCROLL / WM_VSCROLL with the scroll
-// code in wParam and the thumb position and the scroll bar's id in lParam (low, high word)).
+// procedure as messages (WM_INITDIALOG, WM_COMMAND with the control id in wParam and the
+// notification code in the high word of lParam (NOTIFY_CODE), WM_HSCROLL / WM_VSCROLL with the
+// scroll code in wParam and the thumb position and the scroll bar's id in lParam (low, high
+// word)).
 class DialogHost {
 public:
     virtual ~DialogHost() = default;

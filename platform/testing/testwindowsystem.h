@@ -7,10 +7,13 @@
 #include "platform/surface.h"
 #include "platform/windowsystem.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kestrix::ws::testing {
@@ -38,6 +41,19 @@ struct AccentRecord {
     int pitch = 0;
 };
 
+// The mapping state of a context: logical (x, y) becomes device
+// (x - windowOrg) * viewportExt / windowExt + viewportOrg; MM_TEXT maps one to one.
+struct MappingState {
+    int mode = MM_TEXT;
+    Point windowOrg{0, 0};
+    Point windowExt{1, 1};
+    Point viewportOrg{0, 0};
+    Point viewportExt{1, 1};
+    bool operator==(const MappingState&) const = default;
+};
+// The device point of a logical point under the mapping.
+Point toDevice(const MappingState& mapping, Point logical);
+
 // One drawing call on a context, with the state it was drawn in.
 struct DrawRecord {
     Window window = Window::None;
@@ -47,6 +63,12 @@ struct DrawRecord {
     int rop = R2_COPYPEN;
     Pen pen;
     Brush brush;
+    int fillMode = ALTERNATE;
+    MappingState mapping;
+    Colour colour;                 // SetPixel
+    std::vector<uint8_t> picture;  // StretchPicture: the RGB rows; points hold the destination
+    int pictureWidth = 0;          // rectangle (x, y), (width, height)
+    int pictureHeight = 0;
 };
 
 // A running dialog as a script sees it: the controls' state, and helpers that act like the
@@ -71,8 +93,10 @@ public:
     // Selects a line of a list box (LBN_SELCHANGE), or double-clicks it (LBN_DBLCLK).
     void selectLine(int id, int index);
     void doubleClickLine(int id, int index);
-    // Sends any message.
+    // Sends any message; an ended dialog takes no more messages (false).
     bool send(uint16_t message, uint16_t wParam, int32_t lParam);
+    // The WM_COMMAND a control sends with a notification code.
+    bool command(int id, uint16_t code);
 
     // Control state.
     std::string text(int id) const;
@@ -131,6 +155,7 @@ private:
 
 // A dialog script acts on the dialog after WM_INITDIALOG. If it returns without the dialog
 // having ended, the dialog ends with IDCANCEL (and the fact is recorded as unfinished).
+// The host sends EN_CHANGE only for typing (type()), not when the procedure sets a text.
 using DialogScript = std::function<void(ScriptedDialog&)>;
 
 struct WindowRecord {
@@ -141,7 +166,9 @@ struct WindowRecord {
     Size client{480, 414};
     std::string text;
     bool invalid = false;
-    int paints = 0;
+    bool eraseRequested = false;  // an InvalidateRect since the last paint asked for erasing
+    int invalidations = 0;        // every InvalidateRect
+    int paints = 0;               // every WM_PAINT delivered
     int scrollMin[2] = {0, 0};
     int scrollMax[2] = {0, 0};
     int scrollPos[2] = {0, 0};
@@ -169,11 +196,17 @@ struct TestWindowSystem {
     std::vector<AccentRecord> accents;      // every SetVoiceAccent
     int soundOpens = 0;
     int soundCalls = 0;                     // every call of a sound-driver function
+    std::vector<std::string> soundLog;      // the sound-driver functions by name, in order
     std::vector<DrawRecord> drawing;
     std::vector<std::pair<Window, std::tuple<uint16_t, uint16_t, int32_t>>> posted;
     std::vector<std::tuple<Window, uint16_t, uint16_t, int32_t>> sent;  // every SendMessage
     int quitCode = 0;
     bool quitPosted = false;
+    // Posted messages waiting for pump(); PeekMouseMessage takes mouse messages from here.
+    std::deque<std::tuple<Window, uint16_t, uint16_t, int32_t>> queue;
+    // Pixels set on each window (SetPixel, StretchPicture), by device position; GetPixel
+    // answers white elsewhere.
+    std::map<std::pair<int, int>, Colour> pixels[kWindowCount];
 
     // Windows, controls and the menu.
     WindowRecord windows[kWindowCount];
@@ -188,8 +221,11 @@ struct TestWindowSystem {
 
     WindowRecord& window(Window w) { return windows[static_cast<int>(w)]; }
     void reset();
-    // Runs the queued posted messages.
+    // Runs the queued posted messages, then the paints of invalidated windows, until neither
+    // is left (or the quit message was posted).
     void pump();
+    // Only the drawing records of one window.
+    std::vector<DrawRecord> drawingOf(Window w) const;
 };
 
 // The one instance the headless functions work on.

@@ -1,0 +1,683 @@
+// The headless window system: every function of platform/windowsystem.h and platform/surface.h
+// on plain records, for the tests.
+#include "platform/testing/testwindowsystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kestrix::ws {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, int value)
+{
+    std::fprintf(stderr, "headless window system: %s (%d)\n", what, value);
+    std::abort();
+}
+
+testing::TestWindowSystem& tws() { return testing::testWindowSystem(); }
+
+testing::WindowRecord& record(Window window)
+{
+    const int index = static_cast<int>(window);
+    if (index < 0 || index >= kWindowCount) {
+        fail("no such window", index);
+    }
+    return tws().windows[index];
+}
+
+// Delivers a message that the system itself generates (paint, size, focus): not recorded in
+// `sent`.
+int32_t deliver(Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    WindowProc proc = record(window).proc;
+    return proc ? proc(window, message, wParam, lParam) : 0;
+}
+
+void paint(Window window)
+{
+    testing::WindowRecord& w = record(window);
+    w.invalid = false;
+    w.eraseRequested = false;
+    ++w.paints;
+    deliver(window, WM_PAINT, 0, 0);
+}
+
+bool isMouseMessage(uint16_t message)
+{
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
+
+void logSound(const char* name)
+{
+    ++tws().soundCalls;
+    tws().soundLog.emplace_back(name);
+}
+
+}  // namespace
+
+// ---- Messages -------------------------------------------------------------------------------
+
+void SetWindowProc(Window window, WindowProc proc) { record(window).proc = proc; }
+
+int32_t SendMessage(Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    tws().sent.emplace_back(window, message, wParam, lParam);
+    return deliver(window, message, wParam, lParam);
+}
+
+void PostMessage(Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    record(window);
+    tws().posted.push_back({window, {message, wParam, lParam}});
+    tws().queue.emplace_back(window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    tws().quitPosted = true;
+    tws().quitCode = exitCode;
+}
+
+int RunMessageLoop()
+{
+    tws().pump();
+    return tws().quitCode;
+}
+
+uint16_t PeekMouseMessage(Window window, uint16_t* wParam, int32_t* lParam)
+{
+    auto& queue = tws().queue;
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        const auto [target, message, w, l] = *it;
+        if (target == window && isMouseMessage(message)) {
+            queue.erase(it);
+            if (wParam) {
+                *wParam = w;
+            }
+            if (lParam) {
+                *lParam = l;
+            }
+            return message;
+        }
+    }
+    return 0;
+}
+
+// ---- Windows --------------------------------------------------------------------------------
+
+void ShowWindow(Window window, bool shown) { record(window).visible = shown; }
+bool IsWindowVisible(Window window) { return record(window).visible; }
+
+void MoveWindow(Window window, Rect rect, bool repaint)
+{
+    testing::WindowRecord& w = record(window);
+    const bool resized = w.rect.width != rect.width || w.rect.height != rect.height;
+    w.rect = rect;
+    if (resized) {
+        // The headless windows have no frame: the client area is the whole window.
+        w.client = {rect.width, rect.height};
+        deliver(window, WM_SIZE, 0, MAKELPARAM(rect.width, rect.height));
+    }
+    if (repaint) {
+        w.invalid = true;
+        w.eraseRequested = true;
+    }
+}
+
+Rect GetWindowRect(Window window) { return record(window).rect; }
+Size GetClientSize(Window window) { return record(window).client; }
+void SetWindowText(Window window, const std::string& text) { record(window).text = text; }
+std::string GetWindowText(Window window) { return record(window).text; }
+void EnableWindow(Window window, bool enabled) { record(window).enabled = enabled; }
+bool IsWindowEnabled(Window window) { return record(window).enabled; }
+Window GetFocus() { return tws().focus; }
+
+void SetFocus(Window window)
+{
+    record(window);
+    const Window old = tws().focus;
+    if (old == window) {
+        return;
+    }
+    tws().focus = window;
+    if (old != Window::None) {
+        deliver(old, WM_KILLFOCUS, 0, 0);
+    }
+    if (window != Window::None) {
+        deliver(window, WM_SETFOCUS, 0, 0);
+    }
+}
+
+void InvalidateRect(Window window, bool erase)
+{
+    testing::WindowRecord& w = record(window);
+    w.invalid = true;
+    w.eraseRequested = w.eraseRequested || erase;
+    ++w.invalidations;
+}
+
+void UpdateWindow(Window window)
+{
+    if (record(window).invalid) {
+        paint(window);
+    }
+}
+
+void SetScrollRange(Window window, int bar, int minimum, int maximum)
+{
+    if (bar != 0 && bar != 1) {
+        fail("no such scroll bar", bar);
+    }
+    record(window).scrollMin[bar] = minimum;
+    record(window).scrollMax[bar] = maximum;
+}
+
+void SetScrollPos(Window window, int bar, int position)
+{
+    if (bar != 0 && bar != 1) {
+        fail("no such scroll bar", bar);
+    }
+    record(window).scrollPos[bar] = position;
+}
+
+int GetScrollPos(Window window, int bar)
+{
+    if (bar != 0 && bar != 1) {
+        fail("no such scroll bar", bar);
+    }
+    return record(window).scrollPos[bar];
+}
+
+Size GetScreenSize() { return tws().screen; }
+int16_t GetMainWindowHeight() { return tws().mainWindowHeight; }
+
+// ---- Child controls and the menu ------------------------------------------------------------
+
+void ShowControl(int id, bool shown) { tws().controlVisible[id] = shown; }
+
+bool IsControlVisible(int id)
+{
+    // The controls are created visible; the program hides them.
+    const auto it = tws().controlVisible.find(id);
+    return it == tws().controlVisible.end() || it->second;
+}
+
+void SetControlText(int id, const std::string& text) { tws().controlText[id] = text; }
+
+std::string GetControlText(int id)
+{
+    const auto it = tws().controlText.find(id);
+    return it == tws().controlText.end() ? std::string() : it->second;
+}
+
+void EnableMenuItem(int id, unsigned flags) { tws().menuItems[id].state = flags; }
+void EnableMenuTitle(int position, unsigned flags) { tws().menuTitles[position].state = flags; }
+void CheckMenuItem(int id, bool checked) { tws().menuItems[id].checked = checked; }
+unsigned GetMenuItemState(int id) { return tws().menuItems[id].state; }
+unsigned GetMenuTitleState(int position) { return tws().menuTitles[position].state; }
+bool IsMenuItemChecked(int id) { return tws().menuItems[id].checked; }
+void DrawMenuBar() { ++tws().menuBarDraws; }
+
+// ---- Message boxes, beeps, cursors, sound ---------------------------------------------------
+
+int MessageBox(Window owner, const std::string& text, const std::string& caption, unsigned style)
+{
+    int answer = (style & 0x000F) == MB_YESNO ? IDYES : IDOK;
+    if (!tws().messageBoxAnswers.empty()) {
+        answer = tws().messageBoxAnswers.front();
+        tws().messageBoxAnswers.pop_front();
+    }
+    tws().messageBoxes.push_back({owner, text, caption, style, answer});
+    return answer;
+}
+
+void MessageBeep(unsigned) { ++tws().beeps; }
+void SetCursor(Cursor cursor) { tws().cursors.push_back(cursor); }
+
+int OpenSound()
+{
+    logSound("OpenSound");
+    ++tws().soundOpens;
+    return 1;
+}
+
+void SetVoiceAccent(int voice, int tempo, int volume, int mode, int pitch)
+{
+    logSound("SetVoiceAccent");
+    tws().accents.push_back({voice, tempo, volume, mode, pitch});
+}
+
+void SetVoiceNote(int voice, int note, int length, int dots)
+{
+    logSound("SetVoiceNote");
+    tws().notes.push_back({voice, note, length, dots});
+}
+
+void StartSound() { logSound("StartSound"); }
+
+int WaitSoundState(int)
+{
+    logSound("WaitSoundState");
+    return 0;
+}
+
+void StopSound() { logSound("StopSound"); }
+void CloseSound() { logSound("CloseSound"); }
+
+// ---- Dialogs --------------------------------------------------------------------------------
+
+int DialogBox(const std::string& resource, DialogProc& proc)
+{
+    testing::TestWindowSystem& system = tws();
+    system.dialogsRun.push_back(resource);
+    testing::ScriptedDialog dialog(resource, proc);
+    dialog.send(WM_INITDIALOG, 0, 0);
+    if (!dialog.ended()) {
+        if (!system.dialogScripts.empty()) {
+            // Taken off the queue first, so that a dialog the script opens takes the next one.
+            testing::DialogScript script = std::move(system.dialogScripts.front());
+            system.dialogScripts.pop_front();
+            script(dialog);
+        }
+        if (!dialog.ended()) {
+            ++system.unfinishedDialogs;
+            return IDCANCEL;
+        }
+    }
+    return dialog.result();
+}
+
+// ---- Device contexts ------------------------------------------------------------------------
+
+namespace {
+
+class TestDC : public DC {
+public:
+    TestDC(Window window, bool inPaint) : window_(window), inPaint_(inPaint) {}
+
+    void SetMapMode(int mode) override { mapping_.mode = mode; }
+    void SetWindowOrg(int x, int y) override { mapping_.windowOrg = {x, y}; }
+    void SetWindowExt(int width, int height) override
+    {
+        if (mapping_.mode == MM_TEXT) {
+            return;
+        }
+        mapping_.windowExt = {width, height};
+        adjustIsotropic();
+    }
+    void SetViewportOrg(int x, int y) override { mapping_.viewportOrg = {x, y}; }
+    void SetViewportExt(int width, int height) override
+    {
+        if (mapping_.mode == MM_TEXT) {
+            return;
+        }
+        mapping_.viewportExt = {width, height};
+        adjustIsotropic();
+    }
+    void SetROP2(int mode) override { rop_ = mode; }
+    void SelectPen(const Pen& pen) override { pen_ = pen; }
+    void SelectBrush(const Brush& brush) override { brush_ = brush; }
+    void SetPolyFillMode(int mode) override { fillMode_ = mode; }
+
+    void MoveTo(int x, int y) override
+    {
+        position_ = {x, y};
+        add("MoveTo", {{x, y}});
+    }
+    void LineTo(int x, int y) override
+    {
+        add("LineTo", {position_, {x, y}});
+        position_ = {x, y};
+    }
+    void Polygon(const Point* points, int count) override
+    {
+        add("Polygon", std::vector<Point>(points, points + (count > 0 ? count : 0)));
+    }
+    void Rectangle(int left, int top, int right, int bottom) override
+    {
+        add("Rectangle", {{left, top}, {right, bottom}});
+    }
+    void SetPixel(int x, int y, Colour colour) override
+    {
+        testing::DrawRecord& r = add("SetPixel", {{x, y}});
+        r.colour = colour;
+        const Point device = testing::toDevice(mapping_, {x, y});
+        canvas()[{device.x, device.y}] = colour;
+    }
+    Colour GetPixel(int x, int y) override
+    {
+        const Point device = testing::toDevice(mapping_, {x, y});
+        const auto it = canvas().find({device.x, device.y});
+        return it == canvas().end() ? Colour{255, 255, 255} : it->second;
+    }
+    void StretchPicture(const uint8_t* rgb, int width, int height, int destX, int destY,
+                        int destWidth, int destHeight) override
+    {
+        testing::DrawRecord& r = add("StretchPicture", {{destX, destY}, {destWidth, destHeight}});
+        if (width <= 0 || height <= 0 || rgb == nullptr) {
+            return;
+        }
+        r.picture.assign(rgb, rgb + static_cast<size_t>(width) * height * 3);
+        r.pictureWidth = width;
+        r.pictureHeight = height;
+        // Nearest source pixel for every destination pixel, in device pixels.
+        for (int dy = 0; dy < destHeight; ++dy) {
+            const int sy = static_cast<int>(static_cast<int64_t>(dy) * height / destHeight);
+            for (int dx = 0; dx < destWidth; ++dx) {
+                const int sx = static_cast<int>(static_cast<int64_t>(dx) * width / destWidth);
+                const uint8_t* p = rgb + (static_cast<size_t>(sy) * width + sx) * 3;
+                canvas()[{destX + dx, destY + dy}] = Colour{p[0], p[1], p[2]};
+            }
+        }
+    }
+
+private:
+    std::map<std::pair<int, int>, Colour>& canvas()
+    {
+        return tws().pixels[static_cast<int>(window_)];
+    }
+
+    testing::DrawRecord& add(const char* op, std::vector<Point> points)
+    {
+        testing::DrawRecord r;
+        r.window = window_;
+        r.inPaint = inPaint_;
+        r.op = op;
+        r.points = std::move(points);
+        r.rop = rop_;
+        r.pen = pen_;
+        r.brush = brush_;
+        r.fillMode = fillMode_;
+        r.mapping = mapping_;
+        tws().drawing.push_back(std::move(r));
+        return tws().drawing.back();
+    }
+
+    // MM_ISOTROPIC keeps one unit the same size on both axes: the axis with the larger scale
+    // gets its viewport extent reduced, keeping its sign.
+    void adjustIsotropic()
+    {
+        if (mapping_.mode != MM_ISOTROPIC) {
+            return;
+        }
+        Point& ve = mapping_.viewportExt;
+        const Point& we = mapping_.windowExt;
+        if (we.x == 0 || we.y == 0 || ve.x == 0 || ve.y == 0) {
+            return;
+        }
+        const int64_t vx = ve.x < 0 ? -int64_t{ve.x} : ve.x;
+        const int64_t vy = ve.y < 0 ? -int64_t{ve.y} : ve.y;
+        const int64_t wx = we.x < 0 ? -int64_t{we.x} : we.x;
+        const int64_t wy = we.y < 0 ? -int64_t{we.y} : we.y;
+        // Compare vx / wx with vy / wy without dividing.
+        if (vx * wy < vy * wx) {
+            const int64_t adjusted = (vx * wy + wx / 2) / wx;
+            ve.y = static_cast<int32_t>(ve.y < 0 ? -adjusted : adjusted);
+        } else if (vx * wy > vy * wx) {
+            const int64_t adjusted = (vy * wx + wy / 2) / wy;
+            ve.x = static_cast<int32_t>(ve.x < 0 ? -adjusted : adjusted);
+        }
+    }
+
+    Window window_;
+    bool inPaint_;
+    testing::MappingState mapping_;
+    int rop_ = R2_COPYPEN;
+    Pen pen_;
+    Brush brush_;
+    int fillMode_ = ALTERNATE;
+    Point position_;
+};
+
+}  // namespace
+
+std::unique_ptr<DC> GetDC(Window window)
+{
+    record(window);
+    return std::make_unique<TestDC>(window, false);
+}
+
+std::unique_ptr<DC> BeginPaint(Window window)
+{
+    record(window);
+    return std::make_unique<TestDC>(window, true);
+}
+
+}  // namespace kestrix::ws
+
+namespace kestrix::ws::testing {
+
+Point toDevice(const MappingState& mapping, Point logical)
+{
+    const int64_t lx = int64_t{logical.x} - mapping.windowOrg.x;
+    const int64_t ly = int64_t{logical.y} - mapping.windowOrg.y;
+    if (mapping.mode == MM_TEXT || mapping.windowExt.x == 0 || mapping.windowExt.y == 0) {
+        return {static_cast<int32_t>(lx + mapping.viewportOrg.x),
+                static_cast<int32_t>(ly + mapping.viewportOrg.y)};
+    }
+    // Rounded to the nearest device pixel, halves away from zero.
+    const auto scale = [](int64_t value, int64_t numerator, int64_t denominator) {
+        const int64_t product = value * numerator;
+        const int64_t magnitude = (product < 0 ? -product : product);
+        const int64_t d = denominator < 0 ? -denominator : denominator;
+        const int64_t q = (magnitude + d / 2) / d;
+        return ((product < 0) != (denominator < 0)) ? -q : q;
+    };
+    return {static_cast<int32_t>(scale(lx, mapping.viewportExt.x, mapping.windowExt.x)
+                                 + mapping.viewportOrg.x),
+            static_cast<int32_t>(scale(ly, mapping.viewportExt.y, mapping.windowExt.y)
+                                 + mapping.viewportOrg.y)};
+}
+
+TestWindowSystem& testWindowSystem()
+{
+    static TestWindowSystem system;
+    return system;
+}
+
+void TestWindowSystem::reset() { *this = TestWindowSystem(); }
+
+void TestWindowSystem::pump()
+{
+    // A paint that keeps invalidating its own window would never let the loop end.
+    constexpr int kMaxPaintRounds = 10000;
+    int rounds = 0;
+    while (!quitPosted) {
+        if (!queue.empty()) {
+            const auto [target, message, wParam, lParam] = queue.front();
+            queue.pop_front();
+            deliver(target, message, wParam, lParam);
+            continue;
+        }
+        bool painted = false;
+        for (int i = 0; i < kWindowCount && !quitPosted; ++i) {
+            if (windows[i].invalid) {
+                paint(static_cast<Window>(i));
+                painted = true;
+            }
+        }
+        if (!painted) {
+            break;
+        }
+        if (++rounds > kMaxPaintRounds) {
+            fail("a window keeps invalidating itself while it paints", rounds);
+        }
+    }
+}
+
+std::vector<DrawRecord> TestWindowSystem::drawingOf(Window w) const
+{
+    std::vector<DrawRecord> out;
+    for (const DrawRecord& r : drawing) {
+        if (r.window == w) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+// ---- ScriptedDialog -------------------------------------------------------------------------
+
+ScriptedDialog::ScriptedDialog(std::string resource, DialogProc& proc)
+    : resource_(std::move(resource)), proc_(proc)
+{
+}
+
+bool ScriptedDialog::send(uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    if (ended_) {
+        return false;
+    }
+    return proc_.handle(*this, message, wParam, lParam);
+}
+
+bool ScriptedDialog::command(int id, uint16_t code)
+{
+    return send(WM_COMMAND, static_cast<uint16_t>(id), MAKELPARAM(id, code));
+}
+
+void ScriptedDialog::type(int id, const std::string& text)
+{
+    if (focus_ != id) {
+        focus(id);
+    }
+    control(id).text = text;
+    command(id, EN_CHANGE);
+}
+
+void ScriptedDialog::focus(int id)
+{
+    focus_ = id;
+    command(id, EN_SETFOCUS);
+}
+
+void ScriptedDialog::click(int id) { command(id, BN_CLICKED); }
+
+void ScriptedDialog::scroll(int id, uint16_t code, int thumb, bool vertical)
+{
+    send(vertical ? WM_VSCROLL : WM_HSCROLL, code, MAKELPARAM(thumb, id));
+}
+
+void ScriptedDialog::selectLine(int id, int index)
+{
+    Control& c = control(id);
+    if (index < 0 || index >= static_cast<int>(c.lines.size())) {
+        std::fprintf(stderr, "dialog %s: list %d has no line %d\n", resource_.c_str(), id, index);
+        std::abort();
+    }
+    c.curSel = index;
+    command(id, LBN_SELCHANGE);
+}
+
+void ScriptedDialog::doubleClickLine(int id, int index)
+{
+    // The first click of the double click selects the line.
+    if (control(id).curSel != index) {
+        selectLine(id, index);
+    }
+    command(id, LBN_DBLCLK);
+}
+
+const ScriptedDialog::Control* ScriptedDialog::find(int id) const
+{
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+std::string ScriptedDialog::text(int id) const
+{
+    const Control* c = find(id);
+    return c ? c->text : std::string();
+}
+
+int ScriptedDialog::scrollPos(int id) const
+{
+    const Control* c = find(id);
+    return c ? c->scrollPos : 0;
+}
+
+std::pair<int, int> ScriptedDialog::scrollRange(int id) const
+{
+    const Control* c = find(id);
+    return c ? std::pair<int, int>{c->scrollMin, c->scrollMax} : std::pair<int, int>{0, 0};
+}
+
+bool ScriptedDialog::checked(int id) const
+{
+    const Control* c = find(id);
+    return c && c->checked;
+}
+
+bool ScriptedDialog::enabled(int id) const
+{
+    const Control* c = find(id);
+    return !c || c->enabled;
+}
+
+std::vector<std::string> ScriptedDialog::lines(int id) const
+{
+    const Control* c = find(id);
+    return c ? c->lines : std::vector<std::string>();
+}
+
+void ScriptedDialog::SetCaption(const std::string& text) { caption_ = text; }
+void ScriptedDialog::SetDlgItemText(int id, const std::string& text) { control(id).text = text; }
+
+std::string ScriptedDialog::GetDlgItemText(int id, int maxChars)
+{
+    const std::string& t = control(id).text;
+    if (maxChars <= 0) {
+        return std::string();
+    }
+    return t.substr(0, static_cast<size_t>(maxChars));
+}
+
+void ScriptedDialog::SetDlgScrollRange(int id, int minimum, int maximum)
+{
+    control(id).scrollMin = minimum;
+    control(id).scrollMax = maximum;
+}
+
+void ScriptedDialog::SetDlgScrollPos(int id, int position) { control(id).scrollPos = position; }
+int ScriptedDialog::GetDlgScrollPos(int id) { return control(id).scrollPos; }
+void ScriptedDialog::CheckDlgButton(int id, bool checked) { control(id).checked = checked; }
+bool ScriptedDialog::IsDlgButtonChecked(int id) { return control(id).checked; }
+void ScriptedDialog::EnableDlgItem(int id, bool enabled) { control(id).enabled = enabled; }
+bool ScriptedDialog::IsDlgItemEnabled(int id) { return control(id).enabled; }
+void ScriptedDialog::SetDlgFocus(int id) { focus_ = id; }
+
+void ScriptedDialog::ListReset(int id)
+{
+    control(id).lines.clear();
+    control(id).curSel = -1;
+}
+
+void ScriptedDialog::ListAdd(int id, const std::string& line) { control(id).lines.push_back(line); }
+int ScriptedDialog::ListCount(int id) { return static_cast<int>(control(id).lines.size()); }
+int ScriptedDialog::ListGetCurSel(int id) { return control(id).curSel; }
+
+void ScriptedDialog::ListSetCurSel(int id, int index)
+{
+    Control& c = control(id);
+    c.curSel = (index >= 0 && index < static_cast<int>(c.lines.size())) ? index : -1;
+}
+
+std::string ScriptedDialog::ListGetText(int id, int index)
+{
+    const Control& c = control(id);
+    if (index < 0 || index >= static_cast<int>(c.lines.size())) {
+        return std::string();
+    }
+    return c.lines[static_cast<size_t>(index)];
+}
+
+void ScriptedDialog::Repaint() { ++repaints; }
+
+void ScriptedDialog::EndDialog(int result)
+{
+    ended_ = true;
+    result_ = result;
+}
+
+}  // namespace kestrix::ws::testing
