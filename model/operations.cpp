@@ -4,25 +4,27 @@
 
 namespace kestrix {
 
-void buildOpenSpline() {}
-void buildClosedSpline() {}
-void sweepProfile() {}
-void revolveProfile() {}
-void buildSphere() {}
-void buildCone() {}
-void buildCylinder() {}
-void buildTetrahedron() {}
-void buildHexahedron() {}
-void buildOctahedron() {}
-void buildDodecahedron() {}
-void buildIcosahedron() {}
-void moveTargets() {}
-void copyTargets() {}
-void rotateTargets() {}
-void scaleTargets() {}
+int16_t pointIndex = 0;
+
+bool buildOpenSpline() { return false; }
+bool buildClosedSpline() { return false; }
+bool sweepProfile() { return false; }
+bool revolveProfile() { return false; }
+bool buildSphere() { return false; }
+bool buildCone() { return false; }
+bool buildCylinder() { return false; }
+bool buildTetrahedron() { return false; }
+bool buildHexahedron() { return false; }
+bool buildOctahedron() { return false; }
+bool buildDodecahedron() { return false; }
+bool buildIcosahedron() { return false; }
+bool moveTargets() { return false; }
+bool copyTargets() { return false; }
+bool rotateTargets() { return false; }
+bool scaleTargets() { return false; }
 void selectPoint(int, int) {}
-void movePoint() {}
-void storePolygon() {}
+bool movePoint() { return false; }
+bool storePolygon() { return false; }
 void removeRepeatedPoints(int16_t) {}
 
 }  // namespace kestrix
