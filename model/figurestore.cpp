@@ -1,5 +1,13 @@
 #include "model/figurestore.h"
 
+#include "model/messages.h"
+#include "platform/windowsystem.h"
+#include "resources/texts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 namespace kestrix {
 
 FigureStore store;
@@ -7,5 +15,291 @@ SketchBuffer sketch;
 BackupFigure backupFigure;
 ModelPoint cursorPoint;
 ModelPoint anchorPoint;
+
+namespace {
+
+bool validIndex(int index) { return index >= 0 && index < MAX_FIGURES; }
+
+// The current figure's slot, or null while currentFigure holds no slot (-1 after a failed
+// search).
+Figure* currentSlot()
+{
+    return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
+}
+
+void clearFigure(Figure& f)
+{
+    std::fill(std::begin(f.x), std::end(f.x), int16_t{0});
+    std::fill(std::begin(f.y), std::end(f.y), int16_t{0});
+    std::fill(std::begin(f.z), std::end(f.z), int16_t{0});
+    f.lastIndex = 0;
+    f.kind = FIGURE_EMPTY;
+    f.selected = 0;
+}
+
+// Visits from+1 ... 99, then 0 ... from-1, and returns the first slot the test accepts.
+template <typename Test>
+int16_t searchSlots(int16_t from, Test accept)
+{
+    for (int i = std::max(from + 1, 0); i < MAX_FIGURES; ++i) {
+        if (accept(store.figures[i])) {
+            return static_cast<int16_t>(i);
+        }
+    }
+    for (int i = 0; i < std::min<int>(from, MAX_FIGURES); ++i) {
+        if (accept(store.figures[i])) {
+            return static_cast<int16_t>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void createStore()
+{
+    for (Figure& f : store.figures) {
+        clearFigure(f);
+    }
+    store.figureCount = 0;
+    store.currentFigure = 0;
+    store.singleSelect = 0;
+    store.undoKind = UNDO_NONE;
+    store.undoFigure = 0;
+    store.undoSavedKind = 0;
+    std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
+    std::fill(std::begin(backupFigure.x), std::end(backupFigure.x), int16_t{0});
+    std::fill(std::begin(backupFigure.y), std::end(backupFigure.y), int16_t{0});
+    std::fill(std::begin(backupFigure.z), std::end(backupFigure.z), int16_t{0});
+}
+
+void destroyStore()
+{
+    // The storage is static; releasing it leaves an empty store that nothing can reach.
+    clearStore();
+    store.undoKind = UNDO_NONE;
+}
+
+void clearStore()
+{
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        store.undoKinds[i] = 0;
+        store.figures[i].selected = 0;
+        store.figures[i].kind = FIGURE_EMPTY;
+        store.figures[i].lastIndex = 0;
+    }
+    store.undoSavedKind = 0;
+    store.singleSelect = 0;
+    store.currentFigure = 0;
+    store.figureCount = 0;
+}
+
+int16_t findFreeSlot(int16_t from)
+{
+    return searchSlots(from, [](const Figure& f) { return f.kind == FIGURE_EMPTY; });
+}
+
+int16_t findNextUsed(int16_t from)
+{
+    const int16_t found = searchSlots(from, [](const Figure& f) { return f.kind != FIGURE_EMPTY; });
+    return found < 0 ? 0 : found;
+}
+
+void commitProfile(bool closed)
+{
+    if (sketch.sketchCount < 0 || sketch.sketchCount > MAX_SKETCH_POINTS) {
+        std::fprintf(stderr, "commitProfile: sketchCount %d outside 0 ... %d\n",
+                     sketch.sketchCount, MAX_SKETCH_POINTS);
+        std::abort();
+    }
+    // A current figure of -1 (an earlier search failed) searches the whole store again.
+    if (!validIndex(store.currentFigure) || store.figures[store.currentFigure].kind != 0) {
+        store.currentFigure = findFreeSlot(validIndex(store.currentFigure) ? store.currentFigure
+                                                                           : int16_t{-1});
+    }
+    if (store.currentFigure == -1) {
+        cautionMessage(-1);
+        return;
+    }
+    Figure& f = store.figures[store.currentFigure];
+    int count = sketch.sketchCount;
+    for (int i = 0; i < count; ++i) {
+        f.setEntry(i, sketch.entry(i));
+    }
+    if (closed) {
+        f.setEntry(count, f.entry(0));
+        ++count;
+    }
+    f.setMarker(count, END_MARK);
+    f.kind = FIGURE_PROFILE;
+    f.lastIndex = static_cast<int16_t>(count);
+    ++store.figureCount;
+    sketch.sketchCount = 0;
+    soundCue(0);
+    if (store.figureCount == MAX_FIGURES) {
+        cautionMessage(2);
+    }
+}
+
+bool isTarget(int index)
+{
+    if (!validIndex(index)) {
+        return false;
+    }
+    if (store.singleSelect != 0) {
+        return index == store.currentFigure;
+    }
+    const Figure& f = store.figures[index];
+    return f.selected == 1 && f.kind != FIGURE_EMPTY;
+}
+
+int16_t deleteTargets()
+{
+    const int answer = ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion,
+                                      texts::kDeleteCaption, ws::MB_OKCANCEL);
+    if (answer != ws::IDOK) {
+        return 0;
+    }
+    if (store.singleSelect != 0) {
+        Figure* f = currentSlot();
+        if (f == nullptr) {
+            return 1;
+        }
+        store.undoSavedKind = f->kind;
+        // A free slot counts no figure: freeing it again must not lower the count.
+        if (f->kind != FIGURE_EMPTY) {
+            f->kind = FIGURE_EMPTY;
+            --store.figureCount;
+        }
+        return 1;
+    }
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        if (isTarget(i)) {
+            Figure& f = store.figures[i];
+            store.undoKinds[i] = f.kind;
+            f.kind = FIGURE_EMPTY;
+            --store.figureCount;
+        }
+    }
+    return 1;
+}
+
+void deselectDeleted()
+{
+    int highest = 0;
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        Figure& f = store.figures[i];
+        if (f.kind == FIGURE_EMPTY && f.selected == 1) {
+            f.selected = 0;
+            highest = i;
+        }
+    }
+    store.undoFigure = findNextUsed(static_cast<int16_t>(highest));
+    store.figures[store.undoFigure].selected = 1;
+}
+
+void restoreDeleted()
+{
+    if (store.singleSelect != 0) {
+        if (validIndex(store.undoFigure)) {
+            store.currentFigure = store.undoFigure;
+            Figure& f = store.figures[store.undoFigure];
+            if (f.kind == FIGURE_EMPTY && store.undoSavedKind != FIGURE_EMPTY) {
+                f.kind = store.undoSavedKind;
+                ++store.figureCount;
+            }
+        }
+    } else {
+        if (validIndex(store.undoFigure)) {
+            store.figures[store.undoFigure].selected = 0;
+        }
+        for (int i = 0; i < MAX_FIGURES; ++i) {
+            if (store.undoKinds[i] != 0) {
+                Figure& f = store.figures[i];
+                f.selected = 1;
+                // Only a slot that is still free takes its figure back, so nothing is
+                // counted twice.
+                if (f.kind == FIGURE_EMPTY) {
+                    f.kind = store.undoKinds[i];
+                    ++store.figureCount;
+                }
+            }
+        }
+    }
+    // Once the figures are back the deletion record is spent: a second UNDO, or the UNDO of a
+    // later deletion, must not bring them back again.
+    forgetUndo();
+}
+
+void truncateToProfile()
+{
+    Figure* f = currentSlot();
+    if (f == nullptr) {
+        return;
+    }
+    for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
+        if (f->x[i] == ROW_MARK) {
+            f->setMarker(i, END_MARK);
+            f->lastIndex = static_cast<int16_t>(i + 1);
+            f->kind = FIGURE_PROFILE;
+            return;
+        }
+    }
+}
+
+void forgetUndo()
+{
+    store.undoKind = UNDO_NONE;
+    std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
+    store.undoSavedKind = 0;
+}
+
+int16_t countFaces()
+{
+    const Figure* f = currentSlot();
+    if (f == nullptr) {
+        return 0;
+    }
+    const int last = std::clamp<int>(f->lastIndex, 0, MAX_ENTRIES - 1);
+    int rowMark = -1;
+    int end = last + 1;
+    for (int i = 0; i <= last; ++i) {
+        if (f->x[i] == END_MARK) {
+            end = i;
+            break;
+        }
+        if (f->x[i] == ROW_MARK) {
+            rowMark = i;
+        }
+    }
+    // A row marker at entry 0 leaves rows of no points: one face, and no division by zero.
+    if (rowMark <= 0) {
+        return 1;
+    }
+    const int rows = end / rowMark;
+    return static_cast<int16_t>(rows + (rows - 1) * (rowMark - 1));
+}
+
+void saveBackupFigure()
+{
+    const Figure* f = currentSlot();
+    if (f == nullptr) {
+        return;
+    }
+    std::copy(std::begin(f->x), std::end(f->x), std::begin(backupFigure.x));
+    std::copy(std::begin(f->y), std::end(f->y), std::begin(backupFigure.y));
+    std::copy(std::begin(f->z), std::end(f->z), std::begin(backupFigure.z));
+}
+
+void restoreBackupFigure()
+{
+    Figure* f = currentSlot();
+    if (f == nullptr) {
+        return;
+    }
+    std::copy(std::begin(backupFigure.x), std::end(backupFigure.x), std::begin(f->x));
+    std::copy(std::begin(backupFigure.y), std::end(backupFigure.y), std::begin(f->y));
+    std::copy(std::begin(backupFigure.z), std::end(backupFigure.z), std::begin(f->z));
+}
 
 }  // namespace kestrix

@@ -228,7 +228,11 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
         answer = tws().messageBoxAnswers.front();
         tws().messageBoxAnswers.pop_front();
     }
-    tws().messageBoxes.push_back({owner, text, caption, style, answer});
+    const testing::MessageBoxRecord box{owner, text, caption, style, answer};
+    if (tws().whileMessageBox) {
+        tws().whileMessageBox(box);
+    }
+    tws().messageBoxes.push_back(box);
     return answer;
 }
 

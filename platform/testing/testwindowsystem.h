@@ -185,6 +185,8 @@ struct TestWindowSystem {
     // IDYES for MB_YESNO).
     std::deque<int> messageBoxAnswers;
     std::deque<DialogScript> dialogScripts;
+    // Called while a message box is open (before it answers), to look at the program's state.
+    std::function<void(const MessageBoxRecord&)> whileMessageBox;
 
     // Records.
     std::vector<MessageBoxRecord> messageBoxes;

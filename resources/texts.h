@@ -1,0 +1,65 @@
+#pragma once
+
+// Every text the program shows the user, as UTF-8, exactly as the program writes it. One
+// constant per line, grouped by the area that shows it.
+
+namespace kestrix::texts {
+
+// Message boxes and caution messages
+inline constexpr const char* kMessageCaption = "ﾒｯｾ-ｼﾞ";
+inline constexpr const char* kCautionCaption = "Caution_Message";
+inline constexpr const char* kCautionSamePoint = "同じ座標の指定は,出来ません。";
+inline constexpr const char* kCautionFigureLimit = "図形数が最大数になりました。\n図形入力は出来ません。";
+inline constexpr const char* kCautionNoFreeSlot = "図形番号の空領域がありません。";
+
+// Figure store
+inline constexpr const char* kDeleteQuestion = "削除してもよろしいでしょうか？";
+inline constexpr const char* kDeleteCaption = "図形削除";
+
+// Pattern files and file dialogs
+inline constexpr const char* kFileCannotOpen = "ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません";
+inline constexpr const char* kFileBroken = "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません";
+inline constexpr const char* kNoFreeFigureSpace = "図形の空領域が足りません！";
+inline constexpr const char* kOverwriteQuestion = "上書きしてもよろしいでしょうか1";
+inline constexpr const char* kOverwriteCaption = "MESSAGE";
+inline constexpr const char* kPatternSaveCaption = "座標ﾃﾞ-ﾀｾ-ﾌﾞ";
+inline constexpr const char* kPatternLoadCaption = "座標ﾃﾞ-ﾀﾛ-ﾄﾞ";
+inline constexpr const char* kImageSaveCaption = "画像ﾃﾞ-ﾀｾ-ﾌﾞ";
+inline constexpr const char* kImageLoadCaption = "画像ﾃﾞ-ﾀﾛ-ﾄﾞ";
+inline constexpr const char* kPatternFilter = "*.PAT";
+inline constexpr const char* kBitmapFilter = "*.BMP";
+
+// Main window, views and the numeric dialogs of the commands
+inline constexpr const char* kTopViewCaption = "平面図(X-Y)";
+inline constexpr const char* kFrontViewCaption = "正面図(X-Z)";
+inline constexpr const char* kSideViewCaption = "側面図(Y-Z)";
+inline constexpr const char* kPerspectiveViewCaption = "透視図(X-Y-Z)";
+inline constexpr const char* kPerspectiveSizeCaption = "透視図 X=%d Y=%d";
+inline constexpr const char* kPictureSizeCaption = "画像 X=%d Y=%d";
+inline constexpr const char* kStatusLineFormat = "X = %06d Y = %06d Z = %06d  Objects:%03d";
+inline constexpr const char* kValueFieldFormat = "%5d";
+inline constexpr const char* kOkButton = "OK";
+inline constexpr const char* kCancelButton = "ｷｬﾝｾﾙ";
+inline constexpr const char* kUpButton = "▲";
+inline constexpr const char* kDownButton = "▼";
+inline constexpr const char* kSplineDataCaption = "ｽﾌﾟﾗｲﾝﾃﾞ-ﾀ入力";
+inline constexpr const char* kPolygonDataCaption = "ﾎﾟﾘｺﾞﾝﾃﾞ-ﾀ入力";
+inline constexpr const char* kSweepDataCaption = "ｽｲ-ﾌﾟﾃﾞ-ﾀ入力";
+inline constexpr const char* kRevolveDataCaption = "回転体ﾃﾞ-ﾀ入力";
+inline constexpr const char* kRevolveDivisionLabel = "分割ﾃﾞ-ﾀ";
+inline constexpr const char* kRevolveAngleLabel = "角度";
+inline constexpr const char* kConeDataCaption = "円錐ﾃﾞ-ﾀ入力";
+inline constexpr const char* kCylinderDataCaption = "円柱ﾃﾞ-ﾀ入力";
+inline constexpr const char* kCornerCountLabel = "角数ﾃﾞ-ﾀ";
+inline constexpr const char* kBaseRatioLabel = "底面比";
+inline constexpr const char* kScreenDataCaption = "描画ｽｸﾘ-ﾝ入力";
+inline constexpr const char* kSelectCaption = "図形選択";
+inline constexpr const char* kDialogStartError = "MakeProcInstance_ERROR!";
+inline constexpr const char* kFigureButtonFormat = "%03d:";
+inline constexpr const char* kLightOn = "ON";
+inline constexpr const char* kLightOff = "OFF";
+
+// Command line (kestrix dump)
+inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";
+
+}  // namespace kestrix::texts

@@ -1,0 +1,305 @@
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/modes.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrix {
+namespace {
+
+using ws::testing::testWindowSystem;
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testWindowSystem().reset();
+        createStore();
+        sketch.sketchCount = 0;
+        soundOn = 0;
+        AppMode = 0;
+        EditMode = 0;
+    }
+
+    // Commits a profile of the given points into the current (or next free) slot.
+    static void commit(const std::vector<ModelPoint>& points, bool closed = false)
+    {
+        for (size_t i = 0; i < points.size(); ++i) {
+            sketch.setEntry(static_cast<int>(i), points[i]);
+        }
+        sketch.sketchCount = static_cast<int16_t>(points.size());
+        commitProfile(closed);
+    }
+
+    // Fills the slots with short profiles, kind 1 for even and 2 for odd indices.
+    static void fill(const std::vector<int>& slots)
+    {
+        for (int i : slots) {
+            Figure& f = store.figures[i];
+            f.setEntry(0, {static_cast<int16_t>(i), 0, 0});
+            f.setMarker(1, END_MARK);
+            f.lastIndex = 1;
+            f.kind = (i % 2 == 0) ? FIGURE_PROFILE : FIGURE_SURFACE;
+            ++store.figureCount;
+        }
+    }
+
+    static std::vector<int16_t> kinds()
+    {
+        std::vector<int16_t> out;
+        for (const Figure& f : store.figures) {
+            out.push_back(f.kind);
+        }
+        return out;
+    }
+};
+
+TEST_F(StoreTest, ClosedThreePointProfileRepeatsItsFirstPoint)
+{
+    commit({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, true);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.lastIndex, 4);
+    EXPECT_EQ(f.entry(3), (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(f.entry(4), (ModelPoint{END_MARK, END_MARK, END_MARK}));
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(sketch.sketchCount, 0);
+
+    commit({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, false);
+    const Figure& open = store.figures[1];  // slot 0 was taken: the next free one
+    EXPECT_EQ(store.currentFigure, 1);
+    EXPECT_EQ(open.lastIndex, 3);
+    EXPECT_EQ(open.x[3], END_MARK);
+    EXPECT_EQ(store.figureCount, 2);
+}
+
+TEST_F(StoreTest, CommitIntoAFullStoreShowsCautionAndStoresNothing)
+{
+    std::vector<int> all;
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        all.push_back(i);
+    }
+    fill(all);
+    store.currentFigure = 40;
+    AppMode = 0x1002;
+    commit({{1, 1, 1}, {2, 2, 2}});
+    EXPECT_EQ(store.figureCount, 100);
+    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(AppMode, 0);
+    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
+    EXPECT_EQ(testWindowSystem().messageBoxes[0].text, "図形番号の空領域がありません。");
+}
+
+TEST_F(StoreTest, HundredthFigureShowsTheLimitCaution)
+{
+    std::vector<int> slots;
+    for (int i = 0; i < MAX_FIGURES - 1; ++i) {
+        slots.push_back(i);
+    }
+    fill(slots);
+    store.currentFigure = 5;
+    commit({{1, 1, 1}, {2, 2, 2}});
+    EXPECT_EQ(store.currentFigure, 99);
+    EXPECT_EQ(store.figureCount, 100);
+    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
+    EXPECT_EQ(testWindowSystem().messageBoxes[0].text,
+              "図形数が最大数になりました。\n図形入力は出来ません。");
+    EXPECT_EQ(testWindowSystem().messageBoxes[0].style, ws::MB_ICONHAND | ws::MB_OK);
+}
+
+TEST_F(StoreTest, CommitAfterAFailedSearchSearchesAgainInsteadOfUsingSlotMinusOne)
+{
+    store.currentFigure = -1;
+    commit({{1, 1, 1}, {2, 2, 2}});
+    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figureCount, 1);
+}
+
+TEST_F(StoreTest, SlotSearchesWrapAndNeverReturnTheirStart)
+{
+    fill({0, 1, 2, 3});
+    EXPECT_EQ(findFreeSlot(-1), 4);
+    EXPECT_EQ(findFreeSlot(2), 4);
+    EXPECT_EQ(findFreeSlot(99), 4);  // 0 ... 98 after 99
+    EXPECT_EQ(findNextUsed(3), 0);   // wraps to the start
+    EXPECT_EQ(findNextUsed(0), 1);
+    EXPECT_EQ(findNextUsed(-1), 0);
+
+    createStore();
+    std::vector<int> allBut5;
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        if (i != 5) {
+            allBut5.push_back(i);
+        }
+    }
+    fill(allBut5);
+    EXPECT_EQ(findFreeSlot(5), -1);
+    EXPECT_EQ(findFreeSlot(4), 5);
+
+    createStore();
+    EXPECT_EQ(findNextUsed(7), 0);  // empty store
+    fill({7});
+    EXPECT_EQ(findNextUsed(7), 0);  // its only figure is the start
+    EXPECT_EQ(findNextUsed(8), 7);
+}
+
+TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
+{
+    fill({0, 3, 7});
+    store.singleSelect = 0;
+    store.figures[3].selected = 1;
+    store.figures[7].selected = 1;
+    const std::vector<int16_t> before = kinds();
+
+    ASSERT_EQ(deleteTargets(), 1);
+    store.undoKind = UNDO_DELETE;
+    deselectDeleted();
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(store.figures[3].kind, FIGURE_EMPTY);
+    EXPECT_EQ(store.figures[7].selected, 0);
+    EXPECT_EQ(store.undoFigure, 0);  // the next figure after 7, selected in their place
+    EXPECT_EQ(store.figures[0].selected, 1);
+    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
+    EXPECT_EQ(testWindowSystem().messageBoxes[0].caption, "図形削除");
+
+    restoreDeleted();
+    EXPECT_EQ(kinds(), before);
+    EXPECT_EQ(store.figureCount, 3);
+    EXPECT_EQ(store.figures[3].selected, 1);
+    EXPECT_EQ(store.figures[7].selected, 1);
+    EXPECT_EQ(store.figures[0].selected, 0);
+    EXPECT_EQ(store.undoKind, UNDO_NONE);
+
+    // A second delete of only figure 3 must not bring 7 back twice with its UNDO.
+    store.figures[7].selected = 0;
+    ASSERT_EQ(deleteTargets(), 1);
+    deselectDeleted();
+    EXPECT_EQ(store.figureCount, 2);
+    restoreDeleted();
+    EXPECT_EQ(kinds(), before);
+    EXPECT_EQ(store.figureCount, 3);
+}
+
+TEST_F(StoreTest, DeleteCancelledChangesNothing)
+{
+    fill({2});
+    store.singleSelect = 1;
+    store.currentFigure = 2;
+    testWindowSystem().messageBoxAnswers = {ws::IDCANCEL};
+    EXPECT_EQ(deleteTargets(), 0);
+    EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figureCount, 1);
+}
+
+TEST_F(StoreTest, SingleDeleteUndoCyclesKeepTheCount)
+{
+    fill({0, 1});
+    store.singleSelect = 1;
+    store.currentFigure = 1;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(deleteTargets(), 1);
+        store.undoFigure = store.currentFigure;
+        store.currentFigure = findNextUsed(store.currentFigure);
+        EXPECT_EQ(store.figureCount, 1) << "round " << round;
+        EXPECT_EQ(store.currentFigure, 0);
+        restoreDeleted();
+        EXPECT_EQ(store.figureCount, 2) << "round " << round;
+        EXPECT_EQ(store.currentFigure, 1);
+        EXPECT_EQ(store.figures[1].kind, FIGURE_SURFACE);
+    }
+    // Deleting a slot that is already free: not counted, and UNDO brings no figure back.
+    ASSERT_EQ(deleteTargets(), 1);
+    store.undoFigure = 1;
+    store.currentFigure = 1;
+    ASSERT_EQ(deleteTargets(), 1);
+    EXPECT_EQ(store.figureCount, 1);
+    restoreDeleted();
+    EXPECT_EQ(store.figures[1].kind, FIGURE_EMPTY);
+    EXPECT_EQ(store.figureCount, 1);
+}
+
+TEST_F(StoreTest, TargetsInMultipleModeAreSelectedFiguresInUse)
+{
+    fill({1, 2});
+    store.figures[1].selected = 1;
+    store.figures[4].selected = 1;  // a freed slot still flagged
+    store.singleSelect = 0;
+    EXPECT_TRUE(isTarget(1));
+    EXPECT_FALSE(isTarget(2));
+    EXPECT_FALSE(isTarget(4));
+    EXPECT_FALSE(isTarget(-1));
+    EXPECT_FALSE(isTarget(100));
+
+    ASSERT_EQ(deleteTargets(), 1);
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(store.undoKinds[4], 0);
+
+    store.singleSelect = 1;
+    store.currentFigure = 4;
+    EXPECT_TRUE(isTarget(4));
+    EXPECT_FALSE(isTarget(1));
+}
+
+TEST_F(StoreTest, UndoOfARevolveCutsTheSurfaceBackToItsProfile)
+{
+    // Two rows of three points: 0..2, ROW_MARK at 3, 4..6, END_MARK at 7.
+    Figure& f = store.figures[0];
+    for (int i = 0; i < 7; ++i) {
+        f.setEntry(i, {static_cast<int16_t>(i * 10), 1, 2});
+    }
+    f.setMarker(3, ROW_MARK);
+    f.setMarker(7, END_MARK);
+    f.lastIndex = 8;
+    f.kind = FIGURE_SURFACE;
+    store.figureCount = 1;
+    EXPECT_EQ(countFaces(), 2 + 1 * 2);
+
+    truncateToProfile();
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.lastIndex, 4);
+    EXPECT_EQ(f.entry(3), (ModelPoint{END_MARK, END_MARK, END_MARK}));
+    EXPECT_EQ(f.entry(2), (ModelPoint{20, 1, 2}));
+    EXPECT_EQ(countFaces(), 1);
+}
+
+TEST_F(StoreTest, CountFacesSurvivesARowMarkAtEntryZero)
+{
+    Figure& f = store.figures[0];
+    f.setMarker(0, ROW_MARK);
+    f.setMarker(1, END_MARK);
+    f.lastIndex = 2;
+    f.kind = FIGURE_SURFACE;
+    EXPECT_EQ(countFaces(), 1);
+    store.currentFigure = -1;
+    EXPECT_EQ(countFaces(), 0);
+}
+
+TEST_F(StoreTest, ClearStoreFreesEverySlotAndTheBackupRestoresPoints)
+{
+    fill({0, 5});
+    store.figures[5].selected = 1;
+    store.currentFigure = 5;
+    store.singleSelect = 1;
+    store.undoKinds[5] = 2;
+    clearStore();
+    EXPECT_EQ(store.figureCount, 0);
+    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(store.singleSelect, 0);
+    EXPECT_EQ(store.figures[5].kind, FIGURE_EMPTY);
+    EXPECT_EQ(store.figures[5].selected, 0);
+    EXPECT_EQ(store.undoKinds[5], 0);
+    EXPECT_EQ(store.figures[5].x[0], 5);  // unreachable, not erased
+
+    store.currentFigure = 5;
+    saveBackupFigure();
+    store.figures[5].x[0] = 99;
+    restoreBackupFigure();
+    EXPECT_EQ(store.figures[5].x[0], 5);
+}
+
+}  // namespace
+}  // namespace kestrix
