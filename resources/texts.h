@@ -11,6 +11,8 @@ inline constexpr const char* kCautionCaption = "Caution_Message";
 inline constexpr const char* kCautionSamePoint = "同じ座標の指定は,出来ません。";
 inline constexpr const char* kCautionFigureLimit = "図形数が最大数になりました。\n図形入力は出来ません。";
 inline constexpr const char* kCautionNoFreeSlot = "図形番号の空領域がありません。";
+inline constexpr const char* kCautionFigureFull = "図形の領域を超えます。";
+inline constexpr const char* kCautionOutOfRange = "座標の範囲を超えます。";
 
 // Figure store
 inline constexpr const char* kDeleteQuestion = "削除してもよろしいでしょうか？";
@@ -61,5 +63,22 @@ inline constexpr const char* kLightOff = "OFF";
 
 // Command line (kestrix dump)
 inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";
+
+// Ray tracer: tessellation, render driver, textures, camera and bitmap files
+inline constexpr const char* kTriangleMemory = "ﾒﾓﾘ-が足りません (三角形ﾃﾞ-ﾀ)";
+inline constexpr const char* kRenderCancelQuestion = "描画を終了しますか？";
+inline constexpr const char* kRenderCancelCaption = "DEBUG";
+inline constexpr const char* kOptimiseQuestion = "レイトレカラーの最適化を行いますか？";
+inline constexpr const char* kOptimiseCaption = "RAY-MESSAGE";
+inline constexpr const char* kWholeTextureMissing = "無いよ！おわる？";
+inline constexpr const char* kPartialTextureMissing = "ﾌｧｲﾙ がありません ﾚｲﾄﾚ を終了しますか？";
+inline constexpr const char* kTextureMissingCaption = "DEBUG";
+inline constexpr const char* kPlaneFileOpenError = "Open-Error";
+inline constexpr const char* kRenderMemoryError = "Memory Make Error";
+inline constexpr const char* kPictureStillHeld = "hMemoryDC != NULL";
+inline constexpr const char* kOrbitDistanceChanged = "!!!";
+inline constexpr const char* kBitmapMemory = "ﾒﾓﾘ が足りません";
+inline constexpr const char* kBitmapFormatUnsupported = "この ﾋﾞｯﾄﾏｯﾌﾟ の 形式 は 読めません";
+inline constexpr const char* kBitmapBroken = "ﾋﾞｯﾄﾏｯﾌﾟ の ﾃﾞ-ﾀ が 正しくありません";
 
 }  // namespace kestrix::texts
