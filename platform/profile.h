@@ -1,0 +1,30 @@
+#pragma once
+
+// Private profile (INI) files with the read and write semantics of the old profile functions:
+// "[section]" headers and "key=value" lines, sections and keys compared case-insensitively,
+// every other line of the file kept as it is, a new key appended to its section after its
+// last key, a new section appended to the end of the file.
+
+#include <string>
+
+namespace kestrix::platform {
+
+// Copies the value of the key (or, when the file, section or key is missing, the default)
+// into buffer, cut to size - 1 characters and terminated; returns the number of characters
+// copied. Blanks around the value and one pair of quotes around it are removed.
+int GetPrivateProfileString(const std::string& section, const std::string& key,
+                            const std::string& defaultValue, char* buffer, int size,
+                            const std::string& path);
+
+// The same value as a string, cut as a buffer of bufferSize characters would cut it.
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, int bufferSize,
+                                    const std::string& path);
+
+// Sets the key in the section, creating the file, section or key as needed. The file is
+// written to a temporary file beside it and then renamed over it, so an interrupted write
+// leaves the old file whole. Returns false when the file cannot be written.
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& path);
+
+}  // namespace kestrix::platform
