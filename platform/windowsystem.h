@@ -10,6 +10,8 @@
 
 namespace kestrix::ws {
 
+class DC;
+
 // The program's windows. Child controls of the main window are addressed by control id.
 enum class Window : int16_t {
     None = 0,
@@ -225,6 +227,9 @@ public:
     virtual std::string ListGetText(int id, int index) = 0;
     // Repaints the dialog's client area (the colour swatch of COLOR).
     virtual void Repaint() = 0;
+    // A context for drawing on the dialog's client area in pixels (the colour swatch of COLOR,
+    // drawn on WM_PAINT), or null where the dialog has nothing to draw on.
+    virtual std::unique_ptr<DC> GetDialogDC();
     virtual void EndDialog(int result) = 0;
 };
 

@@ -1,0 +1,175 @@
+#pragma once
+
+// The Qt side of the window system: one main window (menu bar, the strip of child controls,
+// and an MDI area standing for the screen), and the program's windows as sub-windows of that
+// area, each showing a retained picture that the program's device contexts draw on.
+
+#include "platform/surface.h"
+#include "platform/windowsystem.h"
+#include "resources/menu.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QScrollBar;
+
+namespace kestrix::ws::qt {
+
+// The height of the strip below the menu bar that carries the status line and the buttons.
+inline constexpr int kStripHeight = 26;
+
+struct QueuedMessage {
+    Window window = Window::None;
+    uint16_t message = 0;
+    uint16_t wParam = 0;
+    int32_t lParam = 0;
+};
+
+// One of the program's windows (title screen, the four views, the mapping placement window):
+// the client area with its retained picture, and the two scroll bars.
+class ProgramWindow : public QWidget {
+public:
+    ProgramWindow(Window window, bool bordered);
+
+    Window window() const { return window_; }
+    QImage& surface() { return surface_; }
+    QWidget* canvasWidget() const;
+    QScrollBar* scrollBar(int bar) const { return bars_[bar]; }
+
+    // The client size as it follows from the sub-window's geometry, shown or not.
+    QSize clientSize() const;
+    // Resizes the retained picture to the client size; a change sends WM_SIZE (at once, or as
+    // input when the user resized the window) and a paint.
+    void syncClient(bool fromUser);
+    void setScrollRange(int bar, int minimum, int maximum);
+    void setScrollPos(int bar, int position);
+    int scrollPos(int bar) const { return pos_[bar]; }
+
+    // Paint state: InvalidateRect marks, the paint message clears.
+    bool invalid = false;
+    bool erasePending = false;
+    bool paintPosted = false;
+    // Drawing happened that the screen has not shown yet.
+    bool dirty = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutChildren();
+    void scrollAction(int bar, int action);
+    void sendScroll(int bar, uint16_t code, int position);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    Window window_;
+    bool bordered_;
+    QWidget* canvas_;
+    QScrollBar* bars_[2];
+    int min_[2] = {0, 0};
+    int max_[2] = {0, 0};
+    int pos_[2] = {0, 0};
+    bool barDown_[2] = {false, false};
+    bool barMoved_[2] = {false, false};
+    int tracked_[2] = {0, 0};
+    QImage surface_;
+};
+
+// The strip under the menu bar: clicks on its free area are clicks on the main window.
+class Strip : public QWidget {
+public:
+    Strip();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+class MainFrame : public QMainWindow {
+public:
+    MainFrame();
+
+    QMdiArea* area() const { return area_; }
+    Strip* strip() const { return strip_; }
+    QWidget* control(int id) const;
+    QMdiSubWindow* subWindow(Window window) const;
+    ProgramWindow* programWindow(Window window) const;
+    // Height of the menu bar plus the strip: where the MDI area starts in screen terms.
+    int topHeight() const;
+
+    // Menu bar construction.
+    QMenu* addTitle(const std::string& text);
+    QMenu* addSubmenu(QMenu* parent, const std::string& text);
+    QAction* addItem(QMenu* menu, int id, const std::string& text);
+    void addSeparator(QMenu* menu);
+    QAction* action(int id) const;
+    QMenu* title(int position) const;
+    int titleCount() const { return static_cast<int>(titles_.size()); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void addEntries(QMenu* menu, std::span<const resources::MenuEntry> entries);
+    void createControls();
+    void createWindows();
+
+    Strip* strip_;
+    QMdiArea* area_;
+    std::map<int, QWidget*> controls_;
+    QMdiSubWindow* subs_[kWindowCount] = {};
+    ProgramWindow* windows_[kWindowCount] = {};
+    std::vector<QMenu*> titles_;
+    std::map<int, QAction*> actions_;
+};
+
+// The main window, created with the program's windows on first use (a QApplication must
+// exist).
+MainFrame& frame();
+bool frameExists();
+ProgramWindow* programWindow(Window window);
+
+// Runs the window's procedure now.
+int32_t callProc(Window window, uint16_t message, uint16_t wParam, int32_t lParam);
+// Input from Qt: delivered now, or kept in order until the running message returns (mouse
+// messages kept this way are what PeekMouseMessage finds).
+void deliverInput(Window window, uint16_t message, uint16_t wParam, int32_t lParam);
+// The user moved the focus to a program window (or to the main window).
+void focusArrived(Window window);
+// Shows what has been drawn since the last look.
+void flushDrawing();
+
+// While alive, a modal loop runs: messages and input are delivered, not kept.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    int savedBusy_;
+    std::deque<QueuedMessage> savedKept_;
+};
+
+// Whether a message is running outside any modal loop.
+bool busy();
+
+// Tears down the windows and the state: a test's fresh start.
+void resetWindowSystem();
+
+
+}  // namespace kestrix::ws::qt
