@@ -1,0 +1,65 @@
+// The surface of revolution: the current profile turned about an axis through cursorPoint.
+
+#include "model/capacity.h"
+#include "model/figurestore.h"
+#include "model/operations.h"
+#include "model/orient.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+
+namespace kestrix {
+
+bool revolveProfile()
+{
+    const int16_t f = store.currentFigure;
+    if (f < 0 || f >= MAX_FIGURES)
+        return false;
+    Figure& figure = store.figures[f];
+    const int divisions = scene.creation.revoleData < 1 ? 1 : scene.creation.revoleData;
+    const double step = double(scene.creation.revoleAngle) / divisions;
+
+    // The profile: the points before the end mark.
+    int c = 0;
+    const int last = figure.lastIndex < MAX_ENTRIES ? figure.lastIndex : MAX_ENTRIES;
+    while (c < last && figure.x[c] != END_MARK)
+        ++c;
+    if (c == 0) {
+        ws::MessageBeep(0);
+        return false;
+    }
+    const long long lastIndex = static_cast<long long>(divisions + 1) * c + 2;
+    if (c > MAX_SKETCH_POINTS || lastIndex > MAX_LAST_INDEX) {
+        showRefusal(Refusal::TooLong);
+        return false;
+    }
+
+    // Row k is the profile turned by k steps about the focused view's axis.
+    const ViewAxis axis = focusedViewAxis();
+    FigureDraft draft(static_cast<int>(lastIndex));
+    draft.setMarker(c, ROW_MARK);
+    double angle = 0.0;
+    for (int k = 1; k <= divisions; ++k) {
+        angle += step;
+        for (int j = 0; j < c; ++j) {
+            ModelPoint p = figure.entry(j);
+            if (!turnAboutAxis(p, cursorPoint, angle, axis))
+                draft.failIntermediate();
+            draft.setPoint(k * c + j + 1, p);
+        }
+    }
+    draft.setMarker((divisions + 1) * c + 1, END_MARK);
+    const Refusal refusal = draft.check();
+    if (refusal != Refusal::None) {
+        showRefusal(refusal);
+        return false;
+    }
+
+    // The sketch arrays hold the profile as scratch, as they always have.
+    for (int j = 0; j < c; ++j)
+        sketch.setEntry(j, figure.entry(j));
+    draft.writeTo(figure);
+    figure.lastIndex = static_cast<int16_t>(lastIndex);
+    return true;
+}
+
+}  // namespace kestrix
