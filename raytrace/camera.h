@@ -1,0 +1,66 @@
+#pragma once
+
+// The perspective camera: the frame of the picture plane computed from the viewpoint, the
+// orbit turn of the look-at point, the projection of a model point onto the picture plane and
+// the visibility test of a segment. The perspective view, the wire frame, the coverage mask
+// and the primary rays all use it.
+
+#include "model/scene.h"
+#include "raytrace/vec3.h"
+
+#include <cstdint>
+
+namespace kestrix {
+
+// Unit vectors of "up" and "right" on the perspective picture.
+struct CameraFrame {
+    Vec3 cameraUp{0.0, 0.0, 1.0};
+    Vec3 cameraRight{1.0, 0.0, 0.0};
+};
+
+extern CameraFrame camera;
+
+// Everything the projection and the primary rays read: the viewpoint and the frame.
+struct CameraView {
+    Vec3 eye;
+    Vec3 lookAt;
+    Vec3 cameraUp;
+    Vec3 cameraRight;
+};
+
+// The global viewpoint of the scene with the global frame.
+CameraView currentCameraView();
+
+// What the distance check of an orbit turn found; the caller sounds the beep and shows
+// texts::kOrbitDistanceChanged.
+struct OrbitCheck {
+    bool beep = false;
+    bool showMessage = false;
+};
+
+// Recomputes the frame from the viewpoint, first applying the pending orbit turn (orbitH,
+// orbitV in -180 ... 180), which moves viewPoint.lookAt about the eye. A viewpoint that gives
+// no frame (the eye on the look-at point) leaves the frame as it was.
+OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV,
+                        CameraFrame& frame);
+// The same on scene.viewPoint and the global frame.
+OrbitCheck updateCamera(int16_t orbitH, int16_t orbitV);
+
+// A point of the picture plane in picture units from its centre, y up.
+struct PicturePoint {
+    int16_t sx = 0;
+    int16_t sy = 0;
+    bool operator==(const PicturePoint&) const = default;
+};
+
+// Projects p; a point the projection refuses (seen almost edge-on from the picture plane)
+// gives `previous` back unchanged. `previous` is updated with every new result.
+PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous);
+// The same with the global camera, keeping the previous result between calls.
+PicturePoint projectPoint(double x, double y, double z);
+
+// 0 when the segment p1-p2 is drawn, -1 when it is skipped.
+int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2);
+int16_t segmentInView(Vec3 p1, Vec3 p2);
+
+}  // namespace kestrix
