@@ -142,7 +142,7 @@ bool fileExists(const std::string& path)
     return resolved && fs::is_regular_file(fs::path(*resolved), ec);
 }
 
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path)
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_t maxBytes)
 {
     const std::optional<std::string> resolved = resolveExisting(path);
     if (!resolved) {
@@ -158,7 +158,12 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path)
     }
     std::vector<uint8_t> bytes;
     char chunk[8192];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    while (bytes.size() < maxBytes) {
+        const size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
+        in.read(chunk, static_cast<std::streamsize>(want));
+        if (in.gcount() <= 0) {
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     }
     if (in.bad()) {
@@ -177,6 +182,32 @@ bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
+}
+
+WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string target = resolveForWriting(path);
+    const std::string temporary = target + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return WriteResult::CannotOpen;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temporary, ec);
+            return WriteResult::CannotWrite;
+        }
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return WriteResult::CannotWrite;
+    }
+    return WriteResult::Done;
 }
 
 std::vector<DirectoryEntry> listDirectory(const std::string& directory)

@@ -4,6 +4,7 @@
 // looked up case-insensitively, component by component, so "model.pat" is found for
 // "MODEL.PAT". The directory separator is "/".
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +24,18 @@ std::string resolveForWriting(const std::string& path);
 // True when a file (not a directory) of that name exists, matched as resolveExisting does.
 bool fileExists(const std::string& path);
 
-// The whole content of the named file; nothing when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path);
+// The content of the named file, at most maxBytes of it; nothing when it cannot be opened or
+// read.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
+                                                  size_t maxBytes = SIZE_MAX);
 
 // Creates or truncates the named file and writes the bytes; false when that fails.
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Writes the bytes to a temporary file beside the named one and renames it over it, so a
+// write that fails part way leaves the old file whole.
+enum class WriteResult { Done, CannotOpen, CannotWrite };
+WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // One entry of a directory listing.
 struct DirectoryEntry {

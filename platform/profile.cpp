@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace kestrix::platform {
@@ -137,53 +135,78 @@ std::string valueOf(const std::string& line)
 
 bool writeLinesSafely(const std::string& path, const std::vector<std::string>& lines)
 {
-    namespace fs = std::filesystem;
-    const std::string target = resolveForWriting(path);
-    const std::string temporary = target + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        for (const std::string& line : lines) {
-            out << line << '\n';
-        }
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return false;
-        }
+    std::vector<uint8_t> bytes;
+    for (const std::string& line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\n');
     }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, bytes) == WriteResult::Done;
 }
 
 }  // namespace
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, int bufferSize,
-                                    const std::string& path)
+ProfileDocument ProfileDocument::load(const std::string& path)
+{
+    ProfileDocument document;
+    document.lines_ = readLines(path);
+    return document;
+}
+
+std::string ProfileDocument::get(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue, int bufferSize) const
 {
     if (bufferSize <= 0) {
         return std::string();
     }
     std::string value = defaultValue;
-    const std::vector<std::string> lines = readLines(path);
-    if (const std::optional<SectionRange> range = findSection(lines, section)) {
-        if (const std::optional<size_t> line = findKey(lines, *range, key)) {
-            value = valueOf(lines[*line]);
+    if (const std::optional<SectionRange> range = findSection(lines_, section)) {
+        if (const std::optional<size_t> line = findKey(lines_, *range, key)) {
+            value = valueOf(lines_[*line]);
         }
     }
     if (value.size() > static_cast<size_t>(bufferSize - 1)) {
         value.resize(static_cast<size_t>(bufferSize - 1));
     }
     return value;
+}
+
+void ProfileDocument::set(const std::string& section, const std::string& key,
+                          const std::string& value)
+{
+    const std::string entry = key + "=" + value;
+    const std::optional<SectionRange> range = findSection(lines_, section);
+    if (!range) {
+        if (!lines_.empty() && !trim(lines_.back()).empty()) {
+            lines_.emplace_back();
+        }
+        lines_.push_back("[" + section + "]");
+        lines_.push_back(entry);
+        return;
+    }
+    if (const std::optional<size_t> line = findKey(lines_, *range, key)) {
+        lines_[*line] = entry;
+        return;
+    }
+    // After the section's last non-blank line, so blank lines before the next section stay.
+    size_t insertAt = range->begin;
+    for (size_t i = range->begin; i < range->end; ++i) {
+        if (!trim(lines_[i]).empty()) {
+            insertAt = i + 1;
+        }
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+}
+
+bool ProfileDocument::save(const std::string& path) const
+{
+    return writeLinesSafely(path, lines_);
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, int bufferSize,
+                                    const std::string& path)
+{
+    return ProfileDocument::load(path).get(section, key, defaultValue, bufferSize);
 }
 
 int GetPrivateProfileString(const std::string& section, const std::string& key,
@@ -202,30 +225,9 @@ int GetPrivateProfileString(const std::string& section, const std::string& key,
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path)
 {
-    std::vector<std::string> lines = readLines(path);
-    const std::string entry = key + "=" + value;
-    const std::optional<SectionRange> range = findSection(lines, section);
-    if (!range) {
-        if (!lines.empty() && !trim(lines.back()).empty()) {
-            lines.emplace_back();
-        }
-        lines.push_back("[" + section + "]");
-        lines.push_back(entry);
-        return writeLinesSafely(path, lines);
-    }
-    if (const std::optional<size_t> line = findKey(lines, *range, key)) {
-        lines[*line] = entry;
-        return writeLinesSafely(path, lines);
-    }
-    // After the section's last non-blank line, so blank lines before the next section stay.
-    size_t insertAt = range->begin;
-    for (size_t i = range->begin; i < range->end; ++i) {
-        if (!trim(lines[i]).empty()) {
-            insertAt = i + 1;
-        }
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
-    return writeLinesSafely(path, lines);
+    ProfileDocument document = ProfileDocument::load(path);
+    document.set(section, key, value);
+    return document.save(path);
 }
 
 }  // namespace kestrix::platform

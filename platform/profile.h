@@ -6,8 +6,28 @@
 // last key, a new section appended to the end of the file.
 
 #include <string>
+#include <vector>
 
 namespace kestrix::platform {
+
+// A profile file held in memory. get and set behave exactly as the functions below do on the
+// file, so many keys can be read from one reading of the file and written with one safe write.
+class ProfileDocument {
+public:
+    // The file's lines; a missing or unreadable file gives an empty document.
+    static ProfileDocument load(const std::string& path);
+
+    std::string get(const std::string& section, const std::string& key,
+                    const std::string& defaultValue, int bufferSize) const;
+    void set(const std::string& section, const std::string& key, const std::string& value);
+    // Writes a temporary file beside the target and renames it over the target.
+    bool save(const std::string& path) const;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
 
 // Copies the value of the key (or, when the file, section or key is missing, the default)
 // into buffer, cut to size - 1 characters and terminated; returns the number of characters

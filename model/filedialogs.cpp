@@ -1,0 +1,281 @@
+#include "model/filedialogs.h"
+
+#include "model/patternfile.h"
+#include "platform/files.h"
+#include "resources/texts.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Directory texts are taken whole: a path is not cut to the old 80 characters.
+constexpr int kPathChars = 4096;
+constexpr int kNameChars = 255;
+
+std::string currentDirectoryOrProcess()
+{
+    if (!fileSelection.currentDirectory.empty()) {
+        return fileSelection.currentDirectory;
+    }
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    return ec ? std::string("/") : cwd.string();
+}
+
+std::string normalised(const fs::path& path)
+{
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool isHidden(const std::string& name)
+{
+    return !name.empty() && name[0] == '.';
+}
+
+// ".PAT" of "*.PAT"; empty when the filter has no extension.
+std::string extensionOf(const std::string& filter)
+{
+    const size_t dot = filter.rfind('.');
+    return dot == std::string::npos ? std::string() : filter.substr(dot);
+}
+
+bool isDirectoryLine(const std::string& line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+// The directory of the static as a prefix for a file name.
+std::string directoryFromStatic(ws::DialogHost& host)
+{
+    std::string directory = host.GetDlgItemText(FILE_DIRECTORY, kPathChars);
+    if (directory.empty() || directory.back() != '/') {
+        directory += '/';
+    }
+    return directory;
+}
+
+// Opens the listing where the dialogs left it; a directory that has gone since falls back to
+// the process's current directory.
+void fillList(ws::DialogHost& host)
+{
+    host.SetDlgItemText(FILE_DIRECTORY, fileSelection.fileDirectory);
+    if (!DlgDirList(host, fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY)) {
+        fileSelection.currentDirectory.clear();
+        DlgDirList(host, fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY);
+    }
+    host.ListSetCurSel(FILE_LIST, 0);
+}
+
+}  // namespace
+
+bool DlgDirList(ws::DialogHost& host, const std::string& pathSpec, int listId, int staticId)
+{
+    const size_t slash = pathSpec.rfind('/');
+    const std::string directoryPart =
+        slash == std::string::npos ? std::string() : pathSpec.substr(0, slash + 1);
+    const std::string pattern = slash == std::string::npos ? pathSpec : pathSpec.substr(slash + 1);
+
+    fs::path target(currentDirectoryOrProcess());
+    if (!directoryPart.empty()) {
+        target = fs::path(directoryPart).is_absolute() ? fs::path(directoryPart)
+                                                       : target / directoryPart;
+    }
+    std::string directory = normalised(target);
+    if (const std::optional<std::string> resolved = platform::resolveExisting(directory)) {
+        directory = normalised(*resolved);
+    }
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(directory), ec)) {
+        return false;
+    }
+
+    const std::vector<platform::DirectoryEntry> entries = platform::listDirectory(directory);
+    host.ListReset(listId);
+    for (const platform::DirectoryEntry& e : entries) {
+        if (!e.isDirectory && !isHidden(e.name) && platform::matchesPattern(e.name, pattern)) {
+            host.ListAdd(listId, e.name);
+        }
+    }
+    if (directory != "/") {
+        host.ListAdd(listId, "[..]");
+    }
+    for (const platform::DirectoryEntry& e : entries) {
+        if (e.isDirectory && !isHidden(e.name)) {
+            host.ListAdd(listId, "[" + e.name + "]");
+        }
+    }
+    host.SetDlgItemText(staticId, directory);
+    fileSelection.currentDirectory = directory;
+    return true;
+}
+
+bool DlgDirSelect(ws::DialogHost& host, int listId, std::string& selected)
+{
+    selected.clear();
+    const int index = host.ListGetCurSel(listId);
+    if (index < 0) {
+        return false;
+    }
+    const std::string line = host.ListGetText(listId, index);
+    if (isDirectoryLine(line)) {
+        selected = line.substr(1, line.size() - 2) + "/";
+        return true;
+    }
+    selected = line;
+    return false;
+}
+
+// ---- F_DSAVE --------------------------------------------------------------------------------
+
+// Setting the edit's text changes it as typing does, so typedName always holds what the edit
+// shows.
+void DLGBOXPROC_DSAVE::showName(ws::DialogHost& host, const std::string& name)
+{
+    host.SetDlgItemText(FILE_NAME_EDIT, name);
+    fileSelection.typedName = name;
+}
+
+void DLGBOXPROC_DSAVE::ok(ws::DialogHost& host)
+{
+    FileSelection& sel = fileSelection;
+    std::string line;
+    if (DlgDirSelect(host, FILE_LIST, line)) {
+        DlgDirList(host, line + sel.fileFilter, FILE_LIST, FILE_DIRECTORY);
+        showName(host, sel.fileFilter);
+        return;
+    }
+    if (sel.typedName.empty() || sel.typedName[0] == '*') {
+        return;
+    }
+    sel.fileDirectory = directoryFromStatic(host);
+    sel.fileName = sel.typedName;
+    const std::string fullPath = sel.fileDirectory + sel.fileName;
+    if (validateFileName(sel.fileName) != 0) {
+        ws::MessageBeep(0);
+        return;
+    }
+    // The file written is base + the filter's extension, whatever extension was typed: its
+    // existence is asked about too, so no file is replaced without the question.
+    const std::string written =
+        sel.fileDirectory + baseName(sel.fileName) + extensionOf(sel.fileFilter);
+    if (fullPath != sel.lastFilePath &&
+        (platform::fileExists(fullPath) || platform::fileExists(written))) {
+        ws::MessageBeep(0);
+        const int answer = ws::MessageBox(ws::GetFocus(), texts::kOverwriteQuestion,
+                                          texts::kOverwriteCaption, ws::MB_OKCANCEL);
+        if (answer != ws::IDOK) {
+            return;
+        }
+    }
+    updateLastFilePath();
+    host.EndDialog(1);
+}
+
+bool DLGBOXPROC_DSAVE::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam,
+                              int32_t lParam)
+{
+    FileSelection& sel = fileSelection;
+    if (message == ws::WM_INITDIALOG) {
+        host.SetCaption(caption_);
+        sel.typedName = sel.fileName;
+        sel.fileName = sel.fileFilter;
+        showName(host, sel.fileFilter);
+        fillList(host);
+        return true;
+    }
+    if (message != ws::WM_COMMAND) {
+        return false;
+    }
+    const uint16_t code = ws::NOTIFY_CODE(lParam);
+    switch (wParam) {
+        case FILE_NAME_EDIT:
+            if (code == ws::EN_SETFOCUS) {
+                showName(host, sel.fileFilter);
+            } else if (code == ws::EN_CHANGE) {
+                sel.typedName = host.GetDlgItemText(FILE_NAME_EDIT, kNameChars);
+            }
+            return true;
+        case FILE_LIST: {
+            std::string line;
+            if (host.ListGetCurSel(FILE_LIST) >= 0) {
+                if (DlgDirSelect(host, FILE_LIST, line)) {
+                    showName(host, sel.fileFilter);
+                } else {
+                    sel.fileName = line;
+                    showName(host, line);
+                    ws::MessageBeep(0);
+                }
+            }
+            if (code == ws::LBN_DBLCLK) {
+                ok(host);
+            }
+            return true;
+        }
+        case ws::IDOK:
+            ok(host);
+            return true;
+        case ws::IDCANCEL:
+            host.EndDialog(0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- F_DLOAD --------------------------------------------------------------------------------
+
+void DLGBOXPROC_DLOAD::ok(ws::DialogHost& host)
+{
+    FileSelection& sel = fileSelection;
+    std::string line;
+    if (DlgDirSelect(host, FILE_LIST, line)) {
+        DlgDirList(host, line + sel.fileFilter, FILE_LIST, FILE_DIRECTORY);
+        return;
+    }
+    if (host.ListGetCurSel(FILE_LIST) < 0) {
+        return;
+    }
+    sel.fileDirectory = directoryFromStatic(host);
+    sel.fileName = line;
+    updateLastFilePath();
+    host.EndDialog(1);
+}
+
+bool DLGBOXPROC_DLOAD::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam,
+                              int32_t lParam)
+{
+    if (message == ws::WM_INITDIALOG) {
+        host.SetCaption(caption_);
+        fillList(host);
+        return true;
+    }
+    if (message != ws::WM_COMMAND) {
+        return false;
+    }
+    switch (wParam) {
+        case FILE_LIST:
+            if (ws::NOTIFY_CODE(lParam) == ws::LBN_DBLCLK) {
+                ok(host);
+            }
+            return true;
+        case ws::IDOK:
+            ok(host);
+            return true;
+        case ws::IDCANCEL:
+            host.EndDialog(0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kestrix

@@ -1,0 +1,303 @@
+#include "model/patternfile.h"
+
+#include "model/figurestore.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace kestrix {
+namespace {
+
+namespace fs = std::filesystem;
+using ws::testing::testWindowSystem;
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian words as bytes.
+Bytes words(std::initializer_list<int> values)
+{
+    Bytes out;
+    for (int v : values) {
+        const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+        out.push_back(static_cast<uint8_t>(u & 0xFF));
+        out.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    return out;
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// One profile record of n points (x = 10 i + base, z = i, y = -i) and its end marker.
+Bytes profileRecord(int n, int base = 0)
+{
+    Bytes out = words({n});
+    for (int i = 0; i < n; ++i) {
+        out = out + words({10 * i + base, i, -i});
+    }
+    return out + words({END_MARK, END_MARK, END_MARK, 1});
+}
+
+class PatternFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testWindowSystem().reset();
+        createStore();
+        fileSelection = FileSelection{};
+        dir_ = fs::temp_directory_path() /
+               ("kestrix-pattern-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fileSelection.fileDirectory = dir_.string() + "/";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string at(const std::string& name) const { return (dir_ / name).string(); }
+    void writeFile(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream(at(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes readFile(const std::string& name) const
+    {
+        std::ifstream in(at(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A profile of n points in slot, kind 1, in use.
+    static void putProfile(int slot, int n, int base = 0)
+    {
+        Figure& f = store.figures[slot];
+        for (int i = 0; i < n; ++i) {
+            f.setEntry(i, {static_cast<int16_t>(10 * i + base), static_cast<int16_t>(-i),
+                           static_cast<int16_t>(i)});
+        }
+        f.setMarker(n, END_MARK);
+        f.lastIndex = static_cast<int16_t>(n);
+        f.kind = FIGURE_PROFILE;
+        ++store.figureCount;
+    }
+
+    static std::vector<std::string> messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& box : testWindowSystem().messageBoxes) {
+            out.push_back(box.text);
+        }
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PatternFileTest, ThreePointProfileIsThirtyBytesWordForWord)
+{
+    putProfile(4, 3);
+    store.singleSelect = 1;
+    store.currentFigure = 4;
+    fileSelection.fileName = "tri.pat";
+    ASSERT_TRUE(savePattern());
+    const Bytes expected =
+        words({1, 3, 0, 0, 0, 10, 1, -1, 20, 2, -2, END_MARK, END_MARK, END_MARK, 1});
+    EXPECT_EQ(readFile("tri.PAT"), expected);
+    EXPECT_EQ(expected.size(), 30u);
+}
+
+TEST_F(PatternFileTest, MultipleSelectionSavesSelectedFiguresInUseInIndexOrder)
+{
+    putProfile(7, 2, 700);
+    putProfile(3, 1, 300);
+    store.figures[3].selected = 1;
+    store.figures[7].selected = 1;
+    store.figures[5].selected = 1;  // a deleted figure's slot: not saved
+    store.singleSelect = 0;
+    fileSelection.fileName = "two";
+    ASSERT_TRUE(savePattern());
+    const Bytes expected = words({2}) + words({1, 300, 0, 0, END_MARK, END_MARK, END_MARK, 1}) +
+                           words({2, 700, 0, 0, 710, 1, -1, END_MARK, END_MARK, END_MARK, 1});
+    EXPECT_EQ(readFile("two.PAT"), expected);
+}
+
+TEST_F(PatternFileTest, SavingAnEmptyCurrentSlotWritesNoRecord)
+{
+    store.singleSelect = 1;
+    store.currentFigure = 0;
+    fileSelection.fileName = "none";
+    ASSERT_TRUE(savePattern());
+    EXPECT_EQ(readFile("none.PAT"), words({0}));
+}
+
+TEST_F(PatternFileTest, TypedExtensionIsReplacedByPat)
+{
+    putProfile(0, 2);
+    store.singleSelect = 1;
+    fileSelection.fileName = "model.txt";
+    ASSERT_TRUE(savePattern());
+    EXPECT_TRUE(fs::exists(at("model.PAT")));
+    EXPECT_FALSE(fs::exists(at("model.txt")));
+}
+
+TEST_F(PatternFileTest, SaveIntoAMissingDirectoryShowsTheOpenMessage)
+{
+    putProfile(0, 2);
+    store.singleSelect = 1;
+    fileSelection.fileDirectory = at("missing") + "/";
+    fileSelection.fileName = "x";
+    EXPECT_FALSE(savePattern());
+    EXPECT_EQ(messages(), std::vector<std::string>{"ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません"});
+}
+
+TEST_F(PatternFileTest, LoadFillsFreeSlotsInOrderAndJoinsTheSelection)
+{
+    putProfile(0, 2);
+    putProfile(1, 2);
+    store.figures[1].selected = 1;
+    store.currentFigure = 1;
+    store.singleSelect = 1;
+    const Bytes file = words({2}) + profileRecord(3, 100) + profileRecord(2, 200);
+    writeFile("model.pat", file);
+    fileSelection.fileName = "MODEL.PAT";  // found whatever the case on disk
+    ASSERT_TRUE(loadPattern());
+    EXPECT_EQ(store.figureCount, 4);
+    EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figures[2].lastIndex, 3);
+    EXPECT_EQ(store.figures[2].entry(1), (ModelPoint{110, -1, 1}));
+    EXPECT_EQ(store.figures[3].entry(0), (ModelPoint{200, 0, 0}));
+    EXPECT_EQ(store.figures[2].selected, 1);
+    EXPECT_EQ(store.figures[3].selected, 1);
+    EXPECT_EQ(store.figures[1].selected, 1);
+    EXPECT_EQ(store.figures[0].selected, 0);
+    EXPECT_EQ(store.currentFigure, 1);
+    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_TRUE(messages().empty());
+
+    // Loaded figures saved again give the same bytes.
+    store.figures[1].selected = 0;
+    store.singleSelect = 0;
+    ASSERT_TRUE(savePatternFile(at("again.PAT")));
+    EXPECT_EQ(readFile("again.PAT"), file);
+}
+
+TEST_F(PatternFileTest, BytesAfterTheLastRecordAreIgnored)
+{
+    writeFile("tail.PAT", words({1}) + profileRecord(2) + words({7, 7, 7}));
+    EXPECT_TRUE(loadPatternFile(at("tail.PAT")));
+    EXPECT_EQ(store.figureCount, 1);
+}
+
+// The whole store, to show that a refused file changed nothing.
+std::unique_ptr<FigureStore> snapshot()
+{
+    return std::make_unique<FigureStore>(store);
+}
+bool unchanged(const FigureStore& before)
+{
+    return std::memcmp(&before, &store, sizeof(FigureStore)) == 0;
+}
+
+TEST_F(PatternFileTest, CountThatWouldPassOneHundredChangesNothing)
+{
+    for (int i = 0; i < 99; ++i) {
+        putProfile(i, 1);
+    }
+    writeFile("two.PAT", words({2}) + profileRecord(1) + profileRecord(1));
+    const auto before = snapshot();
+    EXPECT_FALSE(loadPatternFile(at("two.PAT")));
+    EXPECT_TRUE(unchanged(*before));
+    EXPECT_EQ(messages(), std::vector<std::string>{"図形の空領域が足りません！"});
+}
+
+TEST_F(PatternFileTest, MissingFileShowsTheOpenMessage)
+{
+    fileSelection.fileName = "absent";
+    const auto before = snapshot();
+    EXPECT_FALSE(loadPattern());
+    EXPECT_TRUE(unchanged(*before));
+    EXPECT_EQ(messages(), std::vector<std::string>{"ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません"});
+}
+
+struct BrokenCase {
+    const char* name;
+    Bytes bytes;
+};
+
+class BrokenPatternFileTest : public PatternFileTest,
+                              public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenPatternFileTest, IsRefusedWholeAndTheStoreStaysAsItWas)
+{
+    putProfile(0, 2);
+    putProfile(5, 3);
+    store.figures[5].selected = 1;
+    writeFile("broken.PAT", GetParam().bytes);
+    const auto before = snapshot();
+    EXPECT_FALSE(loadPatternFile(at("broken.PAT")));
+    EXPECT_TRUE(unchanged(*before));
+    EXPECT_EQ(messages(), std::vector<std::string>{"ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません"});
+    EXPECT_FALSE(parsePatternFile(GetParam().bytes).ok());
+}
+
+Bytes cut(Bytes b, size_t size)
+{
+    b.resize(size);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenPatternFileTest,
+    ::testing::Values(
+        BrokenCase{"Empty", {}}, BrokenCase{"HalfACount", {1}},
+        BrokenCase{"NegativeCount", words({-1})}, BrokenCase{"NoRecord", words({1})},
+        BrokenCase{"LastIndexTooLarge", words({1, 2560}) + Bytes(6 * 2561 + 2, 0)},
+        BrokenCase{"LastIndexNegative", words({1, -1, 0, 0, 0, 1})},
+        BrokenCase{"EntriesCutShort", cut(words({1}) + profileRecord(3), 2 + 2 + 6 * 4 - 1)},
+        BrokenCase{"KindMissing", cut(words({1}) + profileRecord(3), 2 + 2 + 6 * 4)},
+        BrokenCase{"KindZero", words({1, 0, 5, 5, 5, 0})},
+        BrokenCase{"KindThree", words({1, 0, 5, 5, 5, 3})},
+        BrokenCase{"SecondRecordBroken", words({2}) + profileRecord(2) + words({0, 1, 2})}),
+    [](const ::testing::TestParamInfo<BrokenCase>& p) { return p.param.name; });
+
+TEST(FileName, ValidationExaminesOnlyTheBase)
+{
+    struct Case {
+        const char* name;
+        int result;
+    };
+    const Case cases[] = {
+        {"model.txt", 0}, {"MODEL", 0},      {"12345678.PAT", 0}, {"123456789.PAT", 3},
+        {".PAT", 3},      {"", 3},           {"CON", 3},          {"con.pat", 3},
+        {"Con", 0},       {"AUX3", 0},       {"aux2", 3},         {"CLOCK.x", 3},
+        {"a:b", 3},       {"a\"b", 3},       {"a*", 3},           {"a+b", 3},
+        {"a,b", 3},       {"a/b", 3},        {"a;b", 3},          {"a<b", 3},
+        {"a=b", 3},       {"a>b", 3},        {"a?b", 3},          {"a[b", 3},
+        {"a\\b", 3},      {"a]b", 3},        {"a`b", 3},          {"a|b", 3},
+        {"ok.a:b", 0},    {"模型データ", 0}, {"a b-c_d", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(validateFileName(c.name), c.result) << c.name;
+    }
+}
+
+TEST(FileName, LastFilePathIsDirectoryAndNameInUpperCase)
+{
+    fileSelection.fileDirectory = "/home/Ann/";
+    fileSelection.fileName = "model.pat";
+    updateLastFilePath();
+    EXPECT_EQ(fileSelection.lastFilePath, "/HOME/ANN/MODEL.PAT");
+    EXPECT_EQ(selectedFilePath(".BMP"), "/home/Ann/model.BMP");
+}
+
+}  // namespace
+}  // namespace kestrix
