@@ -1,0 +1,43 @@
+// kestrix: the program, and the subcommands of the same binary chosen by the first argument.
+#include "commandline.h"
+#include "platform/files.h"
+#include "platform/qt/qtapplication.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int startProgram(int argc, char** argv, const std::vector<std::string>& args)
+{
+    using namespace kestrix::app;
+    ProgramArguments parsed;
+    std::string error;
+    if (!parseProgramArguments(args, parsed, error)) {
+        std::fprintf(stderr, "kestrix: %s\n%s", error.c_str(), usageText().c_str());
+        return kExitBadUsage;
+    }
+    if (parsed.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitDone;
+    }
+    if (!parsed.modelPath.empty() && !kestrix::platform::fileExists(parsed.modelPath)) {
+        std::fprintf(stderr, "kestrix: cannot open %s\n", parsed.modelPath.c_str());
+        return kExitBadInput;
+    }
+    QApplication app(argc, argv);
+    kestrix::ws::qt::prepareApplication(app);
+    return kestrix::runProgram(parsed.modelPath);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return startProgram(argc, argv, args);
+}
