@@ -1,0 +1,265 @@
+#include "shell/mainwindow.h"
+
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/patternfile.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+#include "resources/menu.h"
+#include "resources/texts.h"
+#include "shell/dispatcher.h"
+#include "shell/menustate.h"
+#include "shell/picks.h"
+#include "shell/settings.h"
+#include "shell/shellstate.h"
+#include "views/refresh.h"
+#include "views/slice.h"
+#include "views/viewstate.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <system_error>
+
+namespace kestrix {
+namespace {
+
+constexpr ws::Window VIEWS[VIEW_RECT_COUNT] = {ws::Window::Top, ws::Window::Front,
+                                                ws::Window::Side, ws::Window::Perspective};
+
+// The four views in the records' order, top, front, side, perspective.
+void moveViewsToRectangles()
+{
+    for (int record = 0; record < VIEW_RECT_COUNT; ++record)
+        ws::MoveWindow(viewWindowOf(record), viewRectangles.rect[record], true);
+}
+
+// The layout slots of the screen height become the rectangles, slot 1 = top ... slot 4.
+void setDefaultRectangles()
+{
+    const auto slots = defaultLayoutSlots(screenMetrics.height);
+    for (int record = 0; record < VIEW_RECT_COUNT; ++record)
+        viewRectangles.rect[record] = slots[record];
+}
+
+void applyInitialChecks(std::span<const resources::MenuEntry> entries)
+{
+    for (const resources::MenuEntry& entry : entries) {
+        if (entry.kind == resources::MenuEntryKind::Submenu)
+            applyInitialChecks(entry.children);
+        else if (entry.kind == resources::MenuEntryKind::Item && entry.checked)
+            ws::CheckMenuItem(entry.id, true);
+    }
+}
+
+std::string valueFieldText(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, texts::kValueFieldFormat, value);
+    return text;
+}
+
+void createControls()
+{
+    ws::SetControlText(BUTTON_OK, texts::kOkButton);
+    ws::SetControlText(BUTTON_CANCEL, texts::kCancelButton);
+    statusCoords = {pointerPoint.x, pointerPoint.y, pointerPoint.z};
+    ws::SetControlText(CONTROL_STATUS, statusLineText(pointerPoint.x, pointerPoint.y,
+                                                      pointerPoint.z, store.figureCount));
+    ws::SetControlText(BUTTON_UP, texts::kUpButton);
+    ws::SetControlText(BUTTON_DOWN, texts::kDownButton);
+    ws::SetControlText(CONTROL_VALUE, valueFieldText(scene.creation.psweepData));
+    for (int id : {BUTTON_OK, BUTTON_CANCEL, CONTROL_STATUS, BUTTON_UP, BUTTON_DOWN,
+                   CONTROL_VALUE})
+        ws::ShowControl(id, true);
+    for (int id : {BUTTON_CANCEL, BUTTON_OK, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
+        ws::ShowControl(id, false);
+}
+
+void createViews()
+{
+    const char* captions[VIEW_RECT_COUNT] = {texts::kTopViewCaption, texts::kFrontViewCaption,
+                                             texts::kSideViewCaption,
+                                             texts::kPerspectiveViewCaption};
+    for (int record = 0; record < VIEW_RECT_COUNT; ++record) {
+        const ws::Window view = viewWindowOf(record);
+        ws::SetWindowText(view, captions[record]);
+        ws::MoveWindow(view, viewRectangles.rect[record], false);
+        ws::ShowWindow(view, true);
+        ws::UpdateWindow(view);
+    }
+    takePerspectiveClientSize();
+    setPerspectiveCaption(perspectiveClient.width, perspectiveClient.height);
+}
+
+void setScrollBars()
+{
+    const ws::Window perspective = ws::Window::Perspective;
+    for (int bar = 0; bar < 2; ++bar)
+        ws::SetScrollRange(perspective, bar, -180, 180);
+    ws::SetScrollPos(perspective, 0, viewState.orbitH);
+    ws::SetScrollPos(perspective, 1, viewState.orbitV);
+
+    struct Origins {
+        ws::Window view;
+        int horizontal;
+        int vertical;
+    };
+    const Origins origins[] = {
+        {ws::Window::Top, viewState.originX, -viewState.originY},
+        {ws::Window::Front, viewState.originX, -viewState.originZ},
+        {ws::Window::Side, viewState.originY, -viewState.originZ},
+    };
+    for (const Origins& o : origins) {
+        for (int bar = 0; bar < 2; ++bar)
+            ws::SetScrollRange(o.view, bar, -SCROLL_LIMIT, SCROLL_LIMIT);
+        ws::SetScrollPos(o.view, 0, o.horizontal);
+        ws::SetScrollPos(o.view, 1, o.vertical);
+    }
+}
+
+int32_t onCreate()
+{
+    const ws::Size screen = ws::GetScreenSize();
+    screenMetrics = {screen.width, screen.height, ws::GetMainWindowHeight()};
+
+    // The title screen stays up while everything else is built.
+    ws::MoveWindow(ws::Window::Title,
+                   {static_cast<int16_t>((screen.width - 320) / 2),
+                    static_cast<int16_t>((screen.height - 240) / 2), 320, 240},
+                   false);
+    ws::ShowWindow(ws::Window::Title, true);
+    ws::UpdateWindow(ws::Window::Title);
+    perspectiveClient = PerspectiveClient{};
+
+    setDefaultRectangles();
+    readSettings();
+    convertLoadedRectangles();
+    createStore();
+    ws::ShowWindow(ws::Window::Title, false);
+
+    createViews();
+    ws::MoveWindow(ws::Window::Mapping, {160, 90, 300, 300}, false);
+    ws::ShowWindow(ws::Window::Mapping, false);
+    loadCursors();
+    setCursorKind(0);
+
+    createControls();
+    setMenuUpdater(updateMenus);
+    setSliceMenuUnlocker(unlockMenus);
+    for (const resources::MenuTitle& title : resources::menuTitles())
+        applyInitialChecks(title.entries);
+    updateMenus();
+    fileSelection.fileName = texts::kPatternFilter;
+    setScrollBars();
+    shellState.cancelTarget = ws::Window::Top;
+
+    setCursorKind(2);
+    refreshCamera();
+    return 0;
+}
+
+void removeFile(const char* name)
+{
+    std::error_code error;
+    std::filesystem::remove(name, error);  // a missing file is no error
+}
+
+void onClose()
+{
+    setCursorKind(10);
+    writeSettings();
+    removeFile("MAPTEST.RED");
+    removeFile("MAPTEST.GRN");
+    removeFile("MAPTEST.BLE");
+    {
+        // One little-endian 16-bit word 0.
+        std::ofstream trace("TRACE.ENV", std::ios::binary | std::ios::trunc);
+        const char word[2] = {0, 0};
+        trace.write(word, sizeof word);
+    }
+    destroyStore();
+    setCursorKind(0);
+    ws::SendMessage(ws::Window::Main, ws::WM_DESTROY, 0, 0);
+}
+
+void onMove()
+{
+    const ws::Rect strip{0, 0, screenMetrics.width, screenMetrics.mainHeight};
+    const ws::Rect now = ws::GetWindowRect(ws::Window::Main);
+    if (now.x != strip.x || now.y != strip.y || now.width != strip.width
+        || now.height != strip.height)
+        ws::MoveWindow(ws::Window::Main, strip, true);
+}
+
+}  // namespace
+
+void loadCursors()
+{
+    const ws::Size client = ws::GetClientSize(ws::Window::Top);
+    viewState.referenceWidth = client.width;
+    viewState.referenceHeight = client.height;
+    perspectiveClient.width = client.width;
+    perspectiveClient.height = client.height;
+    perspectiveClient.halfWidth = static_cast<int16_t>(client.width / 2);
+    perspectiveClient.halfHeight = static_cast<int16_t>(client.height / 2);
+    setCursorKind(0);
+}
+
+void layoutForScreen(int screen)
+{
+    for (ws::Window view : VIEWS)
+        ws::SetFocus(view);
+    // Which record (view) takes slot 1 ... slot 4.
+    static constexpr int order[4][VIEW_RECT_COUNT] = {
+        {RECT_TOP, RECT_FRONT, RECT_SIDE, RECT_PERSPECTIVE},
+        {RECT_FRONT, RECT_SIDE, RECT_TOP, RECT_PERSPECTIVE},
+        {RECT_SIDE, RECT_TOP, RECT_FRONT, RECT_PERSPECTIVE},
+        {RECT_PERSPECTIVE, RECT_TOP, RECT_FRONT, RECT_SIDE},
+    };
+    if (screen < 152 || screen > 155)
+        return;
+    const auto slots = defaultLayoutSlots(screenMetrics.height);
+    for (int slot = 0; slot < VIEW_RECT_COUNT; ++slot)
+        viewRectangles.rect[order[screen - 152][slot]] = slots[slot];
+    convertLoadedRectangles();
+    moveViewsToRectangles();
+}
+
+void unifyScreens()
+{
+    const auto rects = unifiedRectangles();
+    for (int record = 0; record < VIEW_RECT_COUNT; ++record)
+        viewRectangles.rect[record] = rects[record];
+    convertLoadedRectangles();
+    moveViewsToRectangles();
+}
+
+int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    switch (message) {
+    case ws::WM_CREATE: return onCreate();
+    case ws::WM_CLOSE: onClose(); return 0;
+    case ws::WM_DESTROY: ws::PostQuitMessage(0); return 0;
+    case ws::WM_MOVE: onMove(); return 0;
+    case ws::WM_LBUTTONDOWN:
+    case ws::WM_RBUTTONDOWN: ws::MessageBeep(0); return 0;
+    case ws::WM_COMMAND: dispatchCommand(wParam, lParam); return 0;
+    default: return 0;
+    }
+}
+
+int runProgram(const std::string& modelPath)
+{
+    ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
+    if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)
+        return -1;
+    ws::ShowWindow(ws::Window::Main, true);
+    ws::UpdateWindow(ws::Window::Main);
+    if (!modelPath.empty())
+        loadPatternFromPath(modelPath);
+    return ws::RunMessageLoop();
+}
+
+}  // namespace kestrix

@@ -1,0 +1,167 @@
+#include "shell/menustate.h"
+
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "platform/windowsystem.h"
+#include "raytrace/renderimage.h"
+#include "resources/texts.h"
+#include "shell/shellstate.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace kestrix {
+namespace {
+
+constexpr unsigned ENABLED = ws::MF_ENABLED;
+constexpr unsigned GREY = ws::MF_GRAYED;
+constexpr unsigned GREY_DISABLED = ws::MF_GRAYED | ws::MF_DISABLED;
+
+void items(std::initializer_list<int> ids, unsigned flags)
+{
+    for (int id : ids)
+        ws::EnableMenuItem(id, flags);
+}
+
+void titles(std::initializer_list<int> positions, unsigned flags)
+{
+    for (int position : positions)
+        ws::EnableMenuTitle(position, flags);
+}
+
+int16_t currentKind()
+{
+    const int f = store.currentFigure;
+    return f >= 0 && f < MAX_FIGURES ? store.figures[f].kind : FIGURE_EMPTY;
+}
+
+bool solidOrCopyReady(int16_t mode)
+{
+    switch (mode) {
+    case EDIT_SPHERE_READY:
+    case EDIT_CONE_READY:
+    case EDIT_CYLINDER_READY:
+    case EDIT_TETRAHEDRON_READY:
+    case EDIT_HEXAHEDRON_READY:
+    case EDIT_OCTAHEDRON_READY:
+    case EDIT_DODECAHEDRON_READY:
+    case EDIT_ICOSAHEDRON_READY:
+    case EDIT_COPY_READY: return true;
+    default: return false;
+    }
+}
+
+// lockMenus and unlockMenus work with the focus on the main window.
+class MainFocus {
+public:
+    MainFocus() : saved_(ws::GetFocus()) { ws::SetFocus(ws::Window::Main); }
+    ~MainFocus()
+    {
+        ws::SetFocus(saved_);
+        ws::DrawMenuBar();
+    }
+    MainFocus(const MainFocus&) = delete;
+    MainFocus& operator=(const MainFocus&) = delete;
+
+private:
+    ws::Window saved_;
+};
+
+// While an operation waits for OK or cancel, the lock holds through every menu update.
+bool locked = false;
+
+void applyLock()
+{
+    ws::EnableMenuTitle(TITLE_FILE, GREY_DISABLED);
+    if (AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS
+        || AppMode == MODE_POLYGON_CORNER) {
+        items({110, 111, 112}, GREY);
+        if (AppMode == MODE_POLYGON_CORNER)
+            ws::EnableMenuItem(113, GREY);
+    } else {
+        ws::EnableMenuTitle(TITLE_CREATE, GREY_DISABLED);
+    }
+    titles({TITLE_EDIT, TITLE_SOLIDS}, GREY_DISABLED);
+    items({210, 211}, GREY);
+    titles({TITLE_SETTINGS, TITLE_RENDER}, GREY_DISABLED);
+}
+
+}  // namespace
+
+bool menusLocked() { return locked; }
+
+void setPerspectiveCaption(int width, int height)
+{
+    char caption[64];
+    std::snprintf(caption, sizeof caption,
+                  renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption,
+                  width, height);
+    ws::SetWindowText(ws::Window::Perspective, caption);
+}
+
+void updateMenus()
+{
+    const bool undoPending = store.undoKind != UNDO_NONE;
+    if (store.figureCount == 0) {
+        titles({TITLE_FILE, TITLE_CREATE, TITLE_SOLIDS, TITLE_SELECT, TITLE_SETTINGS}, ENABLED);
+        ws::EnableMenuTitle(TITLE_EDIT, undoPending ? ENABLED : GREY);
+        ws::EnableMenuTitle(TITLE_RENDER, GREY);
+        items({100, 103, 104}, GREY_DISABLED);
+        ws::EnableMenuItem(129, undoPending ? GREY : GREY_DISABLED);
+        // Without an UNDO the edit title is grey anyway.
+        if (undoPending)
+            items({120, 121, 122, 123, 124, 125, 126, 127}, GREY);
+    } else {
+        const bool full = store.figureCount == MAX_FIGURES;
+        titles({TITLE_FILE, TITLE_EDIT, TITLE_SELECT, TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
+        titles({TITLE_CREATE, TITLE_SOLIDS}, full ? GREY : ENABLED);
+        items({100, 103, 104, 129, 123, 124, 125, 126, 127}, ENABLED);
+        if (full) {
+            // No figure can be added: abandon a creation or a copy about to be made.
+            AppMode = 0;
+            if (solidOrCopyReady(EditMode))
+                EditMode = 0;
+        }
+    }
+
+    ws::EnableMenuItem(131, undoPending ? ENABLED : GREY_DISABLED);
+    const int16_t kind = currentKind();
+    if (store.singleSelect == 0 || store.figureCount == 0 || kind == FIGURE_SURFACE)
+        items({120, 121, 122}, GREY_DISABLED);
+    else if (kind == FIGURE_PROFILE)
+        items({120, 121, 122}, ENABLED);
+    if (locked)
+        applyLock();
+    ws::DrawMenuBar();
+
+    takePerspectiveClientSize();
+    setPerspectiveCaption(perspectiveClient.width, perspectiveClient.height);
+}
+
+void lockMenus()
+{
+    MainFocus focus;
+    locked = true;
+    applyLock();
+}
+
+void unlockMenus()
+{
+    MainFocus focus;
+    locked = false;
+    items({110, 111, 112, 113}, ENABLED);
+    titles({TITLE_FILE, TITLE_CREATE, TITLE_EDIT, TITLE_SOLIDS}, ENABLED);
+    items({210, 211}, ENABLED);
+    titles({TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
+}
+
+void setViewsEnabled(int flag)
+{
+    if (flag != 0 && flag != 1)
+        return;
+    for (ws::Window view :
+         {ws::Window::Top, ws::Window::Side, ws::Window::Front, ws::Window::Perspective})
+        ws::EnableWindow(view, flag == 1);
+}
+
+}  // namespace kestrix

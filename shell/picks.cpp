@@ -1,0 +1,232 @@
+#include "shell/picks.h"
+
+#include "model/dialogs.h"
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/modes.h"
+#include "model/operations.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+#include "raytrace/camera.h"
+#include "raytrace/tessellate.h"
+#include "resources/texts.h"
+#include "shell/dispatcher.h"
+#include "shell/menustate.h"
+#include "shell/shellstate.h"
+#include "views/drawing.h"
+#include "views/refresh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace kestrix {
+namespace {
+
+void showControls(std::initializer_list<int> ids, bool shown)
+{
+    for (int id : ids)
+        ws::ShowControl(id, shown);
+}
+
+StoredTriple stored(ModelPoint p) { return {p.x, p.z, p.y}; }
+
+StoredDoubles storedDoubles(ModelPoint p)
+{
+    return {static_cast<double>(p.x), static_cast<double>(p.z), static_cast<double>(p.y)};
+}
+
+bool mappingPickEnded(int16_t mode)
+{
+    return mode == PICK_MAPPING_ORIGIN_PLACED || mode == PICK_MAPPING_PLACED
+           || mode == PICK_MAPPING_FACE || mode == PICK_MAPPING_PLACE;
+}
+
+int16_t truncated(double value)
+{
+    return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
+}
+
+int lightIndex() { return std::clamp<int>(shellState.lightPickIndex, 0, LIGHT_COUNT - 1); }
+
+int mappingEntry() { return std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1); }
+
+// The mapping pick starts on the figure of the working entry.
+void startMappingPick()
+{
+    shellState.savedSingleSelect = store.singleSelect;
+    store.singleSelect = 1;
+    shellState.pickedFace = 0;
+    store.undoFigure = store.currentFigure;
+    store.currentFigure = static_cast<int16_t>(
+        std::clamp<int>(working.mapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
+    shellState.faceCount = countFaces();
+    if (PickMode == PICK_MAPPING_FACE) {
+        ws::ShowControl(CONTROL_STATUS, false);
+        showControls({BUTTON_UP, BUTTON_DOWN}, true);
+    } else {
+        // The whole mapping's rubber band starts at the figure's centre.
+        const FigureCentre centre = ComputeFigureCentre(store.figures[store.currentFigure]);
+        anchorPoint = {truncated(centre.x), truncated(centre.y), truncated(centre.z)};
+    }
+    showControls({BUTTON_OK, BUTTON_CANCEL}, true);
+    lockMenus();
+    refreshAllViews();
+}
+
+}  // namespace
+
+void refreshCamera()
+{
+    // A pending orbit turn is the perspective view's to apply at its next repaint.
+    const OrbitCheck check = updateCamera(0, 0);
+    if (check.beep)
+        ws::MessageBeep(0);
+    if (check.showMessage)
+        showMessage(texts::kOrbitDistanceChanged);
+    ws::InvalidateRect(ws::Window::Perspective, true);
+    ws::UpdateWindow(ws::Window::Perspective);
+}
+
+void lightSetting()
+{
+    dropPicture();
+    if (PickMode == PICK_LIGHT_DONE) {
+        const int light = lightIndex();
+        working.lights.position[light] = stored(anchorPoint);
+        working.lights.target[light] = stored(cursorPoint);
+        // The pick is over: its buttons go and the menus come back.
+        showControls({BUTTON_OK, BUTTON_CANCEL}, false);
+        unlockMenus();
+    } else {
+        working.lights = scene.lights;
+    }
+    PickMode = 0;
+    DLGBOXPROC_LIGHT proc(working.lights, shellState.lightPickIndex);
+    const int result = runDialog("D_LIGHT", proc);
+    if (result < 0) {
+        showMessage(texts::kDialogStartError);
+        return;
+    }
+    if (result == 1) {
+        AppMode = 0;
+        EditMode = 0;
+        scene.lights = working.lights;
+    } else if (result == DIALOG_PICK) {
+        PickMode = PICK_LIGHT_WAIT;
+    }
+}
+
+void viewpointPicked()
+{
+    if (PickMode != PICK_VIEWPOINT_DONE)
+        return;
+    scene.viewPoint.eye = storedDoubles(anchorPoint);
+    scene.viewPoint.lookAt = storedDoubles(cursorPoint);
+    refreshCamera();
+    PickMode = 0;
+    showControls({BUTTON_OK, BUTTON_CANCEL}, false);
+    unlockMenus();
+    refreshAllViews();
+}
+
+void mappingSetting()
+{
+    if (mappingPickEnded(PickMode)) {
+        store.currentFigure = store.undoFigure;
+        store.singleSelect = shellState.savedSingleSelect;
+        unlockMenus();
+        refreshAllViews();
+    } else {
+        std::copy(std::begin(scene.mapping), std::end(scene.mapping), std::begin(working.mapping));
+    }
+    PickMode = 0;
+    DLGBOXPROC_MAPPING proc(working.mapping, shellState.mappingIndex);
+    const int result = runDialog("W_MAPPING", proc);
+    if (result == 1) {
+        std::copy(std::begin(working.mapping), std::end(working.mapping), std::begin(scene.mapping));
+        refreshAllViews();
+        unlockMenus();
+    } else if (result == DIALOG_PICK) {
+        startMappingPick();
+    } else {
+        unlockMenus();
+        refreshAllViews();
+    }
+}
+
+void stepButton(int id)
+{
+    if (PickMode == PICK_MAPPING_FACE) {
+        int16_t& face = shellState.pickedFace;
+        if (id == BUTTON_UP)
+            face = face == 0 ? shellState.faceCount : static_cast<int16_t>(face - 1);
+        else
+            face = face == shellState.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
+    } else if (EditMode == EDIT_MOVE_POINT) {
+        drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+        selectPoint(id, 1);
+        drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+    }
+}
+
+void okButton(int32_t)
+{
+    if (PickMode == PICK_MAPPING_FACE) {
+        ws::ShowControl(CONTROL_STATUS, true);
+        showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, false);
+        setViewsEnabled(0);
+        ws::ShowWindow(ws::Window::Mapping, true);
+        ws::UpdateWindow(ws::Window::Mapping);
+        PickMode = PICK_MAPPING_PLACE;
+    } else if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_PLACE) {
+        if (PickMode == PICK_MAPPING_ORIGIN) {
+            drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+            working.mapping[mappingEntry()].placement = storedDoubles(pointerPoint);
+            PickMode = PICK_MAPPING_ORIGIN_PLACED;
+        } else {
+            PickMode = PICK_MAPPING_PLACED;
+        }
+        showControls({BUTTON_OK, BUTTON_CANCEL}, false);
+        sendCommand(162);
+    } else if (EditMode == EDIT_MOVE_POINT) {
+        showControls({BUTTON_OK, BUTTON_CANCEL}, false);
+        ws::ShowControl(CONTROL_STATUS, true);
+        showControls({BUTTON_UP, BUTTON_DOWN}, false);
+        unlockMenus();
+        EditMode = 0;
+        refreshAllViews();
+    } else if (AppMode != 0 && EditMode == 0) {
+        sendCommand(114);
+    } else if (AppMode == 0 && EditMode != 0) {
+        sendCommand(130);
+    }
+}
+
+void cancelButton(int32_t lParam)
+{
+    if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_FACE) {
+        if (PickMode == PICK_MAPPING_ORIGIN)
+            drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+        ws::ShowControl(CONTROL_STATUS, true);
+        showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, false);
+        sendCommand(162);
+        return;
+    }
+    switch (shellState.currentScreen) {
+    case 152: shellState.cancelTarget = ws::Window::Top; break;
+    case 153: shellState.cancelTarget = ws::Window::Front; break;
+    case 154: shellState.cancelTarget = ws::Window::Side; break;
+    default: break;
+    }
+    if (EditMode != EDIT_SLICE)
+        refreshAllViews();
+    if (shellState.currentScreen != 155) {
+        // A Ctrl + right click: the view steps back or cancels, as the user would with the
+        // mouse; a plain right click would enter a point or run the operation instead.
+        ws::SendMessage(shellState.cancelTarget, ws::WM_RBUTTONDOWN,
+                        ws::MK_RBUTTON | ws::MK_CONTROL, lParam);
+    }
+}
+
+}  // namespace kestrix

@@ -1,0 +1,359 @@
+#include "model/dialogs.h"
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "model/scene.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kestrix {
+namespace {
+
+using ws::testing::ScriptedDialog;
+using ws::testing::testWindowSystem;
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testWindowSystem().reset();
+        createStore();
+        PickMode = 0;
+        selectPages = {};
+    }
+
+    // Opens the dialog of `proc` as the window system would.
+    static std::unique_ptr<ScriptedDialog> open(const char* resource, ws::DialogProc& proc)
+    {
+        auto dialog = std::make_unique<ScriptedDialog>(resource, proc);
+        dialog->send(ws::WM_INITDIALOG, 0, 0);
+        return dialog;
+    }
+
+    static void use(int slot)
+    {
+        store.figures[slot].kind = FIGURE_PROFILE;
+        ++store.figureCount;
+    }
+};
+
+TEST(DialogNumber, ConvertsLikeTheProgram)
+{
+    EXPECT_EQ(convertDialogNumber("12"), 12);
+    EXPECT_EQ(convertDialogNumber("-5"), -5);
+    EXPECT_EQ(convertDialogNumber("+3"), 3);
+    EXPECT_EQ(convertDialogNumber(" 7x1"), 7);
+    EXPECT_EQ(convertDialogNumber("abc"), 0);
+    EXPECT_EQ(convertDialogNumber(""), 0);
+    EXPECT_EQ(convertDialogNumber("-"), 0);
+    // Never wrapped into another 16-bit value.
+    EXPECT_EQ(convertDialogNumber("999999"), 32767);
+    EXPECT_EQ(convertDialogNumber("-999999"), -32768);
+}
+
+struct ScrollCase {
+    const char* name;
+    bool screen;  // SC_DATA instead of DATA_IN1
+    int16_t minimum;
+    int16_t maximum;
+    int16_t value;
+    uint16_t code;
+    int thumb;
+    int expected;
+};
+
+class NumericScroll : public DialogTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(NumericScroll, GivesTheClampedValueInEditAndThumb)
+{
+    const ScrollCase& c = GetParam();
+    DialogParams params;
+    params.value1 = c.value;
+    params.min1 = c.minimum;
+    params.max1 = c.maximum;
+    DLGBOXPROC one(params);
+    DLGBOXPROC_SC screen(params);
+    auto dialog = c.screen ? open("SC_DATA", screen) : open("DATA_IN1", one);
+    dialog->scroll(502, c.code, c.thumb);
+    EXPECT_EQ(params.value1, c.expected);
+    EXPECT_EQ(dialog->text(500), std::to_string(c.expected));
+    EXPECT_EQ(dialog->scrollPos(502), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, NumericScroll,
+    ::testing::Values(
+        ScrollCase{"LineDownAtMaximumStays", false, 2, 10, 10, ws::SB_LINEDOWN, 0, 10},
+        ScrollCase{"PageUpStepsThree", false, 2, 10, 10, ws::SB_PAGEUP, 0, 7},
+        ScrollCase{"LineUpAtMinimumStays", false, 2, 10, 2, ws::SB_LINEUP, 0, 2},
+        // The clamp compares unsigned words: a step below zero lands on the maximum.
+        ScrollCase{"PageUpBelowZeroWrapsToMaximum", false, 2, 10, 2, ws::SB_PAGEUP, 0, 10},
+        ScrollCase{"Top", false, 1, 50, 20, ws::SB_TOP, 0, 1},
+        ScrollCase{"Bottom", false, 1, 50, 20, ws::SB_BOTTOM, 0, 50},
+        ScrollCase{"Thumb", false, 3, 32, 6, ws::SB_THUMBTRACK, 17, 17},
+        ScrollCase{"ThumbPastMaximum", false, 3, 32, 6, ws::SB_THUMBPOSITION, 40, 32},
+        ScrollCase{"EndScrollKeeps", false, 3, 32, 6, ws::SB_ENDSCROLL, 0, 6},
+        ScrollCase{"ScreenPageUpStopsAtMinimum", true, 230, 30000, 300, ws::SB_PAGEUP, 0, 230},
+        ScrollCase{"ScreenPageDown", true, 230, 30000, 300, ws::SB_PAGEDOWN, 0, 500}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(DialogTest, OneValueDialogShowsItsInputAndReturnsTheTypedText)
+{
+    DialogParams params;
+    params.caption = "caption";
+    params.value1 = 10;
+    params.min1 = 2;
+    params.max1 = 10;
+    DLGBOXPROC proc(params);
+    auto dialog = open("DATA_IN1", proc);
+    EXPECT_EQ(dialog->caption(), "caption");
+    EXPECT_EQ(dialog->focusedItem(), 500);
+    EXPECT_EQ(dialog->text(500), "10");
+    EXPECT_EQ(dialog->scrollRange(502), (std::pair<int, int>{2, 10}));
+
+    dialog->type(500, "7");
+    EXPECT_EQ(params.value1, 7);
+    EXPECT_EQ(dialog->scrollPos(502), 7);
+
+    // Three characters are read, and OK does not clamp.
+    dialog->type(500, "1000");
+    dialog->click(1);
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(params.value1, 100);
+}
+
+TEST_F(DialogTest, ScreenDialogReadsFiveCharacters)
+{
+    DialogParams params;
+    params.value1 = 230;
+    params.min1 = 230;
+    params.max1 = 30000;
+    DLGBOXPROC_SC proc(params);
+    auto dialog = open("SC_DATA", proc);
+    dialog->type(500, "123456");
+    dialog->click(1);
+    EXPECT_EQ(params.value1, 12345);
+}
+
+TEST_F(DialogTest, CancelEndsWithZero)
+{
+    DialogParams params;
+    DLGBOXPROC proc(params);
+    auto dialog = open("DATA_IN1", proc);
+    dialog->click(2);
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_EQ(dialog->result(), 0);
+}
+
+TEST_F(DialogTest, TwoValueDialogPagesByATenthOfItsRange)
+{
+    DialogParams params;
+    params.caption = "revolve";
+    params.label1 = "a";
+    params.label2 = "b";
+    params.value1 = 6;
+    params.min1 = 2;
+    params.max1 = 32;
+    params.value2 = 180;
+    params.min2 = 10;
+    params.max2 = 360;
+    DLGBOXPROC2 proc(params);
+    auto dialog = open("DATA_IN2", proc);
+    EXPECT_EQ(dialog->text(506), "a");
+    EXPECT_EQ(dialog->text(507), "b");
+    EXPECT_EQ(dialog->scrollRange(503), (std::pair<int, int>{10, 360}));
+
+    dialog->scroll(503, ws::SB_PAGEDOWN);
+    EXPECT_EQ(params.value2, 215);
+    EXPECT_EQ(dialog->text(501), "215");
+    EXPECT_EQ(dialog->scrollPos(503), 215);
+    dialog->scroll(502, ws::SB_PAGEUP);  // page 3: 6 - 3
+    EXPECT_EQ(params.value1, 3);
+    dialog->scroll(502, ws::SB_PAGEUP);  // signed clamp
+    EXPECT_EQ(params.value1, 2);
+    EXPECT_EQ(dialog->text(500), "2");
+
+    dialog->type(500, "40");
+    EXPECT_EQ(dialog->scrollPos(502), 40);
+    dialog->type(501, "9");
+    dialog->click(1);
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(params.value1, 40);  // not clamped
+    EXPECT_EQ(params.value2, 9);
+}
+
+TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
+{
+    use(0);
+    use(2);
+    store.singleSelect = 0;
+    PickMode = PICK_SELECT_CREATE;
+    SelectionWork work;
+    work.figure = 0;
+    DLGBOXPROC_PLAN proc(work, "図形選択");
+    auto dialog = open("P_SELECT", proc);
+    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_FALSE(dialog->enabled(504));
+    EXPECT_TRUE(dialog->checked(505));
+    EXPECT_EQ(dialog->text(506), "001:");
+    EXPECT_EQ(dialog->text(515), "010:");
+    EXPECT_FALSE(dialog->enabled(506));
+    EXPECT_TRUE(dialog->enabled(507));
+    EXPECT_FALSE(dialog->enabled(508));
+
+    dialog->click(509);
+    EXPECT_EQ(work.figure, 3);
+    EXPECT_TRUE(dialog->checked(509));
+    EXPECT_FALSE(dialog->checked(506));
+    dialog->click(508);  // a used slot cannot be chosen
+    EXPECT_EQ(work.figure, 3);
+    dialog->click(504);  // nor the disabled multiple mode
+    EXPECT_EQ(store.singleSelect, 1);
+}
+
+TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
+{
+    use(1);
+    use(12);
+    store.singleSelect = 0;
+    PickMode = PICK_SELECT_EDIT;
+    SelectionWork work;
+    work.selected[12] = 1;
+    DLGBOXPROC_PLAN proc(work, "図形選択");
+    auto dialog = open("P_SELECT", proc);
+    EXPECT_TRUE(dialog->checked(504));
+    EXPECT_TRUE(dialog->enabled(507));
+    EXPECT_FALSE(dialog->enabled(506));
+    dialog->click(507);
+    EXPECT_EQ(work.selected[1], 1);
+    EXPECT_TRUE(dialog->checked(507));
+
+    dialog->scroll(502, ws::SB_PAGEDOWN, 0, true);
+    EXPECT_EQ(selectPages.multiPageStart, 10);
+    EXPECT_EQ(dialog->scrollPos(502), 10);
+    EXPECT_EQ(dialog->text(506), "011:");
+    EXPECT_TRUE(dialog->checked(508));  // figure 12
+    dialog->click(508);
+    EXPECT_EQ(work.selected[12], 0);
+    dialog->scroll(502, ws::SB_BOTTOM, 0, true);
+    EXPECT_EQ(dialog->text(515), "100:");
+
+    // Single mode has its own page start, and marks the chosen figure.
+    work.figure = 1;
+    dialog->click(505);
+    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(dialog->scrollPos(502), 0);
+    EXPECT_TRUE(dialog->checked(507));
+    EXPECT_FALSE(dialog->checked(508));
+
+    dialog->click(2);
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(store.figures[1].selected, 0);  // only the working flags changed
+}
+
+TEST_F(DialogTest, ShowCopiesTheWorkingSelectionAndRepaintsTheViews)
+{
+    use(4);
+    PickMode = PICK_SELECT_EDIT;
+    store.singleSelect = 0;
+    SelectionWork work;
+    work.figure = 4;
+    DLGBOXPROC_PLAN proc(work, "図形選択");
+    auto dialog = open("P_SELECT", proc);
+    dialog->click(510);
+    dialog->click(516);
+    EXPECT_FALSE(dialog->ended());
+    EXPECT_EQ(store.figures[4].selected, 1);
+    EXPECT_EQ(store.currentFigure, 4);
+    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side,
+                            ws::Window::Perspective})
+        EXPECT_TRUE(testWindowSystem().window(view).invalid);
+    dialog->click(1);
+    EXPECT_EQ(dialog->result(), 1);
+}
+
+TEST_F(DialogTest, MaterialRowsScrollAloneAndOkReadsTheEdits)
+{
+    Material material;
+    DLGBOXPROC_DATA proc(material);
+    auto dialog = open("DATA2", proc);
+    EXPECT_EQ(dialog->text(626), "100");  // REFRACT
+    EXPECT_EQ(dialog->scrollRange(618), (std::pair<int, int>{0, 255}));
+
+    dialog->scroll(618, ws::SB_PAGEDOWN);
+    EXPECT_EQ(dialog->text(624), "10");
+    EXPECT_EQ(dialog->text(625), "0");
+    dialog->scroll(621, ws::SB_PAGEDOWN);  // DIFFUSE 255 stays
+    EXPECT_EQ(dialog->text(627), "255");
+
+    dialog->click(630);
+    EXPECT_EQ(material.smoothly, 1);
+    EXPECT_TRUE(dialog->checked(630));
+    dialog->click(630);
+    EXPECT_EQ(material.smoothly, 0);
+
+    dialog->type(629, "300");
+    dialog->click(1);
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_EQ(material.mirror, 10);
+    EXPECT_EQ(material.hilight, 300);  // not clamped
+    EXPECT_EQ(material.colorR, 125);   // the colour is not this dialog's
+}
+
+TEST_F(DialogTest, ColourScrollRedrawsTheSwatchInTheNearestEntry)
+{
+    int16_t colour[3] = {125, 125, 125};
+    uint8_t red[256] = {}, green[256] = {}, blue[256] = {};
+    red[7] = 130;
+    green[7] = 120;
+    blue[7] = 125;
+    red[9] = 200;
+    DLGBOXPROC_COLOR proc(colour, red, green, blue);
+    auto dialog = open("COLOR", proc);
+    EXPECT_EQ(proc.swatchIndex(), 7);
+    const int repaints = dialog->repaints;
+    dialog->scroll(633, ws::SB_THUMBTRACK, 210);
+    EXPECT_EQ(colour[0], 210);
+    EXPECT_EQ(dialog->text(639), "210");
+    EXPECT_GT(dialog->repaints, repaints);
+
+    dialog->type(641, "-4");
+    dialog->click(1);
+    EXPECT_EQ(colour[2], -4);
+}
+
+TEST_F(DialogTest, LightSwitchesAndPositionButtons)
+{
+    Lights lights;
+    int16_t pick = 0;
+    DLGBOXPROC_LIGHT proc(lights, pick);
+    auto dialog = open("D_LIGHT", proc);
+    EXPECT_EQ(dialog->text(662), "ON");
+    EXPECT_TRUE(dialog->enabled(682));
+    EXPECT_EQ(dialog->text(663), "OFF");
+    EXPECT_FALSE(dialog->checked(663));
+    EXPECT_FALSE(dialog->enabled(683));
+
+    dialog->click(663);
+    EXPECT_EQ(lights.on[1], 1);
+    EXPECT_EQ(dialog->text(663), "ON");
+    EXPECT_TRUE(dialog->checked(663));
+    EXPECT_TRUE(dialog->enabled(683));
+
+    dialog->scroll(673, ws::SB_PAGEDOWN);
+    EXPECT_EQ(lights.intensity[1], 5);
+    EXPECT_EQ(dialog->text(653), "5");
+    dialog->scroll(672, ws::SB_LINEDOWN);
+    EXPECT_EQ(lights.intensity[0], 255);
+
+    dialog->click(683);
+    EXPECT_EQ(dialog->result(), 99);
+    EXPECT_EQ(pick, 1);
+}
+
+}  // namespace
+}  // namespace kestrix

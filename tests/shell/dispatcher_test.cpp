@@ -1,0 +1,678 @@
+#include "shellfixture.h"
+
+#include <string>
+
+namespace kestrix::testing {
+namespace {
+
+class DispatcherTest : public ShellTest {
+protected:
+    // The views' part of drawing a line or spline: the clicked points are in the sketch.
+    static void drawn(int16_t mode, std::initializer_list<ModelPoint> points)
+    {
+        int i = 0;
+        for (ModelPoint p : points)
+            sketch.setEntry(i++, p);
+        sketch.sketchCount = static_cast<int16_t>(i);
+        AppMode = mode;
+        ws::ShowControl(BUTTON_OK, true);
+        ws::ShowControl(BUTTON_CANCEL, true);
+        lockMenus();
+    }
+
+    static void selectForEditing(std::initializer_list<int> slots)
+    {
+        store.singleSelect = 0;
+        for (int slot : slots)
+            store.figures[slot].selected = 1;
+    }
+};
+
+TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
+{
+    command(110);
+    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(store.singleSelect, 1);
+
+    drawn(MODE_LINE_POINTS, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    command(114);
+    const Figure& open = store.figures[0];
+    EXPECT_EQ(open.kind, FIGURE_PROFILE);
+    EXPECT_EQ(open.lastIndex, 3);
+    EXPECT_EQ(open.x[3], END_MARK);
+
+    command(113);  // connect
+    EXPECT_TRUE(ws::IsMenuItemChecked(113));
+    command(110);  // slot 0 is used: the next free one
+    EXPECT_EQ(store.currentFigure, 1);
+    drawn(MODE_LINE_POINTS, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    command(114);
+    const Figure& closed = store.figures[1];
+    EXPECT_EQ(closed.lastIndex, 4);
+    EXPECT_EQ(closed.entry(3), (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(closed.x[4], END_MARK);
+
+    EXPECT_EQ(store.figureCount, 2);
+    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_FALSE(visible(BUTTON_CANCEL));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_FILE), ws::MF_ENABLED);
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS),
+              "X = 000000 Y = 000000 Z = 000000  Objects:002");
+}
+
+TEST_F(DispatcherTest, CommitWithoutAFigureBeingDrawnOnlyEndsTheWait)
+{
+    for (int16_t mode : {int16_t{0}, MODE_LINE_WAIT, MODE_SPLINE_WAIT, MODE_POLYGON_CENTRE}) {
+        SCOPED_TRACE(mode);
+        AppMode = mode;
+        ws::ShowControl(BUTTON_OK, true);
+        ws::ShowControl(BUTTON_CANCEL, true);
+        lockMenus();
+        testWindowSystem().window(ws::Window::Top).invalid = false;
+        command(114);
+        EXPECT_EQ(AppMode, mode);
+        EXPECT_FALSE(visible(BUTTON_OK));
+        EXPECT_FALSE(visible(BUTTON_CANCEL));
+        EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED);  // empty model
+        EXPECT_EQ(ws::GetMenuTitleState(TITLE_SOLIDS), ws::MF_ENABLED);
+        EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
+        EXPECT_EQ(store.figureCount, 0);
+        EXPECT_TRUE(boxes().empty());
+    }
+}
+
+TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
+{
+    for (int slot = 0; slot < MAX_FIGURES; ++slot)
+        addProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
+    store.currentFigure = 7;
+    drawn(MODE_LINE_POINTS, {{1, 1, 1}, {2, 2, 2}});
+    command(114);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "図形番号の空領域がありません。");
+    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(store.figureCount, MAX_FIGURES);
+    EXPECT_EQ(store.figures[7].entry(0), (ModelPoint{7, 0, 0}));
+}
+
+TEST_F(DispatcherTest, PolygonOfTwoEqualPointsIsRefused)
+{
+    addProfile(0, {{0, 0, 0}, {1, 1, 1}});
+    store.currentFigure = 0;
+    AppMode = MODE_POLYGON_CORNER;
+    anchorPoint = {5, 5, 5};
+    cursorPoint = {5, 5, 5};
+    command(114);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "同じ座標の指定は,出来ません。");
+    EXPECT_EQ(store.currentFigure, 0);  // back from the slot the search had found
+    EXPECT_EQ(store.figures[1].kind, FIGURE_EMPTY);
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
+    EXPECT_EQ(sketch.sketchCount, 0);
+}
+
+TEST_F(DispatcherTest, PolygonIsStoredWithItsCornerCount)
+{
+    scene.creation.polygonData = 6;
+    AppMode = MODE_POLYGON_CORNER;
+    anchorPoint = {0, 0, 10};
+    cursorPoint = {20, 10, 10};
+    command(114);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.lastIndex, 7);
+    EXPECT_EQ(f.x[7], END_MARK);
+    EXPECT_EQ(f.entry(6), f.entry(0));
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
+}
+
+TEST_F(DispatcherTest, CommitForgetsAnEarlierDeletion)
+{
+    addProfile(0, {{1, 0, 0}});
+    selectForEditing({0});
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
+    command(129);
+    ASSERT_EQ(store.undoKind, UNDO_DELETE);
+
+    // A new line goes into the freed slot; UNDO must not count it a second time.
+    command(110);
+    drawn(MODE_LINE_POINTS, {{9, 9, 9}, {8, 8, 8}});
+    command(114);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{9, 9, 9}));
+    const int before = beeps();
+    command(131);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(store.figureCount, 1);
+}
+
+TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
+{
+    addProfile(2, {{1, 0, 0}, {2, 0, 0}});
+    addProfile(5, {{3, 0, 0}, {4, 0, 0}});
+    store.figures[5].kind = FIGURE_SURFACE;
+    addProfile(8, {{5, 0, 0}});
+    selectForEditing({2, 5});
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
+    command(129);
+    EXPECT_EQ(store.figures[2].kind, FIGURE_EMPTY);
+    EXPECT_EQ(store.figures[5].kind, FIGURE_EMPTY);
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(store.figures[8].selected, 1);  // the next figure is selected
+
+    command(131);
+    EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figures[5].kind, FIGURE_SURFACE);
+    EXPECT_EQ(store.figures[2].selected, 1);
+    EXPECT_EQ(store.figures[5].selected, 1);
+    EXPECT_EQ(store.figureCount, 3);
+    EXPECT_EQ(ws::GetMenuItemState(131), ws::MF_GRAYED | ws::MF_DISABLED);
+
+    const int before = beeps();
+    command(131);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(store.figureCount, 3);
+}
+
+TEST_F(DispatcherTest, CancelledDeleteChangesNothing)
+{
+    addProfile(0, {{1, 0, 0}});
+    store.singleSelect = 1;
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
+    command(129);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.undoKind, UNDO_NONE);
+}
+
+TEST_F(DispatcherTest, UndoWithNothingToUndoBeeps)
+{
+    command(131);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(store.undoKind, UNDO_NONE);
+}
+
+TEST_F(DispatcherTest, UndoAfterAMoveBeeps)
+{
+    addProfile(0, {{1, 0, 0}, {2, 0, 0}});
+    store.singleSelect = 1;
+    command(123);
+    EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
+    sketch.setEntry(0, {1, 0, 0});
+    cursorPoint = {11, 0, 0};
+    EditMode = EDIT_MOVE_READY;
+    command(130);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{11, 0, 0}));
+    EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
+    command(131);
+    EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    store.singleSelect = 1;
+    answer([](ScriptedDialog& d) {
+        d.type(500, "2");
+        d.click(1);
+    });
+    command(120);
+    ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
+    EXPECT_TRUE(visible(BUTTON_OK));
+    // The views copy the profile and take the sweep vector.
+    for (int i = 0; i <= 3; ++i)
+        sketch.setEntry(i, store.figures[0].entry(i));
+    cursorPoint = {0, 10, 0};
+    EditMode = EDIT_SWEEP_READY;
+    command(130);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_SURFACE);
+    EXPECT_EQ(f.x[3], ROW_MARK);
+    EXPECT_EQ(f.lastIndex, 11);
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_FALSE(visible(BUTTON_OK));
+
+    command(131);
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.x[3], END_MARK);
+    EXPECT_EQ(f.lastIndex, 4);
+}
+
+// A dialog value as the user types it, and the value the command stores.
+struct StoredValueCase {
+    const char* name;
+    int id;
+    const char* first;
+    const char* second;  // nullptr for the one-value dialog
+    int16_t CreationParams::*field1;
+    int16_t CreationParams::*field2;
+    int expected1;
+    int expected2;
+};
+
+class DialogValues : public DispatcherTest,
+                     public ::testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(DialogValues, AreStoredWithinTheDialogRange)
+{
+    const StoredValueCase& c = GetParam();
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    store.singleSelect = 1;
+    answer([&c](ScriptedDialog& d) {
+        d.type(500, c.first);
+        if (c.second)
+            d.type(501, c.second);
+        d.click(1);
+    });
+    command(c.id);
+    EXPECT_EQ(scene.creation.*c.field1, c.expected1);
+    if (c.field2) {
+        EXPECT_EQ(scene.creation.*c.field2, c.expected2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, DialogValues,
+    ::testing::Values(
+        StoredValueCase{"SweepAbove", 120, "60", nullptr, &CreationParams::sweepData, nullptr,
+                        50, 0},
+        StoredValueCase{"SweepZero", 120, "0", nullptr, &CreationParams::sweepData, nullptr, 1,
+                        0},
+        StoredValueCase{"SweepInRange", 120, "7", nullptr, &CreationParams::sweepData, nullptr,
+                        7, 0},
+        StoredValueCase{"PolygonAbove", 112, "40", nullptr, &CreationParams::polygonData,
+                        nullptr, 32, 0},
+        StoredValueCase{"PolygonBelow", 112, "1", nullptr, &CreationParams::polygonData,
+                        nullptr, 3, 0},
+        StoredValueCase{"SplineAbove", 111, "99", nullptr, &CreationParams::splineData, nullptr,
+                        10, 0},
+        StoredValueCase{"SplineInRange", 111, "4", nullptr, &CreationParams::splineData,
+                        nullptr, 4, 0},
+        StoredValueCase{"Revolve", 121, "99", "5", &CreationParams::revoleData,
+                        &CreationParams::revoleAngle, 32, 10},
+        StoredValueCase{"Cone", 191, "2", "999", &CreationParams::coneData,
+                        &CreationParams::coneRatio, 3, 300},
+        StoredValueCase{"Cylinder", 192, "12", "450", &CreationParams::cylinderData,
+                        &CreationParams::cylinderRatio, 12, 450}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    store.singleSelect = 1;
+    AppMode = MODE_LINE_WAIT;
+    for (int id : {111, 112, 120, 121, 191, 192, 156}) {
+        SCOPED_TRACE(id);
+        answer([](ScriptedDialog& d) {
+            d.type(500, "5");
+            d.click(2);
+        });
+        command(id);
+        EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+        EXPECT_EQ(EditMode, 0);
+    }
+    EXPECT_EQ(scene.creation.splineData, 10);
+    EXPECT_EQ(scene.creation.polygonData, 6);
+    EXPECT_EQ(scene.creation.sweepData, 1);
+    EXPECT_EQ(scene.creation.coneData, 32);
+    EXPECT_EQ(viewState.viewHalfExtent, 230);
+    for (ws::Window view : {ws::Window::Top, ws::Window::Perspective})
+        EXPECT_TRUE(ws::IsWindowEnabled(view));  // enabled again after each dialog
+}
+
+TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    store.singleSelect = 1;
+    std::string caption;
+    std::pair<int, int> range1, range2;
+    bool viewsDisabled = false;
+    auto capture = [&](ScriptedDialog& d) {
+        caption = d.caption();
+        range1 = d.scrollRange(502);
+        range2 = d.scrollRange(503);
+        viewsDisabled = !ws::IsWindowEnabled(ws::Window::Top)
+                        && !ws::IsWindowEnabled(ws::Window::Perspective);
+        d.click(2);
+    };
+    answer(capture);
+    command(121);
+    EXPECT_EQ(caption, "回転体ﾃﾞ-ﾀ入力");
+    EXPECT_EQ(range1, (std::pair<int, int>{2, 32}));
+    EXPECT_EQ(range2, (std::pair<int, int>{10, 360}));
+    EXPECT_TRUE(viewsDisabled);
+    answer(capture);
+    command(192);
+    EXPECT_EQ(caption, "円柱ﾃﾞ-ﾀ入力");
+    EXPECT_EQ(range2, (std::pair<int, int>{100, 600}));
+    answer(capture);
+    command(156);
+    EXPECT_EQ(caption, "描画ｽｸﾘ-ﾝ入力");
+    EXPECT_EQ(range1, (std::pair<int, int>{230, 30000}));
+    EXPECT_EQ(testWindowSystem().dialogsRun,
+              (std::vector<std::string>{"DATA_IN2", "DATA_IN2", "SC_DATA"}));
+}
+
+TEST_F(DispatcherTest, SweepRevolveAndSliceNeedAProfile)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    store.figures[0].kind = FIGURE_SURFACE;
+    store.singleSelect = 1;
+    for (int id : {120, 121, 122})
+        command(id);
+    EXPECT_TRUE(testWindowSystem().dialogsRun.empty());
+    EXPECT_EQ(EditMode, 0);
+}
+
+TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
+{
+    addProfile(0, {{10, 0, 0}, {10, 0, 10}, {5, 0, 20}});
+    store.singleSelect = 1;
+    answer([](ScriptedDialog& d) {
+        d.type(500, "4");
+        d.type(501, "90");
+        d.click(1);
+    });
+    command(121);
+    ASSERT_EQ(EditMode, EDIT_REVOLVE);
+    EXPECT_EQ(scene.creation.revoleData, 4);
+    EXPECT_EQ(scene.creation.revoleAngle, 90);
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED | ws::MF_DISABLED);
+    ws::SetFocus(ws::Window::Top);
+    cursorPoint = {0, 0, 0};
+    command(BUTTON_OK);  // the OK button runs the revolve
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_SURFACE);
+    EXPECT_EQ(f.x[3], ROW_MARK);
+    EXPECT_EQ(f.lastIndex, (4 + 1) * 3 + 2);
+    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_ENABLED);
+    command(131);
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.lastIndex, 4);
+}
+
+TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
+{
+    addProfile(3, {{1, 2, 3}, {4, 5, 6}});
+    store.currentFigure = 3;
+    store.singleSelect = 1;
+    command(122);
+    EXPECT_EQ(EditMode, EDIT_SLICE);
+    EXPECT_EQ(shellState.faceCount, 2);
+    EXPECT_EQ(sketch.entry(0), (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(sketch.entry(1), (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(anchorPoint, (ModelPoint{1, 2, 3}));
+    EXPECT_FALSE(visible(CONTROL_STATUS));
+    EXPECT_TRUE(visible(BUTTON_OK));
+    command(130);
+    EXPECT_EQ(store.figures[3].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_TRUE(visible(CONTROL_STATUS));
+    EXPECT_FALSE(visible(BUTTON_OK));
+}
+
+TEST_F(DispatcherTest, SolidsAndEditsReturnToTheirFirstStage)
+{
+    struct Case {
+        int id;
+        int16_t wait;
+    };
+    for (Case c : {Case{190, EDIT_SPHERE_WAIT}, Case{193, EDIT_TETRAHEDRON_WAIT},
+                   Case{194, EDIT_HEXAHEDRON_WAIT}, Case{195, EDIT_OCTAHEDRON_WAIT},
+                   Case{196, EDIT_DODECAHEDRON_WAIT}, Case{197, EDIT_ICOSAHEDRON_WAIT},
+                   Case{125, EDIT_COPY_WAIT}, Case{126, EDIT_ROTATE_WAIT},
+                   Case{127, EDIT_SCALE_WAIT}}) {
+        SCOPED_TRACE(c.id);
+        AppMode = MODE_LINE_WAIT;
+        PickMode = PICK_VIEWPOINT_WAIT;
+        command(c.id);
+        EXPECT_EQ(EditMode, c.wait);
+        EXPECT_EQ(AppMode, 0);
+        EXPECT_EQ(PickMode, 0);
+    }
+}
+
+TEST_F(DispatcherTest, ExecuteBuildsTheSolidAndWaitsForTheNext)
+{
+    command(194);
+    anchorPoint = {0, 0, 0};
+    cursorPoint = {0, 0, 40};
+    EditMode = EDIT_HEXAHEDRON_READY;
+    ws::ShowControl(BUTTON_OK, true);
+    command(130);
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(EditMode, EDIT_HEXAHEDRON_WAIT);
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_EQ(store.undoKind, UNDO_NONE);
+
+    EditMode = 0x1234;  // no operation: nothing happens
+    ws::ShowControl(BUTTON_OK, true);
+    command(130);
+    EXPECT_TRUE(visible(BUTTON_OK));
+}
+
+TEST_F(DispatcherTest, GridItemAlreadyCheckedChangesNothing)
+{
+    for (const auto& w : testWindowSystem().windows)
+        ASSERT_EQ(w.invalidations, 0);
+    command(157);
+    EXPECT_EQ(testWindowSystem().window(ws::Window::Top).invalidations, 0);
+    EXPECT_EQ(viewState.gridStep, 0);
+
+    command(200);
+    EXPECT_EQ(viewState.gridStep, 10);
+    EXPECT_EQ(shellState.gridMenuItem, 200);
+    EXPECT_TRUE(ws::IsMenuItemChecked(200));
+    EXPECT_FALSE(ws::IsMenuItemChecked(157));
+    EXPECT_EQ(testWindowSystem().window(ws::Window::Top).invalidations, 1);
+    EXPECT_EQ(testWindowSystem().window(ws::Window::Perspective).invalidations, 0);
+    command(158);
+    EXPECT_EQ(viewState.gridStep, 3);
+    EXPECT_FALSE(ws::IsMenuItemChecked(200));
+}
+
+TEST_F(DispatcherTest, TogglesMoveTheirCheckMarks)
+{
+    command(108);
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_TRUE(ws::IsMenuItemChecked(108));
+    command(108);
+    EXPECT_EQ(soundOn, 0);
+    EXPECT_FALSE(ws::IsMenuItemChecked(108));
+    command(174);
+    EXPECT_EQ(shellState.coordDisplayOn, 1);
+    command(144);
+    EXPECT_EQ(shellState.viewpointDisplayOn, 1);
+    EXPECT_TRUE(ws::IsMenuItemChecked(144));
+    EXPECT_EQ(testWindowSystem().window(ws::Window::Perspective).invalidations, 0);
+}
+
+TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
+{
+    testWindowSystem().window(ws::Window::Perspective).client = {320, 200};
+    answer([](ScriptedDialog& d) { d.click(2); });
+    command(104);
+    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_WHOLE);
+    EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DSAVE"}));
+    EXPECT_EQ(sketch.sketchX[0], 0);
+    EXPECT_EQ(sketch.sketchY[0], 0);
+    EXPECT_EQ(sketch.sketchX[1], 320);
+    EXPECT_EQ(sketch.sketchY[1], 200);
+    command(103);
+    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
+}
+
+TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
+{
+    addProfile(1, {{1, 0, 0}});
+    addProfile(4, {{2, 0, 0}});
+    store.singleSelect = 1;
+    store.currentFigure = 1;
+    store.undoKind = UNDO_SURFACE;
+
+    answer([](ScriptedDialog& d) {
+        d.click(504);  // multiple
+        d.click(510);  // figure 4
+        d.click(516);  // show: the store follows at once
+        d.click(2);
+    });
+    command(211);
+    EXPECT_EQ(PickMode, 211);
+    EXPECT_EQ(store.figures[4].selected, 0);
+    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(store.currentFigure, 1);
+    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+
+    answer([](ScriptedDialog& d) {
+        EXPECT_EQ(d.caption(), "図形選択");
+        d.click(504);
+        d.click(510);
+        d.click(1);
+    });
+    command(211);
+    EXPECT_EQ(store.figures[4].selected, 1);
+    EXPECT_EQ(store.singleSelect, 0);
+    EXPECT_EQ(store.undoKind, UNDO_NONE);
+}
+
+TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
+{
+    addProfile(1, {{1, 0, 0}});
+    addProfile(2, {{2, 0, 0}});
+    store.figures[3].selected = 1;  // a freed slot, still marked
+    selectForEditing({1, 2});
+    store.currentFigure = 1;
+    answer([](ScriptedDialog& d) {
+        d.type(624, "77");
+        d.click(630);
+        d.click(1);
+    });
+    command(161);
+    for (int slot : {1, 2}) {
+        EXPECT_EQ(scene.materials[slot].mirror, 77);
+        EXPECT_EQ(scene.materials[slot].smoothly, 1);
+    }
+    EXPECT_EQ(scene.materials[3].mirror, 0);
+
+    answer([](ScriptedDialog& d) {
+        d.scroll(633, ws::SB_TOP);
+        d.click(1);
+    });
+    command(140);
+    EXPECT_EQ(scene.materials[2].colorR, 0);
+    EXPECT_EQ(scene.materials[3].colorR, 125);
+
+    // Single selection: only the current figure; cancel leaves it.
+    store.singleSelect = 1;
+    answer([](ScriptedDialog& d) {
+        d.scroll(634, ws::SB_TOP);
+        d.click(1);
+    });
+    command(140);
+    EXPECT_EQ(scene.materials[1].colorG, 0);
+    EXPECT_EQ(scene.materials[2].colorG, 125);
+    answer([](ScriptedDialog& d) {
+        d.type(624, "5");
+        d.click(2);
+    });
+    command(161);
+    EXPECT_EQ(scene.materials[1].mirror, 77);
+}
+
+TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    store.figures[0].kind = FIGURE_SURFACE;
+    store.figures[0].x[1] = ROW_MARK;
+    store.undoKind = UNDO_SURFACE;
+    renderImage.held = true;
+    shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
+    EditMode = EDIT_MOVE_WAIT;
+    command(107);
+    EXPECT_EQ(store.figureCount, 0);
+    EXPECT_FALSE(renderImage.held);
+    EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    EXPECT_EQ(EditMode, 0);
+    command(131);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_EMPTY);
+}
+
+TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
+{
+    for (int id : {123, 125, 190, 142}) {
+        SCOPED_TRACE(id);
+        renderImage.held = true;
+        shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
+        command(id);
+        EXPECT_FALSE(renderImage.held);
+        EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    }
+    EXPECT_EQ(PickMode, PICK_VIEWPOINT_WAIT);
+    EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=480 Y=414");
+}
+
+TEST_F(DispatcherTest, RenderReleasesThePictureAndDisablesTheOtherWindowsMeanwhile)
+{
+    addProfile(0, {{0, 0, 0}});
+    renderImage.held = true;
+    command(164);
+    EXPECT_FALSE(renderImage.held);
+    EXPECT_EQ(shellState.perspectiveContent, CONTENT_RENDER_STARTED);
+    for (ws::Window w : {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Main})
+        EXPECT_TRUE(ws::IsWindowEnabled(w));
+}
+
+TEST_F(DispatcherTest, ImageClearKeepsTheContentWordAndRenewsTheCaption)
+{
+    renderImage.held = true;
+    shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
+    testWindowSystem().window(ws::Window::Perspective).client = {300, 200};
+    command(176);
+    EXPECT_FALSE(renderImage.held);
+    EXPECT_EQ(shellState.perspectiveContent, CONTENT_LOADED_PICTURE);
+    EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=300 Y=200");
+}
+
+TEST_F(DispatcherTest, MovePointShowsItsButtonsAndOkEndsIt)
+{
+    addProfile(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+    store.singleSelect = 0;
+    command(124);
+    EXPECT_EQ(EditMode, EDIT_MOVE_POINT);
+    EXPECT_EQ(store.singleSelect, 1);
+    for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
+        EXPECT_TRUE(visible(id));
+    EXPECT_FALSE(visible(CONTROL_STATUS));
+    EXPECT_EQ(backupFigure.x[2], 3);
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED | ws::MF_DISABLED);
+
+    command(BUTTON_OK);
+    EXPECT_EQ(EditMode, 0);
+    for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
+        EXPECT_FALSE(visible(id));
+    EXPECT_TRUE(visible(CONTROL_STATUS));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_ENABLED);
+}
+
+TEST_F(DispatcherTest, OkButtonCommitsOrExecutesOrDoesNothing)
+{
+    drawn(MODE_LINE_POINTS, {{1, 0, 0}, {2, 0, 0}});
+    command(BUTTON_OK);
+    EXPECT_EQ(store.figureCount, 1);
+
+    AppMode = 0;
+    EditMode = 0;
+    const size_t sent = testWindowSystem().sent.size();
+    command(BUTTON_OK);
+    EXPECT_EQ(testWindowSystem().sent.size(), sent + 1);  // only the button's own command
+}
+
+}  // namespace
+}  // namespace kestrix::testing

@@ -1,0 +1,227 @@
+#include "shellfixture.h"
+
+#include "shell/settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kestrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the test in a fresh current directory with its own settings directory.
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        directory_ = fs::temp_directory_path()
+                     / (std::string("kestrix-main-") + info->name() + "-"
+                        + std::to_string(::getpid()));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_ / "config");
+        previous_ = fs::current_path();
+        fs::current_path(directory_);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        oldConfig_ = old ? old : "";
+        hadConfig_ = old != nullptr;
+        ::setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        if (hadConfig_)
+            ::setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(directory_);
+    }
+
+    static void create(int width, int height, int16_t mainHeight = 60)
+    {
+        testWindowSystem().screen = {static_cast<int16_t>(width), static_cast<int16_t>(height)};
+        testWindowSystem().mainWindowHeight = mainHeight;
+        ASSERT_EQ(ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0), 0);
+    }
+
+    static ws::Rect rect(ws::Window w) { return ws::GetWindowRect(w); }
+
+    static std::vector<char> bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path directory_;
+
+private:
+    fs::path previous_;
+    std::string oldConfig_;
+    bool hadConfig_ = false;
+};
+
+void expectRect(ws::Rect actual, int x, int y, int width, int height)
+{
+    EXPECT_EQ(actual.x, x);
+    EXPECT_EQ(actual.y, y);
+    EXPECT_EQ(actual.width, width);
+    EXPECT_EQ(actual.height, height);
+}
+
+TEST_F(MainWindowTest, StartOn640x480PlacesTheDefaultArrangementBelowTheStrip)
+{
+    create(640, 480, 60);
+    expectRect(rect(ws::Window::Top), 0, 60, 480, 414);
+    expectRect(rect(ws::Window::Front), 480, 60, 160, 138);
+    expectRect(rect(ws::Window::Side), 480, 198, 160, 138);
+    expectRect(rect(ws::Window::Perspective), 480, 336, 160, 138);
+    expectRect(rect(ws::Window::Title), 160, 120, 320, 240);
+    EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Title));
+    EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Mapping));
+    expectRect(rect(ws::Window::Mapping), 160, 90, 300, 300);
+    EXPECT_EQ(viewState.referenceWidth, 480);
+    EXPECT_EQ(viewState.referenceHeight, 414);
+}
+
+TEST_F(MainWindowTest, StartOn640x400UsesTheLowScreenSlots)
+{
+    create(640, 400, 50);
+    expectRect(rect(ws::Window::Top), 0, 50, 480, 336);
+    expectRect(rect(ws::Window::Front), 480, 50, 160, 112);
+    expectRect(rect(ws::Window::Side), 480, 160, 160, 112);
+    expectRect(rect(ws::Window::Perspective), 480, 272, 160, 112);
+}
+
+TEST_F(MainWindowTest, StartSetsUpControlsMenusAndScrollBars)
+{
+    create(640, 480);
+    EXPECT_EQ(ws::GetControlText(BUTTON_OK), "OK");
+    EXPECT_EQ(ws::GetControlText(BUTTON_CANCEL), "ｷｬﾝｾﾙ");
+    EXPECT_EQ(ws::GetControlText(BUTTON_UP), "▲");
+    EXPECT_EQ(ws::GetControlText(CONTROL_VALUE), "    1");
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS),
+              "X = 000000 Y = 000000 Z = 000000  Objects:000");
+    EXPECT_TRUE(visible(CONTROL_STATUS));
+    for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
+        EXPECT_FALSE(visible(id)) << id;
+
+    EXPECT_TRUE(ws::IsMenuItemChecked(152));
+    EXPECT_TRUE(ws::IsMenuItemChecked(157));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_RENDER), ws::MF_GRAYED);
+    EXPECT_EQ(fileSelection.fileName, "*.PAT");
+    EXPECT_EQ(ws::GetWindowText(ws::Window::Top), "平面図(X-Y)");
+    EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=160 Y=138");
+
+    const auto& top = testWindowSystem().window(ws::Window::Top);
+    EXPECT_EQ(top.scrollMin[0], -14885);
+    EXPECT_EQ(top.scrollMax[1], 14885);
+    const auto& perspective = testWindowSystem().window(ws::Window::Perspective);
+    EXPECT_EQ(perspective.scrollMin[1], -180);
+    EXPECT_EQ(perspective.scrollMax[0], 180);
+    ASSERT_FALSE(testWindowSystem().cursors.empty());
+    EXPECT_EQ(testWindowSystem().cursors.back(), ws::Cursor::Cross);
+}
+
+TEST_F(MainWindowTest, ScrollBarsStartAtTheSharedOrigins)
+{
+    viewState.originX = 5;
+    viewState.originY = 7;
+    viewState.originZ = -9;
+    create(640, 480);
+    const auto pos = [](ws::Window w, int bar) { return ws::GetScrollPos(w, bar); };
+    EXPECT_EQ(pos(ws::Window::Top, 0), 5);
+    EXPECT_EQ(pos(ws::Window::Top, 1), -7);
+    EXPECT_EQ(pos(ws::Window::Front, 1), 9);
+    EXPECT_EQ(pos(ws::Window::Side, 0), 7);
+    EXPECT_EQ(pos(ws::Window::Side, 1), 9);
+}
+
+TEST_F(MainWindowTest, ScreenSwitchPutsTheChosenViewInTheLargeSlot)
+{
+    create(640, 480, 60);
+    command(153);
+    expectRect(rect(ws::Window::Front), 0, 60, 480, 414);
+    expectRect(rect(ws::Window::Side), 480, 60, 160, 138);
+    expectRect(rect(ws::Window::Top), 480, 198, 160, 138);
+    expectRect(rect(ws::Window::Perspective), 480, 336, 160, 138);
+    EXPECT_TRUE(ws::IsMenuItemChecked(153));
+    EXPECT_FALSE(ws::IsMenuItemChecked(152));
+    EXPECT_EQ(shellState.currentScreen, 153);
+    EXPECT_EQ(ws::GetFocus(), ws::Window::Front);
+
+    command(155);
+    expectRect(rect(ws::Window::Perspective), 0, 60, 480, 414);
+    expectRect(rect(ws::Window::Side), 480, 336, 160, 138);
+    EXPECT_EQ(ws::GetFocus(), ws::Window::Perspective);
+
+    command(199);
+    expectRect(rect(ws::Window::Top), 0, 60, 320, 207);
+    expectRect(rect(ws::Window::Front), 0, 267, 320, 207);
+    expectRect(rect(ws::Window::Side), 320, 267, 320, 207);
+    expectRect(rect(ws::Window::Perspective), 320, 60, 320, 207);
+    EXPECT_TRUE(ws::IsMenuItemChecked(199));
+    EXPECT_FALSE(ws::IsMenuItemChecked(155));
+}
+
+TEST_F(MainWindowTest, DraggedStripSnapsBackAndClicksOnItBeep)
+{
+    create(640, 480, 60);
+    ws::MoveWindow(ws::Window::Main, {30, 40, 640, 60}, false);
+    ws::SendMessage(ws::Window::Main, ws::WM_MOVE, 0, ws::MAKELPARAM(30, 40));
+    expectRect(rect(ws::Window::Main), 0, 0, 640, 60);
+    ws::SendMessage(ws::Window::Main, ws::WM_LBUTTONDOWN, ws::MK_LBUTTON, 0);
+    ws::SendMessage(ws::Window::Main, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, 0);
+    EXPECT_EQ(beeps(), 2);
+}
+
+TEST_F(MainWindowTest, CloseWritesSettingsAndTraceAndRemovesThePlaneFiles)
+{
+    create(640, 480);
+    for (const char* name : {"MAPTEST.RED", "MAPTEST.GRN"})
+        std::ofstream(name) << "plane";
+    scene.creation.sweepData = 17;
+    command(106);
+    EXPECT_EQ(bytes("TRACE.ENV"), (std::vector<char>{0, 0}));
+    EXPECT_FALSE(fs::exists("MAPTEST.RED"));
+    EXPECT_FALSE(fs::exists("MAPTEST.GRN"));
+    EXPECT_TRUE(testWindowSystem().quitPosted);
+    EXPECT_EQ(testWindowSystem().quitCode, 0);
+    EXPECT_EQ(testWindowSystem().cursors.back(), ws::Cursor::Arrow);
+
+    // The settings came back on the next start.
+    const auto ini = bytes(directory_ / "config" / "kestrix" / "VELDRA.INI");
+    const std::string text(ini.begin(), ini.end());
+    EXPECT_NE(text.find("SWEEP_DATA=17"), std::string::npos);
+    EXPECT_NE(text.find("Tymin=0"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, ProgramLoadsTheFileGivenOnTheCommandLine)
+{
+    // One profile of three points: count, lastIndex 3, four entries X Z Y, kind 1.
+    const int16_t words[] = {1, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, END_MARK, END_MARK, END_MARK, 1};
+    {
+        std::ofstream out("model.pat", std::ios::binary);
+        for (int16_t w : words) {
+            const char le[2] = {static_cast<char>(w & 0xFF), static_cast<char>((w >> 8) & 0xFF)};
+            out.write(le, 2);
+        }
+    }
+    testWindowSystem().screen = {640, 480};
+    EXPECT_EQ(runProgram((directory_ / "MODEL.PAT").string()), 0);
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{7, 9, 8}));
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS),
+              "X = 000000 Y = 000000 Z = 000000  Objects:001");
+}
+
+}  // namespace
+}  // namespace kestrix::testing

@@ -1,0 +1,254 @@
+#include "shellfixture.h"
+
+#include <tuple>
+
+namespace kestrix::testing {
+namespace {
+
+class PicksTest : public ShellTest {
+protected:
+    // The messages sent to a window since the test began.
+    static std::vector<std::tuple<uint16_t, uint16_t, int32_t>> sentTo(ws::Window window)
+    {
+        std::vector<std::tuple<uint16_t, uint16_t, int32_t>> out;
+        for (const auto& [w, message, wParam, lParam] : testWindowSystem().sent) {
+            if (w == window)
+                out.emplace_back(message, wParam, lParam);
+        }
+        return out;
+    }
+
+    // A surface of two closed rows of four points (three distinct) in `slot`.
+    static void addRing(int slot)
+    {
+        Figure& f = store.figures[slot];
+        const ModelPoint row[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            f.setEntry(k, row[k]);
+            f.setEntry(5 + k, {row[k].x, row[k].y, 10});
+        }
+        f.setMarker(4, ROW_MARK);
+        f.setMarker(9, END_MARK);
+        f.lastIndex = 10;
+        f.kind = FIGURE_SURFACE;
+        ++store.figureCount;
+    }
+};
+
+TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
+{
+    struct Case {
+        int button;
+        int16_t from;
+        int16_t to;
+    };
+    PickMode = PICK_MAPPING_FACE;
+    shellState.faceCount = 5;
+    for (Case c : {Case{BUTTON_UP, 0, 5}, Case{BUTTON_UP, 3, 2}, Case{BUTTON_DOWN, 4, 0},
+                   Case{BUTTON_DOWN, 5, 6}, Case{BUTTON_DOWN, 1, 2}}) {
+        shellState.pickedFace = c.from;
+        command(c.button);
+        EXPECT_EQ(shellState.pickedFace, c.to) << c.button << " from " << c.from;
+    }
+    PickMode = 0;
+    shellState.pickedFace = 2;
+    command(BUTTON_UP);
+    EXPECT_EQ(shellState.pickedFace, 2);
+}
+
+TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
+{
+    answer([](ScriptedDialog& d) { d.click(682); });
+    command(141);
+    EXPECT_EQ(PickMode, PICK_LIGHT_WAIT);
+    EXPECT_EQ(shellState.lightPickIndex, 0);
+
+    // The views: a click at the position and a drag to the target, then 141.
+    anchorPoint = {1, 2, 3};
+    cursorPoint = {4, 5, 6};
+    PickMode = PICK_LIGHT_DONE;
+    ws::ShowControl(BUTTON_OK, true);
+    lockMenus();
+    int16_t shownX = 0;
+    answer([&shownX](ScriptedDialog& d) {
+        shownX = working.lights.position[0].x;
+        d.click(2);
+    });
+    command(141);
+    EXPECT_EQ(shownX, 1);
+    EXPECT_EQ(PickMode, 0);
+    EXPECT_EQ(scene.lights.position[0].x, 50);  // cancel discards the pick
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
+
+    answer([](ScriptedDialog& d) { d.click(682); });
+    command(141);
+    PickMode = PICK_LIGHT_DONE;
+    answer([](ScriptedDialog& d) { d.click(1); });
+    command(141);
+    EXPECT_EQ(scene.lights.position[0].x, 1);
+    EXPECT_EQ(scene.lights.position[0].z, 3);
+    EXPECT_EQ(scene.lights.position[0].y, 2);
+    EXPECT_EQ(scene.lights.target[0].x, 4);
+    EXPECT_EQ(scene.lights.target[0].z, 6);
+    EXPECT_EQ(scene.lights.target[0].y, 5);
+}
+
+TEST_F(PicksTest, ViewpointIsTakenOnlyFromAFinishedPick)
+{
+    anchorPoint = {-10, 20, 30};
+    cursorPoint = {1, 2, 3};
+    command(143);
+    EXPECT_EQ(scene.viewPoint.eye.x, -50.0);
+
+    command(142);
+    EXPECT_EQ(PickMode, PICK_VIEWPOINT_WAIT);
+    PickMode = PICK_VIEWPOINT_DONE;
+    command(143);
+    EXPECT_EQ(PickMode, 0);
+    EXPECT_EQ(scene.viewPoint.eye.x, -10.0);
+    EXPECT_EQ(scene.viewPoint.eye.y, 20.0);
+    EXPECT_EQ(scene.viewPoint.eye.z, 30.0);
+    EXPECT_EQ(scene.viewPoint.lookAt.z, 3.0);
+}
+
+TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
+{
+    const int32_t lParam = ws::MAKELPARAM(12, 34);
+    struct Case {
+        int16_t screen;
+        ws::Window view;
+    };
+    for (Case c : {Case{152, ws::Window::Top}, Case{153, ws::Window::Front},
+                   Case{154, ws::Window::Side}, Case{199, ws::Window::Side}}) {
+        SCOPED_TRACE(c.screen);
+        testWindowSystem().sent.clear();
+        shellState.currentScreen = c.screen;
+        command(BUTTON_CANCEL, lParam);
+        const auto sent = sentTo(c.view);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], std::make_tuple(ws::WM_RBUTTONDOWN,
+                                           uint16_t{ws::MK_RBUTTON | ws::MK_CONTROL}, lParam));
+    }
+    testWindowSystem().sent.clear();
+    testWindowSystem().window(ws::Window::Top).invalid = false;
+    shellState.currentScreen = 155;
+    command(BUTTON_CANCEL, lParam);
+    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
+        EXPECT_TRUE(sentTo(view).empty());
+    EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
+}
+
+TEST_F(PicksTest, CancelDuringASliceDoesNotRepaint)
+{
+    EditMode = EDIT_SLICE;
+    command(BUTTON_CANCEL);
+    EXPECT_FALSE(testWindowSystem().window(ws::Window::Top).invalid);
+    EXPECT_EQ(sentTo(ws::Window::Top).size(), 1u);
+}
+
+TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
+{
+    addProfile(0, {{1, 1, 1}});
+    addRing(3);
+    store.currentFigure = 0;
+    store.singleSelect = 0;
+    answer([](ScriptedDialog& d) {
+        d.scroll(502, ws::SB_THUMBTRACK, 4);  // entry 4
+        d.scroll(503, ws::SB_THUMBTRACK, 3);  // of figure 3
+        d.click(649);                         // partial
+        d.click(646);
+    });
+    command(162);
+    EXPECT_EQ(PickMode, PICK_MAPPING_FACE);
+    EXPECT_EQ(shellState.mappingIndex, 4);
+    EXPECT_EQ(store.currentFigure, 3);
+    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(shellState.faceCount, 1 + 1 * 4);
+    EXPECT_EQ(shellState.pickedFace, 0);
+    EXPECT_FALSE(visible(CONTROL_STATUS));
+    for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
+        EXPECT_TRUE(visible(id));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_GRAYED | ws::MF_DISABLED);
+
+    command(BUTTON_OK);
+    EXPECT_EQ(PickMode, PICK_MAPPING_PLACE);
+    EXPECT_TRUE(ws::IsWindowVisible(ws::Window::Mapping));
+    EXPECT_FALSE(ws::IsWindowEnabled(ws::Window::Top));
+    EXPECT_TRUE(visible(CONTROL_STATUS));
+    EXPECT_FALSE(visible(BUTTON_UP));
+
+    // The placement window hides itself, enables the views and sends 302.
+    ws::ShowWindow(ws::Window::Mapping, false);
+    setViewsEnabled(1);
+    int shownEntry = -1;
+    answer([&shownEntry](ScriptedDialog& d) {
+        shownEntry = convertDialogNumber(d.text(500));
+        d.click(651);
+    });
+    command(BUTTON_OK);
+    EXPECT_EQ(shownEntry, 5);
+    EXPECT_EQ(PickMode, 0);
+    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(store.singleSelect, 0);
+    EXPECT_EQ(scene.mapping[4].figure, 3);
+    EXPECT_EQ(scene.mapping[4].kind, 4);
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
+}
+
+TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
+{
+    addRing(0);
+    answer([](ScriptedDialog& d) {
+        d.click(650);  // whole
+        d.click(646);
+    });
+    command(162);
+    EXPECT_EQ(PickMode, PICK_MAPPING_ORIGIN);
+    EXPECT_TRUE(visible(CONTROL_STATUS));
+    EXPECT_FALSE(visible(BUTTON_UP));
+    EXPECT_TRUE(visible(BUTTON_OK));
+    EXPECT_EQ(anchorPoint, (ModelPoint{3, 3, 5}));  // 40 / 12, 40 / 12, 60 / 12
+
+    pointerPoint = {7, 8, 9};
+    answer([](ScriptedDialog& d) { d.click(2); });  // reopened; cancel discards
+    command(BUTTON_OK);
+    EXPECT_EQ(scene.mapping[0].placement.x, 0.0);
+    EXPECT_FALSE(visible(BUTTON_OK));
+
+    answer([](ScriptedDialog& d) {
+        d.click(650);
+        d.click(646);
+    });
+    command(162);
+    answer([](ScriptedDialog& d) { d.click(651); });
+    command(BUTTON_OK);
+    EXPECT_EQ(scene.mapping[0].placement.x, 7.0);
+    EXPECT_EQ(scene.mapping[0].placement.z, 9.0);
+    EXPECT_EQ(scene.mapping[0].placement.y, 8.0);
+}
+
+TEST_F(PicksTest, CancelOfAFacePickReopensTheDialog)
+{
+    addRing(2);
+    store.currentFigure = 5;
+    answer([](ScriptedDialog& d) {
+        d.scroll(503, ws::SB_THUMBTRACK, 2);
+        d.click(649);
+        d.click(646);
+    });
+    command(162);
+    ASSERT_EQ(PickMode, PICK_MAPPING_FACE);
+    answer([](ScriptedDialog& d) { d.click(2); });
+    command(BUTTON_CANCEL);
+    EXPECT_EQ(testWindowSystem().dialogsRun.size(), 2u);
+    EXPECT_EQ(PickMode, 0);
+    EXPECT_EQ(store.currentFigure, 5);
+    for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
+        EXPECT_FALSE(visible(id));
+    EXPECT_TRUE(visible(CONTROL_STATUS));
+    EXPECT_EQ(scene.mapping[0].kind, 0);  // cancelled: nothing kept
+}
+
+}  // namespace
+}  // namespace kestrix::testing

@@ -1,0 +1,95 @@
+#pragma once
+
+// A fresh program state for the shell tests: the headless window system with the main
+// window's procedure installed, an empty store, default scene, modes and shell flags.
+
+#include "model/dialogs.h"
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/modes.h"
+#include "model/patternfile.h"
+#include "model/scene.h"
+#include "platform/testing/testwindowsystem.h"
+#include "raytrace/renderimage.h"
+#include "shell/dispatcher.h"
+#include "shell/mainwindow.h"
+#include "shell/menustate.h"
+#include "shell/shellstate.h"
+#include "views/refresh.h"
+#include "views/viewstate.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+namespace kestrix::testing {
+
+using ws::testing::ScriptedDialog;
+using ws::testing::testWindowSystem;
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testWindowSystem().reset();
+        createStore();
+        sketch = SketchBuffer{};
+        anchorPoint = {};
+        cursorPoint = {};
+        pointerPoint = {};
+        statusCoords = {};
+        scene = Scene{};
+        viewState = ViewState{};
+        shellState = ShellState{};
+        perspectiveClient = PerspectiveClient{};
+        dialogParams = DialogParams{};
+        selectPages = SelectPages{};
+        fileSelection = FileSelection{};
+        releasePicture();
+        AppMode = 0;
+        EditMode = 0;
+        PickMode = 0;
+        soundOn = 0;
+        ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
+        setMenuUpdater(updateMenus);
+        // The controls as start-up leaves them.
+        for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
+            ws::ShowControl(id, false);
+        ws::ShowControl(CONTROL_STATUS, true);
+        unlockMenus();
+    }
+
+    static void command(int id, int32_t lParam = 0)
+    {
+        ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, static_cast<uint16_t>(id), lParam);
+    }
+
+    // Queues the script that answers the next dialog.
+    static void answer(ws::testing::DialogScript script)
+    {
+        testWindowSystem().dialogScripts.push_back(std::move(script));
+    }
+
+    // A profile of the points in `slot`, with the end mark after them.
+    static void addProfile(int slot, std::initializer_list<ModelPoint> points)
+    {
+        Figure& f = store.figures[slot];
+        int i = 0;
+        for (ModelPoint p : points)
+            f.setEntry(i++, p);
+        f.setMarker(i, END_MARK);
+        f.lastIndex = static_cast<int16_t>(i);
+        f.kind = FIGURE_PROFILE;
+        ++store.figureCount;
+    }
+
+    static bool visible(int control) { return ws::IsControlVisible(control); }
+    static int beeps() { return testWindowSystem().beeps; }
+    static const std::vector<ws::testing::MessageBoxRecord>& boxes()
+    {
+        return testWindowSystem().messageBoxes;
+    }
+};
+
+}  // namespace kestrix::testing

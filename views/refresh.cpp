@@ -1,0 +1,58 @@
+#include "views/refresh.h"
+
+#include "platform/windowsystem.h"
+#include "resources/texts.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace kestrix {
+
+StatusCoords statusCoords;
+ModelPoint pointerPoint;
+
+namespace {
+
+MenuUpdater menuUpdater = nullptr;
+
+// Finishes a pending repaint, then marks the whole client area for another with erasing.
+void repaint(std::initializer_list<ws::Window> views)
+{
+    for (ws::Window view : views) {
+        ws::UpdateWindow(view);
+        ws::InvalidateRect(view, true);
+    }
+    if (menuUpdater)
+        menuUpdater();
+    writeStatusLine();
+}
+
+}  // namespace
+
+std::string statusLineText(int x, int y, int z, int figureCount)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, texts::kStatusLineFormat, x, y, z, figureCount);
+    return text;
+}
+
+void writeStatusLine()
+{
+    ws::SetControlText(STATUS_LINE_ID,
+                       statusLineText(statusCoords.x, statusCoords.y, statusCoords.z,
+                                      store.figureCount));
+}
+
+void refreshAllViews()
+{
+    repaint({ws::Window::Perspective, ws::Window::Top, ws::Window::Front, ws::Window::Side});
+}
+
+void refreshEditingViews()
+{
+    repaint({ws::Window::Top, ws::Window::Front, ws::Window::Side});
+}
+
+void setMenuUpdater(MenuUpdater updater) { menuUpdater = updater; }
+
+}  // namespace kestrix
