@@ -1,0 +1,67 @@
+#pragma once
+
+// The settings file VELDRA.INI, section "Kestrix": the view window rectangles, the creation
+// parameters, the ambient level, the materials of all figure slots, the viewpoint and the ten
+// lights (the scene values of model/scene.h). Read once at start-up, written once at close.
+
+#include "platform/windowsystem.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestrix {
+
+// The four view windows in the order of the file: top, front, side, perspective.
+inline constexpr int RECT_TOP = 0;
+inline constexpr int RECT_FRONT = 1;
+inline constexpr int RECT_SIDE = 2;
+inline constexpr int RECT_PERSPECTIVE = 3;
+inline constexpr int VIEW_RECT_COUNT = 4;
+
+// x, y, width, height of each view window: in memory the screen position and size that
+// MoveWindow takes; in the file (and before convertLoadedRectangles) the reference form.
+struct ViewRectangles {
+    ws::Rect rect[VIEW_RECT_COUNT];
+};
+extern ViewRectangles viewRectangles;
+
+// The window of each rectangle record.
+ws::Window viewWindowOf(int record);
+
+// The default arrangement in the reference form, slot 1 (large) to slot 4, for a screen of
+// height H: one table for H = 400, one for every other height.
+std::array<ws::Rect, VIEW_RECT_COUNT> defaultLayoutSlots(int screenHeight);
+// The 2 x 2 arrangement of the unify command, in the reference form (top, front, side,
+// perspective).
+std::array<ws::Rect, VIEW_RECT_COUNT> unifiedRectangles();
+
+// $XDG_CONFIG_HOME/kestrix/VELDRA.INI (default ~/.config/kestrix/VELDRA.INI).
+std::string settingsFilePath();
+
+// Fills the rectangles (their current values are the defaults of their keys) and every scene
+// value from the settings file, keeping each value within the range the program can use; then
+// clears the background and the mapping table.
+void readSettings();
+void readSettingsFrom(const std::string& path);
+
+// Turns the four rectangle records from the reference form into screen positions.
+void convertLoadedRectangles();
+// Takes the four view windows' rectangles into the records in the reference form.
+void captureRectangles();
+
+// Captures the rectangles, then writes every key (creating the directory when needed).
+// Returns false when the file could not be written.
+bool writeSettings();
+bool writeSettingsTo(const std::string& path);
+
+// The conversions of the settings file: a decimal integer (optional sign, digits up to the
+// first other character, none gives 0) clamped to minimum ... maximum, and a decimal number
+// (none gives 0.0, a value that is not finite gives the fallback).
+int16_t parseSettingInteger(const std::string& text, int minimum = INT16_MIN,
+                            int maximum = INT16_MAX);
+double parseSettingDouble(const std::string& text, double fallback);
+// "%f": six decimals, independent of the locale.
+std::string formatSettingDouble(double value);
+
+}  // namespace kestrix
