@@ -1,0 +1,107 @@
+#include "shell/dumpcommand.h"
+
+#include "model/figurestore.h"
+#include "model/patternfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kestrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DumpCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("kestrix-dump-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // A profile of two points and a surface of two rows of two points.
+        Figure profile;
+        profile.setEntry(0, {1, 2, 3});
+        profile.setEntry(1, {4, 5, 6});
+        profile.setMarker(2, END_MARK);
+        profile.lastIndex = 2;
+        profile.kind = FIGURE_PROFILE;
+        Figure surface;
+        surface.setEntry(0, {0, 0, 0});
+        surface.setEntry(1, {10, 0, 0});
+        surface.setMarker(2, ROW_MARK);
+        surface.setEntry(3, {0, 0, 5});
+        surface.setEntry(4, {10, 0, 5});
+        surface.setMarker(5, END_MARK);
+        surface.setEntry(6, {9, 9, 9});  // the entry after the end marker travels too
+        surface.lastIndex = 6;
+        surface.kind = FIGURE_SURFACE;
+        write("MODEL.PAT", encodePatternFile({&profile, &surface}));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    int dump(const std::string& name, bool json)
+    {
+        out_.str("");
+        err_.str("");
+        return runDumpCommand((dir_ / name).string(), json, out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(DumpCommandTest, TextListsKindsRowsAndPoints)
+{
+    ASSERT_EQ(dump("model.pat", false), 0);  // found whatever the case
+    const std::string path = (dir_ / "model.pat").string();
+    EXPECT_EQ(out_.str(), path +
+                              ": 2 figures (points as X Y Z)\n"
+                              "figure 1: profile, 2 points, lastIndex 2\n"
+                              "  0: 1 2 3\n"
+                              "  1: 4 5 6\n"
+                              "figure 2: surface, 2 rows of 2 points, lastIndex 6\n"
+                              "  row 1:  0 0 0  10 0 0\n"
+                              "  row 2:  0 0 5  10 0 5\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DumpCommandTest, JsonHoldsTheSameFigures)
+{
+    ASSERT_EQ(dump("MODEL.PAT", true), 0);
+    const std::string path = (dir_ / "MODEL.PAT").string();
+    EXPECT_EQ(out_.str(),
+              "{\n  \"file\": \"" + path +
+                  "\",\n  \"count\": 2,\n  \"figures\": [\n"
+                  "    {\"index\": 1, \"kind\": \"profile\", \"lastIndex\": 2, \"points\": "
+                  "[[1, 2, 3], [4, 5, 6]]},\n"
+                  "    {\"index\": 2, \"kind\": \"surface\", \"lastIndex\": 6, \"rowLength\": 2, "
+                  "\"rowCount\": 2, \"rows\": [[[0, 0, 0], [10, 0, 0]], [[0, 0, 5], [10, 0, 5]]]}\n"
+                  "  ]\n}\n");
+}
+
+TEST_F(DumpCommandTest, BadInputIsOneLineOnErrorAndExitCodeOne)
+{
+    write("broken.PAT", {1, 0, 0x00, 0x0B});  // lastIndex 2816
+    EXPECT_EQ(dump("broken.PAT", false), 1);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "kestrix dump: " + (dir_ / "broken.PAT").string() +
+                              ": not a pattern file: figure record 1: lastIndex 2816 is "
+                              "outside 0 ... 2559\n");
+    EXPECT_EQ(dump("absent.PAT", true), 1);
+    EXPECT_EQ(err_.str(), "kestrix dump: cannot open " + (dir_ / "absent.PAT").string() + "\n");
+}
+
+}  // namespace
+}  // namespace kestrix
