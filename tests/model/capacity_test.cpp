@@ -1,0 +1,251 @@
+// What does not fit is refused before anything is written: the conversions to 16 bits, and a
+// table of refused operations that each leave the store byte for byte as it was.
+
+#include "modelling_fixture.h"
+
+#include "model/capacity.h"
+#include "model/operations.h"
+#include "resources/texts.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrix::testing {
+namespace {
+
+TEST(Conversion, SaturatesAndNeverHasUndefinedBehaviour)
+{
+    const struct {
+        double value;
+        int16_t expected;
+    } cases[] = {
+        {-2.7, -2}, {2.7, 2}, {32767.9, 32767}, {1e9, 32767}, {-32768.5, -32768},
+        {-1e300, -32768}, {std::numeric_limits<double>::infinity(), 32767},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(saturateToInt16(c.value), c.expected) << c.value;
+}
+
+TEST(Conversion, RoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(roundHalfAway(2.5), 3.0);
+    EXPECT_EQ(roundHalfAway(-2.5), -3.0);
+    EXPECT_EQ(roundHalfAway(-3.4), -3.0);
+    EXPECT_EQ(roundHalfAway(3.5), 4.0);
+}
+
+TEST(Conversion, StorablePointsStayInRangeAndOffTheMarkers)
+{
+    EXPECT_TRUE(isStorable(32767, -32767, 0));
+    EXPECT_FALSE(isStorable(-32768, 0, 0));
+    EXPECT_FALSE(isStorable(0, 32768, 0));
+    EXPECT_FALSE(isStorable(0, 0, -32768));
+    EXPECT_FALSE(isStorable(ROW_MARK, 0, 0));
+    EXPECT_TRUE(isStorable(0, ROW_MARK, ROW_MARK));  // only X marks an entry
+    EXPECT_FALSE(isStorable(std::nan(""), 0, 0));
+}
+
+struct RefusedCase {
+    const char* name;
+    void (*setUp)();
+    bool (*operation)();
+    const char* message;
+};
+
+std::vector<ModelPoint> line(int count, ModelPoint start, ModelPoint step)
+{
+    std::vector<ModelPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({static_cast<int16_t>(start.x + i * step.x),
+                          static_cast<int16_t>(start.y + i * step.y),
+                          static_cast<int16_t>(start.z + i * step.z)});
+    return points;
+}
+
+void copyProfileToSketch()
+{
+    const Figure& f = store.figures[store.currentFigure];
+    for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
+        sketch.setEntry(i, f.entry(i));
+        if (f.x[i] == END_MARK)
+            break;
+    }
+}
+
+void twoClicks(ModelPoint anchor, ModelPoint cursor)
+{
+    anchorPoint = anchor;
+    cursorPoint = cursor;
+    store.currentFigure = 50;
+}
+
+void editClicks(ModelPoint c0, ModelPoint c1, ModelPoint p)
+{
+    sketch.setEntry(0, c0);
+    sketch.setEntry(1, c1);
+    cursorPoint = p;
+    store.singleSelect = 1;
+}
+
+class RefusedOperation : public ModellingTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedOperation, LeavesTheStoreExactlyAsItWas)
+{
+    const RefusedCase c = GetParam();
+    // Other figures around the one the operation works on.
+    putProfile(10, {{1, 2, 3}, {4, 5, 6}});
+    putProfile(11, {{7, 8, 9}});
+    c.setUp();
+    const StoreSnapshot before;
+    EXPECT_FALSE(c.operation());
+    EXPECT_TRUE(before.storeUnchanged());
+    EXPECT_TRUE(before.sketchUnchanged());
+    EXPECT_EQ(lastMessage(), c.message);
+    ASSERT_FALSE(tws().notes.empty());
+    EXPECT_EQ(tws().notes.back().note, 15);  // the error tone, not the success tune
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedOperation,
+    ::testing::Values(
+        // Too long.
+        RefusedCase{"SweepLongerThanAFigure",
+                    [] {
+                        putProfile(0, line(60, {0, 0, 0}, {1, 0, 0}));
+                        copyProfileToSketch();
+                        scene.creation.sweepData = 50;
+                        cursorPoint = {0, 0, 500};
+                    },
+                    sweepProfile, texts::kCautionFigureFull},
+        RefusedCase{"RevolveLongerThanAFigure",
+                    [] {
+                        putProfile(0, line(80, {0, 0, 0}, {1, 0, 1}));
+                        scene.creation.revoleData = 32;
+                    },
+                    revolveProfile, texts::kCautionFigureFull},
+        RefusedCase{"RevolveOfMoreThanTheSketchHolds",
+                    [] {
+                        putProfile(0, line(130, {0, 0, 0}, {1, 0, 1}));
+                        scene.creation.revoleData = 2;
+                    },
+                    revolveProfile, texts::kCautionFigureFull},
+        RefusedCase{"SplineLongerThanAFigure",
+                    [] {
+                        const std::vector<ModelPoint> clicks = line(127, {0, 0, 0}, {3, 1, 0});
+                        for (size_t i = 0; i < clicks.size(); ++i)
+                            store.figures[0].setEntry(static_cast<int>(i), clicks[i]);
+                        sketch.sketchCount = 127;
+                        store.currentFigure = 0;
+                        scene.creation.splineData = 50;
+                    },
+                    buildOpenSpline, texts::kCautionFigureFull},
+        RefusedCase{"ConeOfMoreCornersThanAFigureHolds",
+                    [] {
+                        scene.creation.coneData = 2000;
+                        twoClicks({0, 0, 0}, {0, 0, 100});
+                    },
+                    buildCone, texts::kCautionFigureFull},
+        // Out of range.
+        RefusedCase{"SweepOutOfRange",
+                    [] {
+                        putProfile(0, {{30000, 0, 0}, {31000, 0, 0}});
+                        copyProfileToSketch();
+                        scene.creation.sweepData = 2;
+                        cursorPoint = {32000, 0, 0};
+                    },
+                    sweepProfile, texts::kCautionOutOfRange},
+        RefusedCase{"RevolveOutOfRange",
+                    [] {
+                        putProfile(0, {{30000, 0, 0}, {30000, 0, 100}});
+                        cursorPoint = {-20000, 0, 0};
+                    },
+                    revolveProfile, texts::kCautionOutOfRange},
+        RefusedCase{"SphereOutOfRange", [] { twoClicks({30000, 0, 0}, {30000, 5000, 0}); },
+                    buildSphere, texts::kCautionOutOfRange},
+        RefusedCase{"CylinderOutOfRange",
+                    [] { twoClicks({32500, 0, 0}, {32500, 0, 3000}); }, buildCylinder,
+                    texts::kCautionOutOfRange},
+        // The far vertex would fit, but the local row does not fit the 16-bit workPoint.
+        RefusedCase{"OctahedronWhoseRowLeavesSixteenBits",
+                    [] { twoClicks({0, 0, -10000}, {0, 0, 5000}); }, buildOctahedron,
+                    texts::kCautionOutOfRange},
+        RefusedCase{"IcosahedronOutOfRange", [] { twoClicks({-32000, 0, 0}, {-31000, 0, 0}); },
+                    buildIcosahedron, texts::kCautionOutOfRange},
+        RefusedCase{"MoveOutOfRange",
+                    [] {
+                        putProfile(0, {{0, 0, 0}, {30000, 0, 0}});
+                        editClicks({0, 0, 0}, {}, {5000, 0, 0});
+                    },
+                    moveTargets, texts::kCautionOutOfRange},
+        RefusedCase{"MoveOntoTheRowMarker",
+                    [] {
+                        putProfile(0, {{0, 0, 0}, {-29990, 0, 0}});
+                        editClicks({0, 0, 0}, {}, {-10, 0, 0});
+                    },
+                    moveTargets, texts::kCautionOutOfRange},
+        RefusedCase{"MoveOfOneSelectedFigureOutOfRange",
+                    [] {
+                        store.figures[10].selected = 1;
+                        putProfile(12, {{0, 0, 32000}});
+                        store.figures[12].selected = 1;
+                        editClicks({0, 0, 0}, {}, {0, 0, 1000});
+                        store.singleSelect = 0;
+                    },
+                    moveTargets, texts::kCautionOutOfRange},
+        RefusedCase{"CopyOutOfRange",
+                    [] {
+                        store.figures[10].selected = 1;
+                        putProfile(12, {{0, -32000, 0}});
+                        store.figures[12].selected = 1;
+                        editClicks({0, 0, 0}, {}, {0, -1000, 0});
+                        store.singleSelect = 0;
+                    },
+                    copyTargets, texts::kCautionOutOfRange},
+        RefusedCase{"RotateOutOfRange",
+                    [] {
+                        putProfile(0, {{30000, 0, 0}});
+                        editClicks({30000, 0, 0}, {-10000, 0, 0}, {-10000, 30000, 0});
+                    },
+                    rotateTargets, texts::kCautionOutOfRange},
+        RefusedCase{"ScaleOutOfRange",
+                    [] {
+                        putProfile(0, {{10000, 0, 0}});
+                        editClicks({0, 0, 0}, {10, 0, 0}, {40, 0, 0});
+                    },
+                    scaleTargets, texts::kCautionOutOfRange},
+        RefusedCase{"ScaleOntoTheRowMarker",
+                    [] {
+                        putProfile(0, {{-15000, 0, 0}});
+                        editClicks({0, 0, 0}, {1, 0, 0}, {2, 0, 0});
+                    },
+                    scaleTargets, texts::kCautionOutOfRange},
+        RefusedCase{"MovePointOntoTheEndMark",
+                    [] {
+                        putProfile(0, {{0, 0, 0}, {5, 5, 5}});
+                        pointIndex = 1;
+                        cursorPoint = {END_MARK, 0, 0};
+                    },
+                    movePoint, texts::kCautionOutOfRange},
+        RefusedCase{"PolygonOutOfRange",
+                    [] {
+                        store.currentFigure = 50;
+                        scene.creation.polygonData = 8;
+                        anchorPoint = {30000, 0, 0};
+                        cursorPoint = {10000, 100, 0};
+                    },
+                    storePolygon, texts::kCautionOutOfRange},
+        RefusedCase{"SplineOntoTheRowMarker",
+                    [] {
+                        const ModelPoint clicks[3] = {{-30002, 0, 0}, {-29998, 0, 0}, {-29998, 0, 0}};
+                        for (int i = 0; i < 3; ++i)
+                            store.figures[0].setEntry(i, clicks[i]);
+                        sketch.sketchCount = 3;
+                        store.currentFigure = 0;
+                        scene.creation.splineData = 2;
+                    },
+                    buildOpenSpline, texts::kCautionOutOfRange}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace kestrix::testing

@@ -1,0 +1,98 @@
+#pragma once
+
+// A fresh program state for the modelling tests: an empty store and sketch buffer, default
+// creation parameters, no modes, sound on (so the cues are recorded), the top view focused.
+// Helpers build figures directly and compare the whole store before and after an operation.
+
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/modes.h"
+#include "model/scene.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrix::testing {
+
+inline ws::testing::TestWindowSystem& tws() { return ws::testing::testWindowSystem(); }
+
+inline void resetModel()
+{
+    tws().reset();
+    std::memset(static_cast<void*>(&store), 0, sizeof store);
+    std::memset(static_cast<void*>(&sketch), 0, sizeof sketch);
+    anchorPoint = {};
+    cursorPoint = {};
+    scene.creation = CreationParams{};
+    AppMode = 0;
+    EditMode = 0;
+    PickMode = 0;
+    soundOn = 1;
+    ws::SetFocus(ws::Window::Top);
+}
+
+class ModellingTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetModel(); }
+};
+
+// Writes a profile (points, then the end mark) into slot f and makes it the current figure.
+inline void putProfile(int f, const std::vector<ModelPoint>& points)
+{
+    Figure& figure = store.figures[f];
+    int i = 0;
+    for (ModelPoint p : points)
+        figure.setEntry(i++, p);
+    figure.setMarker(i, END_MARK);
+    figure.lastIndex = static_cast<int16_t>(i);
+    figure.kind = FIGURE_PROFILE;
+    store.currentFigure = static_cast<int16_t>(f);
+    ++store.figureCount;
+}
+
+// A byte copy of the store and the sketch buffer.
+class StoreSnapshot {
+public:
+    StoreSnapshot()
+        : store_(sizeof store), sketch_(sizeof sketch)
+    {
+        std::memcpy(store_.data(), static_cast<const void*>(&store), sizeof store);
+        std::memcpy(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch);
+    }
+    bool storeUnchanged() const
+    {
+        return std::memcmp(store_.data(), static_cast<const void*>(&store), sizeof store) == 0;
+    }
+    bool sketchUnchanged() const
+    {
+        return std::memcmp(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch)
+               == 0;
+    }
+
+private:
+    std::vector<unsigned char> store_;
+    std::vector<unsigned char> sketch_;
+};
+
+// The text of the last message box, or "" when none was shown.
+inline std::string lastMessage()
+{
+    return tws().messageBoxes.empty() ? std::string() : tws().messageBoxes.back().text;
+}
+
+// Index of the first entry of the figure whose X is the marker, or -1.
+inline int findMarker(const Figure& figure, int16_t marker)
+{
+    for (int i = 0; i < MAX_ENTRIES; ++i) {
+        if (figure.x[i] == marker)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace kestrix::testing

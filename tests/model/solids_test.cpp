@@ -1,0 +1,429 @@
+// The ready-made solids: their layouts, the numbers of the sphere, their size and direction
+// for every direction two clicks in one view can give, and their effects on the store.
+
+#include "modelling_fixture.h"
+
+#include "model/operations.h"
+#include "resources/texts.h"
+
+#include <cmath>
+#include <ostream>
+#include <set>
+#include <tuple>
+
+namespace kestrix::testing {
+namespace {
+
+enum class Solid { Sphere, Cone, Cylinder, Tetrahedron, Hexahedron, Octahedron, Dodecahedron,
+                   Icosahedron };
+
+const char* nameOf(Solid solid)
+{
+    switch (solid) {
+    case Solid::Sphere: return "Sphere";
+    case Solid::Cone: return "Cone";
+    case Solid::Cylinder: return "Cylinder";
+    case Solid::Tetrahedron: return "Tetrahedron";
+    case Solid::Hexahedron: return "Hexahedron";
+    case Solid::Octahedron: return "Octahedron";
+    case Solid::Dodecahedron: return "Dodecahedron";
+    case Solid::Icosahedron: return "Icosahedron";
+    }
+    return "?";
+}
+
+bool build(Solid solid)
+{
+    switch (solid) {
+    case Solid::Sphere: return buildSphere();
+    case Solid::Cone: return buildCone();
+    case Solid::Cylinder: return buildCylinder();
+    case Solid::Tetrahedron: return buildTetrahedron();
+    case Solid::Hexahedron: return buildHexahedron();
+    case Solid::Octahedron: return buildOctahedron();
+    case Solid::Dodecahedron: return buildDodecahedron();
+    case Solid::Icosahedron: return buildIcosahedron();
+    }
+    return false;
+}
+
+constexpr Solid kAllSolids[] = {Solid::Sphere, Solid::Cone, Solid::Cylinder,
+                                Solid::Tetrahedron, Solid::Hexahedron, Solid::Octahedron,
+                                Solid::Dodecahedron, Solid::Icosahedron};
+
+// ---- Layouts ----
+
+struct Layout {
+    Solid solid;
+    int rowMark;
+    int endMark;
+    int lastIndex;
+};
+
+class SolidLayout : public ModellingTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(SolidLayout, MarkersAndLastIndex)
+{
+    const Layout layout = GetParam();
+    anchorPoint = {10, 20, 30};
+    cursorPoint = {10, 90, 30};
+    ASSERT_TRUE(build(layout.solid));
+    const Figure& figure = store.figures[0];
+    EXPECT_EQ(findMarker(figure, ROW_MARK), layout.rowMark);
+    EXPECT_EQ(findMarker(figure, END_MARK), layout.endMark);
+    EXPECT_EQ(figure.lastIndex, layout.lastIndex);
+    EXPECT_EQ(figure.kind, FIGURE_SURFACE);
+    // A marker holds its value in all three coordinates.
+    EXPECT_EQ(figure.entry(layout.rowMark), (ModelPoint{ROW_MARK, ROW_MARK, ROW_MARK}));
+    EXPECT_EQ(figure.entry(layout.endMark), (ModelPoint{END_MARK, END_MARK, END_MARK}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, SolidLayout,
+    ::testing::Values(Layout{Solid::Sphere, 14, 351, 352}, Layout{Solid::Cone, 33, 67, 68},
+                      Layout{Solid::Cylinder, 33, 67, 68}, Layout{Solid::Tetrahedron, 4, 9, 10},
+                      Layout{Solid::Hexahedron, 5, 11, 12}, Layout{Solid::Octahedron, 3, 16, 17},
+                      Layout{Solid::Dodecahedron, 11, 45, 46},
+                      Layout{Solid::Icosahedron, 11, 45, 46}),
+    [](const auto& param) { return std::string(nameOf(param.param.solid)); });
+
+TEST_F(ModellingTest, SphereEntriesWithTheTopViewFocused)
+{
+    anchorPoint = {0, 0, 0};
+    cursorPoint = {100, 0, 0};
+    ASSERT_TRUE(buildSphere());
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.entry(0), (ModelPoint{0, 0, -100}));
+    EXPECT_EQ(f.entry(1), (ModelPoint{23, 0, -97}));
+    EXPECT_EQ(f.entry(6), (ModelPoint{99, 0, -12}));
+    EXPECT_EQ(f.entry(13), (ModelPoint{0, 0, 100}));
+    EXPECT_EQ(f.x[14], ROW_MARK);
+    EXPECT_EQ(f.entry(16), (ModelPoint{22, -5, -97}));
+    EXPECT_EQ(f.x[351], END_MARK);
+    // The last row lies on the first.
+    for (int j = 0; j < 14; ++j)
+        EXPECT_EQ(f.entry(14 * 24 + j + 1), f.entry(j)) << "meridian point " << j;
+}
+
+TEST_F(ModellingTest, CylinderAndConeRepeatTheirRingStarts)
+{
+    anchorPoint = {0, 0, 0};
+    cursorPoint = {0, 0, -150};
+    ASSERT_TRUE(buildCylinder());
+    const Figure& cylinder = store.figures[0];
+    EXPECT_EQ(cylinder.lastIndex, 68);
+    EXPECT_EQ(cylinder.entry(32), cylinder.entry(0));
+    EXPECT_EQ(cylinder.entry(66), cylinder.entry(34));
+    EXPECT_NE(cylinder.entry(1), cylinder.entry(0));
+
+    ASSERT_TRUE(buildCone());
+    const Figure& cone = store.figures[1];
+    for (int i = 0; i <= 32; ++i)
+        EXPECT_EQ(cone.entry(i), anchorPoint) << "apex copy " << i;
+    EXPECT_EQ(cone.x[33], ROW_MARK);
+    EXPECT_EQ(cone.entry(66), cone.entry(34));
+}
+
+// ---- Size and direction ----
+
+struct Shape {
+    double axial;   // distance from the anchor along the direction to the cursor
+    double radial;  // distance from that axis
+};
+
+// Where entry i of the solid lies in its own frame, for a distance len from the anchor to
+// the cursor; false for marker entries.
+bool expectedShape(Solid solid, int i, double len, Shape& shape)
+{
+    const int n = 32;
+    switch (solid) {
+    case Solid::Sphere:
+        return false;
+    case Solid::Cone:
+    case Solid::Cylinder: {
+        const double radius = len / 3.0 * 0.5;
+        if (i <= n)
+            shape = {0.0, solid == Solid::Cone ? 0.0 : radius};
+        else if (i >= n + 2 && i <= 2 * n + 2)
+            shape = {len, radius};
+        else
+            return false;
+        return true;
+    }
+    case Solid::Tetrahedron: {
+        const double radius = 0.5 * len * std::sqrt(3.0);
+        if (i <= 3)
+            shape = {0.0, 0.0};
+        else if (i >= 5 && i <= 8)
+            shape = {std::sqrt(3.0) * radius, radius};
+        else
+            return false;
+        return true;
+    }
+    case Solid::Hexahedron:
+        if (i <= 4)
+            shape = {0.0, std::sqrt(2.0) * len};
+        else if (i >= 6 && i <= 10)
+            shape = {2.0 * len, std::sqrt(2.0) * len};
+        else
+            return false;
+        return true;
+    case Solid::Octahedron: {
+        if (i == 3 || i >= 16)
+            return false;
+        const int j = i < 3 ? i : (i - 1) % 3;
+        const Shape row[3] = {{0.0, 0.0}, {len, len}, {2.0 * len, 0.0}};
+        shape = row[j];
+        return true;
+    }
+    case Solid::Dodecahedron: {
+        const double side = 0.898069151324652 * len;
+        const double rho = side / std::sqrt(2.0 * (1.0 - std::cos(1.25663706144)));
+        const double r2 = 1.4013 * side;
+        const double tilt = 0.20943951024;
+        if (i <= 10)
+            shape = {2.0 * len, rho};
+        else if (i >= 12 && i <= 22)
+            shape = {len + r2 * std::sin(tilt), r2 * std::cos(tilt)};
+        else if (i >= 23 && i <= 33)
+            shape = {len - r2 * std::sin(tilt), r2 * std::cos(tilt)};
+        else if (i >= 34 && i <= 44)
+            shape = {0.0, rho};
+        else
+            return false;
+        return true;
+    }
+    case Solid::Icosahedron: {
+        const double ring = len * std::cos(0.5235987756);
+        if (i <= 10)
+            shape = {2.0 * len, 0.0};
+        else if (i >= 12 && i <= 22)
+            shape = {1.5 * len, ring};
+        else if (i >= 23 && i <= 33)
+            shape = {0.5 * len, ring};
+        else if (i >= 34 && i <= 44)
+            shape = {0.0, 0.0};
+        else
+            return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+// Distinct vertices and, for the regular ones, the edge length (the least distance).
+struct Regularity {
+    size_t vertices;
+    double edgeOverLen;  // 0 when not checked
+};
+
+Regularity regularityOf(Solid solid)
+{
+    switch (solid) {
+    case Solid::Tetrahedron: return {4, 0.0};
+    case Solid::Hexahedron: return {8, 2.0};
+    case Solid::Octahedron: return {6, std::sqrt(2.0)};
+    case Solid::Dodecahedron: return {20, 0.0};
+    case Solid::Icosahedron: return {12, 0.0};
+    default: return {0, 0.0};
+    }
+}
+
+// How far the integers may move a vertex: rounding the result (sqrt(3) / 2), and for rows
+// turned about the axis each truncation on the way (up to 1 per coordinate).
+double toleranceFor(Solid solid)
+{
+    const double rounding = std::sqrt(3.0) / 2.0;
+    const double truncation = std::sqrt(3.0);
+    switch (solid) {
+    case Solid::Sphere: return 2.0 * truncation;
+    case Solid::Octahedron: return 2.0 * truncation + rounding;
+    case Solid::Dodecahedron:
+    case Solid::Icosahedron: return 3.0 * truncation + rounding;
+    default: return rounding;
+    }
+}
+
+struct Direction {
+    const char* name;
+    int dx;
+    int dy;
+    int dz;
+};
+
+std::ostream& operator<<(std::ostream& os, const Direction& d)
+{
+    return os << d.name << " (" << d.dx << ", " << d.dy << ", " << d.dz << ")";
+}
+
+// In a view's plane at the given angle, radius 120.
+Direction inPlane(const char* name, char plane, double degrees)
+{
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const int u = static_cast<int>(std::lround(120.0 * std::cos(a)));
+    const int v = static_cast<int>(std::lround(120.0 * std::sin(a)));
+    switch (plane) {
+    case 'z': return {name, u, v, 0};   // top view: X, Y
+    case 'y': return {name, u, 0, v};   // front view: X, Z
+    default: return {name, 0, u, v};    // side view: Y, Z
+    }
+}
+
+const Direction kDirections[] = {
+    {"PlusX", 120, 0, 0}, {"MinusX", -120, 0, 0}, {"PlusY", 0, 120, 0},
+    {"MinusY", 0, -120, 0}, {"Up", 0, 0, 120}, {"Down", 0, 0, -120},
+    inPlane("Top30", 'z', 30), inPlane("Top135", 'z', 135), inPlane("Top200", 'z', 200),
+    inPlane("Top315", 'z', 315), inPlane("Front30", 'y', 30), inPlane("Front135", 'y', 135),
+    inPlane("Front200", 'y', 200), inPlane("Front315", 'y', 315), inPlane("Side30", 'x', 30),
+    inPlane("Side135", 'x', 135), inPlane("Side200", 'x', 200), inPlane("Side315", 'x', 315),
+    // Within a degree of an axis, where whole-degree tests of the plane angles decide.
+    {"NearPlusXTowardY", 120, 1, 0}, {"NearMinusXTowardY", -120, 1, 0},
+    {"NearDownTowardMinusY", 0, -1, -120}, {"NearlyUpTowardX", 1, 0, 120},
+    {"NearlyUpTowardY", 0, 1, 120}, {"NearlyUpTowardMinusX", -1, 0, 120},
+};
+
+using OrientationCase = std::tuple<Solid, Direction>;
+
+class SolidOrientation : public ModellingTest,
+                         public ::testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(SolidOrientation, HasItsSizeAndPointsFromTheAnchorToTheCursor)
+{
+    const auto [solid, direction] = GetParam();
+    const ModelPoint anchor{37, -22, 15};
+    anchorPoint = anchor;
+    cursorPoint = {static_cast<int16_t>(anchor.x + direction.dx),
+                   static_cast<int16_t>(anchor.y + direction.dy),
+                   static_cast<int16_t>(anchor.z + direction.dz)};
+    ASSERT_TRUE(build(solid));
+    const Figure& figure = store.figures[0];
+    const double len = std::sqrt(double(direction.dx) * direction.dx
+                                 + double(direction.dy) * direction.dy
+                                 + double(direction.dz) * direction.dz);
+    const double ux = direction.dx / len;
+    const double uy = direction.dy / len;
+    const double uz = direction.dz / len;
+    const double tolerance = toleranceFor(solid);
+
+    std::set<std::tuple<int, int, int>> vertices;
+    for (int i = 0; i < figure.lastIndex; ++i) {
+        if (figure.x[i] == ROW_MARK || figure.x[i] == END_MARK)
+            continue;
+        const ModelPoint p = figure.entry(i);
+        vertices.insert({p.x, p.y, p.z});
+        const double vx = p.x - anchor.x;
+        const double vy = p.y - anchor.y;
+        const double vz = p.z - anchor.z;
+        if (solid == Solid::Sphere) {
+            EXPECT_NEAR(std::sqrt(vx * vx + vy * vy + vz * vz), len, tolerance) << "entry " << i;
+            continue;
+        }
+        Shape shape;
+        ASSERT_TRUE(expectedShape(solid, i, len, shape)) << "entry " << i;
+        const double axial = vx * ux + vy * uy + vz * uz;
+        const double rx = vx - axial * ux;
+        const double ry = vy - axial * uy;
+        const double rz = vz - axial * uz;
+        EXPECT_NEAR(axial, shape.axial, tolerance) << "entry " << i;
+        EXPECT_NEAR(std::sqrt(rx * rx + ry * ry + rz * rz), shape.radial, tolerance)
+            << "entry " << i;
+    }
+
+    const Regularity regular = regularityOf(solid);
+    if (regular.vertices != 0) {
+        EXPECT_EQ(vertices.size(), regular.vertices);
+    }
+    if (regular.edgeOverLen != 0.0) {
+        double shortest = 1e9;
+        for (auto a = vertices.begin(); a != vertices.end(); ++a) {
+            for (auto b = std::next(a); b != vertices.end(); ++b) {
+                const double ex = std::get<0>(*a) - std::get<0>(*b);
+                const double ey = std::get<1>(*a) - std::get<1>(*b);
+                const double ez = std::get<2>(*a) - std::get<2>(*b);
+                shortest = std::min(shortest, std::sqrt(ex * ex + ey * ey + ez * ez));
+            }
+        }
+        EXPECT_NEAR(shortest, regular.edgeOverLen * len, tolerance);
+    }
+}
+
+TEST_P(SolidOrientation, IsTheSameWhateverViewHasTheFocus)
+{
+    const auto [solid, direction] = GetParam();
+    anchorPoint = {-5, 8, 3};
+    cursorPoint = {static_cast<int16_t>(-5 + direction.dx), static_cast<int16_t>(8 + direction.dy),
+                   static_cast<int16_t>(3 + direction.dz)};
+    ws::SetFocus(ws::Window::Top);
+    ASSERT_TRUE(build(solid));
+    for (ws::Window focus : {ws::Window::Front, ws::Window::Side, ws::Window::Perspective}) {
+        ws::SetFocus(focus);
+        ASSERT_TRUE(build(solid));
+        const Figure& first = store.figures[0];
+        const Figure& again = store.figures[store.currentFigure];
+        for (int i = 0; i < first.lastIndex; ++i)
+            ASSERT_EQ(again.entry(i), first.entry(i)) << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryViewPlane, SolidOrientation,
+    ::testing::Combine(::testing::ValuesIn(kAllSolids), ::testing::ValuesIn(kDirections)),
+    [](const auto& param) {
+        return std::string(nameOf(std::get<0>(param.param))) + "_"
+               + std::get<1>(param.param).name;
+    });
+
+// ---- Effects on the store ----
+
+TEST_F(ModellingTest, SolidGoesToTheNextFreeSlotAndBecomesCurrent)
+{
+    putProfile(3, {{0, 0, 0}, {5, 5, 5}});
+    store.singleSelect = 0;
+    anchorPoint = {1, 2, 3};
+    cursorPoint = {1, 2, 50};
+    ASSERT_TRUE(buildHexahedron());
+    EXPECT_EQ(store.currentFigure, 4);
+    EXPECT_EQ(store.figures[4].kind, FIGURE_SURFACE);
+    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(store.figureCount, 2);
+    // The success tune.
+    ASSERT_EQ(tws().notes.size(), 3u);
+    EXPECT_EQ(tws().notes[0].note, 47);
+    EXPECT_TRUE(tws().messageBoxes.empty());
+}
+
+TEST_F(ModellingTest, SolidOnItsAnchorIsRefusedWithCautionOne)
+{
+    putProfile(0, {{0, 0, 0}, {5, 5, 5}});
+    anchorPoint = {7, 7, 7};
+    cursorPoint = {7, 7, 7};
+    for (Solid solid : kAllSolids) {
+        const StoreSnapshot before;
+        tws().messageBoxes.clear();
+        EXPECT_FALSE(build(solid)) << nameOf(solid);
+        EXPECT_TRUE(before.storeUnchanged()) << nameOf(solid);
+        EXPECT_EQ(lastMessage(), texts::kCautionSamePoint) << nameOf(solid);
+    }
+}
+
+TEST_F(ModellingTest, HundredthSolidShowsCautionTwoAndAFullStoreCautionMinusOne)
+{
+    for (int f = 0; f < 99; ++f)
+        putProfile(f, {{0, 0, 0}, {1, 1, 1}});
+    anchorPoint = {0, 0, 0};
+    cursorPoint = {0, 40, 0};
+    ASSERT_TRUE(buildOctahedron());
+    EXPECT_EQ(store.currentFigure, 99);
+    EXPECT_EQ(store.figureCount, 100);
+    EXPECT_EQ(lastMessage(), texts::kCautionFigureLimit);
+
+    EditMode = 0x4002;
+    EXPECT_FALSE(buildCone());
+    EXPECT_EQ(lastMessage(), texts::kCautionNoFreeSlot);
+    EXPECT_EQ(store.figureCount, 100);
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(store.currentFigure, 0);
+}
+
+}  // namespace
+}  // namespace kestrix::testing
