@@ -86,4 +86,33 @@ inline std::vector<ModelPoint> square(int x0, int y0, int x1, int y1, int height
     return {p(x0, y0), p(x1, y0), p(x1, y1), p(x0, y1), p(x0, y0)};
 }
 
+// A closed square profile in the vertical plane y = depth, spanning x0 ... x1 and z0 ... z1.
+inline std::vector<ModelPoint> wall(int depth, int x0, int x1, int z0, int z1)
+{
+    auto p = [&](int x, int z) {
+        return ModelPoint{static_cast<int16_t>(x), static_cast<int16_t>(depth),
+                          static_cast<int16_t>(z)};
+    };
+    return {p(x0, z0), p(x1, z0), p(x1, z1), p(x0, z1), p(x0, z0)};
+}
+
+// Places the eye and the look-at point (X, Y, Z) in the scene.
+inline void lookFrom(double ex, double ey, double ez, double lx, double ly, double lz)
+{
+    scene.viewPoint.eye = {ex, ez, ey};
+    scene.viewPoint.lookAt = {lx, lz, ly};
+}
+
+// Switches every light off but light l, at (x, y, z) with the given brightness.
+inline void onlyLight(int l, int x, int y, int z, int brightness = 255)
+{
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        scene.lights.on[i] = 0;
+    }
+    scene.lights.on[l] = 1;
+    scene.lights.intensity[l] = static_cast<int16_t>(brightness);
+    scene.lights.position[l] = {static_cast<int16_t>(x), static_cast<int16_t>(z),
+                                static_cast<int16_t>(y)};
+}
+
 }  // namespace kestrix::testing
