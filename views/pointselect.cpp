@@ -1,0 +1,48 @@
+// Choosing the point of move point. The choice is model state (pointIndex, sketch entry 0,
+// anchorPoint), but it toggles the point marker in the views, so it lives with them.
+
+#include "model/editops.h"
+#include "model/figurestore.h"
+#include "model/operations.h"
+#include "views/drawing.h"
+
+namespace kestrix {
+
+void selectPoint(int button, int stage)
+{
+    const int16_t f = store.currentFigure;
+    if (f < 0 || f >= MAX_FIGURES)
+        return;
+    const Figure& figure = store.figures[f];
+
+    if (stage == 1 || stage == 2) {
+        drawPointMarker(sketch.entry(0));
+        if (stage == 2)
+            return;
+    }
+    // Stage 0 starts at the first point.
+    if (stage == 0)
+        pointIndex = 0;
+    if (pointIndex < 0 || pointIndex > lastPointIndex(figure))
+        pointIndex = 0;
+
+    // Step, passing over copies of the position the marker left (the closing point of a
+    // ring); one pass over the figure at most, and no repeat without a step.
+    const bool steps = button == 300 || button == 301;
+    const int passes = lastPointIndex(figure) + 1;
+    int tries = 0;
+    ModelPoint point;
+    for (;;) {
+        pointIndex = stepPointIndex(figure, pointIndex, button);
+        point = figure.entry(pointIndex);
+        ++tries;
+        if (stage == 0 || !steps || !(point == anchorPoint) || tries > passes)
+            break;
+    }
+    sketch.setEntry(0, point);
+    anchorPoint = point;
+    if (stage != 4)
+        drawPointMarker(point);
+}
+
+}  // namespace kestrix

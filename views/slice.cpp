@@ -1,0 +1,189 @@
+#include "views/slice.h"
+
+#include "model/capacity.h"
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "platform/windowsystem.h"
+#include "views/drawing.h"
+#include "views/refresh.h"
+
+namespace kestrix {
+
+int16_t sliceRows = 0;
+
+namespace {
+
+constexpr int kValueField = 201;
+constexpr int kButtons[] = {300, 301, 302, 303};
+
+MenuUnlocker menuUnlocker = nullptr;
+
+Figure* sliceFigure()
+{
+    const int16_t f = store.currentFigure;
+    return f >= 0 && f < MAX_FIGURES ? &store.figures[f] : nullptr;
+}
+
+// Entry k of row r in the figure: rows after the first start one entry later, after the
+// row marker.
+int rowEntry(int r, int k, int length) { return r * length + k + (r > 0 ? 1 : 0); }
+
+// The point whose new position is placed next: point sketchCount of the last row.
+ModelPoint nextAnchor(const Figure& figure, int length)
+{
+    const int index = rowEntry(sliceRows, sketch.sketchCount, length);
+    return index >= 0 && index < MAX_ENTRIES ? figure.entry(index) : anchorPoint;
+}
+
+// True when one more row of `length` points after `rows` rows fits into the figure and the
+// sketch buffer.
+bool rowFits(int rows, int length)
+{
+    return length <= MAX_SKETCH_POINTS && (rows + 2) * length + 2 <= MAX_LAST_INDEX;
+}
+
+}  // namespace
+
+int sliceRowLength()
+{
+    const Figure* figure = sliceFigure();
+    if (figure == nullptr)
+        return 0;
+    int length = 0;
+    while (length < MAX_ENTRIES && figure->x[length] != END_MARK && figure->x[length] != ROW_MARK)
+        ++length;
+    return length;
+}
+
+bool sliceProfileClosed()
+{
+    const Figure* figure = sliceFigure();
+    const int length = sliceRowLength();
+    return figure != nullptr && length >= 2 && figure->entry(0) == figure->entry(length - 1);
+}
+
+void slicePlacePoint()
+{
+    Figure* figure = sliceFigure();
+    const int length = sliceRowLength();
+    if (figure == nullptr || length == 0)
+        return;
+    if (!rowFits(sliceRows, length) || sketch.sketchCount < 0
+        || sketch.sketchCount >= length) {
+        showRefusal(Refusal::TooLong);
+        return;
+    }
+    if (!isStorable(cursorPoint.x, cursorPoint.y, cursorPoint.z)) {
+        showRefusal(Refusal::OutOfRange);
+        return;
+    }
+
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    drawPointMarker(anchorPoint);
+    sketch.setEntry(sketch.sketchCount, cursorPoint);
+    ++sketch.sketchCount;
+
+    const bool closed = sliceProfileClosed();
+    if (closed && sketch.sketchCount == length - 1) {
+        sketch.setEntry(length - 1, sketch.entry(0));
+        appendSliceRow();
+        ++sliceRows;
+        sketch.sketchCount = 0;
+    } else if (sketch.sketchCount >= length) {
+        appendSliceRow();
+        ++sliceRows;
+        sketch.sketchCount = 0;
+    } else {
+        drawPointMarker(cursorPoint);
+    }
+
+    anchorPoint = nextAnchor(*figure, length);
+    if (sketch.sketchCount != 0) {
+        drawPointMarker(anchorPoint);
+        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    }
+}
+
+void appendSliceRow()
+{
+    Figure* figure = sliceFigure();
+    const int length = sliceRowLength();
+    if (figure == nullptr || length == 0 || !rowFits(sliceRows, length))
+        return;
+    figure->setMarker(length, ROW_MARK);
+    const int first = sliceRows * length + length + 1;
+    for (int j = 0; j < length; ++j)
+        figure->setEntry(first + j, sketch.entry(j));
+    figure->setMarker(first + length, END_MARK);
+    figure->lastIndex = static_cast<int16_t>(first + length + 1);
+    figure->kind = FIGURE_SURFACE;
+    refreshAllViews();
+}
+
+void sliceStepBack()
+{
+    Figure* figure = sliceFigure();
+    const int length = sliceRowLength();
+    if (figure == nullptr)
+        return;
+
+    drawPointMarker(anchorPoint);
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+
+    // A point of the row being placed.
+    if (sketch.sketchCount > 0 && length > 0) {
+        --sketch.sketchCount;
+        drawPointMarker(sketch.entry(sketch.sketchCount));
+        anchorPoint = nextAnchor(*figure, length);
+        drawPointMarker(anchorPoint);
+        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+        return;
+    }
+
+    // The last row added: it goes back into the sketch without its last placed point.
+    if (sliceRows > 0 && length > 0 && length <= MAX_SKETCH_POINTS) {
+        const int r = sliceRows;
+        const int endEntry = r == 1 ? length : r * length + 1;
+        if (r > 1)
+            sketch.setEntry(0, figure->entry(endEntry));
+        const int firstBack = r > 1 ? 1 : 0;
+        for (int j = firstBack; j < length; ++j)
+            sketch.setEntry(j, figure->entry(endEntry + 1 + j - firstBack));
+        figure->setMarker(endEntry, END_MARK);
+        if (r == 1) {
+            figure->lastIndex = static_cast<int16_t>(length);
+            figure->kind = FIGURE_PROFILE;
+        } else {
+            figure->lastIndex = static_cast<int16_t>(r * length + 2);
+        }
+        const bool closed = figure->entry(0) == figure->entry(length - 1);
+        sketch.sketchCount = static_cast<int16_t>(closed && length >= 2 ? length - 2 : length - 1);
+        sliceRows = static_cast<int16_t>(r - 1);
+        anchorPoint = nextAnchor(*figure, length);
+        refreshAllViews();
+        return;
+    }
+
+    // Nothing left to take back: the slice ends and the figure stays a profile.
+    ws::ShowControl(STATUS_LINE_ID, true);
+    ws::ShowControl(kValueField, false);
+    for (int id : kButtons)
+        ws::ShowControl(id, false);
+    EditMode = 0;
+    figure->kind = FIGURE_PROFILE;
+    if (menuUnlocker != nullptr)
+        menuUnlocker();
+    refreshAllViews();
+}
+
+void drawSliceMarks(ws::DC& dc, ViewKind kind)
+{
+    for (int i = 0; i < sketch.sketchCount && i < MAX_SKETCH_POINTS; ++i)
+        drawPointMarkerInPaint(sketch.entry(i), dc, kind);
+    drawPointMarkerInPaint(anchorPoint, dc, kind);
+    drawRubberSegment(anchorPoint, cursorPoint, dc, rubberPen, kind);
+}
+
+void setSliceMenuUnlocker(MenuUnlocker unlocker) { menuUnlocker = unlocker; }
+
+}  // namespace kestrix

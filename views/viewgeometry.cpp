@@ -1,0 +1,164 @@
+#include "views/viewgeometry.h"
+
+#include "model/figurestore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrix {
+
+namespace {
+
+// A double truncated toward zero into an int that a mapping can take.
+int truncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
+}
+
+// The two origins a kind shows (horizontal, vertical).
+void viewOrigins(ViewKind kind, int& horizontal, int& vertical)
+{
+    switch (kind) {
+    case VIEW_FRONT:
+        horizontal = viewState.originX;
+        vertical = viewState.originZ;
+        break;
+    case VIEW_SIDE:
+        horizontal = viewState.originY;
+        vertical = viewState.originZ;
+        break;
+    default:
+        horizontal = viewState.originX;
+        vertical = viewState.originY;
+        break;
+    }
+}
+
+int16_t toCoordinate(double value)
+{
+    return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0));
+}
+
+}  // namespace
+
+ws::Window windowOfView(ViewKind kind)
+{
+    switch (kind) {
+    case VIEW_TOP:
+        return ws::Window::Top;
+    case VIEW_FRONT:
+        return ws::Window::Front;
+    case VIEW_SIDE:
+        return ws::Window::Side;
+    case VIEW_PERSPECTIVE:
+        return ws::Window::Perspective;
+    }
+    return ws::Window::None;
+}
+
+int16_t viewKindOf(ws::Window window)
+{
+    switch (window) {
+    case ws::Window::Top:
+        return VIEW_TOP;
+    case ws::Window::Front:
+        return VIEW_FRONT;
+    case ws::Window::Side:
+        return VIEW_SIDE;
+    case ws::Window::Perspective:
+        return VIEW_PERSPECTIVE;
+    default:
+        return 0;
+    }
+}
+
+void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height)
+{
+    const int w = std::max(width, 1);
+    const int h = std::max(height, 1);
+    dc.SetMapMode(ws::MM_ISOTROPIC);
+    if (kind == VIEW_PERSPECTIVE) {
+        dc.SetWindowOrg(0, 0);
+        dc.SetWindowExt(viewState.referenceWidth / 2, viewState.referenceHeight / 2);
+    } else {
+        int horizontal = 0;
+        int vertical = 0;
+        viewOrigins(kind, horizontal, vertical);
+        const double s = viewState.viewHalfExtent;
+        dc.SetWindowOrg(horizontal, vertical);
+        if (h < w)
+            dc.SetWindowExt(truncToInt(s * w / h), viewState.viewHalfExtent);
+        else
+            dc.SetWindowExt(viewState.viewHalfExtent, truncToInt(s * h / w));
+    }
+    dc.SetViewportOrg(w / 2, h / 2);
+    dc.SetViewportExt(w / 2, -(h / 2));
+}
+
+void drawGridDots(ws::DC& dc, int width, int height)
+{
+    const int g = viewState.gridStep;
+    const int w = std::max(width, 1);
+    const int h = std::max(height, 1);
+    const int s = viewState.viewHalfExtent;
+    if (g <= 0 || s <= 0)
+        return;
+    // Pixels per logical unit: the shorter side spans 2S units.
+    if (g * (std::min(w, h) / (2.0 * s)) < 1.0)
+        return;
+
+    int xr = 0;
+    int yr = 0;
+    dc.SetMapMode(ws::MM_ISOTROPIC);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+    if (h < w) {
+        xr = truncToInt(double(w) / h * s * 2.0);
+        yr = 2 * s;
+        dc.SetWindowExt(xr, s);
+    } else {
+        xr = 2 * s;
+        yr = truncToInt(double(h) / w * s * 2.0);
+        dc.SetWindowExt(s, yr);
+    }
+    dc.SetViewportExt(w, h);
+    dc.SetROP2(ws::R2_XORPEN);
+    for (int y = (yr / 2) % g; y < yr; y += g) {
+        for (int x = (xr / 2) % g; x < xr; x += g)
+            dc.SetPixel(x, y, {255, 255, 0});
+    }
+    dc.SetROP2(ws::R2_COPYPEN);
+}
+
+ViewCoords pointerToModel(ViewKind kind, int px, int py, int width, int height)
+{
+    int originH = 0;
+    int originV = 0;
+    viewOrigins(kind, originH, originV);
+    if (width <= 0 || height <= 0)
+        return {toCoordinate(originH), toCoordinate(originV)};
+
+    const double dx = px - width / 2;
+    const double dy = -(py - height / 2);
+    const double shorter = std::min(width, height);
+    const double scale = 2.0 * viewState.viewHalfExtent / shorter;
+    const double ratio = width == height ? double(height) / width
+                                         : double(std::max(width, height)) / shorter;
+    double mh = dx * scale;
+    double mv = dy * scale;
+    const int g = viewState.gridStep;
+    if (g != 0) {
+        mh = std::trunc(mh / g) * g + 1;
+        mv = std::trunc(mv / g) * g;
+    }
+    ViewCoords coords{toCoordinate(std::trunc(mh) - std::trunc(ratio) + originH),
+                      toCoordinate(std::trunc(mv) + originV)};
+    // An X of the row marker's value could not be stored: keep the cursor one unit inside.
+    if (kind != VIEW_SIDE && coords.horizontal == ROW_MARK)
+        coords.horizontal = ROW_MARK + 1;
+    return coords;
+}
+
+}  // namespace kestrix
