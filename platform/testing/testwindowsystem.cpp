@@ -15,7 +15,10 @@ namespace {
     std::abort();
 }
 
-testing::TestWindowSystem& tws() { return testing::testWindowSystem(); }
+testing::TestWindowSystem& tws()
+{
+    return testing::testWindowSystem();
+}
 
 testing::WindowRecord& record(Window window)
 {
@@ -58,7 +61,10 @@ void logSound(const char* name)
 
 // ---- Messages -------------------------------------------------------------------------------
 
-void SetWindowProc(Window window, WindowProc proc) { record(window).proc = proc; }
+void SetWindowProc(Window window, WindowProc proc)
+{
+    record(window).proc = proc;
+}
 
 int32_t SendMessage(Window window, uint16_t message, uint16_t wParam, int32_t lParam)
 {
@@ -106,8 +112,14 @@ uint16_t PeekMouseMessage(Window window, uint16_t* wParam, int32_t* lParam)
 
 // ---- Windows --------------------------------------------------------------------------------
 
-void ShowWindow(Window window, bool shown) { record(window).visible = shown; }
-bool IsWindowVisible(Window window) { return record(window).visible; }
+void ShowWindow(Window window, bool shown)
+{
+    record(window).visible = shown;
+}
+bool IsWindowVisible(Window window)
+{
+    return record(window).visible;
+}
 
 void MoveWindow(Window window, Rect rect, bool repaint)
 {
@@ -125,13 +137,34 @@ void MoveWindow(Window window, Rect rect, bool repaint)
     }
 }
 
-Rect GetWindowRect(Window window) { return record(window).rect; }
-Size GetClientSize(Window window) { return record(window).client; }
-void SetWindowText(Window window, const std::string& text) { record(window).text = text; }
-std::string GetWindowText(Window window) { return record(window).text; }
-void EnableWindow(Window window, bool enabled) { record(window).enabled = enabled; }
-bool IsWindowEnabled(Window window) { return record(window).enabled; }
-Window GetFocus() { return tws().focus; }
+Rect GetWindowRect(Window window)
+{
+    return record(window).rect;
+}
+Size GetClientSize(Window window)
+{
+    return record(window).client;
+}
+void SetWindowText(Window window, const std::string& text)
+{
+    record(window).text = text;
+}
+std::string GetWindowText(Window window)
+{
+    return record(window).text;
+}
+void EnableWindow(Window window, bool enabled)
+{
+    record(window).enabled = enabled;
+}
+bool IsWindowEnabled(Window window)
+{
+    return record(window).enabled;
+}
+Window GetFocus()
+{
+    return tws().focus;
+}
 
 void SetFocus(Window window)
 {
@@ -189,12 +222,21 @@ int GetScrollPos(Window window, int bar)
     return record(window).scrollPos[bar];
 }
 
-Size GetScreenSize() { return tws().screen; }
-int16_t GetMainWindowHeight() { return tws().mainWindowHeight; }
+Size GetScreenSize()
+{
+    return tws().screen;
+}
+int16_t GetMainWindowHeight()
+{
+    return tws().mainWindowHeight;
+}
 
 // ---- Child controls and the menu ------------------------------------------------------------
 
-void ShowControl(int id, bool shown) { tws().controlVisible[id] = shown; }
+void ShowControl(int id, bool shown)
+{
+    tws().controlVisible[id] = shown;
+}
 
 bool IsControlVisible(int id)
 {
@@ -203,7 +245,10 @@ bool IsControlVisible(int id)
     return it == tws().controlVisible.end() || it->second;
 }
 
-void SetControlText(int id, const std::string& text) { tws().controlText[id] = text; }
+void SetControlText(int id, const std::string& text)
+{
+    tws().controlText[id] = text;
+}
 
 std::string GetControlText(int id)
 {
@@ -211,13 +256,34 @@ std::string GetControlText(int id)
     return it == tws().controlText.end() ? std::string() : it->second;
 }
 
-void EnableMenuItem(int id, unsigned flags) { tws().menuItems[id].state = flags; }
-void EnableMenuTitle(int position, unsigned flags) { tws().menuTitles[position].state = flags; }
-void CheckMenuItem(int id, bool checked) { tws().menuItems[id].checked = checked; }
-unsigned GetMenuItemState(int id) { return tws().menuItems[id].state; }
-unsigned GetMenuTitleState(int position) { return tws().menuTitles[position].state; }
-bool IsMenuItemChecked(int id) { return tws().menuItems[id].checked; }
-void DrawMenuBar() { ++tws().menuBarDraws; }
+void EnableMenuItem(int id, unsigned flags)
+{
+    tws().menuItems[id].state = flags;
+}
+void EnableMenuTitle(int position, unsigned flags)
+{
+    tws().menuTitles[position].state = flags;
+}
+void CheckMenuItem(int id, bool checked)
+{
+    tws().menuItems[id].checked = checked;
+}
+unsigned GetMenuItemState(int id)
+{
+    return tws().menuItems[id].state;
+}
+unsigned GetMenuTitleState(int position)
+{
+    return tws().menuTitles[position].state;
+}
+bool IsMenuItemChecked(int id)
+{
+    return tws().menuItems[id].checked;
+}
+void DrawMenuBar()
+{
+    ++tws().menuBarDraws;
+}
 
 // ---- Message boxes, beeps, cursors, sound ---------------------------------------------------
 
@@ -236,8 +302,14 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
     return answer;
 }
 
-void MessageBeep(unsigned) { ++tws().beeps; }
-void SetCursor(Cursor cursor) { tws().cursors.push_back(cursor); }
+void MessageBeep(unsigned)
+{
+    ++tws().beeps;
+}
+void SetCursor(Cursor cursor)
+{
+    tws().cursors.push_back(cursor);
+}
 
 int OpenSound()
 {
@@ -258,7 +330,10 @@ void SetVoiceNote(int voice, int note, int length, int dots)
     tws().notes.push_back({voice, note, length, dots});
 }
 
-void StartSound() { logSound("StartSound"); }
+void StartSound()
+{
+    logSound("StartSound");
+}
 
 int WaitSoundState(int)
 {
@@ -266,8 +341,14 @@ int WaitSoundState(int)
     return 0;
 }
 
-void StopSound() { logSound("StopSound"); }
-void CloseSound() { logSound("CloseSound"); }
+void StopSound()
+{
+    logSound("StopSound");
+}
+void CloseSound()
+{
+    logSound("CloseSound");
+}
 
 // ---- Dialogs --------------------------------------------------------------------------------
 
@@ -300,25 +381,11 @@ class TestDC : public DC {
 public:
     TestDC(Window window, bool inPaint) : window_(window), inPaint_(inPaint) {}
 
-    void SetMapMode(int mode) override { mapping_.mode = mode; }
-    void SetWindowOrg(int x, int y) override { mapping_.windowOrg = {x, y}; }
-    void SetWindowExt(int width, int height) override
-    {
-        if (mapping_.mode == MM_TEXT) {
-            return;
-        }
-        mapping_.windowExt = {width, height};
-        adjustIsotropic();
-    }
-    void SetViewportOrg(int x, int y) override { mapping_.viewportOrg = {x, y}; }
-    void SetViewportExt(int width, int height) override
-    {
-        if (mapping_.mode == MM_TEXT) {
-            return;
-        }
-        mapping_.viewportExt = {width, height};
-        adjustIsotropic();
-    }
+    void SetMapMode(int mode) override { mapping_.setMapMode(mode); }
+    void SetWindowOrg(int x, int y) override { mapping_.setWindowOrg(x, y); }
+    void SetWindowExt(int width, int height) override { mapping_.setWindowExt(width, height); }
+    void SetViewportOrg(int x, int y) override { mapping_.setViewportOrg(x, y); }
+    void SetViewportExt(int width, int height) override { mapping_.setViewportExt(width, height); }
     void SetROP2(int mode) override { rop_ = mode; }
     void SelectPen(const Pen& pen) override { pen_ = pen; }
     void SelectBrush(const Brush& brush) override { brush_ = brush; }
@@ -398,35 +465,9 @@ private:
         return tws().drawing.back();
     }
 
-    // MM_ISOTROPIC keeps one unit the same size on both axes: the axis with the larger scale
-    // gets its viewport extent reduced, keeping its sign.
-    void adjustIsotropic()
-    {
-        if (mapping_.mode != MM_ISOTROPIC) {
-            return;
-        }
-        Point& ve = mapping_.viewportExt;
-        const Point& we = mapping_.windowExt;
-        if (we.x == 0 || we.y == 0 || ve.x == 0 || ve.y == 0) {
-            return;
-        }
-        const int64_t vx = ve.x < 0 ? -int64_t{ve.x} : ve.x;
-        const int64_t vy = ve.y < 0 ? -int64_t{ve.y} : ve.y;
-        const int64_t wx = we.x < 0 ? -int64_t{we.x} : we.x;
-        const int64_t wy = we.y < 0 ? -int64_t{we.y} : we.y;
-        // Compare vx / wx with vy / wy without dividing.
-        if (vx * wy < vy * wx) {
-            const int64_t adjusted = (vx * wy + wx / 2) / wx;
-            ve.y = static_cast<int32_t>(ve.y < 0 ? -adjusted : adjusted);
-        } else if (vx * wy > vy * wx) {
-            const int64_t adjusted = (vy * wx + wy / 2) / wy;
-            ve.x = static_cast<int32_t>(ve.x < 0 ? -adjusted : adjusted);
-        }
-    }
-
     Window window_;
     bool inPaint_;
-    testing::MappingState mapping_;
+    Mapping mapping_;
     int rop_ = R2_COPYPEN;
     Pen pen_;
     Brush brush_;
@@ -452,26 +493,9 @@ std::unique_ptr<DC> BeginPaint(Window window)
 
 namespace kestrix::ws::testing {
 
-Point toDevice(const MappingState& mapping, Point logical)
+Point toDevice(const Mapping& mapping, Point logical)
 {
-    const int64_t lx = int64_t{logical.x} - mapping.windowOrg.x;
-    const int64_t ly = int64_t{logical.y} - mapping.windowOrg.y;
-    if (mapping.mode == MM_TEXT || mapping.windowExt.x == 0 || mapping.windowExt.y == 0) {
-        return {static_cast<int32_t>(lx + mapping.viewportOrg.x),
-                static_cast<int32_t>(ly + mapping.viewportOrg.y)};
-    }
-    // Rounded to the nearest device pixel, halves away from zero.
-    const auto scale = [](int64_t value, int64_t numerator, int64_t denominator) {
-        const int64_t product = value * numerator;
-        const int64_t magnitude = (product < 0 ? -product : product);
-        const int64_t d = denominator < 0 ? -denominator : denominator;
-        const int64_t q = (magnitude + d / 2) / d;
-        return ((product < 0) != (denominator < 0)) ? -q : q;
-    };
-    return {static_cast<int32_t>(scale(lx, mapping.viewportExt.x, mapping.windowExt.x)
-                                 + mapping.viewportOrg.x),
-            static_cast<int32_t>(scale(ly, mapping.viewportExt.y, mapping.windowExt.y)
-                                 + mapping.viewportOrg.y)};
+    return logicalToDevice(mapping, logical.x, logical.y);
 }
 
 TestWindowSystem& testWindowSystem()
@@ -480,7 +504,10 @@ TestWindowSystem& testWindowSystem()
     return system;
 }
 
-void TestWindowSystem::reset() { *this = TestWindowSystem(); }
+void TestWindowSystem::reset()
+{
+    *this = TestWindowSystem();
+}
 
 void TestWindowSystem::pump()
 {
@@ -556,7 +583,10 @@ void ScriptedDialog::focus(int id)
     command(id, EN_SETFOCUS);
 }
 
-void ScriptedDialog::click(int id) { command(id, BN_CLICKED); }
+void ScriptedDialog::click(int id)
+{
+    command(id, BN_CLICKED);
+}
 
 void ScriptedDialog::scroll(int id, uint16_t code, int thumb, bool vertical)
 {
@@ -625,8 +655,14 @@ std::vector<std::string> ScriptedDialog::lines(int id) const
     return c ? c->lines : std::vector<std::string>();
 }
 
-void ScriptedDialog::SetCaption(const std::string& text) { caption_ = text; }
-void ScriptedDialog::SetDlgItemText(int id, const std::string& text) { control(id).text = text; }
+void ScriptedDialog::SetCaption(const std::string& text)
+{
+    caption_ = text;
+}
+void ScriptedDialog::SetDlgItemText(int id, const std::string& text)
+{
+    control(id).text = text;
+}
 
 std::string ScriptedDialog::GetDlgItemText(int id, int maxChars)
 {
@@ -643,13 +679,34 @@ void ScriptedDialog::SetDlgScrollRange(int id, int minimum, int maximum)
     control(id).scrollMax = maximum;
 }
 
-void ScriptedDialog::SetDlgScrollPos(int id, int position) { control(id).scrollPos = position; }
-int ScriptedDialog::GetDlgScrollPos(int id) { return control(id).scrollPos; }
-void ScriptedDialog::CheckDlgButton(int id, bool checked) { control(id).checked = checked; }
-bool ScriptedDialog::IsDlgButtonChecked(int id) { return control(id).checked; }
-void ScriptedDialog::EnableDlgItem(int id, bool enabled) { control(id).enabled = enabled; }
-bool ScriptedDialog::IsDlgItemEnabled(int id) { return control(id).enabled; }
-void ScriptedDialog::SetDlgFocus(int id) { focus_ = id; }
+void ScriptedDialog::SetDlgScrollPos(int id, int position)
+{
+    control(id).scrollPos = position;
+}
+int ScriptedDialog::GetDlgScrollPos(int id)
+{
+    return control(id).scrollPos;
+}
+void ScriptedDialog::CheckDlgButton(int id, bool checked)
+{
+    control(id).checked = checked;
+}
+bool ScriptedDialog::IsDlgButtonChecked(int id)
+{
+    return control(id).checked;
+}
+void ScriptedDialog::EnableDlgItem(int id, bool enabled)
+{
+    control(id).enabled = enabled;
+}
+bool ScriptedDialog::IsDlgItemEnabled(int id)
+{
+    return control(id).enabled;
+}
+void ScriptedDialog::SetDlgFocus(int id)
+{
+    focus_ = id;
+}
 
 void ScriptedDialog::ListReset(int id)
 {
@@ -657,9 +714,18 @@ void ScriptedDialog::ListReset(int id)
     control(id).curSel = -1;
 }
 
-void ScriptedDialog::ListAdd(int id, const std::string& line) { control(id).lines.push_back(line); }
-int ScriptedDialog::ListCount(int id) { return static_cast<int>(control(id).lines.size()); }
-int ScriptedDialog::ListGetCurSel(int id) { return control(id).curSel; }
+void ScriptedDialog::ListAdd(int id, const std::string& line)
+{
+    control(id).lines.push_back(line);
+}
+int ScriptedDialog::ListCount(int id)
+{
+    return static_cast<int>(control(id).lines.size());
+}
+int ScriptedDialog::ListGetCurSel(int id)
+{
+    return control(id).curSel;
+}
 
 void ScriptedDialog::ListSetCurSel(int id, int index)
 {
@@ -676,7 +742,10 @@ std::string ScriptedDialog::ListGetText(int id, int index)
     return c.lines[static_cast<size_t>(index)];
 }
 
-void ScriptedDialog::Repaint() { ++repaints; }
+void ScriptedDialog::Repaint()
+{
+    ++repaints;
+}
 
 void ScriptedDialog::EndDialog(int result)
 {

@@ -4,6 +4,7 @@
 // dialogs answer from scripts that the test queues; every visible effect (message boxes,
 // beeps, cursors, notes, drawing calls) is recorded for the test to inspect.
 
+#include "platform/mapping.h"
 #include "platform/surface.h"
 #include "platform/windowsystem.h"
 
@@ -41,18 +42,8 @@ struct AccentRecord {
     int pitch = 0;
 };
 
-// The mapping state of a context: logical (x, y) becomes device
-// (x - windowOrg) * viewportExt / windowExt + viewportOrg; MM_TEXT maps one to one.
-struct MappingState {
-    int mode = MM_TEXT;
-    Point windowOrg{0, 0};
-    Point windowExt{1, 1};
-    Point viewportOrg{0, 0};
-    Point viewportExt{1, 1};
-    bool operator==(const MappingState&) const = default;
-};
-// The device point of a logical point under the mapping.
-Point toDevice(const MappingState& mapping, Point logical);
+// The device point of a logical point under a context's mapping.
+Point toDevice(const Mapping& mapping, Point logical);
 
 // One drawing call on a context, with the state it was drawn in.
 struct DrawRecord {
@@ -64,7 +55,7 @@ struct DrawRecord {
     Pen pen;
     Brush brush;
     int fillMode = ALTERNATE;
-    MappingState mapping;
+    Mapping mapping;               // as set; effectiveViewportExt gives the isotropic adjustment
     Colour colour;                 // SetPixel
     std::vector<uint8_t> picture;  // StretchPicture: the RGB rows; points hold the destination
     int pictureWidth = 0;          // rectangle (x, y), (width, height)
@@ -190,15 +181,15 @@ struct TestWindowSystem {
 
     // Records.
     std::vector<MessageBoxRecord> messageBoxes;
-    std::vector<std::string> dialogsRun;    // resource names, in order
-    int unfinishedDialogs = 0;              // scripts that left their dialog open
+    std::vector<std::string> dialogsRun;  // resource names, in order
+    int unfinishedDialogs = 0;            // scripts that left their dialog open
     int beeps = 0;
-    std::vector<Cursor> cursors;            // every SetCursor
-    std::vector<NoteRecord> notes;          // every SetVoiceNote
-    std::vector<AccentRecord> accents;      // every SetVoiceAccent
+    std::vector<Cursor> cursors;        // every SetCursor
+    std::vector<NoteRecord> notes;      // every SetVoiceNote
+    std::vector<AccentRecord> accents;  // every SetVoiceAccent
     int soundOpens = 0;
-    int soundCalls = 0;                     // every call of a sound-driver function
-    std::vector<std::string> soundLog;      // the sound-driver functions by name, in order
+    int soundCalls = 0;                 // every call of a sound-driver function
+    std::vector<std::string> soundLog;  // the sound-driver functions by name, in order
     std::vector<DrawRecord> drawing;
     std::vector<std::pair<Window, std::tuple<uint16_t, uint16_t, int32_t>>> posted;
     std::vector<std::tuple<Window, uint16_t, uint16_t, int32_t>> sent;  // every SendMessage

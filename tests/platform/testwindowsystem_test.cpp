@@ -142,8 +142,7 @@ TEST_F(TestWindowSystemTest, PeekTakesOnlyTheFirstMouseMessageOfThatWindow)
     EXPECT_EQ(wParam, 3);
     EXPECT_EQ(ws::LOWORD_X(lParam), 10);
     EXPECT_EQ(ws::HIWORD_Y(lParam), 20);
-    EXPECT_EQ(ws::PeekMouseMessage(ws::Window::Perspective, &wParam, &lParam),
-              ws::WM_RBUTTONDOWN);
+    EXPECT_EQ(ws::PeekMouseMessage(ws::Window::Perspective, &wParam, &lParam), ws::WM_RBUTTONDOWN);
     EXPECT_EQ(ws::PeekMouseMessage(ws::Window::Perspective, &wParam, &lParam), 0);
     EXPECT_EQ(ws::PeekMouseMessage(ws::Window::Front, nullptr, nullptr), 0);
 
@@ -262,7 +261,7 @@ TEST_F(TestWindowSystemTest, ContextRecordsCallsWithTheirStateAndMapping)
     EXPECT_EQ(line.points, (std::vector<ws::Point>{{1, 2}, {3, 4}}));
     EXPECT_EQ(line.rop, ws::R2_XORPEN);
     EXPECT_EQ(line.pen.style, ws::PenStyle::Dot);
-    EXPECT_EQ(line.mapping.viewportExt, (ws::Point{207, -207}));
+    EXPECT_EQ(ws::effectiveViewportExt(line.mapping), (ws::Point{207, -207}));
     EXPECT_EQ(ws::testing::toDevice(line.mapping, {230, 230}), (ws::Point{447, 0}));
     EXPECT_EQ(ws::testing::toDevice(line.mapping, {-230, -230}), (ws::Point{33, 414}));
 }
@@ -291,8 +290,8 @@ TEST_F(TestWindowSystemTest, SoundCallsAreLoggedInOrderAndResetClearsEverything)
     ws::StartSound();
     EXPECT_EQ(ws::WaitSoundState(0), 0);
     EXPECT_EQ(testWindowSystem().soundLog,
-              (std::vector<std::string>{"OpenSound", "SetVoiceAccent", "SetVoiceNote",
-                                        "StartSound", "WaitSoundState"}));
+              (std::vector<std::string>{"OpenSound", "SetVoiceAccent", "SetVoiceNote", "StartSound",
+                                        "WaitSoundState"}));
     EXPECT_EQ(testWindowSystem().soundCalls, 5);
     ws::MessageBeep(0);
     ws::CheckMenuItem(108, true);
