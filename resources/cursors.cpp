@@ -4,6 +4,7 @@ namespace kestrix::resources {
 
 namespace {
 
+// clang-format off
 // '.' transparent, '#' black, 'o' white.
 constexpr const char* kProj1[] = {
     "......o#o.......",
@@ -152,10 +153,18 @@ constexpr PaletteEntry kIconPalette[] = {
 
 constexpr IconImage kIcon = {"ICON", 32, 32, kIconRows, kIconPalette};
 
+// clang-format on
+
 }  // namespace
 
-std::span<const CursorImage> programCursors() { return kCursors; }
+std::span<const CursorImage> programCursors()
+{
+    return kCursors;
+}
 
-const IconImage& programIcon() { return kIcon; }
+const IconImage& programIcon()
+{
+    return kIcon;
+}
 
 }  // namespace kestrix::resources

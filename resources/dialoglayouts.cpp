@@ -8,6 +8,8 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
+
 constexpr ControlLayout kDataIn1[] = {
     {500, K::Edit, "", 12, 10, 36, 12},
     {502, K::HScroll, "", 56, 11, 96, 10},
@@ -210,6 +212,8 @@ constexpr ControlLayout kMainControls[] = {
     {201, K::Static, "", 145, 3, 45, 17},
 };
 
+// clang-format on
+
 }  // namespace
 
 const DialogLayout* findDialogLayout(std::string_view name)
@@ -222,8 +226,14 @@ const DialogLayout* findDialogLayout(std::string_view name)
     return nullptr;
 }
 
-std::span<const DialogLayout> dialogLayouts() { return kDialogs; }
+std::span<const DialogLayout> dialogLayouts()
+{
+    return kDialogs;
+}
 
-std::span<const ControlLayout> mainWindowControls() { return kMainControls; }
+std::span<const ControlLayout> mainWindowControls()
+{
+    return kMainControls;
+}
 
 }  // namespace kestrix::resources

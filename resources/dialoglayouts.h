@@ -18,7 +18,7 @@ enum class ControlKind : int16_t {
     PushButton,
     DefaultButton,  // the push button that Enter presses
     CheckBox,
-    ToggleButton,   // a check box drawn as a push button that stays down while checked
+    ToggleButton,  // a check box drawn as a push button that stays down while checked
     RadioButton,
     GroupBox,
     ListBox,

@@ -56,11 +56,16 @@ QIcon programIcon()
 QCursor cursorFor(Cursor cursor)
 {
     switch (cursor) {
-    case Cursor::Arrow: return QCursor(Qt::ArrowCursor);
-    case Cursor::IBeam: return QCursor(Qt::IBeamCursor);
-    case Cursor::Cross: return QCursor(Qt::CrossCursor);
-    case Cursor::Wait: return QCursor(Qt::WaitCursor);
-    default: break;
+        case Cursor::Arrow:
+            return QCursor(Qt::ArrowCursor);
+        case Cursor::IBeam:
+            return QCursor(Qt::IBeamCursor);
+        case Cursor::Cross:
+            return QCursor(Qt::CrossCursor);
+        case Cursor::Wait:
+            return QCursor(Qt::WaitCursor);
+        default:
+            break;
     }
     int index = static_cast<int>(cursor) - static_cast<int>(Cursor::Proj1);
     auto cursors = resources::programCursors();
@@ -94,41 +99,58 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
     box.setText(QString::fromUtf8(text.data(), text.size()));
     box.setTextFormat(Qt::PlainText);
     switch (style & 0x00F0) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
+        case MB_ICONHAND:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONASTERISK:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     switch (style & 0x000F) {
-    case MB_OKCANCEL:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Cancel);
-        break;
-    case MB_YESNO:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        break;
-    default:
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        break;
+        case MB_OKCANCEL:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case MB_YESNO:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            break;
     }
     qt::ModalScope modal;
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     switch (clicked != nullptr ? box.standardButton(clicked) : QMessageBox::NoButton) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return (style & 0x000F) == MB_YESNO ? IDNO : IDCANCEL;
+        case QMessageBox::Ok:
+            return IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return (style & 0x000F) == MB_YESNO ? IDNO : IDCANCEL;
     }
 }
 
-void MessageBeep(unsigned) { QApplication::beep(); }
+void MessageBeep(unsigned)
+{
+    QApplication::beep();
+}
 
 void SetCursor(Cursor cursor)
 {

@@ -25,7 +25,10 @@ namespace kestrix::ws::qt {
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), text.size()); }
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), text.size());
+}
 
 // The first maxChars bytes of the text, cut back to a whole character.
 std::string firstBytes(const QString& text, int maxChars)
@@ -91,81 +94,81 @@ QWidget* QtDialog::createControl(const resources::ControlLayout& c)
     const QString text = QString::fromUtf8(c.text);
     const int id = c.id;
     switch (c.kind) {
-    case K::Static: {
-        auto* label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
-        return label;
-    }
-    case K::Edit: {
-        auto* edit = new QLineEdit(text, this);
-        QObject::connect(edit, &QLineEdit::textEdited, this,
-                         [this, id] { command(id, EN_CHANGE); });
-        edit->installEventFilter(this);
-        return edit;
-    }
-    case K::HScroll:
-    case K::VScroll: {
-        auto* bar = new QScrollBar(c.kind == K::HScroll ? Qt::Horizontal : Qt::Vertical, this);
-        bar->setRange(0, 0);
-        QObject::connect(bar, &QAbstractSlider::actionTriggered, this,
-                         [this, id, bar](int action) { scrollAction(id, bar, action); });
-        QObject::connect(bar, &QAbstractSlider::sliderReleased, this, [this, id, bar] {
-            scroll(id, SB_THUMBPOSITION, bar->sliderPosition());
-            scroll(id, SB_ENDSCROLL, 0);
-            QSignalBlocker blocker(bar);
-            bar->setValue(positions_[id]);
-        });
-        return bar;
-    }
-    case K::PushButton:
-    case K::DefaultButton:
-    case K::ToggleButton: {
-        auto* button = new QPushButton(text, this);
-        button->setAutoDefault(false);
-        button->setDefault(c.kind == K::DefaultButton);
-        button->setCheckable(c.kind == K::ToggleButton);
-        QObject::connect(button, &QPushButton::clicked, this, [this, id, button] {
-            if (button->isCheckable()) {
-                // The procedure checks the button itself.
+        case K::Static: {
+            auto* label = new QLabel(text, this);
+            label->setTextFormat(Qt::PlainText);
+            return label;
+        }
+        case K::Edit: {
+            auto* edit = new QLineEdit(text, this);
+            QObject::connect(edit, &QLineEdit::textEdited, this,
+                             [this, id] { command(id, EN_CHANGE); });
+            edit->installEventFilter(this);
+            return edit;
+        }
+        case K::HScroll:
+        case K::VScroll: {
+            auto* bar = new QScrollBar(c.kind == K::HScroll ? Qt::Horizontal : Qt::Vertical, this);
+            bar->setRange(0, 0);
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, this,
+                             [this, id, bar](int action) { scrollAction(id, bar, action); });
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, this, [this, id, bar] {
+                scroll(id, SB_THUMBPOSITION, bar->sliderPosition());
+                scroll(id, SB_ENDSCROLL, 0);
+                QSignalBlocker blocker(bar);
+                bar->setValue(positions_[id]);
+            });
+            return bar;
+        }
+        case K::PushButton:
+        case K::DefaultButton:
+        case K::ToggleButton: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            button->setDefault(c.kind == K::DefaultButton);
+            button->setCheckable(c.kind == K::ToggleButton);
+            QObject::connect(button, &QPushButton::clicked, this, [this, id, button] {
+                if (button->isCheckable()) {
+                    // The procedure checks the button itself.
+                    QSignalBlocker blocker(button);
+                    button->setChecked(checked_[id]);
+                }
+                command(id, BN_CLICKED);
+            });
+            return button;
+        }
+        case K::CheckBox:
+        case K::RadioButton: {
+            QAbstractButton* button;
+            if (c.kind == K::CheckBox) {
+                button = new QCheckBox(text, this);
+            } else {
+                auto* radio = new QRadioButton(text, this);
+                radio->setAutoExclusive(false);
+                button = radio;
+            }
+            QObject::connect(button, &QAbstractButton::clicked, this, [this, id, button] {
                 QSignalBlocker blocker(button);
                 button->setChecked(checked_[id]);
-            }
-            command(id, BN_CLICKED);
-        });
-        return button;
-    }
-    case K::CheckBox:
-    case K::RadioButton: {
-        QAbstractButton* button;
-        if (c.kind == K::CheckBox) {
-            button = new QCheckBox(text, this);
-        } else {
-            auto* radio = new QRadioButton(text, this);
-            radio->setAutoExclusive(false);
-            button = radio;
+                command(id, BN_CLICKED);
+            });
+            return button;
         }
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, id, button] {
-            QSignalBlocker blocker(button);
-            button->setChecked(checked_[id]);
-            command(id, BN_CLICKED);
-        });
-        return button;
-    }
-    case K::GroupBox: {
-        auto* group = new QGroupBox(text, this);
-        group->lower();
-        backdrop_->lower();
-        return group;
-    }
-    case K::ListBox: {
-        auto* list = new QListWidget(this);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        QObject::connect(list, &QListWidget::currentRowChanged, this,
-                         [this, id] { command(id, LBN_SELCHANGE); });
-        QObject::connect(list, &QListWidget::itemDoubleClicked, this,
-                         [this, id] { command(id, LBN_DBLCLK); });
-        return list;
-    }
+        case K::GroupBox: {
+            auto* group = new QGroupBox(text, this);
+            group->lower();
+            backdrop_->lower();
+            return group;
+        }
+        case K::ListBox: {
+            auto* list = new QListWidget(this);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            QObject::connect(list, &QListWidget::currentRowChanged, this,
+                             [this, id] { command(id, LBN_SELCHANGE); });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, this,
+                             [this, id] { command(id, LBN_DBLCLK); });
+            return list;
+        }
     }
     return new QWidget(this);
 }
@@ -204,20 +207,33 @@ void QtDialog::scrollAction(int id, QScrollBar* bar, int action)
 {
     uint16_t code;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-    case QAbstractSlider::SliderMove:
-        scroll(id, bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION,
-               bar->sliderPosition());
-        if (!bar->isSliderDown()) {
-            scroll(id, SB_ENDSCROLL, 0);
-        }
-        return;
-    default: return;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = SB_LINEDOWN;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = SB_LINEUP;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = SB_PAGEDOWN;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = SB_PAGEUP;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = SB_TOP;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = SB_BOTTOM;
+            break;
+        case QAbstractSlider::SliderMove:
+            scroll(id, bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION,
+                   bar->sliderPosition());
+            if (!bar->isSliderDown()) {
+                scroll(id, SB_ENDSCROLL, 0);
+            }
+            return;
+        default:
+            return;
     }
     // The thumb moves only when the procedure sets it.
     bar->setSliderPosition(positions_[id]);
@@ -263,7 +279,10 @@ QWidget* QtDialog::control(int id) const
     return it == controls_.end() ? nullptr : it->second;
 }
 
-void QtDialog::SetCaption(const std::string& text) { setWindowTitle(fromUtf8(text)); }
+void QtDialog::SetCaption(const std::string& text)
+{
+    setWindowTitle(fromUtf8(text));
+}
 
 void QtDialog::SetDlgItemText(int id, const std::string& text)
 {
@@ -315,7 +334,10 @@ void QtDialog::SetDlgScrollPos(int id, int position)
     }
 }
 
-int QtDialog::GetDlgScrollPos(int id) { return positions_[id]; }
+int QtDialog::GetDlgScrollPos(int id)
+{
+    return positions_[id];
+}
 
 void QtDialog::CheckDlgButton(int id, bool checked)
 {
@@ -329,7 +351,10 @@ void QtDialog::CheckDlgButton(int id, bool checked)
     }
 }
 
-bool QtDialog::IsDlgButtonChecked(int id) { return checked_[id]; }
+bool QtDialog::IsDlgButtonChecked(int id)
+{
+    return checked_[id];
+}
 
 void QtDialog::EnableDlgItem(int id, bool enabled)
 {

@@ -26,10 +26,7 @@ public:
     void SetWindowOrg(int x, int y) override { mapping_.setWindowOrg(x, y); }
     void SetWindowExt(int width, int height) override { mapping_.setWindowExt(width, height); }
     void SetViewportOrg(int x, int y) override { mapping_.setViewportOrg(x, y); }
-    void SetViewportExt(int width, int height) override
-    {
-        mapping_.setViewportExt(width, height);
-    }
+    void SetViewportExt(int width, int height) override { mapping_.setViewportExt(width, height); }
     void SetROP2(int mode) override { rop_ = mode == R2_XORPEN ? R2_XORPEN : R2_COPYPEN; }
     void SelectPen(const Pen& pen) override { pen_ = pen; }
     void SelectBrush(const Brush& brush) override { brush_ = brush; }
@@ -182,8 +179,8 @@ private:
         }
         QImage& image = *target_.image;
         touched();
-        PixelBuffer buffer{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
-                           image.height(), static_cast<int>(image.bytesPerLine() / 4)};
+        PixelBuffer buffer{reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+                           static_cast<int>(image.bytesPerLine() / 4)};
         return std::make_unique<Rasterizer>(buffer, rop_);
     }
 
@@ -209,13 +206,19 @@ DrawTarget windowTarget(Window window)
 
 }  // namespace
 
-std::unique_ptr<DC> makeImageDC(DrawTarget target) { return std::make_unique<ImageDC>(target); }
+std::unique_ptr<DC> makeImageDC(DrawTarget target)
+{
+    return std::make_unique<ImageDC>(target);
+}
 
 }  // namespace kestrix::ws::qt
 
 namespace kestrix::ws {
 
-std::unique_ptr<DC> GetDC(Window window) { return qt::makeImageDC(qt::windowTarget(window)); }
+std::unique_ptr<DC> GetDC(Window window)
+{
+    return qt::makeImageDC(qt::windowTarget(window));
+}
 
 std::unique_ptr<DC> BeginPaint(Window window)
 {

@@ -115,7 +115,10 @@ bool hasDoubleClicks(Window window)
     return window == Window::Perspective || window == Window::Title;
 }
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), text.size()); }
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), text.size());
+}
 
 void postToLoop(EventType type, QueuedMessage message = {})
 {
@@ -128,8 +131,7 @@ void scheduleReplay()
     State& s = state();
     if (!s.replayPosted && !s.kept.empty() && s.poster != nullptr) {
         s.replayPosted = true;
-        QCoreApplication::postEvent(s.poster,
-                                    new MessageEvent(kReplayEvent, QueuedMessage{}));
+        QCoreApplication::postEvent(s.poster, new MessageEvent(kReplayEvent, QueuedMessage{}));
     }
 }
 
@@ -179,32 +181,32 @@ bool Poster::event(QEvent* event)
 {
     State& s = state();
     switch (static_cast<int>(event->type())) {
-    case kPostedEvent:
-    case kPaintEvent: {
-        QueuedMessage m = static_cast<MessageEvent*>(event)->message;
-        if (event->type() == static_cast<QEvent::Type>(kPaintEvent)) {
-            if (ProgramWindow* pw = programWindow(m.window)) {
-                pw->paintPosted = false;
+        case kPostedEvent:
+        case kPaintEvent: {
+            QueuedMessage m = static_cast<MessageEvent*>(event)->message;
+            if (event->type() == static_cast<QEvent::Type>(kPaintEvent)) {
+                if (ProgramWindow* pw = programWindow(m.window)) {
+                    pw->paintPosted = false;
+                }
+                m.message = WM_PAINT;
             }
-            m.message = WM_PAINT;
+            if (s.busy > 0 || !s.kept.empty()) {
+                s.kept.push_back(m);
+                scheduleReplay();
+            } else {
+                dispatchKept(m);
+            }
+            return true;
         }
-        if (s.busy > 0 || !s.kept.empty()) {
-            s.kept.push_back(m);
-            scheduleReplay();
-        } else {
-            dispatchKept(m);
-        }
-        return true;
-    }
-    case kReplayEvent:
-        replay();
-        return true;
-    case kQuitEvent:
-        s.quitDelivered = true;
-        QCoreApplication::exit(s.quitCode);
-        return true;
-    default:
-        return QObject::event(event);
+        case kReplayEvent:
+            replay();
+            return true;
+        case kQuitEvent:
+            s.quitDelivered = true;
+            QCoreApplication::exit(s.quitCode);
+            return true;
+        default:
+            return QObject::event(event);
     }
 }
 
@@ -236,37 +238,61 @@ uint16_t virtualKey(int key)
         return static_cast<uint16_t>(0x70 + (key - Qt::Key_F1));
     }
     switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
+        case Qt::Key_Backspace:
+            return 0x08;
+        case Qt::Key_Tab:
+            return 0x09;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 0x0D;
+        case Qt::Key_Shift:
+            return 0x10;
+        case Qt::Key_Control:
+            return 0x11;
+        case Qt::Key_Alt:
+            return 0x12;
+        case Qt::Key_Escape:
+            return 0x1B;
+        case Qt::Key_Space:
+            return 0x20;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return 0x23;
+        case Qt::Key_Home:
+            return 0x24;
+        case Qt::Key_Left:
+            return 0x25;
+        case Qt::Key_Up:
+            return 0x26;
+        case Qt::Key_Right:
+            return 0x27;
+        case Qt::Key_Down:
+            return 0x28;
+        case Qt::Key_Insert:
+            return 0x2D;
+        case Qt::Key_Delete:
+            return 0x2E;
+        default:
+            return 0;
     }
 }
 
 QString defaultCaption(Window window)
 {
     switch (window) {
-    case Window::Top: return QStringLiteral("平面図(X-Y)");
-    case Window::Front: return QStringLiteral("正面図(X-Z)");
-    case Window::Side: return QStringLiteral("側面図(Y-Z)");
-    case Window::Perspective: return QStringLiteral("透視図(X-Y-Z)");
-    default: return QString();
+        case Window::Top:
+            return QStringLiteral("平面図(X-Y)");
+        case Window::Front:
+            return QStringLiteral("正面図(X-Z)");
+        case Window::Side:
+            return QStringLiteral("側面図(Y-Z)");
+        case Window::Perspective:
+            return QStringLiteral("透視図(X-Y-Z)");
+        default:
+            return QString();
     }
 }
 
@@ -348,10 +374,17 @@ private:
     {
         uint16_t base;
         switch (event->button()) {
-        case Qt::LeftButton: base = WM_LBUTTONDOWN; break;
-        case Qt::RightButton: base = WM_RBUTTONDOWN; break;
-        case Qt::MiddleButton: base = WM_MBUTTONDOWN; break;
-        default: return;
+            case Qt::LeftButton:
+                base = WM_LBUTTONDOWN;
+                break;
+            case Qt::RightButton:
+                base = WM_RBUTTONDOWN;
+                break;
+            case Qt::MiddleButton:
+                base = WM_MBUTTONDOWN;
+                break;
+            default:
+                return;
         }
         send(static_cast<uint16_t>(base + kind), event);
     }
@@ -392,7 +425,10 @@ ProgramWindow::ProgramWindow(Window window, bool bordered)
     }
 }
 
-QWidget* ProgramWindow::canvasWidget() const { return canvas_; }
+QWidget* ProgramWindow::canvasWidget() const
+{
+    return canvas_;
+}
 
 QSize ProgramWindow::clientSize() const
 {
@@ -471,8 +507,8 @@ void ProgramWindow::setScrollRange(int bar, int minimum, int maximum)
 
 void ProgramWindow::setScrollPos(int bar, int position)
 {
-    pos_[bar] = std::clamp(position, std::min(min_[bar], max_[bar]),
-                           std::max(min_[bar], max_[bar]));
+    pos_[bar] =
+        std::clamp(position, std::min(min_[bar], max_[bar]), std::max(min_[bar], max_[bar]));
     QSignalBlocker blocker(bars_[bar]);
     bars_[bar]->setValue(pos_[bar]);
 }
@@ -483,19 +519,32 @@ void ProgramWindow::scrollAction(int bar, int action)
     uint16_t code;
     int position = 0;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-    case QAbstractSlider::SliderMove:
-        position = sb->sliderPosition();
-        tracked_[bar] = position;
-        barMoved_[bar] = true;
-        code = barDown_[bar] ? SB_THUMBTRACK : SB_THUMBPOSITION;
-        break;
-    default: return;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = SB_LINEDOWN;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = SB_LINEUP;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = SB_PAGEDOWN;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = SB_PAGEUP;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = SB_TOP;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = SB_BOTTOM;
+            break;
+        case QAbstractSlider::SliderMove:
+            position = sb->sliderPosition();
+            tracked_[bar] = position;
+            barMoved_[bar] = true;
+            code = barDown_[bar] ? SB_THUMBTRACK : SB_THUMBPOSITION;
+            break;
+        default:
+            return;
     }
     if (action != QAbstractSlider::SliderMove) {
         // The thumb moves only when the program sets the position.
@@ -605,16 +654,18 @@ void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> en
 {
     for (const resources::MenuEntry& e : entries) {
         switch (e.kind) {
-        case resources::MenuEntryKind::Item:
-            if (e.checked) {
-                state().items[e.id].checked = true;
-            }
-            addItem(menu, e.id, e.text);
-            break;
-        case resources::MenuEntryKind::Separator: addSeparator(menu); break;
-        case resources::MenuEntryKind::Submenu:
-            addEntries(addSubmenu(menu, e.text), e.children);
-            break;
+            case resources::MenuEntryKind::Item:
+                if (e.checked) {
+                    state().items[e.id].checked = true;
+                }
+                addItem(menu, e.id, e.text);
+                break;
+            case resources::MenuEntryKind::Separator:
+                addSeparator(menu);
+                break;
+            case resources::MenuEntryKind::Submenu:
+                addEntries(addSubmenu(menu, e.text), e.children);
+                break;
         }
     }
 }
@@ -688,7 +739,10 @@ QWidget* MainFrame::control(int id) const
     return it == controls_.end() ? nullptr : it->second;
 }
 
-QMdiSubWindow* MainFrame::subWindow(Window window) const { return subs_[indexOf(window)]; }
+QMdiSubWindow* MainFrame::subWindow(Window window) const
+{
+    return subs_[indexOf(window)];
+}
 ProgramWindow* MainFrame::programWindow(Window window) const
 {
     return windows_[indexOf(window)];
@@ -743,7 +797,10 @@ QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
     return action;
 }
 
-void MainFrame::addSeparator(QMenu* menu) { menu->addSeparator(); }
+void MainFrame::addSeparator(QMenu* menu)
+{
+    menu->addSeparator();
+}
 
 QAction* MainFrame::action(int id) const
 {
@@ -790,7 +847,10 @@ MainFrame& frame()
     return *s.frame;
 }
 
-bool frameExists() { return state().frame != nullptr; }
+bool frameExists()
+{
+    return state().frame != nullptr;
+}
 
 ProgramWindow* programWindow(Window window)
 {
@@ -875,7 +935,10 @@ ModalScope::~ModalScope()
     }
 }
 
-bool busy() { return state().busy > 0; }
+bool busy()
+{
+    return state().busy > 0;
+}
 
 void resetWindowSystem()
 {
@@ -896,7 +959,10 @@ using qt::frame;
 using qt::programWindow;
 using qt::state;
 
-void SetWindowProc(Window window, WindowProc proc) { state().procs[qt::indexOf(window)] = proc; }
+void SetWindowProc(Window window, WindowProc proc)
+{
+    state().procs[qt::indexOf(window)] = proc;
+}
 
 int32_t SendMessage(Window window, uint16_t message, uint16_t wParam, int32_t lParam)
 {
@@ -1044,8 +1110,8 @@ std::string GetWindowText(Window window)
     if (it != texts.end()) {
         return it->second;
     }
-    QString title = window == Window::Main ? frame().windowTitle()
-                                           : frame().subWindow(window)->windowTitle();
+    QString title =
+        window == Window::Main ? frame().windowTitle() : frame().subWindow(window)->windowTitle();
     return title.toStdString();
 }
 
@@ -1075,7 +1141,10 @@ bool IsWindowEnabled(Window window)
     return frame().subWindow(window)->isEnabled();
 }
 
-Window GetFocus() { return state().focus; }
+Window GetFocus()
+{
+    return state().focus;
+}
 
 void SetFocus(Window window)
 {
@@ -1162,7 +1231,10 @@ Size GetScreenSize()
     return {static_cast<int16_t>(s.width()), static_cast<int16_t>(s.height())};
 }
 
-int16_t GetMainWindowHeight() { return static_cast<int16_t>(frame().topHeight()); }
+int16_t GetMainWindowHeight()
+{
+    return static_cast<int16_t>(frame().topHeight());
+}
 
 void ShowControl(int id, bool shown)
 {
@@ -1244,6 +1316,9 @@ bool IsMenuItemChecked(int id)
     return it != state().items.end() && it->second.checked;
 }
 
-void DrawMenuBar() { frame().menuBar()->update(); }
+void DrawMenuBar()
+{
+    frame().menuBar()->update();
+}
 
 }  // namespace kestrix::ws

@@ -171,5 +171,4 @@ bool busy();
 // Tears down the windows and the state: a test's fresh start.
 void resetWindowSystem();
 
-
 }  // namespace kestrix::ws::qt

@@ -83,35 +83,35 @@ public:
     {
         messages.push_back(message);
         switch (message) {
-        case WM_INITDIALOG:
-            host.SetCaption("ｽﾌﾟﾗｲﾝﾃﾞ-ﾀ入力");
-            host.SetDlgItemText(500, std::to_string(value));
-            host.SetDlgScrollRange(502, 2, 10);
-            host.SetDlgScrollPos(502, value);
-            host.SetDlgFocus(500);
-            return true;
-        case WM_HSCROLL:
-            if (wParam == SB_LINEDOWN && HIWORD_Y(lParam) == 502) {
-                value = std::min(value + 1, 10);
-            } else if (wParam == SB_PAGEUP) {
-                value = std::max(value - 3, 2);
-            }
-            host.SetDlgItemText(500, std::to_string(value));
-            host.SetDlgScrollPos(502, value);
-            return true;
-        case WM_COMMAND:
-            if (NOTIFY_CODE(lParam) == EN_CHANGE && wParam == 500) {
-                value = std::atoi(host.GetDlgItemText(500, 3).c_str());
+            case WM_INITDIALOG:
+                host.SetCaption("ｽﾌﾟﾗｲﾝﾃﾞ-ﾀ入力");
+                host.SetDlgItemText(500, std::to_string(value));
+                host.SetDlgScrollRange(502, 2, 10);
                 host.SetDlgScrollPos(502, value);
-            } else if (wParam == 1) {
-                value = std::atoi(host.GetDlgItemText(500, 3).c_str());
-                host.EndDialog(1);
-            } else if (wParam == 2) {
-                host.EndDialog(0);
-            }
-            return true;
-        default:
-            return false;
+                host.SetDlgFocus(500);
+                return true;
+            case WM_HSCROLL:
+                if (wParam == SB_LINEDOWN && HIWORD_Y(lParam) == 502) {
+                    value = std::min(value + 1, 10);
+                } else if (wParam == SB_PAGEUP) {
+                    value = std::max(value - 3, 2);
+                }
+                host.SetDlgItemText(500, std::to_string(value));
+                host.SetDlgScrollPos(502, value);
+                return true;
+            case WM_COMMAND:
+                if (NOTIFY_CODE(lParam) == EN_CHANGE && wParam == 500) {
+                    value = std::atoi(host.GetDlgItemText(500, 3).c_str());
+                    host.SetDlgScrollPos(502, value);
+                } else if (wParam == 1) {
+                    value = std::atoi(host.GetDlgItemText(500, 3).c_str());
+                    host.EndDialog(1);
+                } else if (wParam == 2) {
+                    host.EndDialog(0);
+                }
+                return true;
+            default:
+                return false;
         }
     }
 

@@ -1,7 +1,7 @@
 // Device contexts on the windows' retained pictures.
-#include "qtfixture.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/surface.h"
+#include "qtfixture.h"
 
 #include <QMdiSubWindow>
 
@@ -28,8 +28,9 @@ protected:
         // A 200 x 100 client for the top view.
         qt::frame().subWindow(Window::Top)->setGeometry(0, 0, 200, 100);
         QMargins m = qt::frame().subWindow(Window::Top)->contentsMargins();
-        qt::frame().subWindow(Window::Top)->setGeometry(0, 0, 200 + m.left() + m.right(),
-                                                        100 + m.top() + m.bottom());
+        qt::frame()
+            .subWindow(Window::Top)
+            ->setGeometry(0, 0, 200 + m.left() + m.right(), 100 + m.top() + m.bottom());
         qt::programWindow(Window::Top)->syncClient(false);
         ASSERT_EQ(GetClientSize(Window::Top).width, 200);
         ASSERT_EQ(GetClientSize(Window::Top).height, 100);

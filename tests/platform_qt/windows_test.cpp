@@ -6,7 +6,9 @@
 #include "platform/windowsystem.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,8 +44,8 @@ protected:
     {
         QtWindowTest::SetUp();
         received.clear();
-        for (Window w : {Window::Main, Window::Top, Window::Front, Window::Side,
-                         Window::Perspective}) {
+        for (Window w :
+             {Window::Main, Window::Top, Window::Front, Window::Side, Window::Perspective}) {
             SetWindowProc(w, record);
         }
     }
@@ -151,13 +153,43 @@ TEST_F(Windows, MouseInputBecomesMessagesWithKeyFlags)
     click(perspective, Qt::LeftButton, {5, 6}, Qt::NoModifier, QEvent::MouseButtonDblClick);
     click(top, Qt::LeftButton, {7, 8}, Qt::NoModifier, QEvent::MouseButtonRelease);
     ASSERT_EQ(received.size(), 4u);
-    EXPECT_EQ(received[0], (Message{Window::Top, WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL,
-                                    MAKELPARAM(12, 34)}));
+    EXPECT_EQ(received[0],
+              (Message{Window::Top, WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, MAKELPARAM(12, 34)}));
     // Only the perspective view and the title screen take double clicks.
     EXPECT_EQ(received[1], (Message{Window::Top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6)}));
-    EXPECT_EQ(received[2], (Message{Window::Perspective, WM_LBUTTONDBLCLK, MK_LBUTTON,
-                                    MAKELPARAM(5, 6)}));
+    EXPECT_EQ(received[2],
+              (Message{Window::Perspective, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 6)}));
     EXPECT_EQ(received[3], (Message{Window::Top, WM_LBUTTONUP, 0, MAKELPARAM(7, 8)}));
+}
+
+TEST_F(Windows, KeysBecomeKeyCodes)
+{
+    QWidget* perspective = qt::programWindow(Window::Perspective)->canvasWidget();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(perspective, &enter);
+    QKeyEvent altEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::AltModifier);
+    QCoreApplication::sendEvent(perspective, &altEnter);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(perspective, &a);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0], (Message{Window::Perspective, WM_KEYDOWN, 13, 1}));
+    EXPECT_EQ(received[1], (Message{Window::Perspective, WM_SYSKEYDOWN, 13, 1}));
+    EXPECT_EQ(received[2], (Message{Window::Perspective, WM_KEYDOWN, 'A', 1}));
+}
+
+TEST_F(Windows, ATuneWithoutAnAudioDeviceIsSilentAndDoesNotBlock)
+{
+    EXPECT_GT(OpenSound(), 0);
+    SetVoiceAccent(1, 200, 16, 0, 83);
+    SetVoiceNote(1, 47, 32, 4);
+    StartSound();
+    QElapsedTimer timer;
+    timer.start();
+    while (WaitSoundState(0) != 0) {
+        ASSERT_LT(timer.elapsed(), 3000);
+    }
+    StopSound();
+    CloseSound();
 }
 
 // A long command that looks at the perspective view's mouse messages, as a render does.
@@ -169,8 +201,8 @@ int32_t busyMain(Window, uint16_t message, uint16_t wParam, int32_t)
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(perspective, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(perspective, &press);
         uint16_t w = 0;
         int32_t l = 0;
@@ -190,8 +222,8 @@ TEST_F(Windows, InputWhileACommandRunsWaitsAndThePollTakesTheMouse)
     // What the poll left is delivered once the command is over.
     EXPECT_TRUE(qt::testing::pumpUntil([] { return !received.empty(); }));
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], (Message{Window::Perspective, WM_RBUTTONDOWN, MK_RBUTTON,
-                                    MAKELPARAM(4, 4)}));
+    EXPECT_EQ(received[0],
+              (Message{Window::Perspective, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4)}));
 }
 
 TEST_F(Windows, FocusMovesWithKillAndSetMessages)
@@ -202,10 +234,10 @@ TEST_F(Windows, FocusMovesWithKillAndSetMessages)
     EXPECT_EQ(GetFocus(), Window::Front);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(std::get<1>(received[0]), WM_SETFOCUS);
-    EXPECT_EQ(received[1], (Message{Window::Top, WM_KILLFOCUS,
-                                    static_cast<uint16_t>(Window::Front), 0}));
-    EXPECT_EQ(received[2], (Message{Window::Front, WM_SETFOCUS,
-                                    static_cast<uint16_t>(Window::Top), 0}));
+    EXPECT_EQ(received[1],
+              (Message{Window::Top, WM_KILLFOCUS, static_cast<uint16_t>(Window::Front), 0}));
+    EXPECT_EQ(received[2],
+              (Message{Window::Front, WM_SETFOCUS, static_cast<uint16_t>(Window::Top), 0}));
 }
 
 TEST_F(Windows, ScrollBarsReportCodesAndMoveOnlyWhenTheProgramSaysSo)
