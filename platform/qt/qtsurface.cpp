@@ -6,6 +6,7 @@
 #include "platform/qt/raster.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kestrix::ws::qt {
@@ -172,16 +173,16 @@ private:
     }
 
     // The rasterizer on the picture as it is now (a resize may have replaced its pixels).
-    std::unique_ptr<Rasterizer> rasterizer()
+    std::optional<Rasterizer> rasterizer()
     {
         if (!target_.owner || target_.image == nullptr || target_.image->isNull()) {
-            return nullptr;
+            return std::nullopt;
         }
         QImage& image = *target_.image;
         touched();
         PixelBuffer buffer{reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
                            static_cast<int>(image.bytesPerLine() / 4)};
-        return std::make_unique<Rasterizer>(buffer, rop_);
+        return Rasterizer(buffer, rop_);
     }
 
     DrawTarget target_;
