@@ -10,7 +10,19 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace kestrix::ws::qt {
+
+namespace {
+
+// A widget application is running (not so in a command-line run).
+bool haveWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+}  // namespace
 
 QImage cursorImage(const resources::CursorImage& cursor)
 {
@@ -78,6 +90,9 @@ QCursor cursorFor(Cursor cursor)
 
 void restoreClassCursor()
 {
+    if (!qt::haveWidgets()) {
+        return;
+    }
     while (QGuiApplication::overrideCursor() != nullptr) {
         QGuiApplication::restoreOverrideCursor();
     }
@@ -89,6 +104,12 @@ namespace kestrix::ws {
 
 int MessageBox(Window owner, const std::string& text, const std::string& caption, unsigned style)
 {
+    if (!qt::haveWidgets()) {
+        // Without windows (a command-line run) the text goes to standard error and the box
+        // answers with its first button.
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return (style & 0x000F) == MB_YESNO ? IDYES : IDOK;
+    }
     QWidget* parent = &qt::frame();
     if (owner != Window::None && owner != Window::Main) {
         parent = qt::frame().subWindow(owner);
@@ -149,11 +170,16 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
 
 void MessageBeep(unsigned)
 {
-    QApplication::beep();
+    if (qt::haveWidgets()) {
+        QApplication::beep();
+    }
 }
 
 void SetCursor(Cursor cursor)
 {
+    if (!qt::haveWidgets()) {
+        return;
+    }
     if (cursor == Cursor::Arrow) {
         qt::restoreClassCursor();
         return;
