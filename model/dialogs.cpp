@@ -79,7 +79,7 @@ bool isClick(uint16_t wParam, int32_t lParam, int id)
     return wParam == id && ws::NOTIFY_CODE(lParam) == ws::BN_CLICKED;
 }
 
-void figureLabel(char (&text)[8], int figure)
+void figureLabel(char (&text)[16], int figure)
 {
     std::snprintf(text, sizeof text, texts::kFigureButtonFormat, figure + 1);
 }
@@ -238,7 +238,7 @@ void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
     for (int i = 0; i < FIGURE_BUTTONS; ++i) {
         const int figure = start + i;
         const int button = FIRST_FIGURE_BUTTON + i;
-        char label[8];
+        char label[16];
         figureLabel(label, figure);
         host.SetDlgItemText(button, label);
         const bool used = store.figures[figure].kind != FIGURE_EMPTY;

@@ -1,13 +1,21 @@
 #include "model/dialogs.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
+#include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace kestrix {
 namespace {
@@ -353,6 +361,124 @@ TEST_F(DialogTest, LightSwitchesAndPositionButtons)
     dialog->click(683);
     EXPECT_EQ(dialog->result(), 99);
     EXPECT_EQ(pick, 1);
+}
+
+class MappingDialogTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        directory_ = std::filesystem::temp_directory_path()
+                     / ("kestrix-mapping-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_ / "sub");
+        std::ofstream(directory_ / "A.BMP") << "x";
+        std::ofstream(directory_ / "notes.txt") << "x";
+        std::ofstream(directory_ / "sub" / "C.BMP") << "x";
+        fileSelection = FileSelection{};
+        for (MappingEntry& e : mapping_)
+            e = MappingEntry{};
+        std::strcpy(mapping_[0].directory, directory_.c_str());
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::filesystem::path directory_;
+    MappingEntry mapping_[MAPPING_COUNT];
+    int16_t index_ = 0;
+};
+
+TEST_F(MappingDialogTest, OpensOnTheEntryAndListsItsDirectory)
+{
+    use(2);
+    mapping_[0].figure = 2;
+    mapping_[0].kind = 4;
+    std::strcpy(mapping_[0].fileName, "A.BMP");
+    DLGBOXPROC_MAPPING proc(mapping_, index_);
+    auto dialog = open("W_MAPPING", proc);
+    EXPECT_EQ(dialog->lines(519), (std::vector<std::string>{"A.BMP", "[..]", "[sub]"}));
+    EXPECT_EQ(dialog->text(520), directory_.string());
+    EXPECT_EQ(dialog->text(521), "A.BMP");
+    EXPECT_EQ(dialog->text(500), "1");
+    EXPECT_EQ(dialog->text(501), "3");
+    EXPECT_TRUE(dialog->enabled(501));
+    EXPECT_TRUE(dialog->checked(649));
+    EXPECT_FALSE(dialog->checked(648));
+
+    dialog->scroll(503, ws::SB_LINEDOWN);
+    EXPECT_EQ(mapping_[0].figure, 3);
+    EXPECT_EQ(dialog->text(501), "4");
+    EXPECT_FALSE(dialog->enabled(501));  // figure 3 is not in use
+}
+
+TEST_F(MappingDialogTest, ChoosesADirectoryThenAFileForTheEntry)
+{
+    DLGBOXPROC_MAPPING proc(mapping_, index_);
+    auto dialog = open("W_MAPPING", proc);
+    dialog->doubleClickLine(519, 2);  // [sub]
+    EXPECT_EQ(dialog->lines(519), (std::vector<std::string>{"C.BMP", "[..]"}));
+    EXPECT_EQ(fileSelection.fileDirectory, "sub/");
+    EXPECT_EQ(std::string(mapping_[0].directory), (directory_ / "sub").string());
+
+    dialog->selectLine(519, 0);
+    dialog->click(1);  // the Enter key takes the file; the dialog stays open
+    EXPECT_FALSE(dialog->ended());
+    EXPECT_STREQ(mapping_[0].fileName, "C.BMP");
+    EXPECT_EQ(dialog->text(521), "C.BMP");
+    dialog->click(651);
+    EXPECT_EQ(dialog->result(), 1);
+}
+
+TEST_F(MappingDialogTest, TypedNumberSelectsAClampedEntry)
+{
+    mapping_[99].figure = 7;
+    mapping_[99].kind = 8;
+    std::strcpy(mapping_[99].fileName, "Z.BMP");
+    DLGBOXPROC_MAPPING proc(mapping_, index_);
+    auto dialog = open("W_MAPPING", proc);
+    dialog->type(500, "150");
+    EXPECT_EQ(proc.entry(), 99);
+    EXPECT_EQ(dialog->scrollPos(502), 99);
+    EXPECT_EQ(dialog->text(500), "150");
+    EXPECT_EQ(dialog->text(521), "Z.BMP");
+    EXPECT_TRUE(dialog->checked(650));
+    EXPECT_EQ(dialog->text(501), "8");  // the entry's own figure
+
+    dialog->scroll(502, ws::SB_PAGEUP);
+    EXPECT_EQ(proc.entry(), 89);
+    EXPECT_EQ(dialog->text(500), "90");
+}
+
+TEST_F(MappingDialogTest, PositionButtonAsksForAPickOnlyForAMappingKind)
+{
+    DLGBOXPROC_MAPPING proc(mapping_, index_);
+    auto dialog = open("W_MAPPING", proc);
+    dialog->scroll(502, ws::SB_THUMBTRACK, 6);
+    dialog->click(646);  // kind "無し": nothing happens
+    EXPECT_FALSE(dialog->ended());
+    EXPECT_EQ(PickMode, 0);
+
+    dialog->click(650);
+    EXPECT_EQ(mapping_[6].kind, 8);
+    EXPECT_TRUE(dialog->checked(650));
+    EXPECT_FALSE(dialog->checked(648));
+    dialog->click(646);
+    EXPECT_EQ(dialog->result(), 99);
+    EXPECT_EQ(PickMode, PICK_MAPPING_ORIGIN);
+    EXPECT_EQ(index_, 6);
+}
+
+TEST_F(MappingDialogTest, DirectoryTooLongForTheEntryIsNotStored)
+{
+    const std::string longName(80, 'd');
+    std::filesystem::create_directories(directory_ / longName);
+    DLGBOXPROC_MAPPING proc(mapping_, index_);
+    auto dialog = open("W_MAPPING", proc);
+    const auto lines = dialog->lines(519);
+    const auto it = std::find(lines.begin(), lines.end(), "[" + longName + "]");
+    ASSERT_NE(it, lines.end());
+    dialog->doubleClickLine(519, static_cast<int>(it - lines.begin()));
+    EXPECT_EQ(std::string(mapping_[0].directory), directory_.string());
+    EXPECT_EQ(testWindowSystem().beeps, 1);
 }
 
 }  // namespace

@@ -61,6 +61,25 @@ TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
               "X = 000000 Y = 000000 Z = 000000  Objects:002");
 }
 
+TEST_F(DispatcherTest, SplineCommitStoresTheCurveOfTheDistinctClicks)
+{
+    answer([](ScriptedDialog& d) { d.click(1); });
+    command(111);
+    ASSERT_EQ(AppMode, MODE_SPLINE_WAIT);
+    // A point clicked twice in a row counts once.
+    drawn(MODE_SPLINE_POINTS, {{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
+    command(114);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.lastIndex, 22);  // (4 - 2) x (SPLINE_DATA + 1)
+    EXPECT_EQ(f.x[22], END_MARK);
+    EXPECT_EQ(f.entry(0), (ModelPoint{50, 0, 0}));  // midpoint of the first two clicks
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(AppMode, MODE_SPLINE_WAIT);
+    EXPECT_FALSE(visible(BUTTON_OK));
+}
+
 TEST_F(DispatcherTest, CommitWithoutAFigureBeingDrawnOnlyEndsTheWait)
 {
     for (int16_t mode : {int16_t{0}, MODE_LINE_WAIT, MODE_SPLINE_WAIT, MODE_POLYGON_CENTRE}) {

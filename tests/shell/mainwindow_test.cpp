@@ -223,5 +223,36 @@ TEST_F(MainWindowTest, ProgramLoadsTheFileGivenOnTheCommandLine)
               "X = 000000 Y = 000000 Z = 000000  Objects:001");
 }
 
+TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
+{
+    create(640, 480);
+    std::ofstream("OLD.PAT") << "";  // the list's first line is a file
+    addProfile(0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    store.singleSelect = 1;
+    answer([](ScriptedDialog& d) {
+        EXPECT_EQ(d.caption(), "座標ﾃﾞ-ﾀｾ-ﾌﾞ");
+        d.type(521, "model.txt");
+        d.click(1);
+    });
+    command(100);
+    EXPECT_EQ(bytes("model.PAT").size(), 30u);
+    EXPECT_EQ(fileSelection.fileFilter, "*.PAT");
+}
+
+TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
+{
+    create(640, 480);
+    std::ofstream("BROKEN.BMP") << "not a bitmap";
+    answer([](ScriptedDialog& d) {
+        EXPECT_EQ(d.caption(), "画像ﾃﾞ-ﾀﾛ-ﾄﾞ");
+        d.selectLine(519, 0);
+        d.click(1);
+    });
+    command(105);
+    EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DLOAD"}));
+    EXPECT_FALSE(renderImage.held);
+    EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+}
+
 }  // namespace
 }  // namespace kestrix::testing
