@@ -36,10 +36,13 @@ StoredDoubles storedDoubles(ModelPoint p)
     return {static_cast<double>(p.x), static_cast<double>(p.z), static_cast<double>(p.y)};
 }
 
+// A mapping pick that ends (placed or cancelled) gives back the figure and the selection
+// mode it took; a cancelled origin pick too, or the user's selection would stay changed.
 bool mappingPickEnded(int16_t mode)
 {
     return mode == PICK_MAPPING_ORIGIN_PLACED || mode == PICK_MAPPING_PLACED
-           || mode == PICK_MAPPING_FACE || mode == PICK_MAPPING_PLACE;
+           || mode == PICK_MAPPING_FACE || mode == PICK_MAPPING_PLACE
+           || mode == PICK_MAPPING_ORIGIN;
 }
 
 int16_t truncated(double value)

@@ -103,9 +103,16 @@ TEST_F(PicksTest, ViewpointIsTakenOnlyFromAFinishedPick)
 
     command(142);
     EXPECT_EQ(PickMode, PICK_VIEWPOINT_WAIT);
+    // The views: the first click shows the buttons and locks the menus; the drag ends.
+    ws::ShowControl(BUTTON_OK, true);
+    ws::ShowControl(BUTTON_CANCEL, true);
+    lockMenus();
     PickMode = PICK_VIEWPOINT_DONE;
     command(143);
     EXPECT_EQ(PickMode, 0);
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_FALSE(visible(BUTTON_CANCEL));
+    EXPECT_EQ(ws::GetMenuItemState(210), ws::MF_ENABLED);
     EXPECT_EQ(scene.viewPoint.eye.x, -10.0);
     EXPECT_EQ(scene.viewPoint.eye.y, 20.0);
     EXPECT_EQ(scene.viewPoint.eye.z, 30.0);
@@ -226,6 +233,32 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
     EXPECT_EQ(scene.mapping[0].placement.x, 7.0);
     EXPECT_EQ(scene.mapping[0].placement.z, 9.0);
     EXPECT_EQ(scene.mapping[0].placement.y, 8.0);
+}
+
+TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
+{
+    addRing(2);
+    store.currentFigure = 5;
+    store.singleSelect = 0;
+    answer([](ScriptedDialog& d) {
+        d.scroll(503, ws::SB_THUMBTRACK, 2);
+        d.click(650);
+        d.click(646);
+    });
+    command(162);
+    ASSERT_EQ(PickMode, PICK_MAPPING_ORIGIN);
+    ASSERT_EQ(store.currentFigure, 2);
+    int16_t keptKind = -1;
+    answer([&keptKind](ScriptedDialog& d) {
+        keptKind = working.mapping[0].kind;  // the edits before the pick are kept
+        d.click(2);
+    });
+    command(BUTTON_CANCEL);
+    EXPECT_EQ(keptKind, 8);
+    EXPECT_EQ(store.currentFigure, 5);
+    EXPECT_EQ(store.singleSelect, 0);
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
 }
 
 TEST_F(PicksTest, CancelOfAFacePickReopensTheDialog)
