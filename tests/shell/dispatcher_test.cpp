@@ -1,5 +1,7 @@
 #include "shellfixture.h"
 
+#include "views/slice.h"
+
 #include <string>
 
 namespace kestrix::testing {
@@ -433,6 +435,32 @@ TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
     EXPECT_EQ(EditMode, 0);
     EXPECT_TRUE(visible(CONTROL_STATUS));
     EXPECT_FALSE(visible(BUTTON_OK));
+}
+
+TEST_F(DispatcherTest, SliceWithARowAddedBecomesASurfaceAndUndoCutsItBack)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    store.singleSelect = 1;
+    command(122);
+    // The views place one new position for each point of the profile.
+    for (ModelPoint p : {ModelPoint{0, 0, 10}, ModelPoint{10, 0, 10}}) {
+        cursorPoint = p;
+        slicePlacePoint();
+    }
+    ASSERT_EQ(sliceRows, 1);
+    command(130);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_SURFACE);
+    EXPECT_EQ(f.x[2], ROW_MARK);
+    command(131);
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.x[2], END_MARK);
+
+    // A slice after that UNDO that adds nothing leaves the profile.
+    command(122);
+    EXPECT_EQ(sliceRows, 0);
+    command(130);
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
 }
 
 TEST_F(DispatcherTest, SolidsAndEditsReturnToTheirFirstStage)
