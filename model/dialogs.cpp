@@ -63,7 +63,10 @@ constexpr int MAP_LAST_ENTRY = MAPPING_COUNT - 1;
 
 constexpr int DIALOG_PICK = 99;
 
-std::string number(int value) { return std::to_string(value); }
+std::string number(int value)
+{
+    return std::to_string(value);
+}
 
 int16_t toInt16(int value)
 {
@@ -71,8 +74,14 @@ int16_t toInt16(int value)
 }
 
 // The scroll bar a WM_HSCROLL / WM_VSCROLL came from, and its thumb position.
-int scrollBarOf(int32_t lParam) { return ws::HIWORD_Y(lParam); }
-int thumbOf(int32_t lParam) { return ws::LOWORD_X(lParam); }
+int scrollBarOf(int32_t lParam)
+{
+    return ws::HIWORD_Y(lParam);
+}
+int thumbOf(int32_t lParam)
+{
+    return ws::LOWORD_X(lParam);
+}
 
 bool isClick(uint16_t wParam, int32_t lParam, int id)
 {
@@ -105,15 +114,23 @@ int16_t convertDialogNumber(const std::string& text)
 int scrollTarget(uint16_t code, int value, int pageStep, int thumb, int minimum, int maximum)
 {
     switch (code) {
-    case ws::SB_LINEUP: return value - 1;
-    case ws::SB_LINEDOWN: return value + 1;
-    case ws::SB_PAGEUP: return value - pageStep;
-    case ws::SB_PAGEDOWN: return value + pageStep;
-    case ws::SB_THUMBPOSITION:
-    case ws::SB_THUMBTRACK: return thumb;
-    case ws::SB_TOP: return minimum;
-    case ws::SB_BOTTOM: return maximum;
-    default: return value;
+        case ws::SB_LINEUP:
+            return value - 1;
+        case ws::SB_LINEDOWN:
+            return value + 1;
+        case ws::SB_PAGEUP:
+            return value - pageStep;
+        case ws::SB_PAGEDOWN:
+            return value + pageStep;
+        case ws::SB_THUMBPOSITION:
+        case ws::SB_THUMBTRACK:
+            return thumb;
+        case ws::SB_TOP:
+            return minimum;
+        case ws::SB_BOTTOM:
+            return maximum;
+        default:
+            return value;
     }
 }
 
@@ -122,45 +139,46 @@ int scrollTarget(uint16_t code, int value, int pageStep, int thumb, int minimum,
 bool DLGBOXPROC::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam, int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        host.SetCaption(params_.caption);
-        host.SetDlgFocus(EDIT_1);
-        host.SetDlgItemText(EDIT_1, number(params_.value1));
-        host.SetDlgScrollRange(SCROLL_1, params_.min1, params_.max1);
-        host.SetDlgScrollPos(SCROLL_1, params_.value1);
-        return true;
-    case ws::WM_HSCROLL: {
-        int value = scrollTarget(wParam, params_.value1, pageStep_, thumbOf(lParam),
-                                 params_.min1, params_.max1);
-        // The clamp compares the 16-bit words as unsigned numbers, so a step below zero
-        // lands on the maximum.
-        const auto word = static_cast<uint16_t>(value);
-        if (word < static_cast<uint16_t>(params_.min1))
-            value = params_.min1;
-        else if (word > static_cast<uint16_t>(params_.max1))
-            value = params_.max1;
-        params_.value1 = toInt16(value);
-        host.SetDlgItemText(EDIT_1, number(params_.value1));
-        host.SetDlgScrollPos(SCROLL_1, params_.value1);
-        return true;
-    }
-    case ws::WM_COMMAND:
-        if (wParam == EDIT_1 && ws::NOTIFY_CODE(lParam) == ws::EN_CHANGE) {
-            params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, editChars_));
+        case ws::WM_INITDIALOG:
+            host.SetCaption(params_.caption);
+            host.SetDlgFocus(EDIT_1);
+            host.SetDlgItemText(EDIT_1, number(params_.value1));
+            host.SetDlgScrollRange(SCROLL_1, params_.min1, params_.max1);
+            host.SetDlgScrollPos(SCROLL_1, params_.value1);
+            return true;
+        case ws::WM_HSCROLL: {
+            int value = scrollTarget(wParam, params_.value1, pageStep_, thumbOf(lParam),
+                                     params_.min1, params_.max1);
+            // The clamp compares the 16-bit words as unsigned numbers, so a step below zero
+            // lands on the maximum.
+            const auto word = static_cast<uint16_t>(value);
+            if (word < static_cast<uint16_t>(params_.min1))
+                value = params_.min1;
+            else if (word > static_cast<uint16_t>(params_.max1))
+                value = params_.max1;
+            params_.value1 = toInt16(value);
+            host.SetDlgItemText(EDIT_1, number(params_.value1));
             host.SetDlgScrollPos(SCROLL_1, params_.value1);
             return true;
         }
-        if (isClick(wParam, lParam, ID_OK)) {
-            params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, editChars_));
-            host.EndDialog(1);
-            return true;
-        }
-        if (isClick(wParam, lParam, ID_CANCEL)) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    default: return false;
+        case ws::WM_COMMAND:
+            if (wParam == EDIT_1 && ws::NOTIFY_CODE(lParam) == ws::EN_CHANGE) {
+                params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, editChars_));
+                host.SetDlgScrollPos(SCROLL_1, params_.value1);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_OK)) {
+                params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, editChars_));
+                host.EndDialog(1);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_CANCEL)) {
+                host.EndDialog(0);
+                return true;
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -175,53 +193,53 @@ void DLGBOXPROC2::showValues(ws::DialogHost& host)
 bool DLGBOXPROC2::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam, int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        host.SetDlgItemText(LABEL_1, params_.label1);
-        host.SetDlgItemText(LABEL_2, params_.label2);
-        host.SetCaption(params_.caption);
-        host.SetDlgFocus(EDIT_1);
-        showValues(host);
-        host.SetDlgScrollRange(SCROLL_1, params_.min1, params_.max1);
-        host.SetDlgScrollPos(SCROLL_1, params_.value1);
-        host.SetDlgScrollRange(SCROLL_2, params_.min2, params_.max2);
-        host.SetDlgScrollPos(SCROLL_2, params_.value2);
-        return true;
-    case ws::WM_HSCROLL: {
-        const int bar = scrollBarOf(lParam);
-        if (bar != SCROLL_1 && bar != SCROLL_2)
+        case ws::WM_INITDIALOG:
+            host.SetDlgItemText(LABEL_1, params_.label1);
+            host.SetDlgItemText(LABEL_2, params_.label2);
+            host.SetCaption(params_.caption);
+            host.SetDlgFocus(EDIT_1);
+            showValues(host);
+            host.SetDlgScrollRange(SCROLL_1, params_.min1, params_.max1);
+            host.SetDlgScrollPos(SCROLL_1, params_.value1);
+            host.SetDlgScrollRange(SCROLL_2, params_.min2, params_.max2);
+            host.SetDlgScrollPos(SCROLL_2, params_.value2);
+            return true;
+        case ws::WM_HSCROLL: {
+            const int bar = scrollBarOf(lParam);
+            if (bar != SCROLL_1 && bar != SCROLL_2)
+                return false;
+            const bool first = bar == SCROLL_1;
+            int16_t& value = first ? params_.value1 : params_.value2;
+            const int minimum = first ? params_.min1 : params_.min2;
+            const int maximum = first ? params_.max1 : params_.max2;
+            const int page = (maximum - minimum) / 10;
+            const int target = scrollTarget(wParam, value, page, thumbOf(lParam), minimum, maximum);
+            value = toInt16(std::clamp(target, minimum, std::max(minimum, maximum)));
+            showValues(host);
+            host.SetDlgScrollPos(bar, value);
+            return true;
+        }
+        case ws::WM_COMMAND:
+            if ((wParam == EDIT_1 || wParam == EDIT_2) &&
+                ws::NOTIFY_CODE(lParam) == ws::EN_CHANGE) {
+                int16_t& value = wParam == EDIT_1 ? params_.value1 : params_.value2;
+                value = convertDialogNumber(host.GetDlgItemText(wParam, 3));
+                host.SetDlgScrollPos(wParam == EDIT_1 ? SCROLL_1 : SCROLL_2, value);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_OK)) {
+                params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, 3));
+                params_.value2 = convertDialogNumber(host.GetDlgItemText(EDIT_2, 3));
+                host.EndDialog(1);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_CANCEL)) {
+                host.EndDialog(0);
+                return true;
+            }
             return false;
-        const bool first = bar == SCROLL_1;
-        int16_t& value = first ? params_.value1 : params_.value2;
-        const int minimum = first ? params_.min1 : params_.min2;
-        const int maximum = first ? params_.max1 : params_.max2;
-        const int page = (maximum - minimum) / 10;
-        const int target =
-            scrollTarget(wParam, value, page, thumbOf(lParam), minimum, maximum);
-        value = toInt16(std::clamp(target, minimum, std::max(minimum, maximum)));
-        showValues(host);
-        host.SetDlgScrollPos(bar, value);
-        return true;
-    }
-    case ws::WM_COMMAND:
-        if ((wParam == EDIT_1 || wParam == EDIT_2)
-            && ws::NOTIFY_CODE(lParam) == ws::EN_CHANGE) {
-            int16_t& value = wParam == EDIT_1 ? params_.value1 : params_.value2;
-            value = convertDialogNumber(host.GetDlgItemText(wParam, 3));
-            host.SetDlgScrollPos(wParam == EDIT_1 ? SCROLL_1 : SCROLL_2, value);
-            return true;
-        }
-        if (isClick(wParam, lParam, ID_OK)) {
-            params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, 3));
-            params_.value2 = convertDialogNumber(host.GetDlgItemText(EDIT_2, 3));
-            host.EndDialog(1);
-            return true;
-        }
-        if (isClick(wParam, lParam, ID_CANCEL)) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -280,8 +298,8 @@ void DLGBOXPROC_PLAN::showSelection()
     for (int i = 0; i < MAX_FIGURES; ++i)
         store.figures[i].selected = work_.selected[i];
     store.currentFigure = work_.figure;
-    for (ws::Window view : {ws::Window::Perspective, ws::Window::Top, ws::Window::Front,
-                            ws::Window::Side}) {
+    for (ws::Window view :
+         {ws::Window::Perspective, ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
         ws::UpdateWindow(view);
         ws::InvalidateRect(view, true);
     }
@@ -291,59 +309,60 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
                              int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        host.SetCaption(caption_);
-        if (PickMode == PICK_SELECT_CREATE) {
-            store.singleSelect = 1;
-            host.EnableDlgItem(RADIO_MULTIPLE, false);
-        }
-        markMode(host);
-        host.SetDlgScrollRange(SCROLL_1, 0, PAGE_LAST);
-        host.SetDlgScrollPos(SCROLL_1, pageStart());
-        drawPage(host);
-        return true;
-    case ws::WM_VSCROLL: {
-        if (scrollBarOf(lParam) != SCROLL_1)
-            return false;
-        int16_t& start = pageStart();
-        start = toInt16(std::clamp(scrollTarget(wParam, start, 10, thumbOf(lParam), 0, PAGE_LAST),
-                                   0, PAGE_LAST));
-        host.SetDlgScrollPos(SCROLL_1, start);
-        drawPage(host);
-        return true;
-    }
-    case ws::WM_COMMAND:
-        if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
-            return false;
-        if (wParam >= FIRST_FIGURE_BUTTON && wParam < FIRST_FIGURE_BUTTON + FIGURE_BUTTONS) {
-            clickFigure(host, wParam);
-            return true;
-        }
-        if (wParam == RADIO_MULTIPLE || wParam == RADIO_MULTIPLE + 1) {
-            if (!host.IsDlgItemEnabled(wParam))
-                return true;
-            store.singleSelect = PickMode == PICK_SELECT_CREATE
-                                     ? int16_t{1}
-                                     : static_cast<int16_t>(wParam - RADIO_MULTIPLE);
+        case ws::WM_INITDIALOG:
+            host.SetCaption(caption_);
+            if (PickMode == PICK_SELECT_CREATE) {
+                store.singleSelect = 1;
+                host.EnableDlgItem(RADIO_MULTIPLE, false);
+            }
             markMode(host);
-            drawPage(host);
+            host.SetDlgScrollRange(SCROLL_1, 0, PAGE_LAST);
             host.SetDlgScrollPos(SCROLL_1, pageStart());
+            drawPage(host);
+            return true;
+        case ws::WM_VSCROLL: {
+            if (scrollBarOf(lParam) != SCROLL_1)
+                return false;
+            int16_t& start = pageStart();
+            start = toInt16(std::clamp(
+                scrollTarget(wParam, start, 10, thumbOf(lParam), 0, PAGE_LAST), 0, PAGE_LAST));
+            host.SetDlgScrollPos(SCROLL_1, start);
+            drawPage(host);
             return true;
         }
-        if (wParam == SHOW_BUTTON) {
-            showSelection();
-            return true;
-        }
-        if (wParam == ID_OK) {
-            host.EndDialog(1);
-            return true;
-        }
-        if (wParam == ID_CANCEL) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    default: return false;
+        case ws::WM_COMMAND:
+            if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
+                return false;
+            if (wParam >= FIRST_FIGURE_BUTTON && wParam < FIRST_FIGURE_BUTTON + FIGURE_BUTTONS) {
+                clickFigure(host, wParam);
+                return true;
+            }
+            if (wParam == RADIO_MULTIPLE || wParam == RADIO_MULTIPLE + 1) {
+                if (!host.IsDlgItemEnabled(wParam))
+                    return true;
+                store.singleSelect = PickMode == PICK_SELECT_CREATE
+                                         ? int16_t{1}
+                                         : static_cast<int16_t>(wParam - RADIO_MULTIPLE);
+                markMode(host);
+                drawPage(host);
+                host.SetDlgScrollPos(SCROLL_1, pageStart());
+                return true;
+            }
+            if (wParam == SHOW_BUTTON) {
+                showSelection();
+                return true;
+            }
+            if (wParam == ID_OK) {
+                host.EndDialog(1);
+                return true;
+            }
+            if (wParam == ID_CANCEL) {
+                host.EndDialog(0);
+                return true;
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -351,9 +370,8 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
 
 int16_t& DLGBOXPROC_DATA::value(int row)
 {
-    int16_t* values[MATERIAL_ROWS] = {&material_.mirror,  &material_.trans,
-                                      &material_.refract, &material_.diffuse,
-                                      &material_.specular, &material_.hilight};
+    int16_t* values[MATERIAL_ROWS] = {&material_.mirror,  &material_.trans,    &material_.refract,
+                                      &material_.diffuse, &material_.specular, &material_.hilight};
     return *values[row];
 }
 
@@ -361,42 +379,43 @@ bool DLGBOXPROC_DATA::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
                              int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        for (int row = 0; row < MATERIAL_ROWS; ++row) {
-            host.SetDlgScrollRange(MATERIAL_SCROLL + row, 0, 255);
-            host.SetDlgScrollPos(MATERIAL_SCROLL + row, value(row));
-            host.SetDlgItemText(MATERIAL_EDIT + row, number(value(row)));
-        }
-        host.CheckDlgButton(SMOOTHLY_CHECK, material_.smoothly == 1);
-        return true;
-    case ws::WM_HSCROLL: {
-        const int row = scrollBarOf(lParam) - MATERIAL_SCROLL;
-        if (row < 0 || row >= MATERIAL_ROWS)
-            return false;
-        int16_t& v = value(row);
-        v = toInt16(std::clamp(scrollTarget(wParam, v, 10, thumbOf(lParam), 0, 255), 0, 255));
-        host.SetDlgItemText(MATERIAL_EDIT + row, number(v));
-        host.SetDlgScrollPos(MATERIAL_SCROLL + row, v);
-        return true;
-    }
-    case ws::WM_COMMAND:
-        if (isClick(wParam, lParam, SMOOTHLY_CHECK)) {
-            material_.smoothly = material_.smoothly == 1 ? 0 : 1;
+        case ws::WM_INITDIALOG:
+            for (int row = 0; row < MATERIAL_ROWS; ++row) {
+                host.SetDlgScrollRange(MATERIAL_SCROLL + row, 0, 255);
+                host.SetDlgScrollPos(MATERIAL_SCROLL + row, value(row));
+                host.SetDlgItemText(MATERIAL_EDIT + row, number(value(row)));
+            }
             host.CheckDlgButton(SMOOTHLY_CHECK, material_.smoothly == 1);
             return true;
-        }
-        if (isClick(wParam, lParam, ID_OK)) {
-            for (int row = 0; row < MATERIAL_ROWS; ++row)
-                value(row) = convertDialogNumber(host.GetDlgItemText(MATERIAL_EDIT + row, 6));
-            host.EndDialog(1);
+        case ws::WM_HSCROLL: {
+            const int row = scrollBarOf(lParam) - MATERIAL_SCROLL;
+            if (row < 0 || row >= MATERIAL_ROWS)
+                return false;
+            int16_t& v = value(row);
+            v = toInt16(std::clamp(scrollTarget(wParam, v, 10, thumbOf(lParam), 0, 255), 0, 255));
+            host.SetDlgItemText(MATERIAL_EDIT + row, number(v));
+            host.SetDlgScrollPos(MATERIAL_SCROLL + row, v);
             return true;
         }
-        if (isClick(wParam, lParam, ID_CANCEL)) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    default: return false;
+        case ws::WM_COMMAND:
+            if (isClick(wParam, lParam, SMOOTHLY_CHECK)) {
+                material_.smoothly = material_.smoothly == 1 ? 0 : 1;
+                host.CheckDlgButton(SMOOTHLY_CHECK, material_.smoothly == 1);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_OK)) {
+                for (int row = 0; row < MATERIAL_ROWS; ++row)
+                    value(row) = convertDialogNumber(host.GetDlgItemText(MATERIAL_EDIT + row, 6));
+                host.EndDialog(1);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_CANCEL)) {
+                host.EndDialog(0);
+                return true;
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -438,40 +457,41 @@ bool DLGBOXPROC_COLOR::handle(ws::DialogHost& host, uint16_t message, uint16_t w
                               int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        for (int c = 0; c < 3; ++c) {
-            host.SetDlgScrollRange(COLOR_SCROLL + c, 0, 255);
-            host.SetDlgScrollPos(COLOR_SCROLL + c, colour_[c]);
-            host.SetDlgItemText(COLOR_EDIT + c, number(colour_[c]));
+        case ws::WM_INITDIALOG:
+            for (int c = 0; c < 3; ++c) {
+                host.SetDlgScrollRange(COLOR_SCROLL + c, 0, 255);
+                host.SetDlgScrollPos(COLOR_SCROLL + c, colour_[c]);
+                host.SetDlgItemText(COLOR_EDIT + c, number(colour_[c]));
+            }
+            return true;
+        case ws::WM_HSCROLL: {
+            const int c = scrollBarOf(lParam) - COLOR_SCROLL;
+            if (c < 0 || c >= 3)
+                return false;
+            int16_t& v = colour_[c];
+            v = toInt16(std::clamp(scrollTarget(wParam, v, 10, thumbOf(lParam), 0, 255), 0, 255));
+            host.SetDlgItemText(COLOR_EDIT + c, number(v));
+            host.SetDlgScrollPos(COLOR_SCROLL + c, v);
+            drawSwatch(host);
+            return true;
         }
-        return true;
-    case ws::WM_HSCROLL: {
-        const int c = scrollBarOf(lParam) - COLOR_SCROLL;
-        if (c < 0 || c >= 3)
+        case ws::WM_PAINT:
+            drawSwatch(host);
+            return true;
+        case ws::WM_COMMAND:
+            if (isClick(wParam, lParam, ID_OK)) {
+                for (int c = 0; c < 3; ++c)
+                    colour_[c] = convertDialogNumber(host.GetDlgItemText(COLOR_EDIT + c, 6));
+                host.EndDialog(1);
+                return true;
+            }
+            if (isClick(wParam, lParam, ID_CANCEL)) {
+                host.EndDialog(0);
+                return true;
+            }
             return false;
-        int16_t& v = colour_[c];
-        v = toInt16(std::clamp(scrollTarget(wParam, v, 10, thumbOf(lParam), 0, 255), 0, 255));
-        host.SetDlgItemText(COLOR_EDIT + c, number(v));
-        host.SetDlgScrollPos(COLOR_SCROLL + c, v);
-        drawSwatch(host);
-        return true;
-    }
-    case ws::WM_PAINT:
-        drawSwatch(host);
-        return true;
-    case ws::WM_COMMAND:
-        if (isClick(wParam, lParam, ID_OK)) {
-            for (int c = 0; c < 3; ++c)
-                colour_[c] = convertDialogNumber(host.GetDlgItemText(COLOR_EDIT + c, 6));
-            host.EndDialog(1);
-            return true;
-        }
-        if (isClick(wParam, lParam, ID_CANCEL)) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -489,51 +509,52 @@ bool DLGBOXPROC_LIGHT::handle(ws::DialogHost& host, uint16_t message, uint16_t w
                               int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        for (int light = 0; light < LIGHT_COUNT; ++light) {
-            showSwitch(host, light);
-            host.SetDlgItemText(LIGHT_EDIT + light, number(lights_.intensity[light]));
-            host.SetDlgScrollRange(LIGHT_SCROLL + light, 0, 255);
-            host.SetDlgScrollPos(LIGHT_SCROLL + light, lights_.intensity[light]);
-        }
-        return true;
-    case ws::WM_HSCROLL: {
-        const int light = scrollBarOf(lParam) - LIGHT_SCROLL;
-        if (light < 0 || light >= LIGHT_COUNT)
-            return false;
-        int16_t& v = lights_.intensity[light];
-        v = toInt16(std::clamp(scrollTarget(wParam, v, 5, thumbOf(lParam), 0, 255), 0, 255));
-        host.SetDlgItemText(LIGHT_EDIT + light, number(v));
-        host.SetDlgScrollPos(LIGHT_SCROLL + light, v);
-        return true;
-    }
-    case ws::WM_COMMAND: {
-        if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
-            return false;
-        if (wParam >= LIGHT_SWITCH && wParam < LIGHT_SWITCH + LIGHT_COUNT) {
-            const int light = wParam - LIGHT_SWITCH;
-            lights_.on[light] = lights_.on[light] == 1 ? 0 : 1;
-            showSwitch(host, light);
+        case ws::WM_INITDIALOG:
+            for (int light = 0; light < LIGHT_COUNT; ++light) {
+                showSwitch(host, light);
+                host.SetDlgItemText(LIGHT_EDIT + light, number(lights_.intensity[light]));
+                host.SetDlgScrollRange(LIGHT_SCROLL + light, 0, 255);
+                host.SetDlgScrollPos(LIGHT_SCROLL + light, lights_.intensity[light]);
+            }
+            return true;
+        case ws::WM_HSCROLL: {
+            const int light = scrollBarOf(lParam) - LIGHT_SCROLL;
+            if (light < 0 || light >= LIGHT_COUNT)
+                return false;
+            int16_t& v = lights_.intensity[light];
+            v = toInt16(std::clamp(scrollTarget(wParam, v, 5, thumbOf(lParam), 0, 255), 0, 255));
+            host.SetDlgItemText(LIGHT_EDIT + light, number(v));
+            host.SetDlgScrollPos(LIGHT_SCROLL + light, v);
             return true;
         }
-        if (wParam >= LIGHT_POSITION && wParam < LIGHT_POSITION + LIGHT_COUNT) {
-            if (!host.IsDlgItemEnabled(wParam))
+        case ws::WM_COMMAND: {
+            if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
+                return false;
+            if (wParam >= LIGHT_SWITCH && wParam < LIGHT_SWITCH + LIGHT_COUNT) {
+                const int light = wParam - LIGHT_SWITCH;
+                lights_.on[light] = lights_.on[light] == 1 ? 0 : 1;
+                showSwitch(host, light);
                 return true;
-            lightPickIndex_ = static_cast<int16_t>(wParam - LIGHT_POSITION);
-            host.EndDialog(DIALOG_PICK);
-            return true;
+            }
+            if (wParam >= LIGHT_POSITION && wParam < LIGHT_POSITION + LIGHT_COUNT) {
+                if (!host.IsDlgItemEnabled(wParam))
+                    return true;
+                lightPickIndex_ = static_cast<int16_t>(wParam - LIGHT_POSITION);
+                host.EndDialog(DIALOG_PICK);
+                return true;
+            }
+            if (wParam == ID_OK) {
+                host.EndDialog(1);
+                return true;
+            }
+            if (wParam == ID_CANCEL) {
+                host.EndDialog(0);
+                return true;
+            }
+            return false;
         }
-        if (wParam == ID_OK) {
-            host.EndDialog(1);
-            return true;
-        }
-        if (wParam == ID_CANCEL) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    }
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -624,83 +645,84 @@ bool DLGBOXPROC_MAPPING::handle(ws::DialogHost& host, uint16_t message, uint16_t
                                 int32_t lParam)
 {
     switch (message) {
-    case ws::WM_INITDIALOG:
-        k_ = std::clamp<int>(mappingIndex_, 0, MAP_LAST_ENTRY);
-        f_ = std::clamp<int>(current().figure, 0, MAX_FIGURES - 1);
-        showNames(host);
-        listDirectory(host, current().directory);
-        host.ListSetCurSel(MAP_FILE_LIST, 0);
-        host.SetDlgItemText(EDIT_1, number(k_ + 1));
-        host.SetDlgScrollRange(SCROLL_1, 0, MAP_LAST_ENTRY);
-        host.SetDlgScrollPos(SCROLL_1, k_);
-        showFigure(host);
-        showKind(host);
-        return true;
-    case ws::WM_HSCROLL: {
-        const int bar = scrollBarOf(lParam);
-        if (bar == SCROLL_1) {
-            k_ = std::clamp(scrollTarget(wParam, k_, 10, thumbOf(lParam), 0, MAP_LAST_ENTRY), 0,
-                            MAP_LAST_ENTRY);
+        case ws::WM_INITDIALOG:
+            k_ = std::clamp<int>(mappingIndex_, 0, MAP_LAST_ENTRY);
+            f_ = std::clamp<int>(current().figure, 0, MAX_FIGURES - 1);
+            showNames(host);
+            listDirectory(host, current().directory);
+            host.ListSetCurSel(MAP_FILE_LIST, 0);
             host.SetDlgItemText(EDIT_1, number(k_ + 1));
+            host.SetDlgScrollRange(SCROLL_1, 0, MAP_LAST_ENTRY);
             host.SetDlgScrollPos(SCROLL_1, k_);
-            loadEntry(host, true);
-            return true;
-        }
-        if (bar == SCROLL_2) {
-            f_ = std::clamp(scrollTarget(wParam, f_, 10, thumbOf(lParam), 0, MAP_LAST_ENTRY), 0,
-                            MAP_LAST_ENTRY);
-            current().figure = static_cast<int16_t>(f_);
             showFigure(host);
-            return true;
-        }
-        return false;
-    }
-    case ws::WM_COMMAND: {
-        const uint16_t code = ws::NOTIFY_CODE(lParam);
-        if (wParam == EDIT_1 && code == ws::EN_CHANGE) {
-            // The edit keeps what was typed; the entry number is clamped.
-            k_ = std::clamp(convertDialogNumber(host.GetDlgItemText(EDIT_1, 3)) - 1, 0,
-                            MAP_LAST_ENTRY);
-            host.SetDlgScrollPos(SCROLL_1, k_);
-            loadEntry(host, false);
-            return true;
-        }
-        if (wParam == MAP_FILE_LIST) {
-            if (code == ws::LBN_DBLCLK)
-                choose(host);
-            return true;
-        }
-        if (code != ws::BN_CLICKED)
-            return false;
-        if (wParam == ID_OK) {
-            choose(host);
-            return true;
-        }
-        if (wParam >= MAP_KIND_NONE && wParam <= MAP_KIND_WHOLE) {
-            current().kind = static_cast<int16_t>((wParam - MAP_KIND_NONE) * 4);
             showKind(host);
             return true;
-        }
-        if (wParam == MAP_POSITION) {
-            mappingIndex_ = static_cast<int16_t>(k_);
-            const int kind = current().kind / 4;
-            if (kind == 1 || kind == 2) {
-                PickMode = static_cast<int16_t>(309 + kind);
-                host.EndDialog(DIALOG_PICK);
+        case ws::WM_HSCROLL: {
+            const int bar = scrollBarOf(lParam);
+            if (bar == SCROLL_1) {
+                k_ = std::clamp(scrollTarget(wParam, k_, 10, thumbOf(lParam), 0, MAP_LAST_ENTRY), 0,
+                                MAP_LAST_ENTRY);
+                host.SetDlgItemText(EDIT_1, number(k_ + 1));
+                host.SetDlgScrollPos(SCROLL_1, k_);
+                loadEntry(host, true);
+                return true;
             }
-            return true;
+            if (bar == SCROLL_2) {
+                f_ = std::clamp(scrollTarget(wParam, f_, 10, thumbOf(lParam), 0, MAP_LAST_ENTRY), 0,
+                                MAP_LAST_ENTRY);
+                current().figure = static_cast<int16_t>(f_);
+                showFigure(host);
+                return true;
+            }
+            return false;
         }
-        if (wParam == MAP_OK) {
-            host.EndDialog(1);
-            return true;
+        case ws::WM_COMMAND: {
+            const uint16_t code = ws::NOTIFY_CODE(lParam);
+            if (wParam == EDIT_1 && code == ws::EN_CHANGE) {
+                // The edit keeps what was typed; the entry number is clamped.
+                k_ = std::clamp(convertDialogNumber(host.GetDlgItemText(EDIT_1, 3)) - 1, 0,
+                                MAP_LAST_ENTRY);
+                host.SetDlgScrollPos(SCROLL_1, k_);
+                loadEntry(host, false);
+                return true;
+            }
+            if (wParam == MAP_FILE_LIST) {
+                if (code == ws::LBN_DBLCLK)
+                    choose(host);
+                return true;
+            }
+            if (code != ws::BN_CLICKED)
+                return false;
+            if (wParam == ID_OK) {
+                choose(host);
+                return true;
+            }
+            if (wParam >= MAP_KIND_NONE && wParam <= MAP_KIND_WHOLE) {
+                current().kind = static_cast<int16_t>((wParam - MAP_KIND_NONE) * 4);
+                showKind(host);
+                return true;
+            }
+            if (wParam == MAP_POSITION) {
+                mappingIndex_ = static_cast<int16_t>(k_);
+                const int kind = current().kind / 4;
+                if (kind == 1 || kind == 2) {
+                    PickMode = static_cast<int16_t>(309 + kind);
+                    host.EndDialog(DIALOG_PICK);
+                }
+                return true;
+            }
+            if (wParam == MAP_OK) {
+                host.EndDialog(1);
+                return true;
+            }
+            if (wParam == ID_CANCEL) {
+                host.EndDialog(0);
+                return true;
+            }
+            return false;
         }
-        if (wParam == ID_CANCEL) {
-            host.EndDialog(0);
-            return true;
-        }
-        return false;
-    }
-    default: return false;
+        default:
+            return false;
     }
 }
 

@@ -122,8 +122,8 @@ private:
 // palette entry nearest to the colour.
 class DLGBOXPROC_COLOR : public ws::DialogProc {
 public:
-    DLGBOXPROC_COLOR(int16_t (&colour)[3], const uint8_t* paletteRed,
-                     const uint8_t* paletteGreen, const uint8_t* paletteBlue)
+    DLGBOXPROC_COLOR(int16_t (&colour)[3], const uint8_t* paletteRed, const uint8_t* paletteGreen,
+                     const uint8_t* paletteBlue)
         : colour_(colour), red_(paletteRed), green_(paletteGreen), blue_(paletteBlue)
     {
     }

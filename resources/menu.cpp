@@ -7,7 +7,10 @@ constexpr MenuEntry item(int16_t id, const char* text, bool checked = false)
 {
     return {MenuEntryKind::Item, id, text, checked, {}};
 }
-constexpr MenuEntry separator() { return {MenuEntryKind::Separator, 0, "", false, {}}; }
+constexpr MenuEntry separator()
+{
+    return {MenuEntryKind::Separator, 0, "", false, {}};
+}
 constexpr MenuEntry submenu(const char* text, std::span<const MenuEntry> children)
 {
     return {MenuEntryKind::Submenu, 0, text, false, children};
@@ -27,12 +30,8 @@ constexpr MenuEntry fileItems[] = {
 };
 
 constexpr MenuEntry createItems[] = {
-    item(110, "ライン(&L)"),
-    item(111, "スプライン(&S)"),
-    item(112, "ポリゴン(&P)"),
-    separator(),
-    item(113, "連結"),
-    item(114, "確定"),
+    item(110, "ライン(&L)"), item(111, "スプライン(&S)"), item(112, "ポリゴン(&P)"), separator(),
+    item(113, "連結"),       item(114, "確定"),
 };
 
 constexpr MenuEntry moveItems[] = {
@@ -55,14 +54,10 @@ constexpr MenuEntry editItems[] = {
 };
 
 constexpr MenuEntry solidItems[] = {
-    item(190, "球体(&S)"),
-    item(191, "円錐(&C)"),
-    item(192, "円柱(&Y)"),
-    separator(),
-    item(193, "正４面体(&T)"),
-    item(194, "正６面体(&H)"),
-    item(195, "正８面体(&O)"),
-    item(196, "正１２面体(&D)"),
+    item(190, "球体(&S)"),       item(191, "円錐(&C)"),
+    item(192, "円柱(&Y)"),       separator(),
+    item(193, "正４面体(&T)"),   item(194, "正６面体(&H)"),
+    item(195, "正８面体(&O)"),   item(196, "正１２面体(&D)"),
     item(197, "正２０面体(&I)"),
 };
 
@@ -76,12 +71,8 @@ constexpr MenuEntry screenItems[] = {
 };
 
 constexpr MenuEntry gridItems[] = {
-    item(157, "なし(&N)", true),
-    item(158, "3×3(&C)"),
-    item(159, "5×5(&S)"),
-    item(200, "10×10(&M)"),
-    item(201, "15×15(&L)"),
-    item(202, "20×20(&O)"),
+    item(157, "なし(&N)", true), item(158, "3×3(&C)"),   item(159, "5×5(&S)"),
+    item(200, "10×10(&M)"),      item(201, "15×15(&L)"), item(202, "20×20(&O)"),
 };
 
 constexpr MenuEntry selectItems[] = {
@@ -99,12 +90,8 @@ constexpr MenuEntry selectItems[] = {
 };
 
 constexpr MenuEntry settingItems[] = {
-    item(141, "光源設定(&L)"),
-    item(142, "視点設定(&V)"),
-    separator(),
-    item(140, "カラー設定(&P)"),
-    item(161, "描画設定(&B)"),
-    item(162, "マッピング(&M)"),
+    item(141, "光源設定(&L)"),   item(142, "視点設定(&V)"), separator(),
+    item(140, "カラー設定(&P)"), item(161, "描画設定(&B)"), item(162, "マッピング(&M)"),
 };
 
 constexpr MenuEntry renderItems[] = {
@@ -113,12 +100,8 @@ constexpr MenuEntry renderItems[] = {
 };
 
 constexpr MenuTitle titles[MENU_TITLE_COUNT] = {
-    {"ﾌｧｲﾙ(&F)", fileItems},
-    {"作成(&M)", createItems},
-    {"編集(&E)", editItems},
-    {"既存図形(&S)", solidItems},
-    {"図形選択(&P)", selectItems},
-    {"設定(&K)", settingItems},
+    {"ﾌｧｲﾙ(&F)", fileItems},      {"作成(&M)", createItems},     {"編集(&E)", editItems},
+    {"既存図形(&S)", solidItems}, {"図形選択(&P)", selectItems}, {"設定(&K)", settingItems},
     {"描画(&R)", renderItems},
 };
 
@@ -137,7 +120,10 @@ const MenuEntry* findIn(std::span<const MenuEntry> entries, int id)
 
 }  // namespace
 
-std::span<const MenuTitle> menuTitles() { return titles; }
+std::span<const MenuTitle> menuTitles()
+{
+    return titles;
+}
 
 const MenuEntry* findMenuItem(int id)
 {

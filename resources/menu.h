@@ -16,10 +16,10 @@ enum class MenuEntryKind : int16_t { Item, Separator, Submenu };
 
 struct MenuEntry {
     MenuEntryKind kind = MenuEntryKind::Item;
-    int16_t id = 0;                        // command id of an item, 0 otherwise
-    const char* text = "";                 // UTF-8, with the "&" of the access key
-    bool checked = false;                  // carries the check mark at start
-    std::span<const MenuEntry> children;   // entries of a submenu
+    int16_t id = 0;                       // command id of an item, 0 otherwise
+    const char* text = "";                // UTF-8, with the "&" of the access key
+    bool checked = false;                 // carries the check mark at start
+    std::span<const MenuEntry> children;  // entries of a submenu
 };
 
 struct MenuTitle {

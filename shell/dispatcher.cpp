@@ -6,8 +6,8 @@
 #include "model/messages.h"
 #include "model/modes.h"
 #include "model/operations.h"
-#include "model/polygon.h"
 #include "model/patternfile.h"
+#include "model/polygon.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
 #include "raytrace/renderimage.h"
@@ -31,7 +31,10 @@
 namespace kestrix {
 namespace {
 
-CreationParams& creation() { return scene.creation; }
+CreationParams& creation()
+{
+    return scene.creation;
+}
 
 void showButtons(std::initializer_list<int> ids, bool shown)
 {
@@ -39,7 +42,10 @@ void showButtons(std::initializer_list<int> ids, bool shown)
         ws::ShowControl(id, shown);
 }
 
-void hideOkCancel() { showButtons({BUTTON_OK, BUTTON_CANCEL}, false); }
+void hideOkCancel()
+{
+    showButtons({BUTTON_OK, BUTTON_CANCEL}, false);
+}
 
 int16_t clampValue(int value, int minimum, int maximum)
 {
@@ -227,10 +233,18 @@ void commitPolygon()
 void commit()
 {
     switch (AppMode) {
-    case MODE_LINE_POINTS: commitLine(); break;
-    case MODE_SPLINE_POINTS: commitSpline(); break;
-    case MODE_POLYGON_CORNER: commitPolygon(); break;
-    default: commitTail(true); break;
+        case MODE_LINE_POINTS:
+            commitLine();
+            break;
+        case MODE_SPLINE_POINTS:
+            commitSpline();
+            break;
+        case MODE_POLYGON_CORNER:
+            commitPolygon();
+            break;
+        default:
+            commitTail(true);
+            break;
     }
 }
 
@@ -399,77 +413,94 @@ void surfaceMade(bool built)
 bool buildSolid(int16_t mode)
 {
     switch (mode) {
-    case EDIT_SPHERE_READY: buildSphere(); return true;
-    case EDIT_CONE_READY: buildCone(); return true;
-    case EDIT_CYLINDER_READY: buildCylinder(); return true;
-    case EDIT_TETRAHEDRON_READY: buildTetrahedron(); return true;
-    case EDIT_HEXAHEDRON_READY: buildHexahedron(); return true;
-    case EDIT_OCTAHEDRON_READY: buildOctahedron(); return true;
-    case EDIT_DODECAHEDRON_READY: buildDodecahedron(); return true;
-    case EDIT_ICOSAHEDRON_READY: buildIcosahedron(); return true;
-    default: return false;
+        case EDIT_SPHERE_READY:
+            buildSphere();
+            return true;
+        case EDIT_CONE_READY:
+            buildCone();
+            return true;
+        case EDIT_CYLINDER_READY:
+            buildCylinder();
+            return true;
+        case EDIT_TETRAHEDRON_READY:
+            buildTetrahedron();
+            return true;
+        case EDIT_HEXAHEDRON_READY:
+            buildHexahedron();
+            return true;
+        case EDIT_OCTAHEDRON_READY:
+            buildOctahedron();
+            return true;
+        case EDIT_DODECAHEDRON_READY:
+            buildDodecahedron();
+            return true;
+        case EDIT_ICOSAHEDRON_READY:
+            buildIcosahedron();
+            return true;
+        default:
+            return false;
     }
 }
 
 void execute(int32_t lParam)
 {
     switch (EditMode) {
-    case EDIT_SWEEP_READY:
-        hideOkCancel();
-        surfaceMade(sweepProfile());
-        break;
-    case EDIT_REVOLVE:
-        hideOkCancel();
-        surfaceMade(revolveProfile());
-        break;
-    case EDIT_SLICE:
-        hideOkCancel();
-        ws::ShowControl(CONTROL_STATUS, true);
-        // A surface only when a row was added (after an UNDO lastIndex lies one past the
-        // end mark, so comparing it with the start would tell wrongly).
-        if (currentFigureValid())
-            store.figures[store.currentFigure].kind = sliceRows > 0 ? FIGURE_SURFACE
-                                                                    : FIGURE_PROFILE;
-        store.undoKind = UNDO_SURFACE;
-        EditMode = 0;
-        break;
-    case EDIT_MOVE_READY:
-        if (moveTargets())
-            soundCue(0);
-        store.undoKind = UNDO_NONE;
-        EditMode = EDIT_MOVE_WAIT;
-        break;
-    case EDIT_MOVE_POINT:
-        EditMode = 0;
-        if (movePoint())
-            soundCue(0);
-        refreshAllViews();
-        sendCommand(133, lParam);
-        return;
-    case EDIT_COPY_READY:
-        if (copyTargets())
-            soundCue(0);
-        store.undoKind = UNDO_NONE;
-        EditMode = EDIT_COPY_WAIT;
-        break;
-    case EDIT_ROTATE_READY:
-        rotateTargets();
-        store.undoKind = UNDO_NONE;
-        EditMode = EDIT_ROTATE_WAIT;
-        break;
-    case EDIT_SCALE_READY:
-        scaleTargets();
-        store.undoKind = UNDO_NONE;
-        EditMode = EDIT_SCALE_WAIT;
-        break;
-    default: {
-        const int16_t mode = EditMode;
-        if (!buildSolid(mode))
+        case EDIT_SWEEP_READY:
+            hideOkCancel();
+            surfaceMade(sweepProfile());
+            break;
+        case EDIT_REVOLVE:
+            hideOkCancel();
+            surfaceMade(revolveProfile());
+            break;
+        case EDIT_SLICE:
+            hideOkCancel();
+            ws::ShowControl(CONTROL_STATUS, true);
+            // A surface only when a row was added (after an UNDO lastIndex lies one past the
+            // end mark, so comparing it with the start would tell wrongly).
+            if (currentFigureValid())
+                store.figures[store.currentFigure].kind =
+                    sliceRows > 0 ? FIGURE_SURFACE : FIGURE_PROFILE;
+            store.undoKind = UNDO_SURFACE;
+            EditMode = 0;
+            break;
+        case EDIT_MOVE_READY:
+            if (moveTargets())
+                soundCue(0);
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_MOVE_WAIT;
+            break;
+        case EDIT_MOVE_POINT:
+            EditMode = 0;
+            if (movePoint())
+                soundCue(0);
+            refreshAllViews();
+            sendCommand(133, lParam);
             return;
-        store.undoKind = UNDO_NONE;
-        EditMode = static_cast<int16_t>(mode - 1);
-        break;
-    }
+        case EDIT_COPY_READY:
+            if (copyTargets())
+                soundCue(0);
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_COPY_WAIT;
+            break;
+        case EDIT_ROTATE_READY:
+            rotateTargets();
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_ROTATE_WAIT;
+            break;
+        case EDIT_SCALE_READY:
+            scaleTargets();
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_SCALE_WAIT;
+            break;
+        default: {
+            const int16_t mode = EditMode;
+            if (!buildSolid(mode))
+                return;
+            store.undoKind = UNDO_NONE;
+            EditMode = static_cast<int16_t>(mode - 1);
+            break;
+        }
     }
     if (store.undoKind == UNDO_NONE)
         forgetUndo();
@@ -777,84 +808,187 @@ void sendCommand(int id, int32_t lParam)
 void dispatchCommand(int id, int32_t lParam)
 {
     switch (id) {
-    case 107: newCommand(); break;
-    case 100: patternSaveCommand(); break;
-    case 101: patternLoadCommand(); break;
-    case 103: shellState.imageSelectMode = IMAGE_SELECT_PARTIAL; break;
-    case 104: wholeImageSave(); break;
-    case 102: imageSaveCommand(); break;
-    case 105: imageLoadCommand(); break;
-    case 106: ws::SendMessage(ws::Window::Main, ws::WM_CLOSE, 0, 0); break;
-    case 110: startCreation(110, MODE_LINE_WAIT); break;
-    case 111: splineCommand(); break;
-    case 112: polygonCommand(); break;
-    case 113:
-        toggle(shellState.connectOn, 113);
-        forgetUndo();
-        break;
-    case 114: commit(); break;
-    case 120: sweepCommand(); break;
-    case 121: revolveCommand(); break;
-    case 122: sliceCommand(); break;
-    case 123: editModeCommand(EDIT_MOVE_WAIT, false); break;
-    case 124: movePointCommand(); break;
-    case 125: editModeCommand(EDIT_COPY_WAIT, true); break;
-    case 126: editModeCommand(EDIT_ROTATE_WAIT, true); break;
-    case 127: editModeCommand(EDIT_SCALE_WAIT, true); break;
-    case 129: deleteCommand(); break;
-    case 130: execute(lParam); break;
-    case 131: undoCommand(); break;
-    case 133: continuePointMove(); break;
-    case 190: editModeCommand(EDIT_SPHERE_WAIT, true); break;
-    case 191:
-        solidWithDialog(texts::kConeDataCaption, creation().coneData, creation().coneRatio, 300,
-                        EDIT_CONE_WAIT);
-        break;
-    case 192:
-        solidWithDialog(texts::kCylinderDataCaption, creation().cylinderData,
-                        creation().cylinderRatio, 600, EDIT_CYLINDER_WAIT);
-        break;
-    case 193: editModeCommand(EDIT_TETRAHEDRON_WAIT, true); break;
-    case 194: editModeCommand(EDIT_HEXAHEDRON_WAIT, true); break;
-    case 195: editModeCommand(EDIT_OCTAHEDRON_WAIT, true); break;
-    case 196: editModeCommand(EDIT_DODECAHEDRON_WAIT, true); break;
-    case 197: editModeCommand(EDIT_ICOSAHEDRON_WAIT, true); break;
-    case 174:
-        toggle(shellState.coordDisplayOn, 174);
-        refreshEditingViews();
-        break;
-    case 210:
-    case 211: selectCommand(id); break;
-    case 156: fieldOfViewCommand(); break;
-    case 152:
-    case 153:
-    case 154:
-    case 155:
-    case 199: screenCommand(id); break;
-    case 157: gridCommand(id, 0); break;
-    case 158: gridCommand(id, 3); break;
-    case 159: gridCommand(id, 5); break;
-    case 200: gridCommand(id, 10); break;
-    case 201: gridCommand(id, 15); break;
-    case 202: gridCommand(id, 20); break;
-    case 108: toggle(soundOn, 108); break;
-    case 141: lightSetting(); break;
-    case 144:
-        toggle(shellState.viewpointDisplayOn, 144);
-        refreshEditingViews();
-        break;
-    case 142: viewpointSetting(); break;
-    case 143: viewpointPicked(); break;
-    case 140: colourCommand(); break;
-    case 162: mappingSetting(); break;
-    case 161: materialCommand(); break;
-    case 164: renderCommand(); break;
-    case 176: imageClearCommand(); break;
-    case 300:
-    case 301: stepButton(id); break;
-    case 302: okButton(lParam); break;
-    case 303: cancelButton(lParam); break;
-    default: break;
+        case 107:
+            newCommand();
+            break;
+        case 100:
+            patternSaveCommand();
+            break;
+        case 101:
+            patternLoadCommand();
+            break;
+        case 103:
+            shellState.imageSelectMode = IMAGE_SELECT_PARTIAL;
+            break;
+        case 104:
+            wholeImageSave();
+            break;
+        case 102:
+            imageSaveCommand();
+            break;
+        case 105:
+            imageLoadCommand();
+            break;
+        case 106:
+            ws::SendMessage(ws::Window::Main, ws::WM_CLOSE, 0, 0);
+            break;
+        case 110:
+            startCreation(110, MODE_LINE_WAIT);
+            break;
+        case 111:
+            splineCommand();
+            break;
+        case 112:
+            polygonCommand();
+            break;
+        case 113:
+            toggle(shellState.connectOn, 113);
+            forgetUndo();
+            break;
+        case 114:
+            commit();
+            break;
+        case 120:
+            sweepCommand();
+            break;
+        case 121:
+            revolveCommand();
+            break;
+        case 122:
+            sliceCommand();
+            break;
+        case 123:
+            editModeCommand(EDIT_MOVE_WAIT, false);
+            break;
+        case 124:
+            movePointCommand();
+            break;
+        case 125:
+            editModeCommand(EDIT_COPY_WAIT, true);
+            break;
+        case 126:
+            editModeCommand(EDIT_ROTATE_WAIT, true);
+            break;
+        case 127:
+            editModeCommand(EDIT_SCALE_WAIT, true);
+            break;
+        case 129:
+            deleteCommand();
+            break;
+        case 130:
+            execute(lParam);
+            break;
+        case 131:
+            undoCommand();
+            break;
+        case 133:
+            continuePointMove();
+            break;
+        case 190:
+            editModeCommand(EDIT_SPHERE_WAIT, true);
+            break;
+        case 191:
+            solidWithDialog(texts::kConeDataCaption, creation().coneData, creation().coneRatio, 300,
+                            EDIT_CONE_WAIT);
+            break;
+        case 192:
+            solidWithDialog(texts::kCylinderDataCaption, creation().cylinderData,
+                            creation().cylinderRatio, 600, EDIT_CYLINDER_WAIT);
+            break;
+        case 193:
+            editModeCommand(EDIT_TETRAHEDRON_WAIT, true);
+            break;
+        case 194:
+            editModeCommand(EDIT_HEXAHEDRON_WAIT, true);
+            break;
+        case 195:
+            editModeCommand(EDIT_OCTAHEDRON_WAIT, true);
+            break;
+        case 196:
+            editModeCommand(EDIT_DODECAHEDRON_WAIT, true);
+            break;
+        case 197:
+            editModeCommand(EDIT_ICOSAHEDRON_WAIT, true);
+            break;
+        case 174:
+            toggle(shellState.coordDisplayOn, 174);
+            refreshEditingViews();
+            break;
+        case 210:
+        case 211:
+            selectCommand(id);
+            break;
+        case 156:
+            fieldOfViewCommand();
+            break;
+        case 152:
+        case 153:
+        case 154:
+        case 155:
+        case 199:
+            screenCommand(id);
+            break;
+        case 157:
+            gridCommand(id, 0);
+            break;
+        case 158:
+            gridCommand(id, 3);
+            break;
+        case 159:
+            gridCommand(id, 5);
+            break;
+        case 200:
+            gridCommand(id, 10);
+            break;
+        case 201:
+            gridCommand(id, 15);
+            break;
+        case 202:
+            gridCommand(id, 20);
+            break;
+        case 108:
+            toggle(soundOn, 108);
+            break;
+        case 141:
+            lightSetting();
+            break;
+        case 144:
+            toggle(shellState.viewpointDisplayOn, 144);
+            refreshEditingViews();
+            break;
+        case 142:
+            viewpointSetting();
+            break;
+        case 143:
+            viewpointPicked();
+            break;
+        case 140:
+            colourCommand();
+            break;
+        case 162:
+            mappingSetting();
+            break;
+        case 161:
+            materialCommand();
+            break;
+        case 164:
+            renderCommand();
+            break;
+        case 176:
+            imageClearCommand();
+            break;
+        case 300:
+        case 301:
+            stepButton(id);
+            break;
+        case 302:
+            okButton(lParam);
+            break;
+        case 303:
+            cancelButton(lParam);
+            break;
+        default:
+            break;
     }
 }
 

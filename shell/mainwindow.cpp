@@ -25,8 +25,8 @@
 namespace kestrix {
 namespace {
 
-constexpr ws::Window VIEWS[VIEW_RECT_COUNT] = {ws::Window::Top, ws::Window::Front,
-                                                ws::Window::Side, ws::Window::Perspective};
+constexpr ws::Window VIEWS[VIEW_RECT_COUNT] = {ws::Window::Top, ws::Window::Front, ws::Window::Side,
+                                               ws::Window::Perspective};
 
 // The four views in the records' order, top, front, side, perspective.
 void moveViewsToRectangles()
@@ -70,8 +70,7 @@ void createControls()
     ws::SetControlText(BUTTON_UP, texts::kUpButton);
     ws::SetControlText(BUTTON_DOWN, texts::kDownButton);
     ws::SetControlText(CONTROL_VALUE, valueFieldText(scene.creation.psweepData));
-    for (int id : {BUTTON_OK, BUTTON_CANCEL, CONTROL_STATUS, BUTTON_UP, BUTTON_DOWN,
-                   CONTROL_VALUE})
+    for (int id : {BUTTON_OK, BUTTON_CANCEL, CONTROL_STATUS, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
         ws::ShowControl(id, true);
     for (int id : {BUTTON_CANCEL, BUTTON_OK, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
         ws::ShowControl(id, false);
@@ -188,8 +187,8 @@ void onMove()
 {
     const ws::Rect strip{0, 0, screenMetrics.width, screenMetrics.mainHeight};
     const ws::Rect now = ws::GetWindowRect(ws::Window::Main);
-    if (now.x != strip.x || now.y != strip.y || now.width != strip.width
-        || now.height != strip.height)
+    if (now.x != strip.x || now.y != strip.y || now.width != strip.width ||
+        now.height != strip.height)
         ws::MoveWindow(ws::Window::Main, strip, true);
 }
 
@@ -239,14 +238,26 @@ void unifyScreens()
 int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lParam)
 {
     switch (message) {
-    case ws::WM_CREATE: return onCreate();
-    case ws::WM_CLOSE: onClose(); return 0;
-    case ws::WM_DESTROY: ws::PostQuitMessage(0); return 0;
-    case ws::WM_MOVE: onMove(); return 0;
-    case ws::WM_LBUTTONDOWN:
-    case ws::WM_RBUTTONDOWN: ws::MessageBeep(0); return 0;
-    case ws::WM_COMMAND: dispatchCommand(wParam, lParam); return 0;
-    default: return 0;
+        case ws::WM_CREATE:
+            return onCreate();
+        case ws::WM_CLOSE:
+            onClose();
+            return 0;
+        case ws::WM_DESTROY:
+            ws::PostQuitMessage(0);
+            return 0;
+        case ws::WM_MOVE:
+            onMove();
+            return 0;
+        case ws::WM_LBUTTONDOWN:
+        case ws::WM_RBUTTONDOWN:
+            ws::MessageBeep(0);
+            return 0;
+        case ws::WM_COMMAND:
+            dispatchCommand(wParam, lParam);
+            return 0;
+        default:
+            return 0;
     }
 }
 

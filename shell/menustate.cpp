@@ -38,16 +38,18 @@ int16_t currentKind()
 bool solidOrCopyReady(int16_t mode)
 {
     switch (mode) {
-    case EDIT_SPHERE_READY:
-    case EDIT_CONE_READY:
-    case EDIT_CYLINDER_READY:
-    case EDIT_TETRAHEDRON_READY:
-    case EDIT_HEXAHEDRON_READY:
-    case EDIT_OCTAHEDRON_READY:
-    case EDIT_DODECAHEDRON_READY:
-    case EDIT_ICOSAHEDRON_READY:
-    case EDIT_COPY_READY: return true;
-    default: return false;
+        case EDIT_SPHERE_READY:
+        case EDIT_CONE_READY:
+        case EDIT_CYLINDER_READY:
+        case EDIT_TETRAHEDRON_READY:
+        case EDIT_HEXAHEDRON_READY:
+        case EDIT_OCTAHEDRON_READY:
+        case EDIT_DODECAHEDRON_READY:
+        case EDIT_ICOSAHEDRON_READY:
+        case EDIT_COPY_READY:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -73,8 +75,8 @@ bool locked = false;
 void applyLock()
 {
     ws::EnableMenuTitle(TITLE_FILE, GREY_DISABLED);
-    if (AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS
-        || AppMode == MODE_POLYGON_CORNER) {
+    if (AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS ||
+        AppMode == MODE_POLYGON_CORNER) {
         items({110, 111, 112}, GREY);
         if (AppMode == MODE_POLYGON_CORNER)
             ws::EnableMenuItem(113, GREY);
@@ -88,7 +90,10 @@ void applyLock()
 
 }  // namespace
 
-bool menusLocked() { return locked; }
+bool menusLocked()
+{
+    return locked;
+}
 
 void setPerspectiveCaption(int width, int height)
 {

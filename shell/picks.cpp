@@ -29,7 +29,10 @@ void showControls(std::initializer_list<int> ids, bool shown)
         ws::ShowControl(id, shown);
 }
 
-StoredTriple stored(ModelPoint p) { return {p.x, p.z, p.y}; }
+StoredTriple stored(ModelPoint p)
+{
+    return {p.x, p.z, p.y};
+}
 
 StoredDoubles storedDoubles(ModelPoint p)
 {
@@ -40,9 +43,8 @@ StoredDoubles storedDoubles(ModelPoint p)
 // mode it took; a cancelled origin pick too, or the user's selection would stay changed.
 bool mappingPickEnded(int16_t mode)
 {
-    return mode == PICK_MAPPING_ORIGIN_PLACED || mode == PICK_MAPPING_PLACED
-           || mode == PICK_MAPPING_FACE || mode == PICK_MAPPING_PLACE
-           || mode == PICK_MAPPING_ORIGIN;
+    return mode == PICK_MAPPING_ORIGIN_PLACED || mode == PICK_MAPPING_PLACED ||
+           mode == PICK_MAPPING_FACE || mode == PICK_MAPPING_PLACE || mode == PICK_MAPPING_ORIGIN;
 }
 
 int16_t truncated(double value)
@@ -50,9 +52,15 @@ int16_t truncated(double value)
     return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
 }
 
-int lightIndex() { return std::clamp<int>(shellState.lightPickIndex, 0, LIGHT_COUNT - 1); }
+int lightIndex()
+{
+    return std::clamp<int>(shellState.lightPickIndex, 0, LIGHT_COUNT - 1);
+}
 
-int mappingEntry() { return std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1); }
+int mappingEntry()
+{
+    return std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1);
+}
 
 // The mapping pick starts on the figure of the working entry.
 void startMappingPick()
@@ -147,7 +155,8 @@ void mappingSetting()
     DLGBOXPROC_MAPPING proc(working.mapping, shellState.mappingIndex);
     const int result = runDialog("W_MAPPING", proc);
     if (result == 1) {
-        std::copy(std::begin(working.mapping), std::end(working.mapping), std::begin(scene.mapping));
+        std::copy(std::begin(working.mapping), std::end(working.mapping),
+                  std::begin(scene.mapping));
         refreshAllViews();
         unlockMenus();
     } else if (result == DIALOG_PICK) {
@@ -217,10 +226,17 @@ void cancelButton(int32_t lParam)
         return;
     }
     switch (shellState.currentScreen) {
-    case 152: shellState.cancelTarget = ws::Window::Top; break;
-    case 153: shellState.cancelTarget = ws::Window::Front; break;
-    case 154: shellState.cancelTarget = ws::Window::Side; break;
-    default: break;
+        case 152:
+            shellState.cancelTarget = ws::Window::Top;
+            break;
+        case 153:
+            shellState.cancelTarget = ws::Window::Front;
+            break;
+        case 154:
+            shellState.cancelTarget = ws::Window::Side;
+            break;
+        default:
+            break;
     }
     if (EditMode != EDIT_SLICE)
         refreshAllViews();

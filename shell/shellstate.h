@@ -32,11 +32,11 @@ struct ShellState {
     int16_t gridMenuItem = 157;      // checked item of "グリット"
     int16_t perspectiveContent = CONTENT_MODEL;
     int16_t imageSelectMode = 0;
-    int16_t faceCount = 0;           // faces to step through in a pick, or the slice's start
-    int16_t pickedFace = 0;          // face chosen with ▲ ▼ in a partial mapping pick
-    int16_t lightPickIndex = 0;      // light whose position D_LIGHT asked to pick
-    int16_t mappingIndex = 0;        // mapping entry W_MAPPING shows
-    int16_t savedSingleSelect = 0;   // singleSelect kept while a mapping pick runs
+    int16_t faceCount = 0;          // faces to step through in a pick, or the slice's start
+    int16_t pickedFace = 0;         // face chosen with ▲ ▼ in a partial mapping pick
+    int16_t lightPickIndex = 0;     // light whose position D_LIGHT asked to pick
+    int16_t mappingIndex = 0;       // mapping entry W_MAPPING shows
+    int16_t savedSingleSelect = 0;  // singleSelect kept while a mapping pick runs
     // The editing view the cancel button addresses when the main view is not an editing view.
     ws::Window cancelTarget = ws::Window::Top;
 };
@@ -58,12 +58,12 @@ struct ScreenMetrics {
 
 // What the dialogs edit until they end with OK.
 struct WorkingCopies {
-    Material material;              // DATA2: all values but the colour
-    int16_t colour[3] = {};         // COLOR: red, green, blue
-    Lights lights;                  // D_LIGHT
+    Material material;                    // DATA2: all values but the colour
+    int16_t colour[3] = {};               // COLOR: red, green, blue
+    Lights lights;                        // D_LIGHT
     MappingEntry mapping[MAPPING_COUNT];  // W_MAPPING
-    SelectionWork selection;        // P_SELECT
-    SelectionWork selectionBackup;  // the selection before P_SELECT, for cancel
+    SelectionWork selection;              // P_SELECT
+    SelectionWork selectionBackup;        // the selection before P_SELECT, for cancel
     int16_t singleSelectBackup = 0;
 };
 

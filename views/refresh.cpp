@@ -38,9 +38,8 @@ std::string statusLineText(int x, int y, int z, int figureCount)
 
 void writeStatusLine()
 {
-    ws::SetControlText(STATUS_LINE_ID,
-                       statusLineText(statusCoords.x, statusCoords.y, statusCoords.z,
-                                      store.figureCount));
+    ws::SetControlText(STATUS_LINE_ID, statusLineText(statusCoords.x, statusCoords.y,
+                                                      statusCoords.z, store.figureCount));
 }
 
 void refreshAllViews()
@@ -53,6 +52,9 @@ void refreshEditingViews()
     repaint({ws::Window::Top, ws::Window::Front, ws::Window::Side});
 }
 
-void setMenuUpdater(MenuUpdater updater) { menuUpdater = updater; }
+void setMenuUpdater(MenuUpdater updater)
+{
+    menuUpdater = updater;
+}
 
 }  // namespace kestrix

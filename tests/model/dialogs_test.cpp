@@ -277,8 +277,8 @@ TEST_F(DialogTest, ShowCopiesTheWorkingSelectionAndRepaintsTheViews)
     EXPECT_FALSE(dialog->ended());
     EXPECT_EQ(store.figures[4].selected, 1);
     EXPECT_EQ(store.currentFigure, 4);
-    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side,
-                            ws::Window::Perspective})
+    for (ws::Window view :
+         {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Perspective})
         EXPECT_TRUE(testWindowSystem().window(view).invalid);
     dialog->click(1);
     EXPECT_EQ(dialog->result(), 1);
@@ -368,8 +368,8 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        directory_ = std::filesystem::temp_directory_path()
-                     / ("kestrix-mapping-" + std::to_string(::getpid()));
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("kestrix-mapping-" + std::to_string(::getpid()));
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_ / "sub");
         std::ofstream(directory_ / "A.BMP") << "x";

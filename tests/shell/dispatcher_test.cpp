@@ -59,8 +59,7 @@ TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_FILE), ws::MF_ENABLED);
-    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS),
-              "X = 000000 Y = 000000 Z = 000000  Objects:002");
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), "X = 000000 Y = 000000 Z = 000000  Objects:002");
 }
 
 TEST_F(DispatcherTest, SplineCommitStoresTheCurveOfTheDistinctClicks)
@@ -297,27 +296,26 @@ TEST_P(DialogValues, AreStoredWithinTheDialogRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Dispatcher, DialogValues,
-    ::testing::Values(
-        StoredValueCase{"SweepAbove", 120, "60", nullptr, &CreationParams::sweepData, nullptr,
-                        50, 0},
-        StoredValueCase{"SweepZero", 120, "0", nullptr, &CreationParams::sweepData, nullptr, 1,
-                        0},
-        StoredValueCase{"SweepInRange", 120, "7", nullptr, &CreationParams::sweepData, nullptr,
-                        7, 0},
-        StoredValueCase{"PolygonAbove", 112, "40", nullptr, &CreationParams::polygonData,
-                        nullptr, 32, 0},
-        StoredValueCase{"PolygonBelow", 112, "1", nullptr, &CreationParams::polygonData,
-                        nullptr, 3, 0},
-        StoredValueCase{"SplineAbove", 111, "99", nullptr, &CreationParams::splineData, nullptr,
-                        10, 0},
-        StoredValueCase{"SplineInRange", 111, "4", nullptr, &CreationParams::splineData,
-                        nullptr, 4, 0},
-        StoredValueCase{"Revolve", 121, "99", "5", &CreationParams::revoleData,
-                        &CreationParams::revoleAngle, 32, 10},
-        StoredValueCase{"Cone", 191, "2", "999", &CreationParams::coneData,
-                        &CreationParams::coneRatio, 3, 300},
-        StoredValueCase{"Cylinder", 192, "12", "450", &CreationParams::cylinderData,
-                        &CreationParams::cylinderRatio, 12, 450}),
+    ::testing::Values(StoredValueCase{"SweepAbove", 120, "60", nullptr, &CreationParams::sweepData,
+                                      nullptr, 50, 0},
+                      StoredValueCase{"SweepZero", 120, "0", nullptr, &CreationParams::sweepData,
+                                      nullptr, 1, 0},
+                      StoredValueCase{"SweepInRange", 120, "7", nullptr, &CreationParams::sweepData,
+                                      nullptr, 7, 0},
+                      StoredValueCase{"PolygonAbove", 112, "40", nullptr,
+                                      &CreationParams::polygonData, nullptr, 32, 0},
+                      StoredValueCase{"PolygonBelow", 112, "1", nullptr,
+                                      &CreationParams::polygonData, nullptr, 3, 0},
+                      StoredValueCase{"SplineAbove", 111, "99", nullptr,
+                                      &CreationParams::splineData, nullptr, 10, 0},
+                      StoredValueCase{"SplineInRange", 111, "4", nullptr,
+                                      &CreationParams::splineData, nullptr, 4, 0},
+                      StoredValueCase{"Revolve", 121, "99", "5", &CreationParams::revoleData,
+                                      &CreationParams::revoleAngle, 32, 10},
+                      StoredValueCase{"Cone", 191, "2", "999", &CreationParams::coneData,
+                                      &CreationParams::coneRatio, 3, 300},
+                      StoredValueCase{"Cylinder", 192, "12", "450", &CreationParams::cylinderData,
+                                      &CreationParams::cylinderRatio, 12, 450}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
@@ -355,8 +353,8 @@ TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
         caption = d.caption();
         range1 = d.scrollRange(502);
         range2 = d.scrollRange(503);
-        viewsDisabled = !ws::IsWindowEnabled(ws::Window::Top)
-                        && !ws::IsWindowEnabled(ws::Window::Perspective);
+        viewsDisabled =
+            !ws::IsWindowEnabled(ws::Window::Top) && !ws::IsWindowEnabled(ws::Window::Perspective);
         d.click(2);
     };
     answer(capture);
@@ -469,11 +467,11 @@ TEST_F(DispatcherTest, SolidsAndEditsReturnToTheirFirstStage)
         int id;
         int16_t wait;
     };
-    for (Case c : {Case{190, EDIT_SPHERE_WAIT}, Case{193, EDIT_TETRAHEDRON_WAIT},
-                   Case{194, EDIT_HEXAHEDRON_WAIT}, Case{195, EDIT_OCTAHEDRON_WAIT},
-                   Case{196, EDIT_DODECAHEDRON_WAIT}, Case{197, EDIT_ICOSAHEDRON_WAIT},
-                   Case{125, EDIT_COPY_WAIT}, Case{126, EDIT_ROTATE_WAIT},
-                   Case{127, EDIT_SCALE_WAIT}}) {
+    for (Case c :
+         {Case{190, EDIT_SPHERE_WAIT}, Case{193, EDIT_TETRAHEDRON_WAIT},
+          Case{194, EDIT_HEXAHEDRON_WAIT}, Case{195, EDIT_OCTAHEDRON_WAIT},
+          Case{196, EDIT_DODECAHEDRON_WAIT}, Case{197, EDIT_ICOSAHEDRON_WAIT},
+          Case{125, EDIT_COPY_WAIT}, Case{126, EDIT_ROTATE_WAIT}, Case{127, EDIT_SCALE_WAIT}}) {
         SCOPED_TRACE(c.id);
         AppMode = MODE_LINE_WAIT;
         PickMode = PICK_VIEWPOINT_WAIT;

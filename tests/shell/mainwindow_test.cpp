@@ -23,9 +23,8 @@ protected:
     {
         ShellTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = fs::temp_directory_path()
-                     / (std::string("kestrix-main-") + info->name() + "-"
-                        + std::to_string(::getpid()));
+        directory_ = fs::temp_directory_path() / (std::string("kestrix-main-") + info->name() +
+                                                  "-" + std::to_string(::getpid()));
         fs::remove_all(directory_);
         fs::create_directories(directory_ / "config");
         previous_ = fs::current_path();
@@ -108,8 +107,7 @@ TEST_F(MainWindowTest, StartSetsUpControlsMenusAndScrollBars)
     EXPECT_EQ(ws::GetControlText(BUTTON_CANCEL), "ｷｬﾝｾﾙ");
     EXPECT_EQ(ws::GetControlText(BUTTON_UP), "▲");
     EXPECT_EQ(ws::GetControlText(CONTROL_VALUE), "    1");
-    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS),
-              "X = 000000 Y = 000000 Z = 000000  Objects:000");
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), "X = 000000 Y = 000000 Z = 000000  Objects:000");
     EXPECT_TRUE(visible(CONTROL_STATUS));
     for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
         EXPECT_FALSE(visible(id)) << id;
@@ -219,8 +217,7 @@ TEST_F(MainWindowTest, ProgramLoadsTheFileGivenOnTheCommandLine)
     EXPECT_EQ(runProgram((directory_ / "MODEL.PAT").string()), 0);
     EXPECT_EQ(store.figureCount, 1);
     EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{7, 9, 8}));
-    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS),
-              "X = 000000 Y = 000000 Z = 000000  Objects:001");
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), "X = 000000 Y = 000000 Z = 000000  Objects:001");
 }
 
 TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)

@@ -120,8 +120,8 @@ TEST_F(MenuStateTest, LockDuringLineDrawingLeavesConnectAndCommit)
     EXPECT_EQ(ws::GetFocus(), ws::Window::Top);  // given back
 
     unlockMenus();
-    for (int position : {TITLE_FILE, TITLE_CREATE, TITLE_EDIT, TITLE_SOLIDS, TITLE_SETTINGS,
-                         TITLE_RENDER})
+    for (int position :
+         {TITLE_FILE, TITLE_CREATE, TITLE_EDIT, TITLE_SOLIDS, TITLE_SETTINGS, TITLE_RENDER})
         EXPECT_EQ(title(position), ENABLED) << position;
     for (int id : {110, 111, 112, 113, 210, 211})
         EXPECT_EQ(item(id), ENABLED) << id;
@@ -182,11 +182,10 @@ TEST_F(MenuStateTest, ViewsAreEnabledOnlyByZeroOrOne)
 
 TEST(MenuTable, HoldsEveryCommandOnceUnderItsTitle)
 {
-    const int ids[] = {107, 100, 101, 103, 104, 106, 110, 111, 112, 113, 114, 120, 121,
-                       122, 123, 124, 125, 126, 127, 129, 131, 190, 191, 192, 193, 194,
-                       195, 196, 197, 210, 211, 174, 144, 156, 152, 153, 154, 155, 199,
-                       157, 158, 159, 200, 201, 202, 108, 141, 142, 140, 161, 162, 164,
-                       176};
+    const int ids[] = {107, 100, 101, 103, 104, 106, 110, 111, 112, 113, 114, 120, 121, 122,
+                       123, 124, 125, 126, 127, 129, 131, 190, 191, 192, 193, 194, 195, 196,
+                       197, 210, 211, 174, 144, 156, 152, 153, 154, 155, 199, 157, 158, 159,
+                       200, 201, 202, 108, 141, 142, 140, 161, 162, 164, 176};
     for (int id : ids)
         EXPECT_NE(resources::findMenuItem(id), nullptr) << id;
     EXPECT_EQ(resources::findMenuItem(130), nullptr);
