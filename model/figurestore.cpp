@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kestrix {
 
@@ -29,9 +30,9 @@ Figure* currentSlot()
 
 void clearFigure(Figure& f)
 {
-    std::fill(std::begin(f.x), std::end(f.x), int16_t{0});
-    std::fill(std::begin(f.y), std::end(f.y), int16_t{0});
-    std::fill(std::begin(f.z), std::end(f.z), int16_t{0});
+    std::memset(f.x, 0, sizeof f.x);
+    std::memset(f.y, 0, sizeof f.y);
+    std::memset(f.z, 0, sizeof f.z);
     f.lastIndex = 0;
     f.kind = FIGURE_EMPTY;
     f.selected = 0;
@@ -68,9 +69,9 @@ void createStore()
     store.undoFigure = 0;
     store.undoSavedKind = 0;
     std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
-    std::fill(std::begin(backupFigure.x), std::end(backupFigure.x), int16_t{0});
-    std::fill(std::begin(backupFigure.y), std::end(backupFigure.y), int16_t{0});
-    std::fill(std::begin(backupFigure.z), std::end(backupFigure.z), int16_t{0});
+    std::memset(backupFigure.x, 0, sizeof backupFigure.x);
+    std::memset(backupFigure.y, 0, sizeof backupFigure.y);
+    std::memset(backupFigure.z, 0, sizeof backupFigure.z);
 }
 
 void destroyStore()

@@ -17,13 +17,6 @@ char lowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -88,39 +81,12 @@ std::optional<std::string> keyOf(const std::string& line)
     return trim(t.substr(0, eq));
 }
 
-// The lines [begin, end) of the first section of that name, after its header.
-struct SectionRange {
-    size_t header = 0;
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-std::optional<SectionRange> findSection(const std::vector<std::string>& lines,
-                                        const std::string& section)
+std::string lowered(std::string text)
 {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string> name = sectionOf(lines[i]);
-        if (name && equalsIgnoringCase(*name, section)) {
-            size_t end = i + 1;
-            while (end < lines.size() && !sectionOf(lines[end])) {
-                ++end;
-            }
-            return SectionRange{i, i + 1, end};
-        }
+    for (char& c : text) {
+        c = lowerAscii(c);
     }
-    return std::nullopt;
-}
-
-std::optional<size_t> findKey(const std::vector<std::string>& lines, const SectionRange& range,
-                              const std::string& key)
-{
-    for (size_t i = range.begin; i < range.end; ++i) {
-        const std::optional<std::string> k = keyOf(lines[i]);
-        if (k && equalsIgnoringCase(*k, key)) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    return text;
 }
 
 std::string valueOf(const std::string& line)
@@ -133,23 +99,36 @@ std::string valueOf(const std::string& line)
     return value;
 }
 
-bool writeLinesSafely(const std::string& path, const std::vector<std::string>& lines)
-{
-    std::vector<uint8_t> bytes;
-    for (const std::string& line : lines) {
-        bytes.insert(bytes.end(), line.begin(), line.end());
-        bytes.push_back('\n');
-    }
-    return writeFileSafely(path, bytes) == WriteResult::Done;
-}
-
 }  // namespace
 
 ProfileDocument ProfileDocument::load(const std::string& path)
 {
     ProfileDocument document;
-    document.lines_ = readLines(path);
+    for (const std::string& line : readLines(path)) {
+        document.addLine(line);
+    }
     return document;
+}
+
+void ProfileDocument::addLine(const std::string& line)
+{
+    if (const std::optional<std::string> name = sectionOf(line)) {
+        sections_.push_back(Section{line, {}, {}, 0});
+        firstSection_.emplace(lowered(*name), sections_.size() - 1);
+        return;
+    }
+    if (sections_.empty()) {
+        preamble_.push_back(line);
+        return;
+    }
+    Section& section = sections_.back();
+    section.lines.push_back(line);
+    if (const std::optional<std::string> key = keyOf(line)) {
+        section.keys.emplace(lowered(*key), section.lines.size() - 1);
+    }
+    if (!trim(line).empty()) {
+        section.end = section.lines.size();
+    }
 }
 
 std::string ProfileDocument::get(const std::string& section, const std::string& key,
@@ -159,9 +138,12 @@ std::string ProfileDocument::get(const std::string& section, const std::string& 
         return std::string();
     }
     std::string value = defaultValue;
-    if (const std::optional<SectionRange> range = findSection(lines_, section)) {
-        if (const std::optional<size_t> line = findKey(lines_, *range, key)) {
-            value = valueOf(lines_[*line]);
+    const auto s = firstSection_.find(lowered(section));
+    if (s != firstSection_.end()) {
+        const Section& found = sections_[s->second];
+        const auto k = found.keys.find(lowered(key));
+        if (k != found.keys.end()) {
+            value = valueOf(found.lines[k->second]);
         }
     }
     if (value.size() > static_cast<size_t>(bufferSize - 1)) {
@@ -174,32 +156,60 @@ void ProfileDocument::set(const std::string& section, const std::string& key,
                           const std::string& value)
 {
     const std::string entry = key + "=" + value;
-    const std::optional<SectionRange> range = findSection(lines_, section);
-    if (!range) {
-        if (!lines_.empty() && !trim(lines_.back()).empty()) {
-            lines_.emplace_back();
+    const auto s = firstSection_.find(lowered(section));
+    if (s == firstSection_.end()) {
+        // A new section goes to the end of the file, after a blank line.
+        const std::string* lastLine = nullptr;
+        if (!sections_.empty()) {
+            const Section& last = sections_.back();
+            lastLine = last.lines.empty() ? &last.header : &last.lines.back();
+        } else if (!preamble_.empty()) {
+            lastLine = &preamble_.back();
         }
-        lines_.push_back("[" + section + "]");
-        lines_.push_back(entry);
+        if (lastLine != nullptr && !trim(*lastLine).empty()) {
+            addLine(std::string());
+        }
+        addLine("[" + section + "]");
+        addLine(entry);
         return;
     }
-    if (const std::optional<size_t> line = findKey(lines_, *range, key)) {
-        lines_[*line] = entry;
+    Section& found = sections_[s->second];
+    const auto k = found.keys.find(lowered(key));
+    if (k != found.keys.end()) {
+        found.lines[k->second] = entry;
         return;
     }
-    // After the section's last non-blank line, so blank lines before the next section stay.
-    size_t insertAt = range->begin;
-    for (size_t i = range->begin; i < range->end; ++i) {
-        if (!trim(lines_[i]).empty()) {
-            insertAt = i + 1;
+    // After the section's last non-blank line, so blank lines before the next section stay;
+    // only blank lines follow it, so no key changes its place.
+    found.lines.insert(found.lines.begin() + static_cast<std::ptrdiff_t>(found.end), entry);
+    found.keys.emplace(lowered(key), found.end);
+    ++found.end;
+}
+
+std::string ProfileDocument::text() const
+{
+    std::string out;
+    const auto put = [&](const std::string& line) {
+        out += line;
+        out += '\n';
+    };
+    for (const std::string& line : preamble_) {
+        put(line);
+    }
+    for (const Section& section : sections_) {
+        put(section.header);
+        for (const std::string& line : section.lines) {
+            put(line);
         }
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    return out;
 }
 
 bool ProfileDocument::save(const std::string& path) const
 {
-    return writeLinesSafely(path, lines_);
+    const std::string content = text();
+    return writeFileSafely(path, std::vector<uint8_t>(content.begin(), content.end())) ==
+           WriteResult::Done;
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,

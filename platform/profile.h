@@ -6,12 +6,14 @@
 // last key, a new section appended to the end of the file.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrix::platform {
 
 // A profile file held in memory. get and set behave exactly as the functions below do on the
-// file, so many keys can be read from one reading of the file and written with one safe write.
+// file, so many keys can be read from one reading of the file and written with one safe write;
+// both find their section and key without scanning the file.
 class ProfileDocument {
 public:
     // The file's lines; a missing or unreadable file gives an empty document.
@@ -22,11 +24,20 @@ public:
     void set(const std::string& section, const std::string& key, const std::string& value);
     // Writes a temporary file beside the target and renames it over the target.
     bool save(const std::string& path) const;
-
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The file's text as save writes it.
+    std::string text() const;
 
 private:
-    std::vector<std::string> lines_;
+    struct Section {
+        std::string header;                            // the "[name]" line as written
+        std::vector<std::string> lines;                // the lines up to the next header
+        std::unordered_map<std::string, size_t> keys;  // lower-case key -> its first line
+        size_t end = 0;  // one past the last non-blank line: where a new key goes
+    };
+    void addLine(const std::string& line);
+    std::vector<std::string> preamble_;  // lines before the first header
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> firstSection_;  // lower-case name -> section
 };
 
 // Copies the value of the key (or, when the file, section or key is missing, the default)

@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kSection = "Kestrix";
 constexpr const char* kFileName = "VELDRA.INI";
-// Every value the program writes fits; a longer value in an edited file is cut as the old
-// fixed buffer cut it.
-constexpr int kValueBufferSize = 80;
+// Holds every value the program writes, even "%f" of the largest double, so each comes back
+// as it was written.
+constexpr int kValueBufferSize = 400;
 // The viewpoint keys carry the number the figure loop ends with.
 constexpr int kViewPointIndex = MAX_FIGURES;
 

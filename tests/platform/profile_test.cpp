@@ -98,6 +98,10 @@ TEST_F(ProfileTest, FirstWriteCreatesTheFileAndLeavesNoTemporaryBehind)
         ++files;
     }
     EXPECT_EQ(files, 1);
+
+    writeFile("[Empty]\n");
+    EXPECT_TRUE(WritePrivateProfileString("Kestrix", "Txmin", "0", path_));
+    EXPECT_EQ(fileText(), "[Empty]\n\n[Kestrix]\nTxmin=0\n");
 }
 
 TEST_F(ProfileTest, WriteThatCannotHappenFailsAndKeepsTheOldFile)

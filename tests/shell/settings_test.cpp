@@ -172,7 +172,7 @@ TEST_F(SettingsTest, EveryValueComesBackAsItWasWritten)
         written.lights.on[i] = pick(0, 1);
     }
     written.viewPoint.eye = {-1234.5, 0.000001, 987654.25};
-    written.viewPoint.lookAt = {1.5, -2.25, 3.125};
+    written.viewPoint.lookAt = {-1e300, -2.25, 3.125};  // "%f" of -1e300 is 308 characters
     written.ambient = pick(-300, 300);
     written.creation = {pick(2, 10),   pick(3, 32),         pick(1, 50), pick(2, 32),
                         pick(10, 360), pick(-32768, 32767), pick(3, 32), pick(100, 300),
@@ -206,6 +206,7 @@ TEST_F(SettingsTest, EveryValueComesBackAsItWasWritten)
     EXPECT_EQ(scene.viewPoint.eye.z, 0.000001);
     EXPECT_EQ(scene.viewPoint.eye.y, 987654.25);
     EXPECT_EQ(scene.viewPoint.lookAt.z, -2.25);
+    EXPECT_EQ(scene.viewPoint.lookAt.x, -1e300);
     EXPECT_EQ(scene.ambient, written.ambient);
     EXPECT_EQ(scene.creation.psweepData, written.creation.psweepData);
     EXPECT_EQ(scene.creation.revoleAngle, written.creation.revoleAngle);

@@ -1,0 +1,125 @@
+// Random bytes as a pattern file, through the real load path into the store: a refused file
+// leaves the store exactly as it was; an accepted one adds exactly its records to free slots.
+#include "model/patternfile.h"
+#include "model/figurestore.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kestrix;
+
+namespace {
+
+void require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "pattern-file fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+// The store before the load, kept between runs (it is large).
+FigureStore& before()
+{
+    static const auto copy = std::make_unique<FigureStore>();
+    return *copy;
+}
+
+// Fills `used` slots spread over the table with small profiles, so that loads meet a store
+// that is partly full.
+void prepareStore(int used)
+{
+    createStore();
+    for (int n = 0; n < used; ++n) {
+        Figure& f = store.figures[(n * 37) % MAX_FIGURES];
+        f.setEntry(0, {static_cast<int16_t>(n), 1, 2});
+        f.setMarker(1, END_MARK);
+        f.lastIndex = 1;
+        f.kind = (n % 2 == 0) ? FIGURE_PROFILE : FIGURE_SURFACE;
+        f.selected = static_cast<int16_t>(n % 3 == 0);
+        ++store.figureCount;
+    }
+    store.currentFigure = static_cast<int16_t>(used % MAX_FIGURES);
+    store.singleSelect = static_cast<int16_t>(used % 2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    ws::testing::testWindowSystem().reset();
+    prepareStore(data[0] % (MAX_FIGURES + 1));
+    const std::vector<uint8_t> bytes(data + 1, data + size);
+    static const std::string path = "/tmp/kestrix-fuzz-" + std::to_string(getpid()) + ".PAT";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    before() = store;
+
+    const bool loaded = loadPatternFile(path);
+    const PatternFile parsed = parsePatternFile(bytes);
+    if (!loaded) {
+        require(std::memcmp(&before(), &store, sizeof(FigureStore)) == 0,
+                "a refused file changed the store");
+        require(ws::testing::testWindowSystem().messageBoxes.size() == 1,
+                "a refused file shows one message");
+        return 0;
+    }
+
+    require(parsed.ok(), "an accepted file parses");
+    require(store.figureCount == before().figureCount + parsed.count, "count of the store");
+    require(store.currentFigure == before().currentFigure, "currentFigure is kept");
+    require(store.singleSelect == before().singleSelect, "singleSelect is kept");
+    size_t next = 0;
+    int used = 0;
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        const Figure& was = before().figures[i];
+        const Figure& now = store.figures[i];
+        used += now.kind != FIGURE_EMPTY ? 1 : 0;
+        if (was.kind != FIGURE_EMPTY || now.kind == FIGURE_EMPTY) {
+            require(std::memcmp(&was, &now, sizeof(Figure)) == 0, "an untouched slot changed");
+            continue;
+        }
+        require(next < parsed.records.size(), "more slots filled than records");
+        const PatternRecord& rec = parsed.records[next++];
+        require(now.kind == rec.kind && now.lastIndex == rec.lastIndex && now.selected == 1,
+                "a loaded slot holds its record");
+        for (int e = 0; e <= rec.lastIndex; ++e) {
+            require(now.entry(e) == rec.entries[static_cast<size_t>(e)], "a loaded entry");
+        }
+    }
+    require(next == parsed.records.size(), "every record was loaded");
+    require(used == store.figureCount, "figureCount counts the slots in use");
+
+    // The records written again are the bytes they were read from.
+    std::vector<Figure> figures(parsed.records.size());
+    std::vector<const Figure*> pointers;
+    for (size_t r = 0; r < parsed.records.size(); ++r) {
+        Figure& f = figures[r];
+        const PatternRecord& rec = parsed.records[r];
+        for (int e = 0; e <= rec.lastIndex; ++e) {
+            f.setEntry(e, rec.entries[static_cast<size_t>(e)]);
+        }
+        f.lastIndex = rec.lastIndex;
+        f.kind = rec.kind;
+        pointers.push_back(&f);
+    }
+    const std::vector<uint8_t> again = encodePatternFile(pointers);
+    require(
+        again.size() <= bytes.size() && std::memcmp(again.data(), bytes.data(), again.size()) == 0,
+        "encoding the records gives their bytes back");
+    return 0;
+}
