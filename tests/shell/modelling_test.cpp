@@ -1,0 +1,228 @@
+// The modelling operations as the dispatcher runs them: the views' part is done by hand (the
+// clicks in the sketch entries, anchorPoint and cursorPoint), then the commit or execute
+// command goes to the main window.
+
+#include "shellfixture.h"
+
+#include "model/operations.h"
+#include "model/polygon.h"
+#include "resources/texts.h"
+#include "views/slice.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kestrix::testing {
+namespace {
+
+class ModellingCommandTest : public ShellTest {
+protected:
+    // The second click of a two-click operation, as the views enter it.
+    static void twoClicks(int16_t readyMode, ModelPoint first, ModelPoint second)
+    {
+        sketch.setEntry(0, first);
+        anchorPoint = first;
+        cursorPoint = second;
+        sketch.sketchCount = 1;
+        EditMode = readyMode;
+    }
+    static bool storeEquals(const std::vector<unsigned char>& bytes)
+    {
+        return std::memcmp(bytes.data(), static_cast<const void*>(&store), sizeof store) == 0;
+    }
+    static std::vector<unsigned char> storeBytes()
+    {
+        std::vector<unsigned char> bytes(sizeof store);
+        std::memcpy(bytes.data(), static_cast<const void*>(&store), sizeof store);
+        return bytes;
+    }
+    // What the slice command leaves and the views then do with their right clicks.
+    static void sliceRow(std::initializer_list<ModelPoint> clicks)
+    {
+        for (ModelPoint p : clicks) {
+            cursorPoint = p;
+            slicePlacePoint();
+        }
+    }
+};
+
+TEST_F(ModellingCommandTest, SolidIsBuiltOnExecuteAndTheModeWaitsForTheNext)
+{
+    command(190);
+    ASSERT_EQ(EditMode, EDIT_SPHERE_WAIT);
+    twoClicks(EDIT_SPHERE_READY, {0, 0, 0}, {100, 0, 0});
+    command(130);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_SURFACE);
+    EXPECT_EQ(f.lastIndex, 352);
+    EXPECT_EQ(f.entry(16), (ModelPoint{22, -5, -97}));
+    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(EditMode, EDIT_SPHERE_WAIT);
+}
+
+TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
+{
+    answer([](ScriptedDialog& d) { d.click(1); });
+    command(112);
+    ASSERT_EQ(AppMode, MODE_POLYGON_CENTRE);
+    anchorPoint = {10, 10, 4};
+    cursorPoint = {40, 30, 4};
+    AppMode = MODE_POLYGON_CORNER;
+    command(114);
+    const Figure& f = store.figures[0];
+    const int n = scene.creation.polygonData;
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.lastIndex, n + 1);
+    const std::vector<OutlinePoint> outline = polygonOutline(anchorPoint, cursorPoint, n);
+    for (int k = 0; k <= n; ++k)
+        EXPECT_EQ(f.x[k], outline[static_cast<size_t>(k)].x) << "vertex " << k;
+    EXPECT_EQ(f.x[n + 1], END_MARK);
+}
+
+TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    store.currentFigure = 0;
+    answer([](ScriptedDialog& d) { d.click(1); });
+    command(120);
+    ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
+    // The views copy the profile into the sketch on the left button.
+    for (int i = 0; i <= 3; ++i)
+        sketch.setEntry(i, store.figures[0].entry(i));
+    anchorPoint = sketch.entry(0);
+    cursorPoint = {0, 0, 50};
+    EditMode = EDIT_SWEEP_READY;
+    command(130);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    command(131);  // UNDO
+    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figures[0].x[3], END_MARK);
+
+    // A sweep off the coordinate range is refused whole.
+    store.figures[0].setEntry(1, {10, 0, 30000});
+    sketch.setEntry(1, {10, 0, 30000});
+    cursorPoint = {0, 0, 5000};
+    const std::vector<unsigned char> before = storeBytes();
+    EditMode = EDIT_SWEEP_READY;
+    command(130);
+    EXPECT_TRUE(storeEquals(before));
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back().text, texts::kCautionOutOfRange);
+}
+
+TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
+{
+    addProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
+    store.currentFigure = 0;
+    answer([](ScriptedDialog& d) { d.click(1); });
+    command(121);
+    ASSERT_EQ(EditMode, EDIT_REVOLVE);
+    cursorPoint = {0, 0, 0};
+    command(130);
+    const Figure& f = store.figures[0];
+    EXPECT_EQ(f.kind, FIGURE_SURFACE);
+    EXPECT_EQ(f.x[5], ROW_MARK);
+    EXPECT_EQ(f.lastIndex, 37);
+    command(131);
+    EXPECT_EQ(f.kind, FIGURE_PROFILE);
+    EXPECT_EQ(f.x[5], END_MARK);
+    EXPECT_EQ(f.lastIndex, 6);
+}
+
+TEST_F(ModellingCommandTest, SliceBecomesASurfaceOnlyWhenARowWasAdded)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    store.currentFigure = 0;
+    command(122);
+    ASSERT_EQ(EditMode, EDIT_SLICE);
+    sliceRow({{0, 0, 5}, {10, 0, 5}, {20, 0, 5}});
+    command(130);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(store.figures[0].lastIndex, 8);
+
+    // After UNDO the profile's lastIndex is one past its end mark; a row placed and taken
+    // back leaves a profile.
+    command(131);
+    ASSERT_EQ(store.figures[0].lastIndex, 4);
+    command(122);
+    sliceRow({{0, 0, 9}, {10, 0, 9}, {20, 0, 9}});
+    sliceStepBack();
+    sliceStepBack();
+    sliceStepBack();
+    command(130);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figures[0].x[3], END_MARK);
+}
+
+TEST_F(ModellingCommandTest, EverySliceStartsWithNoRows)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    addProfile(1, {{0, 5, 0}, {10, 5, 0}});
+    store.currentFigure = 0;
+    command(122);
+    sliceRow({{0, 0, 5}, {10, 0, 5}});
+    command(130);
+    store.currentFigure = 1;
+    command(122);
+    sliceRow({{0, 5, 5}, {10, 5, 5}});
+    const Figure& f = store.figures[1];
+    EXPECT_EQ(f.x[2], ROW_MARK);
+    EXPECT_EQ(f.entry(3), (ModelPoint{0, 5, 5}));
+    EXPECT_EQ(f.x[5], END_MARK);
+}
+
+TEST_F(ModellingCommandTest, EditsRunOnExecute)
+{
+    addProfile(0, {{100, 0, 0}, {0, 0, 0}});
+    store.currentFigure = 0;
+    store.singleSelect = 1;
+
+    command(126);  // rotate about C1 = (0, 0, 0) from C0 toward P
+    sketch.setEntry(0, {100, 0, 0});
+    sketch.setEntry(1, {0, 0, 0});
+    sketch.sketchCount = 2;
+    cursorPoint = {0, 100, 0};
+    EditMode = EDIT_ROTATE_READY;
+    command(130);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
+    EXPECT_EQ(EditMode, EDIT_ROTATE_WAIT);
+
+    command(127);  // scale about C0 = (0, 0, 0): Y doubled
+    sketch.setEntry(0, {0, 0, 0});
+    sketch.setEntry(1, {0, 10, 0});
+    cursorPoint = {0, 20, 0};
+    EditMode = EDIT_SCALE_READY;
+    command(130);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 200, 0}));
+
+    command(125);  // copy by (5, 0, 0)
+    twoClicks(EDIT_COPY_READY, {0, 0, 0}, {5, 0, 0});
+    command(130);
+    EXPECT_EQ(store.figures[1].entry(0), (ModelPoint{5, 200, 0}));
+    EXPECT_EQ(store.figureCount, 2);
+
+    command(123);  // move by (0, 0, 7)
+    twoClicks(EDIT_MOVE_READY, {0, 0, 0}, {0, 0, 7});
+    command(130);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 200, 7}));
+}
+
+TEST_F(ModellingCommandTest, MovePointMovesTheChosenPointAndChoosesItAgain)
+{
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}});
+    store.currentFigure = 0;
+    command(124);
+    ASSERT_EQ(EditMode, EDIT_MOVE_POINT);
+    EXPECT_EQ(pointIndex, 0);
+    EXPECT_EQ(anchorPoint, (ModelPoint{0, 0, 0}));
+    cursorPoint = {3, 4, 5};
+    command(130);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{3, 4, 5}));
+    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{3, 4, 5}));
+    EXPECT_EQ(EditMode, EDIT_MOVE_POINT);  // command 133 started it again
+    EXPECT_EQ(anchorPoint, (ModelPoint{3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace kestrix::testing
