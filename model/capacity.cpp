@@ -31,9 +31,15 @@ int16_t saturateToInt16(double value)
     return static_cast<int16_t>(value);
 }
 
-double roundHalfAway(double value) { return std::round(value); }
+double roundHalfAway(double value)
+{
+    return std::round(value);
+}
 
-bool fitsInt16(double value) { return value >= -32768.0 && value <= 32767.0; }
+bool fitsInt16(double value)
+{
+    return value >= -32768.0 && value <= 32767.0;
+}
 
 bool isStorable(double x, double y, double z)
 {
@@ -46,8 +52,7 @@ void showRefusal(Refusal why)
         return;
     soundCue(-1);
     ws::MessageBox(ws::GetFocus(),
-                   why == Refusal::TooLong ? texts::kCautionFigureFull
-                                           : texts::kCautionOutOfRange,
+                   why == Refusal::TooLong ? texts::kCautionFigureFull : texts::kCautionOutOfRange,
                    texts::kCautionCaption, ws::MB_ICONEXCLAMATION | ws::MB_OK);
 }
 
@@ -98,8 +103,8 @@ Refusal FigureDraft::check() const
     if (intermediateFailed_)
         return Refusal::OutOfRange;
     for (const Entry& entry : entries_) {
-        if (entry.set && entry.marker == 0
-            && !isStorable(entry.point.x, entry.point.y, entry.point.z))
+        if (entry.set && entry.marker == 0 &&
+            !isStorable(entry.point.x, entry.point.y, entry.point.z))
             return Refusal::OutOfRange;
     }
     return Refusal::None;
@@ -115,10 +120,9 @@ void FigureDraft::writeTo(Figure& figure) const
         if (entry.marker != 0) {
             figure.setMarker(static_cast<int>(i), entry.marker);
         } else {
-            figure.setEntry(static_cast<int>(i),
-                            {static_cast<int16_t>(entry.point.x),
-                             static_cast<int16_t>(entry.point.y),
-                             static_cast<int16_t>(entry.point.z)});
+            figure.setEntry(static_cast<int>(i), {static_cast<int16_t>(entry.point.x),
+                                                  static_cast<int16_t>(entry.point.y),
+                                                  static_cast<int16_t>(entry.point.z)});
         }
     }
 }

@@ -20,7 +20,10 @@ namespace {
 constexpr int kButtonUp = 300;
 constexpr int kButtonDown = 301;
 
-bool isMarker(int16_t x) { return x == END_MARK || x == ROW_MARK; }
+bool isMarker(int16_t x)
+{
+    return x == END_MARK || x == ROW_MARK;
+}
 
 // A target of an edit: selected or current as the selection mode says, and in use.
 bool isEditTarget(int index)
@@ -66,9 +69,9 @@ bool transformTargets(Transform transform)
         }
     }
     for (const Change& change : changes) {
-        store.figures[change.figure].setEntry(
-            change.entry, {static_cast<int16_t>(change.point.x), static_cast<int16_t>(change.point.y),
-                           static_cast<int16_t>(change.point.z)});
+        store.figures[change.figure].setEntry(change.entry, {static_cast<int16_t>(change.point.x),
+                                                             static_cast<int16_t>(change.point.y),
+                                                             static_cast<int16_t>(change.point.z)});
     }
     return true;
 }
@@ -77,8 +80,9 @@ bool transformTargets(Transform transform)
 
 int lastVisitedEntry(const Figure& figure)
 {
-    return figure.lastIndex < 0 ? -1 : (figure.lastIndex < MAX_ENTRIES ? figure.lastIndex
-                                                                        : MAX_ENTRIES - 1);
+    return figure.lastIndex < 0
+               ? -1
+               : (figure.lastIndex < MAX_ENTRIES ? figure.lastIndex : MAX_ENTRIES - 1);
 }
 
 int16_t lastPointIndex(const Figure& figure)
@@ -182,7 +186,7 @@ bool rotateTargets()
     const ModelPoint c1 = sketch.entry(1);
     const Vec3d r{double(c0.x) - c1.x, double(c0.y) - c1.y, double(c0.z) - c1.z};
     const Vec3d d{double(cursorPoint.x) - c1.x, double(cursorPoint.y) - c1.y,
-                 double(cursorPoint.z) - c1.z};
+                  double(cursorPoint.z) - c1.z};
     const auto zero = [](Vec3d v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
     if (c0 == cursorPoint || zero(d) || zero(r)) {
         cautionMessage(1);
@@ -190,7 +194,8 @@ bool rotateTargets()
     }
     const Rotation rotation = rotationBetween(r, d, focusedViewAxis());
     return transformTargets([&](ModelPoint p) {
-        const Vec3d q = rotation.apply({double(p.x) - c1.x, double(p.y) - c1.y, double(p.z) - c1.z});
+        const Vec3d q =
+            rotation.apply({double(p.x) - c1.x, double(p.y) - c1.y, double(p.z) - c1.z});
         return ExactPoint{roundHalfAway(c1.x + q.x), roundHalfAway(c1.y + q.y),
                           roundHalfAway(c1.z + q.z)};
     });
@@ -206,8 +211,8 @@ bool scaleTargets()
     const int bx = cursorPoint.x - c0.x;
     const int by = cursorPoint.y - c0.y;
     const int bz = cursorPoint.z - c0.z;
-    if ((ax == bx && ay == by && az == bz) || (ax == 0 && ay == 0 && az == 0)
-        || (bx == 0 && by == 0 && bz == 0)) {
+    if ((ax == bx && ay == by && az == bz) || (ax == 0 && ay == 0 && az == 0) ||
+        (bx == 0 && by == 0 && bz == 0)) {
         cautionMessage(1);
         return false;
     }

@@ -13,20 +13,35 @@ ModelPoint workPoint;
 
 namespace {
 
-double dot(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(Vec3d a, Vec3d b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3d cross(Vec3d a, Vec3d b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double length(Vec3d a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+double length(Vec3d a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
 
-Vec3d scaled(Vec3d a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+Vec3d scaled(Vec3d a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
 
-bool isZero(Vec3d a) { return a.x == 0.0 && a.y == 0.0 && a.z == 0.0; }
+bool isZero(Vec3d a)
+{
+    return a.x == 0.0 && a.y == 0.0 && a.z == 0.0;
+}
 
-double clampCosine(double c) { return std::clamp(c, -1.0, 1.0); }
+double clampCosine(double c)
+{
+    return std::clamp(c, -1.0, 1.0);
+}
 
 // The signed angle from the reference 2-vector (s, t) to the target (p, q). The sign test
 // builds a unit vector u from the reference and takes the angle as negative when the target
@@ -65,7 +80,10 @@ double planeAngle(double s, double t, double p, double q)
 }
 
 // Turns phi (degrees) by a half turn toward zero.
-double halfTurnTowardZero(double phi) { return phi < 0.0 ? phi + 180.0 : phi - 180.0; }
+double halfTurnTowardZero(double phi)
+{
+    return phi < 0.0 ? phi + 180.0 : phi - 180.0;
+}
 
 // Row-vector rotation matrices in the three coordinate planes.
 void planeRotation(double angle, int first, int second, double m[16])
@@ -88,12 +106,12 @@ Vec3d roundedSum(Vec3d c, Vec3d q)
 Vec3d axisVector(ViewAxis axis)
 {
     switch (axis) {
-    case ViewAxis::Z:
-        return {0, 0, 1};
-    case ViewAxis::Y:
-        return {0, 1, 0};
-    case ViewAxis::X:
-        break;
+        case ViewAxis::Z:
+            return {0, 0, 1};
+        case ViewAxis::Y:
+            return {0, 1, 0};
+        case ViewAxis::X:
+            break;
     }
     return {1, 0, 0};
 }
@@ -103,18 +121,24 @@ Vec3d axisVector(ViewAxis axis)
 ViewAxis focusedViewAxis()
 {
     switch (ws::GetFocus()) {
-    case ws::Window::Front:
-        return ViewAxis::Y;
-    case ws::Window::Side:
-        return ViewAxis::X;
-    default:
-        return ViewAxis::Z;
+        case ws::Window::Front:
+            return ViewAxis::Y;
+        case ws::Window::Side:
+            return ViewAxis::X;
+        default:
+            return ViewAxis::Z;
     }
 }
 
-double degreesToRadians(double degrees) { return degrees * 0.005555555555555556 * 3.1415926536; }
+double degreesToRadians(double degrees)
+{
+    return degrees * 0.005555555555555556 * 3.1415926536;
+}
 
-double radiansToDegrees(double radians) { return radians * 180.0 * 0.3183098861827565; }
+double radiansToDegrees(double radians)
+{
+    return radians * 180.0 * 0.3183098861827565;
+}
 
 bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis)
 {
@@ -126,18 +150,18 @@ bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis
     double ny = y;
     double nz = z;
     switch (axis) {
-    case ViewAxis::Z:
-        nx = x * std::cos(a) + y * std::sin(a);
-        ny = -x * std::sin(a) + y * std::cos(a);
-        break;
-    case ViewAxis::Y:
-        nx = x * std::cos(a) - z * std::sin(a);
-        nz = x * std::sin(a) + z * std::cos(a);
-        break;
-    case ViewAxis::X:
-        nz = z * std::cos(a) - y * std::sin(a);
-        ny = z * std::sin(a) + y * std::cos(a);
-        break;
+        case ViewAxis::Z:
+            nx = x * std::cos(a) + y * std::sin(a);
+            ny = -x * std::sin(a) + y * std::cos(a);
+            break;
+        case ViewAxis::Y:
+            nx = x * std::cos(a) - z * std::sin(a);
+            nz = x * std::sin(a) + z * std::cos(a);
+            break;
+        case ViewAxis::X:
+            nz = z * std::cos(a) - y * std::sin(a);
+            ny = z * std::sin(a) + y * std::cos(a);
+            break;
     }
     const double rx = std::trunc(nx) + centre.x;
     const double ry = std::trunc(ny) + centre.y;
@@ -172,8 +196,8 @@ void orientPoint(Vec3d d, Vec3d r, Vec3d c, Vec3d& p)
     const bool directionOffXY = dn.x != 0.0 || dn.y != 0.0;
 
     // Plane angles from the reference to the direction.
-    double theta1 = referenceOffXY ? planeAngle(rn.x, rn.y, dn.x, dn.y)
-                                   : planeAngle(0.0, 1.0, dn.x, dn.y);
+    double theta1 =
+        referenceOffXY ? planeAngle(rn.x, rn.y, dn.x, dn.y) : planeAngle(0.0, 1.0, dn.x, dn.y);
     double theta2 = (rn.x != 0.0 || rn.z != 0.0) ? planeAngle(rn.x, rn.z, dn.x, dn.z)
                                                  : planeAngle(1.0, 0.0, dn.x, dn.z);
     double theta3 = (rn.y != 0.0 || rn.z != 0.0) ? planeAngle(rn.y, rn.z, dn.y, dn.z)
@@ -263,8 +287,8 @@ Rotation rotationBetween(Vec3d r, Vec3d d, ViewAxis viewAxis)
     const double skew[3][3] = {{0, -k.z, k.y}, {k.z, 0, -k.x}, {-k.y, k.x, 0}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            rotation.m[i][j] = (i == j ? cosine : 0.0) + sine * skew[i][j]
-                               + (1.0 - cosine) * kv[i] * kv[j];
+            rotation.m[i][j] =
+                (i == j ? cosine : 0.0) + sine * skew[i][j] + (1.0 - cosine) * kv[i] * kv[j];
     return rotation;
 }
 

@@ -34,7 +34,7 @@ void placeOriented(FigureDraft& draft, int index, const SolidFrame& frame, Vec3d
 
 // Point i of a ring of radius `radius` around the axis at depth `depth` below the anchor.
 Vec3d ringPoint(const SolidFrame& frame, double radius, double start, double step, double offset,
-               int i, double depth)
+                int i, double depth)
 {
     const double u = degreesToRadians(start + i * step - offset);
     return {frame.anchor.x + radius * std::cos(u), frame.anchor.y + radius * std::sin(u),
@@ -85,12 +85,11 @@ bool storeSolid(int lastIndex, Build build)
     SolidFrame frame;
     frame.anchorPoint = anchorPoint;
     frame.anchor = {double(anchorPoint.x), double(anchorPoint.y), double(anchorPoint.z)};
-    frame.direction = {double(cursorPoint.x) - anchorPoint.x,
-                       double(cursorPoint.y) - anchorPoint.y,
+    frame.direction = {double(cursorPoint.x) - anchorPoint.x, double(cursorPoint.y) - anchorPoint.y,
                        double(cursorPoint.z) - anchorPoint.z};
-    frame.len = std::sqrt(frame.direction.x * frame.direction.x
-                          + frame.direction.y * frame.direction.y
-                          + frame.direction.z * frame.direction.z);
+    frame.len =
+        std::sqrt(frame.direction.x * frame.direction.x + frame.direction.y * frame.direction.y +
+                  frame.direction.z * frame.direction.z);
 
     FigureDraft draft(lastIndex);
     build(draft, frame);
@@ -201,15 +200,15 @@ bool buildTetrahedron()
         const double alpha = 2.0943951024;
         const double sinAlpha = std::sin(alpha);
         const double oneMinusCos = 1.0 - std::cos(alpha);
-        const double side =
-            frame.len * std::sqrt(sinAlpha * sinAlpha + oneMinusCos * oneMinusCos);
+        const double side = frame.len * std::sqrt(sinAlpha * sinAlpha + oneMinusCos * oneMinusCos);
         const double radius = 0.5 * side;
         const double depth = std::sqrt(3.0) * radius;
         for (int i = 0; i < 4; ++i)
             draft.setPoint(i, frame.anchorPoint);
         draft.setMarker(4, ROW_MARK);
         for (int i = 0; i < 3; ++i)
-            placeOriented(draft, 5 + i, frame, ringPoint(frame, radius, 0.0, 120.0, 90.0, i, depth));
+            placeOriented(draft, 5 + i, frame,
+                          ringPoint(frame, radius, 0.0, 120.0, 90.0, i, depth));
         draft.repeat(8, 5);
         draft.setMarker(9, END_MARK);
     });
@@ -263,7 +262,8 @@ bool buildDodecahedron()
         // The lower and the upper pentagon.
         for (int e = 0; e < 5; ++e) {
             const double lower = degreesToRadians(72.0 * e - 90.0);
-            v[e] = {a.x + rho * std::cos(lower), a.y - rho * std::sin(lower), a.z - 2.0 * frame.len};
+            v[e] = {a.x + rho * std::cos(lower), a.y - rho * std::sin(lower),
+                    a.z - 2.0 * frame.len};
             const double upper = degreesToRadians(72.0 * e - 54.0);
             v[15 + e] = {a.x + rho * std::cos(upper), a.y - rho * std::sin(upper), a.z};
         }
@@ -304,9 +304,9 @@ bool buildIcosahedron()
         w[11] = {a.x, a.y, a.z - 2.0 * frame.len};
         const double tilt = 0.5235987756;
         const Vec3d q1{a.x + frame.len * std::cos(-tilt), a.y,
-                      a.z - frame.len + frame.len * std::sin(-tilt)};
+                       a.z - frame.len + frame.len * std::sin(-tilt)};
         const Vec3d q2{a.x + frame.len * std::cos(tilt), a.y,
-                      a.z - frame.len + frame.len * std::sin(tilt)};
+                       a.z - frame.len + frame.len * std::sin(tilt)};
         w[1] = q1;
         w[6] = turnedAboutAxis(draft, frame, q2, 36.0);
         for (int e = 1; e <= 4; ++e) {

@@ -198,10 +198,9 @@ bool sweepProfile()
     double oz = dz;
     for (int r = 0; r < steps; ++r) {
         for (int j = 0; j < c; ++j) {
-            draft.setPoint((r + 1) * c + j + 1,
-                           ExactPoint{std::trunc(ox) + sketch.sketchX[j],
-                                      std::trunc(oy) + sketch.sketchY[j],
-                                      std::trunc(oz) + sketch.sketchZ[j]});
+            draft.setPoint((r + 1) * c + j + 1, ExactPoint{std::trunc(ox) + sketch.sketchX[j],
+                                                           std::trunc(oy) + sketch.sketchY[j],
+                                                           std::trunc(oz) + sketch.sketchZ[j]});
         }
         ox += dx;
         oy += dy;

@@ -41,7 +41,8 @@ template <typename DrawRow>
 void markRows(ws::Point centre, DrawRow drawRow)
 {
     for (int i = 0; i < 5; ++i)
-        drawRow(ws::Point{centre.x - 2, centre.y - 2 + i}, ws::Point{centre.x + 2, centre.y - 2 + i});
+        drawRow(ws::Point{centre.x - 2, centre.y - 2 + i},
+                ws::Point{centre.x + 2, centre.y - 2 + i});
 }
 
 ws::Point projected(ModelPoint p)
@@ -55,14 +56,14 @@ ws::Point projected(ModelPoint p)
 ws::Pen penFor(int figure)
 {
     switch (figure) {
-    case FIGURE_NUMBER_EXTRA:
-        return extraPen;
-    case FIGURE_NUMBER_LOOK_AT:
-        return lookAtPen;
-    case FIGURE_NUMBER_EYE:
-        return eyePen;
-    default:
-        break;
+        case FIGURE_NUMBER_EXTRA:
+            return extraPen;
+        case FIGURE_NUMBER_LOOK_AT:
+            return lookAtPen;
+        case FIGURE_NUMBER_EYE:
+            return eyePen;
+        default:
+            break;
     }
     if (store.singleSelect == 1)
         return figure == store.currentFigure ? selectedPen : figurePen;
@@ -74,12 +75,12 @@ ws::Pen penFor(int figure)
 ws::Point viewPointOf(ModelPoint p, ViewKind kind)
 {
     switch (kind) {
-    case VIEW_FRONT:
-        return {p.x, p.z};
-    case VIEW_SIDE:
-        return {p.y, p.z};
-    default:
-        return {p.x, p.y};
+        case VIEW_FRONT:
+            return {p.x, p.z};
+        case VIEW_SIDE:
+            return {p.y, p.z};
+        default:
+            return {p.x, p.y};
     }
 }
 

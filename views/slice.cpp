@@ -26,7 +26,10 @@ Figure* sliceFigure()
 
 // Entry k of row r in the figure: rows after the first start one entry later, after the
 // row marker.
-int rowEntry(int r, int k, int length) { return r * length + k + (r > 0 ? 1 : 0); }
+int rowEntry(int r, int k, int length)
+{
+    return r * length + k + (r > 0 ? 1 : 0);
+}
 
 // The point whose new position is placed next: point sketchCount of the last row.
 ModelPoint nextAnchor(const Figure& figure, int length)
@@ -68,8 +71,7 @@ void slicePlacePoint()
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0)
         return;
-    if (!rowFits(sliceRows, length) || sketch.sketchCount < 0
-        || sketch.sketchCount >= length) {
+    if (!rowFits(sliceRows, length) || sketch.sketchCount < 0 || sketch.sketchCount >= length) {
         showRefusal(Refusal::TooLong);
         return;
     }
@@ -184,6 +186,9 @@ void drawSliceMarks(ws::DC& dc, ViewKind kind)
     drawRubberSegment(anchorPoint, cursorPoint, dc, rubberPen, kind);
 }
 
-void setSliceMenuUnlocker(MenuUnlocker unlocker) { menuUnlocker = unlocker; }
+void setSliceMenuUnlocker(MenuUnlocker unlocker)
+{
+    menuUnlocker = unlocker;
+}
 
 }  // namespace kestrix

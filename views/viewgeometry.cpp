@@ -21,18 +21,18 @@ int truncToInt(double value)
 void viewOrigins(ViewKind kind, int& horizontal, int& vertical)
 {
     switch (kind) {
-    case VIEW_FRONT:
-        horizontal = viewState.originX;
-        vertical = viewState.originZ;
-        break;
-    case VIEW_SIDE:
-        horizontal = viewState.originY;
-        vertical = viewState.originZ;
-        break;
-    default:
-        horizontal = viewState.originX;
-        vertical = viewState.originY;
-        break;
+        case VIEW_FRONT:
+            horizontal = viewState.originX;
+            vertical = viewState.originZ;
+            break;
+        case VIEW_SIDE:
+            horizontal = viewState.originY;
+            vertical = viewState.originZ;
+            break;
+        default:
+            horizontal = viewState.originX;
+            vertical = viewState.originY;
+            break;
     }
 }
 
@@ -46,14 +46,14 @@ int16_t toCoordinate(double value)
 ws::Window windowOfView(ViewKind kind)
 {
     switch (kind) {
-    case VIEW_TOP:
-        return ws::Window::Top;
-    case VIEW_FRONT:
-        return ws::Window::Front;
-    case VIEW_SIDE:
-        return ws::Window::Side;
-    case VIEW_PERSPECTIVE:
-        return ws::Window::Perspective;
+        case VIEW_TOP:
+            return ws::Window::Top;
+        case VIEW_FRONT:
+            return ws::Window::Front;
+        case VIEW_SIDE:
+            return ws::Window::Side;
+        case VIEW_PERSPECTIVE:
+            return ws::Window::Perspective;
     }
     return ws::Window::None;
 }
@@ -61,16 +61,16 @@ ws::Window windowOfView(ViewKind kind)
 int16_t viewKindOf(ws::Window window)
 {
     switch (window) {
-    case ws::Window::Top:
-        return VIEW_TOP;
-    case ws::Window::Front:
-        return VIEW_FRONT;
-    case ws::Window::Side:
-        return VIEW_SIDE;
-    case ws::Window::Perspective:
-        return VIEW_PERSPECTIVE;
-    default:
-        return 0;
+        case ws::Window::Top:
+            return VIEW_TOP;
+        case ws::Window::Front:
+            return VIEW_FRONT;
+        case ws::Window::Side:
+            return VIEW_SIDE;
+        case ws::Window::Perspective:
+            return VIEW_PERSPECTIVE;
+        default:
+            return 0;
     }
 }
 
@@ -144,8 +144,8 @@ ViewCoords pointerToModel(ViewKind kind, int px, int py, int width, int height)
     const double dy = -(py - height / 2);
     const double shorter = std::min(width, height);
     const double scale = 2.0 * viewState.viewHalfExtent / shorter;
-    const double ratio = width == height ? double(height) / width
-                                         : double(std::max(width, height)) / shorter;
+    const double ratio =
+        width == height ? double(height) / width : double(std::max(width, height)) / shorter;
     double mh = dx * scale;
     double mv = dy * scale;
     const int g = viewState.gridStep;

@@ -19,8 +19,13 @@ TEST(Conversion, SaturatesAndNeverHasUndefinedBehaviour)
         double value;
         int16_t expected;
     } cases[] = {
-        {-2.7, -2}, {2.7, 2}, {32767.9, 32767}, {1e9, 32767}, {-32768.5, -32768},
-        {-1e300, -32768}, {std::numeric_limits<double>::infinity(), 32767},
+        {-2.7, -2},
+        {2.7, 2},
+        {32767.9, 32767},
+        {1e9, 32767},
+        {-32768.5, -32768},
+        {-1e300, -32768},
+        {std::numeric_limits<double>::infinity(), 32767},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cases)
@@ -161,16 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
                         cursorPoint = {-20000, 0, 0};
                     },
                     revolveProfile, texts::kCautionOutOfRange},
-        RefusedCase{"SphereOutOfRange", [] { twoClicks({30000, 0, 0}, {30000, 5000, 0}); },
+        RefusedCase{"SphereOutOfRange",
+                    [] {
+                        twoClicks({30000, 0, 0}, {30000, 5000, 0});
+                    },
                     buildSphere, texts::kCautionOutOfRange},
         RefusedCase{"CylinderOutOfRange",
-                    [] { twoClicks({32500, 0, 0}, {32500, 0, 3000}); }, buildCylinder,
-                    texts::kCautionOutOfRange},
+                    [] {
+                        twoClicks({32500, 0, 0}, {32500, 0, 3000});
+                    },
+                    buildCylinder, texts::kCautionOutOfRange},
         // The far vertex would fit, but the local row does not fit the 16-bit workPoint.
         RefusedCase{"OctahedronWhoseRowLeavesSixteenBits",
-                    [] { twoClicks({0, 0, -10000}, {0, 0, 5000}); }, buildOctahedron,
-                    texts::kCautionOutOfRange},
-        RefusedCase{"IcosahedronOutOfRange", [] { twoClicks({-32000, 0, 0}, {-31000, 0, 0}); },
+                    [] {
+                        twoClicks({0, 0, -10000}, {0, 0, 5000});
+                    },
+                    buildOctahedron, texts::kCautionOutOfRange},
+        RefusedCase{"IcosahedronOutOfRange",
+                    [] {
+                        twoClicks({-32000, 0, 0}, {-31000, 0, 0});
+                    },
                     buildIcosahedron, texts::kCautionOutOfRange},
         RefusedCase{"MoveOutOfRange",
                     [] {
@@ -235,16 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
                         cursorPoint = {10000, 100, 0};
                     },
                     storePolygon, texts::kCautionOutOfRange},
-        RefusedCase{"SplineOntoTheRowMarker",
-                    [] {
-                        const ModelPoint clicks[3] = {{-30002, 0, 0}, {-29998, 0, 0}, {-29998, 0, 0}};
-                        for (int i = 0; i < 3; ++i)
-                            store.figures[0].setEntry(i, clicks[i]);
-                        sketch.sketchCount = 3;
-                        store.currentFigure = 0;
-                        scene.creation.splineData = 2;
-                    },
-                    buildOpenSpline, texts::kCautionOutOfRange}),
+        RefusedCase{
+            "SplineOntoTheRowMarker",
+            [] {
+                const ModelPoint clicks[3] = {{-30002, 0, 0}, {-29998, 0, 0}, {-29998, 0, 0}};
+                for (int i = 0; i < 3; ++i)
+                    store.figures[0].setEntry(i, clicks[i]);
+                sketch.sketchCount = 3;
+                store.currentFigure = 0;
+                scene.creation.splineData = 2;
+            },
+            buildOpenSpline, texts::kCautionOutOfRange}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 void putSurface(int f)
 {
     Figure& figure = store.figures[f];
-    const ModelPoint rows[6] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {0, 5, 9}, {10, 5, 9}, {20, 5, 9}};
+    const ModelPoint rows[6] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0},
+                                {0, 5, 9}, {10, 5, 9}, {20, 5, 9}};
     for (int i = 0; i < 3; ++i)
         figure.setEntry(i, rows[i]);
     figure.setMarker(3, ROW_MARK);
@@ -201,7 +202,7 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
             auto inPlane = [&](int16_t fixed) {
                 const int16_t u = static_cast<int16_t>(coordinate(random));
                 const int16_t v = static_cast<int16_t>(coordinate(random));
-                return plane == 0 ? ModelPoint{u, v, fixed}
+                return plane == 0   ? ModelPoint{u, v, fixed}
                        : plane == 1 ? ModelPoint{u, fixed, v}
                                     : ModelPoint{fixed, u, v};
             };
@@ -218,7 +219,8 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
             setClicks(c0, c1, p);
             ASSERT_TRUE(rotateTargets()) << "seed " << seed;
             const ModelPoint q = store.figures[0].entry(0);
-            const double r = std::hypot(double(c0.x - c1.x), double(c0.y - c1.y), double(c0.z - c1.z));
+            const double r =
+                std::hypot(double(c0.x - c1.x), double(c0.y - c1.y), double(c0.z - c1.z));
             const double d = std::hypot(double(p.x - c1.x), double(p.y - c1.y), double(p.z - c1.z));
             EXPECT_NEAR(q.x, c1.x + (p.x - c1.x) * r / d, 1.0) << "seed " << seed << " case " << k;
             EXPECT_NEAR(q.y, c1.y + (p.y - c1.y) * r / d, 1.0) << "seed " << seed << " case " << k;

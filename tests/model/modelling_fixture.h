@@ -19,7 +19,10 @@
 
 namespace kestrix::testing {
 
-inline ws::testing::TestWindowSystem& tws() { return ws::testing::testWindowSystem(); }
+inline ws::testing::TestWindowSystem& tws()
+{
+    return ws::testing::testWindowSystem();
+}
 
 inline void resetModel()
 {
@@ -58,8 +61,7 @@ inline void putProfile(int f, const std::vector<ModelPoint>& points)
 // A byte copy of the store and the sketch buffer.
 class StoreSnapshot {
 public:
-    StoreSnapshot()
-        : store_(sizeof store), sketch_(sizeof sketch)
+    StoreSnapshot() : store_(sizeof store), sketch_(sizeof sketch)
     {
         std::memcpy(store_.data(), static_cast<const void*>(&store), sizeof store);
         std::memcpy(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch);
@@ -70,8 +72,7 @@ public:
     }
     bool sketchUnchanged() const
     {
-        return std::memcmp(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch)
-               == 0;
+        return std::memcmp(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch) == 0;
     }
 
 private:

@@ -57,17 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Top: x' = x cos a + y sin a, y' = -x sin a + y cos a (Z kept).
         TurnCase{"TopQuarter", ws::Window::Top, {100, 0, 7}, {0, 0, 0}, 90.0, {0, -100, 7}},
         TurnCase{"TopSphereRow", ws::Window::Top, {23, 0, -97}, {0, 0, 0}, 15.0, {22, -5, -97}},
-        TurnCase{"TopAboutCentre", ws::Window::Top, {110, 20, 3}, {10, 20, 30}, 90.0,
-                 {10, -80, 3}},
+        TurnCase{"TopAboutCentre", ws::Window::Top, {110, 20, 3}, {10, 20, 30}, 90.0, {10, -80, 3}},
         // Front: x' = x cos a - z sin a, z' = x sin a + z cos a (Y kept).
         TurnCase{"FrontQuarter", ws::Window::Front, {100, 7, 0}, {0, 0, 0}, 90.0, {0, 7, 100}},
         // Side: z' = z cos a - y sin a, y' = z sin a + y cos a (X kept).
         TurnCase{"SideQuarter", ws::Window::Side, {7, 100, 0}, {0, 0, 0}, 90.0, {7, 0, -100}},
         // No editing view focused: the top view's axis.
-        TurnCase{"PerspectiveUsesTop", ws::Window::Perspective, {100, 0, 7}, {0, 0, 0}, 90.0,
+        TurnCase{"PerspectiveUsesTop",
+                 ws::Window::Perspective,
+                 {100, 0, 7},
+                 {0, 0, 0},
+                 90.0,
                  {0, -100, 7}},
-        TurnCase{"NoFocusUsesTop", ws::Window::None, {100, 0, 7}, {0, 0, 0}, 90.0,
-                 {0, -100, 7}}),
+        TurnCase{"NoFocusUsesTop", ws::Window::None, {100, 0, 7}, {0, 0, 0}, 90.0, {0, -100, 7}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ModellingTest, RotateInViewLeavesWorkPointWhenTheResultLeavesSixteenBits)
@@ -132,7 +134,9 @@ TEST(OrientPoint, ExactForEveryDirectionInAViewsPlane)
             const double a = angle(random);
             const double u = std::round(5000 * std::cos(a));
             const double v = std::round(5000 * std::sin(a));
-            const Vec3d d = plane == 0 ? Vec3d{u, v, 0} : plane == 1 ? Vec3d{u, 0, v} : Vec3d{0, u, v};
+            const Vec3d d = plane == 0   ? Vec3d{u, v, 0}
+                            : plane == 1 ? Vec3d{u, 0, v}
+                                         : Vec3d{0, u, v};
             const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
             const Vec3d tip = orientedFromOrigin(d, {0, 0, -10000});
             EXPECT_NEAR(tip.x, 10000 * d.x / len, 1.0) << "seed " << seed << " d " << u << "," << v;

@@ -58,20 +58,24 @@ TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)
     const Figure& f = store.figures[0];
     auto coordinate = [](ModelPoint p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
     const ModelPoint off = f.entry(1);
-    const double radius = std::hypot(double(coordinate(off, (c.kept + 1) % 3) - coordinate(axis, (c.kept + 1) % 3)),
-                                     double(coordinate(off, (c.kept + 2) % 3) - coordinate(axis, (c.kept + 2) % 3)));
+    const double radius =
+        std::hypot(double(coordinate(off, (c.kept + 1) % 3) - coordinate(axis, (c.kept + 1) % 3)),
+                   double(coordinate(off, (c.kept + 2) % 3) - coordinate(axis, (c.kept + 2) % 3)));
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(f.entry(2 * k + 1), axis) << "row " << k;
         const ModelPoint p = f.entry(2 * k + 2);
         EXPECT_EQ(coordinate(p, c.kept), coordinate(off, c.kept)) << "row " << k;
-        const double r = std::hypot(double(coordinate(p, (c.kept + 1) % 3) - coordinate(axis, (c.kept + 1) % 3)),
-                                    double(coordinate(p, (c.kept + 2) % 3) - coordinate(axis, (c.kept + 2) % 3)));
+        const double r = std::hypot(
+            double(coordinate(p, (c.kept + 1) % 3) - coordinate(axis, (c.kept + 1) % 3)),
+            double(coordinate(p, (c.kept + 2) % 3) - coordinate(axis, (c.kept + 2) % 3)));
         EXPECT_NEAR(r, radius, 1.5) << "row " << k;
     }
     // A quarter turn apart: row 2 is the half turn, opposite the profile's point.
     const ModelPoint half = f.entry(6);
-    EXPECT_NEAR(coordinate(half, (c.kept + 1) % 3), 2 * coordinate(axis, (c.kept + 1) % 3) - coordinate(off, (c.kept + 1) % 3), 1);
-    EXPECT_NEAR(coordinate(half, (c.kept + 2) % 3), 2 * coordinate(axis, (c.kept + 2) % 3) - coordinate(off, (c.kept + 2) % 3), 1);
+    EXPECT_NEAR(coordinate(half, (c.kept + 1) % 3),
+                2 * coordinate(axis, (c.kept + 1) % 3) - coordinate(off, (c.kept + 1) % 3), 1);
+    EXPECT_NEAR(coordinate(half, (c.kept + 2) % 3),
+                2 * coordinate(axis, (c.kept + 2) % 3) - coordinate(off, (c.kept + 2) % 3), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RevolveAxis,

@@ -14,20 +14,36 @@
 namespace kestrix::testing {
 namespace {
 
-enum class Solid { Sphere, Cone, Cylinder, Tetrahedron, Hexahedron, Octahedron, Dodecahedron,
-                   Icosahedron };
+enum class Solid {
+    Sphere,
+    Cone,
+    Cylinder,
+    Tetrahedron,
+    Hexahedron,
+    Octahedron,
+    Dodecahedron,
+    Icosahedron
+};
 
 const char* nameOf(Solid solid)
 {
     switch (solid) {
-    case Solid::Sphere: return "Sphere";
-    case Solid::Cone: return "Cone";
-    case Solid::Cylinder: return "Cylinder";
-    case Solid::Tetrahedron: return "Tetrahedron";
-    case Solid::Hexahedron: return "Hexahedron";
-    case Solid::Octahedron: return "Octahedron";
-    case Solid::Dodecahedron: return "Dodecahedron";
-    case Solid::Icosahedron: return "Icosahedron";
+        case Solid::Sphere:
+            return "Sphere";
+        case Solid::Cone:
+            return "Cone";
+        case Solid::Cylinder:
+            return "Cylinder";
+        case Solid::Tetrahedron:
+            return "Tetrahedron";
+        case Solid::Hexahedron:
+            return "Hexahedron";
+        case Solid::Octahedron:
+            return "Octahedron";
+        case Solid::Dodecahedron:
+            return "Dodecahedron";
+        case Solid::Icosahedron:
+            return "Icosahedron";
     }
     return "?";
 }
@@ -35,20 +51,28 @@ const char* nameOf(Solid solid)
 bool build(Solid solid)
 {
     switch (solid) {
-    case Solid::Sphere: return buildSphere();
-    case Solid::Cone: return buildCone();
-    case Solid::Cylinder: return buildCylinder();
-    case Solid::Tetrahedron: return buildTetrahedron();
-    case Solid::Hexahedron: return buildHexahedron();
-    case Solid::Octahedron: return buildOctahedron();
-    case Solid::Dodecahedron: return buildDodecahedron();
-    case Solid::Icosahedron: return buildIcosahedron();
+        case Solid::Sphere:
+            return buildSphere();
+        case Solid::Cone:
+            return buildCone();
+        case Solid::Cylinder:
+            return buildCylinder();
+        case Solid::Tetrahedron:
+            return buildTetrahedron();
+        case Solid::Hexahedron:
+            return buildHexahedron();
+        case Solid::Octahedron:
+            return buildOctahedron();
+        case Solid::Dodecahedron:
+            return buildDodecahedron();
+        case Solid::Icosahedron:
+            return buildIcosahedron();
     }
     return false;
 }
 
-constexpr Solid kAllSolids[] = {Solid::Sphere, Solid::Cone, Solid::Cylinder,
-                                Solid::Tetrahedron, Solid::Hexahedron, Solid::Octahedron,
+constexpr Solid kAllSolids[] = {Solid::Sphere,       Solid::Cone,       Solid::Cylinder,
+                                Solid::Tetrahedron,  Solid::Hexahedron, Solid::Octahedron,
                                 Solid::Dodecahedron, Solid::Icosahedron};
 
 // ---- Layouts ----
@@ -137,76 +161,76 @@ bool expectedShape(Solid solid, int i, double len, Shape& shape)
 {
     const int n = 32;
     switch (solid) {
-    case Solid::Sphere:
-        return false;
-    case Solid::Cone:
-    case Solid::Cylinder: {
-        const double radius = len / 3.0 * 0.5;
-        if (i <= n)
-            shape = {0.0, solid == Solid::Cone ? 0.0 : radius};
-        else if (i >= n + 2 && i <= 2 * n + 2)
-            shape = {len, radius};
-        else
+        case Solid::Sphere:
             return false;
-        return true;
-    }
-    case Solid::Tetrahedron: {
-        const double radius = 0.5 * len * std::sqrt(3.0);
-        if (i <= 3)
-            shape = {0.0, 0.0};
-        else if (i >= 5 && i <= 8)
-            shape = {std::sqrt(3.0) * radius, radius};
-        else
-            return false;
-        return true;
-    }
-    case Solid::Hexahedron:
-        if (i <= 4)
-            shape = {0.0, std::sqrt(2.0) * len};
-        else if (i >= 6 && i <= 10)
-            shape = {2.0 * len, std::sqrt(2.0) * len};
-        else
-            return false;
-        return true;
-    case Solid::Octahedron: {
-        if (i == 3 || i >= 16)
-            return false;
-        const int j = i < 3 ? i : (i - 1) % 3;
-        const Shape row[3] = {{0.0, 0.0}, {len, len}, {2.0 * len, 0.0}};
-        shape = row[j];
-        return true;
-    }
-    case Solid::Dodecahedron: {
-        const double side = 0.898069151324652 * len;
-        const double rho = side / std::sqrt(2.0 * (1.0 - std::cos(1.25663706144)));
-        const double r2 = 1.4013 * side;
-        const double tilt = 0.20943951024;
-        if (i <= 10)
-            shape = {2.0 * len, rho};
-        else if (i >= 12 && i <= 22)
-            shape = {len + r2 * std::sin(tilt), r2 * std::cos(tilt)};
-        else if (i >= 23 && i <= 33)
-            shape = {len - r2 * std::sin(tilt), r2 * std::cos(tilt)};
-        else if (i >= 34 && i <= 44)
-            shape = {0.0, rho};
-        else
-            return false;
-        return true;
-    }
-    case Solid::Icosahedron: {
-        const double ring = len * std::cos(0.5235987756);
-        if (i <= 10)
-            shape = {2.0 * len, 0.0};
-        else if (i >= 12 && i <= 22)
-            shape = {1.5 * len, ring};
-        else if (i >= 23 && i <= 33)
-            shape = {0.5 * len, ring};
-        else if (i >= 34 && i <= 44)
-            shape = {0.0, 0.0};
-        else
-            return false;
-        return true;
-    }
+        case Solid::Cone:
+        case Solid::Cylinder: {
+            const double radius = len / 3.0 * 0.5;
+            if (i <= n)
+                shape = {0.0, solid == Solid::Cone ? 0.0 : radius};
+            else if (i >= n + 2 && i <= 2 * n + 2)
+                shape = {len, radius};
+            else
+                return false;
+            return true;
+        }
+        case Solid::Tetrahedron: {
+            const double radius = 0.5 * len * std::sqrt(3.0);
+            if (i <= 3)
+                shape = {0.0, 0.0};
+            else if (i >= 5 && i <= 8)
+                shape = {std::sqrt(3.0) * radius, radius};
+            else
+                return false;
+            return true;
+        }
+        case Solid::Hexahedron:
+            if (i <= 4)
+                shape = {0.0, std::sqrt(2.0) * len};
+            else if (i >= 6 && i <= 10)
+                shape = {2.0 * len, std::sqrt(2.0) * len};
+            else
+                return false;
+            return true;
+        case Solid::Octahedron: {
+            if (i == 3 || i >= 16)
+                return false;
+            const int j = i < 3 ? i : (i - 1) % 3;
+            const Shape row[3] = {{0.0, 0.0}, {len, len}, {2.0 * len, 0.0}};
+            shape = row[j];
+            return true;
+        }
+        case Solid::Dodecahedron: {
+            const double side = 0.898069151324652 * len;
+            const double rho = side / std::sqrt(2.0 * (1.0 - std::cos(1.25663706144)));
+            const double r2 = 1.4013 * side;
+            const double tilt = 0.20943951024;
+            if (i <= 10)
+                shape = {2.0 * len, rho};
+            else if (i >= 12 && i <= 22)
+                shape = {len + r2 * std::sin(tilt), r2 * std::cos(tilt)};
+            else if (i >= 23 && i <= 33)
+                shape = {len - r2 * std::sin(tilt), r2 * std::cos(tilt)};
+            else if (i >= 34 && i <= 44)
+                shape = {0.0, rho};
+            else
+                return false;
+            return true;
+        }
+        case Solid::Icosahedron: {
+            const double ring = len * std::cos(0.5235987756);
+            if (i <= 10)
+                shape = {2.0 * len, 0.0};
+            else if (i >= 12 && i <= 22)
+                shape = {1.5 * len, ring};
+            else if (i >= 23 && i <= 33)
+                shape = {0.5 * len, ring};
+            else if (i >= 34 && i <= 44)
+                shape = {0.0, 0.0};
+            else
+                return false;
+            return true;
+        }
     }
     return false;
 }
@@ -220,12 +244,18 @@ struct Regularity {
 Regularity regularityOf(Solid solid)
 {
     switch (solid) {
-    case Solid::Tetrahedron: return {4, 0.0};
-    case Solid::Hexahedron: return {8, 2.0};
-    case Solid::Octahedron: return {6, std::sqrt(2.0)};
-    case Solid::Dodecahedron: return {20, 0.0};
-    case Solid::Icosahedron: return {12, 0.0};
-    default: return {0, 0.0};
+        case Solid::Tetrahedron:
+            return {4, 0.0};
+        case Solid::Hexahedron:
+            return {8, 2.0};
+        case Solid::Octahedron:
+            return {6, std::sqrt(2.0)};
+        case Solid::Dodecahedron:
+            return {20, 0.0};
+        case Solid::Icosahedron:
+            return {12, 0.0};
+        default:
+            return {0, 0.0};
     }
 }
 
@@ -236,11 +266,15 @@ double toleranceFor(Solid solid)
     const double rounding = std::sqrt(3.0) / 2.0;
     const double truncation = std::sqrt(3.0);
     switch (solid) {
-    case Solid::Sphere: return 2.0 * truncation;
-    case Solid::Octahedron: return 2.0 * truncation + rounding;
-    case Solid::Dodecahedron:
-    case Solid::Icosahedron: return 3.0 * truncation + rounding;
-    default: return rounding;
+        case Solid::Sphere:
+            return 2.0 * truncation;
+        case Solid::Octahedron:
+            return 2.0 * truncation + rounding;
+        case Solid::Dodecahedron:
+        case Solid::Icosahedron:
+            return 3.0 * truncation + rounding;
+        default:
+            return rounding;
     }
 }
 
@@ -263,23 +297,41 @@ Direction inPlane(const char* name, char plane, double degrees)
     const int u = static_cast<int>(std::lround(120.0 * std::cos(a)));
     const int v = static_cast<int>(std::lround(120.0 * std::sin(a)));
     switch (plane) {
-    case 'z': return {name, u, v, 0};   // top view: X, Y
-    case 'y': return {name, u, 0, v};   // front view: X, Z
-    default: return {name, 0, u, v};    // side view: Y, Z
+        case 'z':
+            return {name, u, v, 0};  // top view: X, Y
+        case 'y':
+            return {name, u, 0, v};  // front view: X, Z
+        default:
+            return {name, 0, u, v};  // side view: Y, Z
     }
 }
 
 const Direction kDirections[] = {
-    {"PlusX", 120, 0, 0}, {"MinusX", -120, 0, 0}, {"PlusY", 0, 120, 0},
-    {"MinusY", 0, -120, 0}, {"Up", 0, 0, 120}, {"Down", 0, 0, -120},
-    inPlane("Top30", 'z', 30), inPlane("Top135", 'z', 135), inPlane("Top200", 'z', 200),
-    inPlane("Top315", 'z', 315), inPlane("Front30", 'y', 30), inPlane("Front135", 'y', 135),
-    inPlane("Front200", 'y', 200), inPlane("Front315", 'y', 315), inPlane("Side30", 'x', 30),
-    inPlane("Side135", 'x', 135), inPlane("Side200", 'x', 200), inPlane("Side315", 'x', 315),
+    {"PlusX", 120, 0, 0},
+    {"MinusX", -120, 0, 0},
+    {"PlusY", 0, 120, 0},
+    {"MinusY", 0, -120, 0},
+    {"Up", 0, 0, 120},
+    {"Down", 0, 0, -120},
+    inPlane("Top30", 'z', 30),
+    inPlane("Top135", 'z', 135),
+    inPlane("Top200", 'z', 200),
+    inPlane("Top315", 'z', 315),
+    inPlane("Front30", 'y', 30),
+    inPlane("Front135", 'y', 135),
+    inPlane("Front200", 'y', 200),
+    inPlane("Front315", 'y', 315),
+    inPlane("Side30", 'x', 30),
+    inPlane("Side135", 'x', 135),
+    inPlane("Side200", 'x', 200),
+    inPlane("Side315", 'x', 315),
     // Within a degree of an axis, where whole-degree tests of the plane angles decide.
-    {"NearPlusXTowardY", 120, 1, 0}, {"NearMinusXTowardY", -120, 1, 0},
-    {"NearDownTowardMinusY", 0, -1, -120}, {"NearlyUpTowardX", 1, 0, 120},
-    {"NearlyUpTowardY", 0, 1, 120}, {"NearlyUpTowardMinusX", -1, 0, 120},
+    {"NearPlusXTowardY", 120, 1, 0},
+    {"NearMinusXTowardY", -120, 1, 0},
+    {"NearDownTowardMinusY", 0, -1, -120},
+    {"NearlyUpTowardX", 1, 0, 120},
+    {"NearlyUpTowardY", 0, 1, 120},
+    {"NearlyUpTowardMinusX", -1, 0, 120},
 };
 
 using OrientationCase = std::tuple<Solid, Direction>;
@@ -297,9 +349,9 @@ TEST_P(SolidOrientation, HasItsSizeAndPointsFromTheAnchorToTheCursor)
                    static_cast<int16_t>(anchor.z + direction.dz)};
     ASSERT_TRUE(build(solid));
     const Figure& figure = store.figures[0];
-    const double len = std::sqrt(double(direction.dx) * direction.dx
-                                 + double(direction.dy) * direction.dy
-                                 + double(direction.dz) * direction.dz);
+    const double len =
+        std::sqrt(double(direction.dx) * direction.dx + double(direction.dy) * direction.dy +
+                  double(direction.dz) * direction.dz);
     const double ux = direction.dx / len;
     const double uy = direction.dy / len;
     const double uz = direction.dz / len;
@@ -365,13 +417,13 @@ TEST_P(SolidOrientation, IsTheSameWhateverViewHasTheFocus)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryViewPlane, SolidOrientation,
-    ::testing::Combine(::testing::ValuesIn(kAllSolids), ::testing::ValuesIn(kDirections)),
-    [](const auto& param) {
-        return std::string(nameOf(std::get<0>(param.param))) + "_"
-               + std::get<1>(param.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryViewPlane, SolidOrientation,
+                         ::testing::Combine(::testing::ValuesIn(kAllSolids),
+                                            ::testing::ValuesIn(kDirections)),
+                         [](const auto& param) {
+                             return std::string(nameOf(std::get<0>(param.param))) + "_" +
+                                    std::get<1>(param.param).name;
+                         });
 
 // ---- Effects on the store ----
 

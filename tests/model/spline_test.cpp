@@ -27,8 +27,8 @@ TEST_F(ModellingTest, OpenSplineOfFourPointsHasTwentyTwoPointsWithAccumulatedT)
     // point 11 at t = 0 of the next segment, on it.
     EXPECT_EQ(f.x[10], 4);
     EXPECT_EQ(f.x[11], 5);
-    EXPECT_EQ(f.x[0], 0);   // the midpoint of Q0 and Q1, not Q0
-    EXPECT_EQ(f.x[21], 15); // the midpoint of Q2 and Q3
+    EXPECT_EQ(f.x[0], 0);    // the midpoint of Q0 and Q1, not Q0
+    EXPECT_EQ(f.x[21], 15);  // the midpoint of Q2 and Q3
 }
 
 TEST_F(ModellingTest, OpenSplineWeightsAndTruncation)
@@ -112,8 +112,7 @@ TEST_P(Sweep, RowsAtTheTruncatedAccumulatedOffsets)
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, Sweep,
-                         ::testing::Values(SweepCase{2, 10, {5, 10}},
-                                           SweepCase{3, 10, {3, 6, 10}},
+                         ::testing::Values(SweepCase{2, 10, {5, 10}}, SweepCase{3, 10, {3, 6, 10}},
                                            SweepCase{3, -10, {-3, -6, -10}}));
 
 struct RepeatCase {
@@ -141,8 +140,7 @@ TEST_P(RemoveRepeated, JoinsConsecutiveCopiesOncePerPair)
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveRepeated,
                          ::testing::Values(RepeatCase{{1, 1, 2, 2, 3}, {1, 2, 3}},
                                            RepeatCase{{1, 1, 1}, {1, 1}},
-                                           RepeatCase{{1, 2, 3}, {1, 2, 3}},
-                                           RepeatCase{{5}, {5}}));
+                                           RepeatCase{{1, 2, 3}, {1, 2, 3}}, RepeatCase{{5}, {5}}));
 
 }  // namespace
 }  // namespace kestrix::testing

@@ -45,7 +45,10 @@ protected:
 
 const std::vector<ModelPoint> kOpen = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
 
-ModelPoint raised(ModelPoint p, int by) { return {p.x, p.y, static_cast<int16_t>(p.z + by)}; }
+ModelPoint raised(ModelPoint p, int by)
+{
+    return {p.x, p.y, static_cast<int16_t>(p.z + by)};
+}
 
 TEST_F(SliceTest, FourClicksCompleteTheRowOfAnOpenProfile)
 {
@@ -82,7 +85,8 @@ TEST_F(SliceTest, FourClicksCompleteTheRowOfAnOpenProfile)
 
 TEST_F(SliceTest, ClosedProfileCopiesTheFirstPointOfEachRow)
 {
-    const std::vector<ModelPoint> ring = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const std::vector<ModelPoint> ring = {
+        {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
     begin(ring);
     EXPECT_TRUE(sliceProfileClosed());
     for (int k = 0; k < 4; ++k)
@@ -152,7 +156,8 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
 
 TEST_F(SliceTest, StepBackOfAClosedRowReopensItBeforeItsLastClick)
 {
-    const std::vector<ModelPoint> ring = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const std::vector<ModelPoint> ring = {
+        {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
     begin(ring);
     for (int k = 0; k < 4; ++k)
         click(raised(ring[static_cast<size_t>(k)], 20));

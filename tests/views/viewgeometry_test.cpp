@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PointerCase{"Centre", VIEW_TOP, 230, 230, 460, 460, 0, 0, 0, 0, {-1, 0}},
         PointerCase{"UpRight", VIEW_TOP, 330, 130, 460, 460, 0, 0, 0, 0, {99, 100}},
-        PointerCase{"GridSnapsTowardTheCentre", VIEW_TOP, 337, 123, 460, 460, 10, 0, 0, 0,
-                    {100, 100}},
+        PointerCase{
+            "GridSnapsTowardTheCentre", VIEW_TOP, 337, 123, 460, 460, 10, 0, 0, 0, {100, 100}},
         PointerCase{"GridNearTheCentre", VIEW_TOP, 223, 237, 460, 460, 10, 0, 0, 0, {0, 0}},
         PointerCase{"GridWithOrigins", VIEW_TOP, 337, 123, 460, 460, 10, 35, -20, 0, {135, 80}},
         PointerCase{"FrontShowsXAndZ", VIEW_FRONT, 330, 130, 460, 460, 0, 5, 6, 7, {104, 107}},
@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         // subtracted from X.
         PointerCase{"WideWindow", VIEW_TOP, 400, 100, 460, 230, 0, 0, 0, 0, {338, 30}},
         // Far off the scrolled origin the result stays a storable coordinate.
-        PointerCase{"Saturates", VIEW_TOP, 30000, -30000, 460, 460, 0, 14885, 14885, 0,
-                    {32767, 32767}},
-        PointerCase{"NeverTheRowMarker", VIEW_TOP, 230, 230, 460, 460, 0, -29999, 0, 0,
-                    {-29999, 0}},
+        PointerCase{
+            "Saturates", VIEW_TOP, 30000, -30000, 460, 460, 0, 14885, 14885, 0, {32767, 32767}},
+        PointerCase{
+            "NeverTheRowMarker", VIEW_TOP, 230, 230, 460, 460, 0, -29999, 0, 0, {-29999, 0}},
         PointerCase{"NoClientArea", VIEW_TOP, 10, 10, 0, 0, 0, 3, 4, 0, {3, 4}}),
     [](const auto& param) { return std::string(param.param.name); });
 
