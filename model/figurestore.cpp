@@ -19,7 +19,10 @@ ModelPoint anchorPoint;
 
 namespace {
 
-bool validIndex(int index) { return index >= 0 && index < MAX_FIGURES; }
+bool validIndex(int index)
+{
+    return index >= 0 && index < MAX_FIGURES;
+}
 
 // The current figure's slot, or null while currentFigure holds no slot (-1 after a failed
 // search).
@@ -109,14 +112,14 @@ int16_t findNextUsed(int16_t from)
 void commitProfile(bool closed)
 {
     if (sketch.sketchCount < 0 || sketch.sketchCount > MAX_SKETCH_POINTS) {
-        std::fprintf(stderr, "commitProfile: sketchCount %d outside 0 ... %d\n",
-                     sketch.sketchCount, MAX_SKETCH_POINTS);
+        std::fprintf(stderr, "commitProfile: sketchCount %d outside 0 ... %d\n", sketch.sketchCount,
+                     MAX_SKETCH_POINTS);
         std::abort();
     }
     // A current figure of -1 (an earlier search failed) searches the whole store again.
     if (!validIndex(store.currentFigure) || store.figures[store.currentFigure].kind != 0) {
-        store.currentFigure = findFreeSlot(validIndex(store.currentFigure) ? store.currentFigure
-                                                                           : int16_t{-1});
+        store.currentFigure =
+            findFreeSlot(validIndex(store.currentFigure) ? store.currentFigure : int16_t{-1});
     }
     if (store.currentFigure == -1) {
         cautionMessage(-1);
@@ -156,8 +159,8 @@ bool isTarget(int index)
 
 int16_t deleteTargets()
 {
-    const int answer = ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion,
-                                      texts::kDeleteCaption, ws::MB_OKCANCEL);
+    const int answer = ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion, texts::kDeleteCaption,
+                                      ws::MB_OKCANCEL);
     if (answer != ws::IDOK) {
         return 0;
     }

@@ -21,60 +21,60 @@ void showMessage(const std::string& text)
 int cautionMessage(int kind)
 {
     switch (kind) {
-    case 1:
-        soundCue(-1);
-        return ws::MessageBox(ws::GetFocus(), texts::kCautionSamePoint, texts::kCautionCaption,
-                              ws::MB_ICONEXCLAMATION | ws::MB_OK);
-    case 2:
-        // Silent: it follows the success tune of the figure just stored.
-        return ws::MessageBox(ws::GetFocus(), texts::kCautionFigureLimit,
-                              texts::kCautionCaption, ws::MB_ICONHAND | ws::MB_OK);
-    case -1:
-        soundCue(-1);
-        ws::MessageBox(ws::GetFocus(), texts::kCautionNoFreeSlot, texts::kCautionCaption,
-                       ws::MB_ICONEXCLAMATION | ws::MB_OK);
-        // No slot to draw into: the input mode ends.
-        EditMode = 0;
-        AppMode = 0;
-        store.currentFigure = 0;
-        return 0;
-    default:
-        return 0;
+        case 1:
+            soundCue(-1);
+            return ws::MessageBox(ws::GetFocus(), texts::kCautionSamePoint, texts::kCautionCaption,
+                                  ws::MB_ICONEXCLAMATION | ws::MB_OK);
+        case 2:
+            // Silent: it follows the success tune of the figure just stored.
+            return ws::MessageBox(ws::GetFocus(), texts::kCautionFigureLimit,
+                                  texts::kCautionCaption, ws::MB_ICONHAND | ws::MB_OK);
+        case -1:
+            soundCue(-1);
+            ws::MessageBox(ws::GetFocus(), texts::kCautionNoFreeSlot, texts::kCautionCaption,
+                           ws::MB_ICONEXCLAMATION | ws::MB_OK);
+            // No slot to draw into: the input mode ends.
+            EditMode = 0;
+            AppMode = 0;
+            store.currentFigure = 0;
+            return 0;
+        default:
+            return 0;
     }
 }
 
 void setCursorKind(int kind)
 {
     switch (kind) {
-    case 0:
-        ws::SetCursor(ws::Cursor::Arrow);
-        break;
-    case 1:
-        ws::SetCursor(ws::Cursor::IBeam);
-        break;
-    case 2:
-        ws::SetCursor(ws::Cursor::Cross);
-        break;
-    case 10:
-        ws::SetCursor(ws::Cursor::Wait);
-        break;
-    case 11:
-        ws::SetCursor(ws::Cursor::Proj1);
-        break;
-    case 12:
-        ws::SetCursor(ws::Cursor::Proj2);
-        break;
-    case 13:
-        ws::SetCursor(ws::Cursor::Proj3);
-        break;
-    case 14:
-        ws::SetCursor(ws::Cursor::Proj4);
-        break;
-    case 15:
-        ws::SetCursor(ws::Cursor::Proj5);
-        break;
-    default:
-        break;
+        case 0:
+            ws::SetCursor(ws::Cursor::Arrow);
+            break;
+        case 1:
+            ws::SetCursor(ws::Cursor::IBeam);
+            break;
+        case 2:
+            ws::SetCursor(ws::Cursor::Cross);
+            break;
+        case 10:
+            ws::SetCursor(ws::Cursor::Wait);
+            break;
+        case 11:
+            ws::SetCursor(ws::Cursor::Proj1);
+            break;
+        case 12:
+            ws::SetCursor(ws::Cursor::Proj2);
+            break;
+        case 13:
+            ws::SetCursor(ws::Cursor::Proj3);
+            break;
+        case 14:
+            ws::SetCursor(ws::Cursor::Proj4);
+            break;
+        case 15:
+            ws::SetCursor(ws::Cursor::Proj5);
+            break;
+        default:
+            break;
     }
 }
 

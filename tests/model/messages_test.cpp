@@ -108,9 +108,9 @@ TEST_F(MessagesTest, SoundCuePlaysTheTunesOfSuccessAndError)
 {
     soundOn = 1;
     soundCue(0);
-    const std::vector<std::string> order = {"OpenSound",    "SetVoiceAccent", "SetVoiceNote",
-                                            "SetVoiceNote", "SetVoiceNote",   "StartSound",
-                                            "WaitSoundState", "StopSound",    "CloseSound"};
+    const std::vector<std::string> order = {"OpenSound",      "SetVoiceAccent", "SetVoiceNote",
+                                            "SetVoiceNote",   "SetVoiceNote",   "StartSound",
+                                            "WaitSoundState", "StopSound",      "CloseSound"};
     EXPECT_EQ(testWindowSystem().soundLog, order);
     ASSERT_EQ(testWindowSystem().accents.size(), 1u);
     const auto& a = testWindowSystem().accents[0];
@@ -120,8 +120,8 @@ TEST_F(MessagesTest, SoundCuePlaysTheTunesOfSuccessAndError)
     for (const auto& n : testWindowSystem().notes) {
         notes.push_back({n.voice, n.note, n.length, n.dots});
     }
-    EXPECT_EQ(notes, (std::vector<std::vector<int>>{{1, 47, 32, 4}, {1, 57, 32, 3},
-                                                    {1, 55, 32, 3}}));
+    EXPECT_EQ(notes,
+              (std::vector<std::vector<int>>{{1, 47, 32, 4}, {1, 57, 32, 3}, {1, 55, 32, 3}}));
 
     testWindowSystem().reset();
     soundCue(-1);
