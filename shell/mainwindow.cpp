@@ -5,6 +5,8 @@
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
+#include "raytrace/palette.h"
+#include "raytrace/renderimage.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "shell/dispatcher.h"
@@ -136,6 +138,7 @@ int32_t onCreate()
     readSettings();
     convertLoadedRectangles();
     createStore();
+    BuildDefaultPalette(paletteTables, renderImage);  // also the colour dialog's palette
     ws::ShowWindow(ws::Window::Title, false);
 
     createViews();

@@ -127,6 +127,9 @@ TEST_F(MainWindowTest, StartSetsUpControlsMenusAndScrollBars)
     EXPECT_EQ(perspective.scrollMax[0], 180);
     ASSERT_FALSE(testWindowSystem().cursors.empty());
     EXPECT_EQ(testWindowSystem().cursors.back(), ws::Cursor::Cross);
+    // The default palette is there before any render: the end of its blue ramp.
+    EXPECT_EQ(renderImage.paletteBlue[31], 255);
+    EXPECT_FALSE(renderImage.held);
 }
 
 TEST_F(MainWindowTest, ScrollBarsStartAtTheSharedOrigins)
