@@ -143,7 +143,8 @@ void sliceStepBack()
     }
 
     // The last row added: it goes back into the sketch without its last placed point.
-    if (sliceRows > 0 && length > 0 && length <= MAX_SKETCH_POINTS) {
+    const bool rowInFigure = (sliceRows + 1) * length + 1 <= MAX_LAST_INDEX;
+    if (sliceRows > 0 && length > 0 && length <= MAX_SKETCH_POINTS && rowInFigure) {
         const int r = sliceRows;
         const int endEntry = r == 1 ? length : r * length + 1;
         if (r > 1)

@@ -36,8 +36,11 @@ void viewOrigins(ViewKind kind, int& horizontal, int& vertical)
     }
 }
 
+// A model coordinate a point can hold: within -32767 ... 32767, NaN giving 0.
 int16_t toCoordinate(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0));
 }
 
