@@ -209,8 +209,10 @@ void orientPoint(Vec3d d, Vec3d r, Vec3d c, Vec3d& p)
     const int i2 = static_cast<int>(phi2);
     int i3 = static_cast<int>(phi3);
 
-    // Corrections by whole degrees. For a reference along Z the tests read the signs of the
-    // angles themselves: a turn of less than a degree must not be lost.
+    // Corrections by whole degrees. For a reference along Z (the solids' axis) the half-turn
+    // test reads the sign of the third angle itself, so that a turn of less than a degree is
+    // not mirrored, and the two tests that drop angles do not apply: they would leave such a
+    // solid pointing down or lying flat.
     const bool turnsBack = referenceOffXY ? i3 < 0 : phi3 < 0.0;
     if (turnsBack) {
         phi1 = halfTurnTowardZero(phi1);
