@@ -1,0 +1,31 @@
+#pragma once
+
+// The coverage mask of a render: which pixels of the picture the rendered figures' polygons
+// cover, so that only those are traced.
+
+#include "model/figurestore.h"
+#include "raytrace/camera.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrix {
+
+// W x H bytes, top row first: 1 where a pixel is covered. The polygons the tessellation hands
+// on are projected point by point onto the picture plane, which is mapped isotropically onto
+// the W x H picture as the wire frame maps it.
+std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view,
+                                      int width, int height, int referenceWidth,
+                                      int referenceHeight);
+
+// A device point of the picture.
+struct DevicePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Marks in the mask the pixels one polygon covers (see the rule in coverage.cpp).
+void fillPolygon(const std::vector<DevicePoint>& polygon, int width, int height,
+                 std::vector<uint8_t>& mask);
+
+}  // namespace kestrix

@@ -1,0 +1,359 @@
+#include "raytrace/render.h"
+
+#include "fixtures.h"
+#include "resources/texts.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kestrix {
+namespace {
+
+using testing::lookFrom;
+using testing::onlyLight;
+using testing::putProfile;
+using testing::putSphere;
+using testing::square;
+using testing::wall;
+
+struct ScriptedRender : RenderCallbacks {
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> okAnswers;
+    // The cancel click comes after this many pixels (-1: never).
+    long cancelAfter = -1;
+    long pixels = 0;
+    int beeps = 0;
+    std::vector<int> cursors;
+    std::vector<int> rows;
+
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    void beep() override { ++beeps; }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool askOkCancel(const std::string& text, const std::string&) override
+    {
+        questions.push_back(text);
+        const bool answer = !okAnswers.empty() && okAnswers.front();
+        if (!okAnswers.empty()) {
+            okAnswers.pop_front();
+        }
+        return answer;
+    }
+    bool cancelClicked() override { return pixels == cancelAfter; }
+    void busyCursor(int code) override { cursors.push_back(code); }
+    void pixelDone(int, int) override { ++pixels; }
+    void rowDone(int y) override { rows.push_back(y); }
+};
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::resetModel();
+        image = RenderImage{};
+        dir = std::filesystem::temp_directory_path()
+              / ("kestrix-render-" + std::to_string(::getpid()) + "-"
+                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // A W x H picture of a picture plane ten times as large, so that a few pixels show a
+    // whole figure (the plane's scale grows with the eye distance).
+    RenderRequest request(int w, int h, bool traceAll = false)
+    {
+        ViewPoint v = scene.viewPoint;
+        CameraFrame frame;
+        updateCamera(v, 0, 0, frame);
+        RenderRequest r;
+        r.width = w;
+        r.height = h;
+        r.referenceWidth = 10 * w;
+        r.referenceHeight = 10 * h;
+        r.camera = {toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+        r.planeDirectory = dir.string();
+        r.traceAll = traceAll;
+        return r;
+    }
+
+    RenderOutcome render(const RenderRequest& r)
+    {
+        return RenderScene(store, scene, r, callbacks, image, tables);
+    }
+
+    std::vector<uint8_t> plane(const char* name) { return fileBytes(dir / name); }
+
+    // A sphere over a floor, lit from the side; in a 40 x 30 picture the sphere is some 13
+    // pixels across and the floor fills the lower part.
+    void sphereOnFloor()
+    {
+        lookFrom(0, -100, 30, 0, 0, 0);
+        putSphere(0, {0, 0, 0}, 12);
+        putProfile(1, square(-40, -40, 40, 40, -13));
+        onlyLight(0, 60, -50, 60);
+    }
+
+    std::filesystem::path dir;
+    RenderImage image;
+    PaletteTables tables;
+    ScriptedRender callbacks;
+};
+
+TEST(Palette, DefaultEntries)
+{
+    PaletteTables t;
+    RenderImage im;
+    BuildDefaultPalette(t, im);
+    struct Entry {
+        int index, r, g, b;
+    };
+    for (const Entry e : {Entry{0, 0, 0, 8}, Entry{30, 0, 0, 248}, Entry{31, 0, 0, 255},
+                          Entry{32, 8, 0, 8}, Entry{63, 255, 0, 255}, Entry{64, 8, 0, 0},
+                          Entry{95, 255, 0, 0}, Entry{127, 255, 255, 0}, Entry{128, 0, 8, 0},
+                          Entry{159, 0, 255, 0}, Entry{191, 0, 255, 255}, Entry{192, 8, 8, 8},
+                          Entry{223, 255, 255, 255}, Entry{224, 0, 0, 0},
+                          Entry{255, 0, 0, 0}}) {
+        EXPECT_EQ(im.paletteRed[e.index], e.r) << e.index;
+        EXPECT_EQ(im.paletteGreen[e.index], e.g) << e.index;
+        EXPECT_EQ(im.paletteBlue[e.index], e.b) << e.index;
+        EXPECT_EQ(t.defaultBlue[e.index], e.b) << e.index;
+    }
+    // Black is first found at 224; a tie keeps the lowest index.
+    EXPECT_EQ(GetNearestPaletteIndex(im, 0, 0, 0), 224);
+    EXPECT_EQ(GetNearestPaletteIndex(im, 0, 0, 4), 0);
+    EXPECT_EQ(GetNearestPaletteIndex(im, 255, 255, 255), 223);
+}
+
+TEST(Palette, ShownColourIsScaledThenClamped)
+{
+    struct Case {
+        int in[3];
+        int out[3];
+    };
+    for (const Case& c : {Case{{300, 150, 0}, {255, 127, 0}}, Case{{255, 255, 255}, {255, 255, 255}},
+                          Case{{-20, 40, 510}, {0, 20, 255}}, Case{{10, 20, 30}, {10, 20, 30}}}) {
+        int colour[3] = {c.in[0], c.in[1], c.in[2]};
+        clampShownColour(colour);
+        EXPECT_EQ(colour[0], c.out[0]);
+        EXPECT_EQ(colour[1], c.out[1]);
+        EXPECT_EQ(colour[2], c.out[2]);
+    }
+}
+
+TEST(Palette, OptimisedInFirstSeenOrder)
+{
+    // 255 colours, each seen several times, in a scrambled order.
+    std::vector<uint8_t> r, g, b;
+    std::vector<int> order;
+    for (int i = 0; i < 1000; ++i) {
+        const int colour = (i * 37) % 255;
+        r.push_back(static_cast<uint8_t>(colour));
+        g.push_back(static_cast<uint8_t>(255 - colour));
+        b.push_back(static_cast<uint8_t>(colour / 2));
+        if (std::find(order.begin(), order.end(), colour) == order.end()) {
+            order.push_back(colour);
+        }
+    }
+    PaletteTables t;
+    EXPECT_EQ(OptimisePalette(r, g, b, t), 0);
+    ASSERT_EQ(t.optimisedCount, 255);
+    for (int k = 0; k < 255; ++k) {
+        EXPECT_EQ(t.optimisedRed[k], order[k]);
+        EXPECT_EQ(t.optimisedGreen[k], 255 - order[k]);
+        EXPECT_EQ(t.optimisedBlue[k], order[k] / 2);
+    }
+    EXPECT_EQ(t.optimisedRed[255], 0);
+}
+
+TEST(Palette, OptimiseRaisesTheToleranceUntilTheColoursFit)
+{
+    // The 256 greys once each fit exactly; one more pixel after them, even a matching one,
+    // fails the attempt, as 256 are already collected.
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 256; ++i) {
+        grey.push_back(static_cast<uint8_t>(i));
+    }
+    PaletteTables t;
+    EXPECT_EQ(OptimisePalette(grey, grey, grey, t), 0);
+    EXPECT_EQ(t.optimisedCount, 256);
+    grey.push_back(7);
+    EXPECT_EQ(OptimisePalette(grey, grey, grey, t), 1);
+    EXPECT_EQ(t.optimisedCount, 128);
+    EXPECT_EQ(t.optimisedRed[1], 2);
+}
+
+TEST_F(Render, EmptySceneIsBlack)
+{
+    ASSERT_EQ(render(request(16, 8)), RenderOutcome::Finished);
+    EXPECT_TRUE(image.held);
+    EXPECT_EQ(image.imageWidth, 16);
+    EXPECT_EQ(image.imageHeight, 8);
+    EXPECT_EQ(image.pixels, std::vector<uint8_t>(16 * 8, 224));
+    EXPECT_EQ(plane(kPlaneFileRed), std::vector<uint8_t>(16 * 8, 0));
+    EXPECT_EQ(plane(kPlaneFileBlue), std::vector<uint8_t>(16 * 8, 0));
+    EXPECT_TRUE(callbacks.cursors.empty());
+    EXPECT_EQ(callbacks.questions, std::vector<std::string>{texts::kOptimiseQuestion});
+    EXPECT_EQ(callbacks.rows.size(), 8u);
+}
+
+TEST_F(Render, ShownColourAveragesWithThePixelBefore)
+{
+    sphereOnFloor();
+    const RenderRequest r = request(24, 18, true);
+    ASSERT_EQ(render(r), RenderOutcome::Finished);
+    // Each pixel traced on its own, then the driver's rule: the mean with the pixel before in
+    // row order (the last of the row above for the first of a row), scaled and clamped.
+    RenderInputs inputs;
+    ASSERT_EQ(prepareRender(store, scene, r.camera, 24, 18, 240, 180, inputs), 0);
+    std::vector<std::array<int, 3>> traced;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            Tracer t(inputs, callbacks);
+            t.reset();
+            t.ShadePixel(x, y);
+            traced.push_back({t.pixelColour[0], t.pixelColour[1], t.pixelColour[2]});
+        }
+    }
+    const std::vector<uint8_t> red = plane(kPlaneFileRed);
+    const std::vector<uint8_t> green = plane(kPlaneFileGreen);
+    ASSERT_EQ(red.size(), traced.size());
+    int lit = 0;
+    for (size_t p = 0; p < traced.size(); ++p) {
+        int shown[3];
+        for (int c = 0; c < 3; ++c) {
+            shown[c] = p == 0 ? traced[p][c] : (traced[p][c] + traced[p - 1][c]) / 2;
+        }
+        clampShownColour(shown);
+        ASSERT_EQ(red[p], shown[0]) << "pixel " << p;
+        ASSERT_EQ(green[p], shown[1]) << "pixel " << p;
+        EXPECT_EQ(image.pixels[p], GetNearestPaletteIndex(image, shown[0], shown[1], shown[2]));
+        lit += shown[0] > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 100);
+}
+
+TEST_F(Render, CoverageMaskTracesEveryPixelThatHits)
+{
+    sphereOnFloor();
+    putProfile(2, wall(-60, 40, 70, -40, 30));
+    ASSERT_EQ(render(request(40, 30, false)), RenderOutcome::Finished);
+    const std::vector<uint8_t> masked[3] = {plane(kPlaneFileRed), plane(kPlaneFileGreen),
+                                            plane(kPlaneFileBlue)};
+    const size_t tracedWithMask = callbacks.cursors.size();
+    callbacks = ScriptedRender{};
+    ASSERT_EQ(render(request(40, 30, true)), RenderOutcome::Finished);
+    EXPECT_EQ(plane(kPlaneFileRed), masked[0]);
+    EXPECT_EQ(plane(kPlaneFileGreen), masked[1]);
+    EXPECT_EQ(plane(kPlaneFileBlue), masked[2]);
+    // The mask does leave pixels out.
+    EXPECT_EQ(callbacks.cursors.size(), 40u * 30u);
+    EXPECT_LT(tracedWithMask, 40u * 30u);
+    EXPECT_GT(tracedWithMask, 100u);
+}
+
+TEST_F(Render, SilhouetteAndShadowSide)
+{
+    lookFrom(0, -100, 0, 0, 0, 0);
+    putSphere(0, {0, 0, 0}, 12);
+    onlyLight(0, 200, -100, 0);
+    ASSERT_EQ(render(request(40, 40)), RenderOutcome::Finished);
+    const std::vector<uint8_t> red = plane(kPlaneFileRed);
+    auto at = [&](int x, int y) { return static_cast<int>(red[static_cast<size_t>(y) * 40 + x]); };
+    // 0.5 pixels per unit: the sphere is some 12 pixels across the middle.
+    EXPECT_GT(at(20, 20), 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{39, 0}, std::pair{20, 5},
+                               std::pair{5, 20}, std::pair{35, 20}, std::pair{20, 36}}) {
+        EXPECT_EQ(at(x, y), 0) << x << ", " << y;
+    }
+    // The light is on the right.
+    EXPECT_GT(at(23, 20), at(17, 20));
+}
+
+TEST_F(Render, CancelKeepsTheCompleteRowsOnly)
+{
+    sphereOnFloor();
+    callbacks.cancelAfter = 2 * 20 + 7;
+    callbacks.okAnswers = {true};
+    ASSERT_EQ(render(request(20, 10, true)), RenderOutcome::Cancelled);
+    EXPECT_FALSE(image.held);
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(callbacks.questions, std::vector<std::string>{texts::kRenderCancelQuestion});
+    EXPECT_EQ(callbacks.beeps, 1);
+    EXPECT_EQ(plane(kPlaneFileRed).size(), 2u * 20u);
+    EXPECT_EQ(plane(kPlaneFileBlue).size(), 2u * 20u);
+    EXPECT_EQ(callbacks.pixels, 2 * 20 + 7);
+
+    // Answering Cancel to the question goes on to the end.
+    callbacks = ScriptedRender{};
+    callbacks.cancelAfter = 5;
+    callbacks.okAnswers = {false, false};
+    ASSERT_EQ(render(request(20, 10, true)), RenderOutcome::Finished);
+    EXPECT_EQ(callbacks.questions, (std::vector<std::string>{texts::kRenderCancelQuestion,
+                                                             texts::kOptimiseQuestion}));
+    EXPECT_EQ(plane(kPlaneFileRed).size(), 200u);
+    EXPECT_TRUE(image.held);
+}
+
+TEST_F(Render, SecondRenderReportsTheHeldPicture)
+{
+    ASSERT_EQ(render(request(8, 8)), RenderOutcome::Finished);
+    EXPECT_TRUE(callbacks.messages.empty());
+    ASSERT_EQ(render(request(8, 8)), RenderOutcome::Finished);
+    EXPECT_EQ(callbacks.messages, std::vector<std::string>{texts::kPictureStillHeld});
+}
+
+TEST_F(Render, MissingPlaneDirectoryDoesNotStart)
+{
+    RenderRequest r = request(8, 8);
+    r.planeDirectory = (dir / "no" / "such").string();
+    EXPECT_EQ(render(r), RenderOutcome::NotStarted);
+    EXPECT_EQ(callbacks.messages, std::vector<std::string>{texts::kPlaneFileOpenError});
+    EXPECT_FALSE(image.held);
+    r = request(8, 8);
+    r.referenceWidth = 0;
+    EXPECT_EQ(render(r), RenderOutcome::NotStarted);
+}
+
+TEST_F(Render, BusyCursorCyclesThroughFiveFrames)
+{
+    ASSERT_EQ(render(request(10, 10, true)), RenderOutcome::Finished);
+    ASSERT_EQ(callbacks.cursors.size(), 100u);
+    for (size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(callbacks.cursors[i], 11 + static_cast<int>(i % 49) / 10) << i;
+    }
+}
+
+TEST_F(Render, OptimisedPaletteHoldsThePicturesColours)
+{
+    sphereOnFloor();
+    callbacks.okAnswers = {true};
+    ASSERT_EQ(render(request(30, 20, true)), RenderOutcome::Finished);
+    const std::vector<uint8_t> red = plane(kPlaneFileRed);
+    const std::vector<uint8_t> green = plane(kPlaneFileGreen);
+    const std::vector<uint8_t> blue = plane(kPlaneFileBlue);
+    ASSERT_GT(tables.optimisedCount, 1);
+    for (size_t p = 0; p < red.size(); ++p) {
+        const uint8_t i = image.pixels[p];
+        ASSERT_LT(i, tables.optimisedCount);
+        if (tables.optimisedCount < 256) {
+            // Few colours: each pixel is shown in its exact colour.
+            EXPECT_EQ(image.paletteRed[i], red[p]);
+            EXPECT_EQ(image.paletteGreen[i], green[p]);
+            EXPECT_EQ(image.paletteBlue[i], blue[p]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrix
