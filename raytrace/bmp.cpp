@@ -86,14 +86,14 @@ Rgb BitmapPicture::pixel(int32_t x, int32_t y) const
     const uint8_t* line = rows.data() + row * rowSize;
     const size_t col = static_cast<size_t>(x);
     switch (bitCount) {
-    case 1:
-        return palette[(line[col / 8] >> (7 - col % 8)) & 1];
-    case 4:
-        return palette[(line[col / 2] >> (col % 2 == 0 ? 4 : 0)) & 0x0F];
-    case 8:
-        return palette[line[col]];
-    default:
-        return {line[3 * col + 2], line[3 * col + 1], line[3 * col]};
+        case 1:
+            return palette[(line[col / 8] >> (7 - col % 8)) & 1];
+        case 4:
+            return palette[(line[col / 2] >> (col % 2 == 0 ? 4 : 0)) & 0x0F];
+        case 8:
+            return palette[line[col]];
+        default:
+            return {line[3 * col + 2], line[3 * col + 1], line[3 * col]};
     }
 }
 
@@ -237,8 +237,7 @@ void loadBitmapPicture(const BitmapPicture& picture, int referenceWidth, int ref
     for (size_t i = 0; i < stretched.size(); ++i) {
         const Rgb c = stretched[i];
         image.pixels[i] = GetNearestPaletteIndex(image.paletteRed, image.paletteGreen,
-                                                 image.paletteBlue, count, c.red, c.green,
-                                                 c.blue);
+                                                 image.paletteBlue, count, c.red, c.green, c.blue);
     }
     image.imageWidth = static_cast<int16_t>(std::max(referenceWidth, 0));
     image.imageHeight = static_cast<int16_t>(std::max(referenceHeight, 0));

@@ -10,7 +10,10 @@ namespace {
 
 PicturePoint lastProjected;
 
-StoredDoubles toStored(Vec3 v) { return {v.x, v.z, v.y}; }
+StoredDoubles toStored(Vec3 v)
+{
+    return {v.x, v.z, v.y};
+}
 
 // Steps 1 to 5: the frame for one eye and look-at point. False when it has no frame.
 bool computeFrame(Vec3 eye, Vec3 lookAt, CameraFrame& out)
@@ -58,8 +61,7 @@ CameraView currentCameraView()
             camera.cameraRight};
 }
 
-OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV,
-                        CameraFrame& frame)
+OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, CameraFrame& frame)
 {
     OrbitCheck check;
     const Vec3 eye = toVec3(viewPoint.eye);
@@ -115,7 +117,8 @@ PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous
     const Vec3 q = view.eye + t * v;
     const Vec3 r = q - view.lookAt;
     const double k = 0.05 * dist;
-    previous = {roundToInt16(k * dot(r, view.cameraRight)), roundToInt16(k * dot(r, view.cameraUp))};
+    previous = {roundToInt16(k * dot(r, view.cameraRight)),
+                roundToInt16(k * dot(r, view.cameraUp))};
     return previous;
 }
 
@@ -126,8 +129,8 @@ PicturePoint projectPoint(double x, double y, double z)
 
 int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2)
 {
-    if (distance(view.lookAt, p1) > distance(view.eye, p1)
-        && distance(view.lookAt, p2) > distance(view.eye, p2)) {
+    if (distance(view.lookAt, p1) > distance(view.eye, p1) &&
+        distance(view.lookAt, p2) > distance(view.eye, p2)) {
         return -1;
     }
     const Vec3 axis = normalise(view.eye - view.lookAt);
@@ -140,6 +143,9 @@ int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2)
     return 0;
 }
 
-int16_t segmentInView(Vec3 p1, Vec3 p2) { return segmentInView(currentCameraView(), p1, p2); }
+int16_t segmentInView(Vec3 p1, Vec3 p2)
+{
+    return segmentInView(currentCameraView(), p1, p2);
+}
 
 }  // namespace kestrix

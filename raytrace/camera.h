@@ -41,8 +41,7 @@ struct OrbitCheck {
 // Recomputes the frame from the viewpoint, first applying the pending orbit turn (orbitH,
 // orbitV in -180 ... 180), which moves viewPoint.lookAt about the eye. A viewpoint that gives
 // no frame (the eye on the look-at point) leaves the frame as it was.
-OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV,
-                        CameraFrame& frame);
+OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, CameraFrame& frame);
 // The same on scene.viewPoint and the global frame.
 OrbitCheck updateCamera(int16_t orbitH, int16_t orbitV);
 

@@ -94,13 +94,11 @@ void fillPolygon(const std::vector<DevicePoint>& polygon, int width, int height,
     }
 }
 
-std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view,
-                                      int width, int height, int referenceWidth,
-                                      int referenceHeight)
+std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
+                                      int height, int referenceWidth, int referenceHeight)
 {
-    std::vector<uint8_t> mask(static_cast<size_t>(std::max(width, 0))
-                                  * static_cast<size_t>(std::max(height, 0)),
-                              0);
+    std::vector<uint8_t> mask(
+        static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
     if (mask.empty()) {
         return mask;
     }

@@ -14,9 +14,8 @@ namespace kestrix {
 // W x H bytes, top row first: 1 where a pixel is covered. The polygons the tessellation hands
 // on are projected point by point onto the picture plane, which is mapped isotropically onto
 // the W x H picture as the wire frame maps it.
-std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view,
-                                      int width, int height, int referenceWidth,
-                                      int referenceHeight);
+std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
+                                      int height, int referenceWidth, int referenceHeight);
 
 // A device point of the picture.
 struct DevicePoint {

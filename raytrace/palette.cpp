@@ -11,10 +11,9 @@ void BuildDefaultPalette(PaletteTables& tables, RenderImage& image)
 {
     // Which channels each ramp of 32 entries lights: blue, magenta, red, yellow, green,
     // cyan, grey, then black.
-    static constexpr bool kRamps[8][3] = {{false, false, true}, {true, false, true},
-                                          {true, false, false}, {true, true, false},
-                                          {false, true, false}, {false, true, true},
-                                          {true, true, true},   {false, false, false}};
+    static constexpr bool kRamps[8][3] = {
+        {false, false, true}, {true, false, true}, {true, false, false}, {true, true, false},
+        {false, true, false}, {false, true, true}, {true, true, true},   {false, false, false}};
     for (int ramp = 0; ramp < 8; ++ramp) {
         for (int i = 1; i <= 32; ++i) {
             const int16_t v = static_cast<int16_t>(i == 32 ? 255 : 8 * i);
@@ -88,9 +87,9 @@ int OptimisePalette(const std::vector<uint8_t>& red, const std::vector<uint8_t>&
             const int g = green[p];
             const int b = blue[p];
             auto matches = [&](int k) {
-                return std::abs(tables.optimisedRed[k] - r) <= tolerance
-                       && std::abs(tables.optimisedGreen[k] - g) <= tolerance
-                       && std::abs(tables.optimisedBlue[k] - b) <= tolerance;
+                return std::abs(tables.optimisedRed[k] - r) <= tolerance &&
+                       std::abs(tables.optimisedGreen[k] - g) <= tolerance &&
+                       std::abs(tables.optimisedBlue[k] - b) <= tolerance;
             };
             // Any matching colour will do; the last one matched is the likeliest.
             bool found = count > 0 && matches(lastMatch);

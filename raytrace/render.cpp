@@ -57,8 +57,8 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
 {
     const int w = request.width;
     const int h = request.height;
-    if (w < 0 || h < 0 || w > 32767 || h > 32767 || request.referenceWidth <= 0
-        || request.referenceHeight <= 0) {
+    if (w < 0 || h < 0 || w > 32767 || h > 32767 || request.referenceWidth <= 0 ||
+        request.referenceHeight <= 0) {
         return RenderOutcome::NotStarted;
     }
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -68,8 +68,7 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
     try {
         mask = request.traceAll ? std::vector<uint8_t>(pixels, 1)
                                 : DrawCoverageMask(figures, request.camera, w, h,
-                                                   request.referenceWidth,
-                                                   request.referenceHeight);
+                                                   request.referenceWidth, request.referenceHeight);
     } catch (const std::bad_alloc&) {
         callbacks.showMessage(texts::kRenderMemoryError);
         return RenderOutcome::NotStarted;
@@ -104,8 +103,7 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
     auto inputs = std::make_unique<RenderInputs>();
     std::string error;
     if (prepareRender(figures, parameters, request.camera, w, h, request.referenceWidth,
-                      request.referenceHeight, *inputs, &error)
-        != 0) {
+                      request.referenceHeight, *inputs, &error) != 0) {
         callbacks.showMessage(error);
         release(image);
         return RenderOutcome::Abandoned;
@@ -130,21 +128,20 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
             }
             int shown[3];
             for (int c = 0; c < 3; ++c) {
-                shown[c] = first ? tracer.pixelColour[c]
-                                 : (tracer.pixelColour[c] + previous[c]) / 2;
+                shown[c] =
+                    first ? tracer.pixelColour[c] : (tracer.pixelColour[c] + previous[c]) / 2;
                 previous[c] = tracer.pixelColour[c];
             }
             first = false;
             const uint8_t index = ShowPixel(image, shown);
-            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w)
-                         + static_cast<size_t>(x)] = index;
+            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                index;
             for (int c = 0; c < 3; ++c) {
                 rowBuffers[c][static_cast<size_t>(x)] = static_cast<uint8_t>(shown[c]);
             }
             callbacks.pixelDone(x, y);
-            if (callbacks.cancelClicked()
-                && callbacks.askOkCancel(texts::kRenderCancelQuestion,
-                                         texts::kRenderCancelCaption)) {
+            if (callbacks.cancelClicked() &&
+                callbacks.askOkCancel(texts::kRenderCancelQuestion, texts::kRenderCancelCaption)) {
                 cancelled = true;
                 callbacks.beep();
                 break;

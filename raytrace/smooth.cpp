@@ -19,7 +19,10 @@ bool within(Vec3 a, Vec3 b)
 }
 
 // A vector component of a triple in storage order: first X, second Z, third Y.
-double storedComponent(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.z : v.y); }
+double storedComponent(Vec3 v, int i)
+{
+    return i == 0 ? v.x : (i == 1 ? v.z : v.y);
+}
 
 // Where the line through h along e meets the line through a along g, solved in the first
 // coordinate pair, in storage order, whose denominator is not zero.

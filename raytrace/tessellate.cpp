@@ -65,7 +65,10 @@ void appendQuad(const Figure& figure, int r, int s, int i, PolygonList& list)
 }
 
 // Triangles a polygon of n stored points can give; polygons below four points give none.
-int32_t polygonEstimate(int n) { return n >= 4 ? n - 3 : 0; }
+int32_t polygonEstimate(int n)
+{
+    return n >= 4 ? n - 3 : 0;
+}
 
 }  // namespace
 

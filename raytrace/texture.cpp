@@ -40,8 +40,8 @@ namespace {
 
 uint32_t le32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-           | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // A triple in storage order: first X, second Z, third Y. Sums run first, second, third.
@@ -49,17 +49,50 @@ struct Stored {
     double c[3] = {0.0, 0.0, 0.0};
 };
 
-Stored stored(Vec3 v) { return {{v.x, v.z, v.y}}; }
-Stored stored(const StoredDoubles& d) { return {{d.x, d.z, d.y}}; }
-Stored operator+(Stored a, Stored b) { return {{a.c[0] + b.c[0], a.c[1] + b.c[1], a.c[2] + b.c[2]}}; }
-Stored operator-(Stored a, Stored b) { return {{a.c[0] - b.c[0], a.c[1] - b.c[1], a.c[2] - b.c[2]}}; }
-Stored operator-(Stored a) { return {{-a.c[0], -a.c[1], -a.c[2]}}; }
-Stored operator*(double s, Stored a) { return {{s * a.c[0], s * a.c[1], s * a.c[2]}}; }
-Stored operator/(Stored a, double s) { return {{a.c[0] / s, a.c[1] / s, a.c[2] / s}}; }
-double dot(Stored a, Stored b) { return a.c[0] * b.c[0] + a.c[1] * b.c[1] + a.c[2] * b.c[2]; }
-double length(Stored a) { return std::sqrt(dot(a, a)); }
-Stored normalise(Stored a) { return a / length(a); }
-double distance(Stored a, Stored b) { return length(a - b); }
+Stored stored(Vec3 v)
+{
+    return {{v.x, v.z, v.y}};
+}
+Stored stored(const StoredDoubles& d)
+{
+    return {{d.x, d.z, d.y}};
+}
+Stored operator+(Stored a, Stored b)
+{
+    return {{a.c[0] + b.c[0], a.c[1] + b.c[1], a.c[2] + b.c[2]}};
+}
+Stored operator-(Stored a, Stored b)
+{
+    return {{a.c[0] - b.c[0], a.c[1] - b.c[1], a.c[2] - b.c[2]}};
+}
+Stored operator-(Stored a)
+{
+    return {{-a.c[0], -a.c[1], -a.c[2]}};
+}
+Stored operator*(double s, Stored a)
+{
+    return {{s * a.c[0], s * a.c[1], s * a.c[2]}};
+}
+Stored operator/(Stored a, double s)
+{
+    return {{a.c[0] / s, a.c[1] / s, a.c[2] / s}};
+}
+double dot(Stored a, Stored b)
+{
+    return a.c[0] * b.c[0] + a.c[1] * b.c[1] + a.c[2] * b.c[2];
+}
+double length(Stored a)
+{
+    return std::sqrt(dot(a, a));
+}
+Stored normalise(Stored a)
+{
+    return a / length(a);
+}
+double distance(Stored a, Stored b)
+{
+    return length(a - b);
+}
 Stored cross(Stored a, Stored b)
 {
     return {{a.c[1] * b.c[2] - a.c[2] * b.c[1], a.c[2] * b.c[0] - a.c[0] * b.c[2],
@@ -67,7 +100,10 @@ Stored cross(Stored a, Stored b)
 }
 
 // Radians to degrees as the program turns them.
-double degrees(double radians) { return 180.0 * radians * 0.3183098861827565; }
+double degrees(double radians)
+{
+    return 180.0 * radians * 0.3183098861827565;
+}
 
 }  // namespace
 
@@ -138,13 +174,13 @@ TexelPosition wholeMappingPosition(const MappingEntry& entry, Vec3 centre, Vec3 
     const int32_t halfHeight = header.biHeight / 2;
     TexelPosition position;
     position.column = truncToInt16(halfWidth * theta * 0.005555555555555556);
-    position.row = truncToInt16(-static_cast<double>(halfHeight) * (phi - 90.0)
-                                * 0.011111111111111112);
+    position.row =
+        truncToInt16(-static_cast<double>(halfHeight) * (phi - 90.0) * 0.011111111111111112);
     return position;
 }
 
-TexelPosition partialMappingPosition(const MappingEntry& entry, const Figure& figure,
-                                     Vec3 normal, Vec3 hit, const PictureHeader& header)
+TexelPosition partialMappingPosition(const MappingEntry& entry, const Figure& figure, Vec3 normal,
+                                     Vec3 hit, const PictureHeader& header)
 {
     const Stored n = stored(normal);
     const Stored p = stored(entry.placement);
@@ -184,7 +220,7 @@ TexelPosition partialMappingPosition(const MappingEntry& entry, const Figure& fi
     int xmax = -30000;
     int ymin = 30000;
     int ymax = -30000;
-    const int count = entry.faceVertexCount < 0 ? 0
+    const int count = entry.faceVertexCount < 0                       ? 0
                       : entry.faceVertexCount > MAPPING_FACE_VERTICES ? MAPPING_FACE_VERTICES
                                                                       : entry.faceVertexCount;
     for (int i = 0; i < count; ++i) {
@@ -239,8 +275,8 @@ void ReadTexel(PictureSource& source, const PictureHeader& header, TexelPosition
                bool partial, int16_t rgb[3], bool* outside)
 {
     int64_t offset = texelOffset(header, position.column, position.row);
-    const bool out = offset < 0 || offset >= static_cast<int64_t>(header.bfSize)
-                     || offset >= source.size();
+    const bool out =
+        offset < 0 || offset >= static_cast<int64_t>(header.bfSize) || offset >= source.size();
     if (outside != nullptr) {
         *outside = out;
     }

@@ -67,8 +67,8 @@ TexelPosition wholeMappingPosition(const MappingEntry& entry, Vec3 centre, Vec3 
                                    const PictureHeader& header);
 // A partial mapping: the picture stretched over the face's corners as seen along the hit's
 // normal. A face with no width or no height in the picture gives column 0, row 0.
-TexelPosition partialMappingPosition(const MappingEntry& entry, const Figure& figure,
-                                     Vec3 normal, Vec3 hit, const PictureHeader& header);
+TexelPosition partialMappingPosition(const MappingEntry& entry, const Figure& figure, Vec3 normal,
+                                     Vec3 hit, const PictureHeader& header);
 
 // The byte offset of a texel; rows are taken as exactly W or W/2 bytes long.
 int64_t texelOffset(const PictureHeader& header, int column, int row);

@@ -10,9 +10,9 @@
 
 namespace kestrix {
 
-int16_t prepareRender(const FigureStore& figures, const Scene& parameters,
-                      const CameraView& view, int width, int height, int referenceWidth,
-                      int referenceHeight, RenderInputs& inputs, std::string* error)
+int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
+                      int width, int height, int referenceWidth, int referenceHeight,
+                      RenderInputs& inputs, std::string* error)
 {
     inputs.figures = &figures;
     inputs.scene = &parameters;
@@ -128,9 +128,8 @@ int16_t Tracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     return last;
 }
 
-bool Tracer::IntersectTriangle(Vec3 origin, Vec3 target, Vec3 direction,
-                               const Triangle& triangle, RayKind kind, int16_t figure,
-                               int32_t index)
+bool Tracer::IntersectTriangle(Vec3 origin, Vec3 target, Vec3 direction, const Triangle& triangle,
+                               RayKind kind, int16_t figure, int32_t index)
 {
     (void)index;
     Vec3 point;
@@ -157,7 +156,10 @@ bool Tracer::IntersectTriangle(Vec3 origin, Vec3 target, Vec3 direction,
 
 namespace {
 
-double floored(double value) { return value < 0.09 ? 0.1 : value; }
+double floored(double value)
+{
+    return value < 0.09 ? 0.1 : value;
+}
 
 }  // namespace
 
@@ -176,8 +178,7 @@ Vec3 Tracer::ReflectDirection(Vec3 origin, Vec3 direction, Vec3 normal, Vec3 poi
     return r;
 }
 
-Vec3 Tracer::RefractDirection(int16_t figure, Vec3 origin, Vec3 direction, Vec3 normal,
-                              Vec3 point)
+Vec3 Tracer::RefractDirection(int16_t figure, Vec3 origin, Vec3 direction, Vec3 normal, Vec3 point)
 {
     const Vec3 given = normal;
     if (distance(origin, point + normal) < distance(origin, point - normal)) {
@@ -213,8 +214,8 @@ int16_t Tracer::TraceSecondary()
         return 0;
     }
     if (material(levelFigure[d]).mirror != 0) {
-        const Vec3 reflected = ReflectDirection(levelOrigin[d], levelDirection[d],
-                                                levelNormal[d], levelPoint[d]);
+        const Vec3 reflected =
+            ReflectDirection(levelOrigin[d], levelDirection[d], levelNormal[d], levelPoint[d]);
         const int16_t r = CastSecondaryRay(1, reflected);
         if (r == ABORT_PIXEL) {
             return 1;
@@ -230,8 +231,8 @@ int16_t Tracer::TraceSecondary()
     if (material(f).trans == 0) {
         return 0;
     }
-    const Vec3 refracted = RefractDirection(f, levelOrigin[d], levelDirection[d], levelNormal[d],
-                                            levelPoint[d]);
+    const Vec3 refracted =
+        RefractDirection(f, levelOrigin[d], levelDirection[d], levelNormal[d], levelPoint[d]);
     const int16_t r = CastSecondaryRay(0, refracted);
     if (r == ABORT_PIXEL) {
         return 1;
@@ -373,8 +374,8 @@ Tracer::Surface Tracer::SurfaceColour(int16_t figure, Vec3 point, int16_t face, 
             continue;
         }
         const int floor = kind == 1 ? floorPartial : floorWhole;
-        const int16_t r = kind == 1 ? PartialTexel(k, figure, point, normal)
-                                    : WholeTexel(k, figure, point);
+        const int16_t r =
+            kind == 1 ? PartialTexel(k, figure, point, normal) : WholeTexel(k, figure, point);
         if (r == 2) {
             return Surface::Stop;
         }

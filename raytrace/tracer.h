@@ -51,9 +51,9 @@ struct RenderInputs {
 
 // Builds the inputs: the triangle list and the per-figure data. Returns 0, or -1 with the
 // message in *error when the triangle data cannot be held.
-int16_t prepareRender(const FigureStore& figures, const Scene& parameters,
-                      const CameraView& view, int width, int height, int referenceWidth,
-                      int referenceHeight, RenderInputs& inputs, std::string* error = nullptr);
+int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
+                      int width, int height, int referenceWidth, int referenceHeight,
+                      RenderInputs& inputs, std::string* error = nullptr);
 
 // A triangle of a figure; figure -1 names none.
 struct TriangleRef {
@@ -121,8 +121,8 @@ public:
     // The colour of figure f at a hit from the mapping table or its plain colour, with floors
     // for partial and whole mappings. Plain: the plain colour raised to 10. Unsettled: colour
     // is left as it was. Stop: a picture question asked to stop.
-    Surface SurfaceColour(int16_t figure, Vec3 point, int16_t face, Vec3 normal,
-                          int floorPartial, int floorWhole, double colour[3]);
+    Surface SurfaceColour(int16_t figure, Vec3 point, int16_t face, Vec3 normal, int floorPartial,
+                          int floorWhole, double colour[3]);
     // Texel look-ups: 0, or 2 when the user chose to stop; the texel lands in `texel`.
     int16_t WholeTexel(int k, int16_t figure, Vec3 point);
     int16_t PartialTexel(int k, int16_t figure, Vec3 point, Vec3 normal);

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     MemoryPictureSource source(bytes);
     const PictureHeader header = readPictureHeader(source);
-    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{-7, 3}, std::pair{32767, -32768},
-                                      std::pair{-32768, 32767}}) {
+    for (const auto& [column, row] :
+         {std::pair{0, 0}, std::pair{-7, 3}, std::pair{32767, -32768}, std::pair{-32768, 32767}}) {
         for (bool partial : {false, true}) {
             int16_t rgb[3] = {0, 0, 0};
             bool outside = false;

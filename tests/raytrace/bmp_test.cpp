@@ -39,8 +39,8 @@ TEST(BitmapWriter, SmallPictureBytes)
 {
     const Palette256 p;
     // 3 x 2, top row 1 2 3, bottom row 4 5 6: rows of 3 bytes padded to 4, bottom row first.
-    const std::vector<uint8_t> file = writeBitmap8(3, 2, {1, 2, 3, 4, 5, 6}, p.red, p.green,
-                                                   p.blue);
+    const std::vector<uint8_t> file =
+        writeBitmap8(3, 2, {1, 2, 3, 4, 5, 6}, p.red, p.green, p.blue);
     ASSERT_EQ(file.size(), 1078u + 8u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
@@ -70,8 +70,8 @@ TEST(BitmapWriter, SmallPictureBytes)
 TEST(BitmapWriter, WidthOfEightNeedsNoPadding)
 {
     const Palette256 p;
-    const std::vector<uint8_t> file = writeBitmap8(8, 3, std::vector<uint8_t>(24, 9), p.red,
-                                                   p.green, p.blue);
+    const std::vector<uint8_t> file =
+        writeBitmap8(8, 3, std::vector<uint8_t>(24, 9), p.red, p.green, p.blue);
     EXPECT_EQ(file.size(), 8u * 3u + 1078u);
     EXPECT_EQ(le32(file, 34), 24u);
     // A picture of width 0: the headers and the colour table only.
@@ -125,7 +125,10 @@ std::vector<uint8_t> bitmapFile(int bits, int width, const std::vector<std::vect
     return b;
 }
 
-Rgb entry(int i) { return {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)}; }
+Rgb entry(int i)
+{
+    return {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)};
+}
 
 TEST(BitmapReader, EveryDepthWithOddWidths)
 {
@@ -150,7 +153,8 @@ TEST(BitmapReader, EveryDepthWithOddWidths)
     }
     // 8 bits, width 5.
     {
-        const BitmapResult r = readBitmap(bitmapFile(8, 5, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}, 256));
+        const BitmapResult r =
+            readBitmap(bitmapFile(8, 5, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}, 256));
         ASSERT_TRUE(r.ok) << r.detail;
         EXPECT_EQ(r.picture.pixel(4, 0), entry(5));
         EXPECT_EQ(r.picture.pixel(0, 1), entry(6));
@@ -199,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ZeroWidth", [](auto& f) { put32(f, 18, 0); }, texts::kBitmapBroken},
         BrokenCase{"TopDown", [](auto& f) { put32(f, 22, static_cast<uint32_t>(-2)); },
                    texts::kBitmapFormatUnsupported},
-        BrokenCase{"Compressed", [](auto& f) { put32(f, 30, 1); },
-                   texts::kBitmapFormatUnsupported},
+        BrokenCase{"Compressed", [](auto& f) { put32(f, 30, 1); }, texts::kBitmapFormatUnsupported},
         BrokenCase{"SixteenBits", [](auto& f) { f[28] = 16; }, texts::kBitmapFormatUnsupported},
         BrokenCase{"ThirtyTwoBits", [](auto& f) { f[28] = 32; }, texts::kBitmapFormatUnsupported},
         BrokenCase{"CoreHeader", [](auto& f) { put32(f, 14, 12); },

@@ -62,9 +62,9 @@ protected:
     {
         testing::resetModel();
         image = RenderImage{};
-        dir = std::filesystem::temp_directory_path()
-              / ("kestrix-render-" + std::to_string(::getpid()) + "-"
-                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("kestrix-render-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -118,12 +118,11 @@ TEST(Palette, DefaultEntries)
     struct Entry {
         int index, r, g, b;
     };
-    for (const Entry e : {Entry{0, 0, 0, 8}, Entry{30, 0, 0, 248}, Entry{31, 0, 0, 255},
-                          Entry{32, 8, 0, 8}, Entry{63, 255, 0, 255}, Entry{64, 8, 0, 0},
-                          Entry{95, 255, 0, 0}, Entry{127, 255, 255, 0}, Entry{128, 0, 8, 0},
-                          Entry{159, 0, 255, 0}, Entry{191, 0, 255, 255}, Entry{192, 8, 8, 8},
-                          Entry{223, 255, 255, 255}, Entry{224, 0, 0, 0},
-                          Entry{255, 0, 0, 0}}) {
+    for (const Entry e :
+         {Entry{0, 0, 0, 8}, Entry{30, 0, 0, 248}, Entry{31, 0, 0, 255}, Entry{32, 8, 0, 8},
+          Entry{63, 255, 0, 255}, Entry{64, 8, 0, 0}, Entry{95, 255, 0, 0}, Entry{127, 255, 255, 0},
+          Entry{128, 0, 8, 0}, Entry{159, 0, 255, 0}, Entry{191, 0, 255, 255}, Entry{192, 8, 8, 8},
+          Entry{223, 255, 255, 255}, Entry{224, 0, 0, 0}, Entry{255, 0, 0, 0}}) {
         EXPECT_EQ(im.paletteRed[e.index], e.r) << e.index;
         EXPECT_EQ(im.paletteGreen[e.index], e.g) << e.index;
         EXPECT_EQ(im.paletteBlue[e.index], e.b) << e.index;
@@ -141,8 +140,9 @@ TEST(Palette, ShownColourIsScaledThenClamped)
         int in[3];
         int out[3];
     };
-    for (const Case& c : {Case{{300, 150, 0}, {255, 127, 0}}, Case{{255, 255, 255}, {255, 255, 255}},
-                          Case{{-20, 40, 510}, {0, 20, 255}}, Case{{10, 20, 30}, {10, 20, 30}}}) {
+    for (const Case& c :
+         {Case{{300, 150, 0}, {255, 127, 0}}, Case{{255, 255, 255}, {255, 255, 255}},
+          Case{{-20, 40, 510}, {0, 20, 255}}, Case{{10, 20, 30}, {10, 20, 30}}}) {
         int colour[3] = {c.in[0], c.in[1], c.in[2]};
         clampShownColour(colour);
         EXPECT_EQ(colour[0], c.out[0]);
@@ -299,8 +299,8 @@ TEST_F(Render, CancelKeepsTheCompleteRowsOnly)
     callbacks.cancelAfter = 5;
     callbacks.okAnswers = {false, false};
     ASSERT_EQ(render(request(20, 10, true)), RenderOutcome::Finished);
-    EXPECT_EQ(callbacks.questions, (std::vector<std::string>{texts::kRenderCancelQuestion,
-                                                             texts::kOptimiseQuestion}));
+    EXPECT_EQ(callbacks.questions,
+              (std::vector<std::string>{texts::kRenderCancelQuestion, texts::kOptimiseQuestion}));
     EXPECT_EQ(plane(kPlaneFileRed).size(), 200u);
     EXPECT_TRUE(image.held);
 }

@@ -19,8 +19,7 @@ using testing::square;
 
 struct SmoothFigure {
     explicit SmoothFigure(int f)
-        : polygons(figurePolygons(store.figures[f])),
-          centre([&] {
+        : polygons(figurePolygons(store.figures[f])), centre([&] {
               const FigureCentre m = ComputeFigureCentre(store.figures[f]);
               return Vec3{m.x, m.y, m.z};
           }())

@@ -70,12 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"OpenPolyline", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 0, 0},
         // A repeated corner is dropped before the ears are cut: the square stays whole.
         PlainCase{"RepeatedCorner",
-                  {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, 2, 1},
+                  {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}},
+                  2,
+                  1},
         // A closed hexagon: n - 3 triangles for n stored points.
-        PlainCase{"Hexagon",
-                  {{10, 0, 0}, {5, 9, 0}, {-5, 9, 0}, {-10, 0, 0}, {-5, -9, 0}, {5, -9, 0},
-                   {10, 0, 0}},
-                  4, 1}),
+        PlainCase{
+            "Hexagon",
+            {{10, 0, 0}, {5, 9, 0}, {-5, 9, 0}, {-10, 0, 0}, {-5, -9, 0}, {5, -9, 0}, {10, 0, 0}},
+            4,
+            1}),
     [](const auto& param) { return param.param.name; });
 
 TEST_F(Tessellation, ClosedTwoRowMeshNumbersCapsQuadsAndCap)
@@ -147,19 +150,19 @@ TEST(ChooseEar, ChoiceStandsWhenNoCornerHasAnAngle)
     TessellationState state;
     // Candidate 2 has a right angle, the others are straight (just under 180 degrees, as
     // the program's 1/pi rounds).
-    const ModelPoint sharp[9] = {{0, 0, 0},  {5, 0, 0},  {10, 0, 0}, {0, 0, 0}, {5, 0, 0},
+    const ModelPoint sharp[9] = {{0, 0, 0},  {5, 0, 0}, {10, 0, 0}, {0, 0, 0},  {5, 0, 0},
                                  {10, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
     EXPECT_EQ(ChooseEar(sharp, state), 2);
     // Straight along (1, 0, 5) the cosine rounds below -1: no angle at all, so no candidate
     // beats 180 and the previous choice stands.
-    const ModelPoint straight[9] = {{0, 0, 0}, {1, 0, 5}, {2, 0, 10}, {0, 0, 0}, {1, 0, 5},
-                                    {2, 0, 10}, {0, 0, 0}, {1, 0, 5}, {2, 0, 10}};
+    const ModelPoint straight[9] = {{0, 0, 0},  {1, 0, 5}, {2, 0, 10}, {0, 0, 0}, {1, 0, 5},
+                                    {2, 0, 10}, {0, 0, 0}, {1, 0, 5},  {2, 0, 10}};
     EXPECT_EQ(ChooseEar(straight, state), 2);
     TessellationState fresh;
     EXPECT_EQ(ChooseEar(straight, fresh), 0);
     // A tie keeps the earlier candidate.
-    const ModelPoint ties[9] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}, {10, 0, 0},
-                                {10, 10, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    const ModelPoint ties[9] = {{0, 0, 0},   {10, 0, 0}, {10, 10, 0}, {0, 0, 0},  {10, 0, 0},
+                                {10, 10, 0}, {0, 0, 0},  {10, 0, 0},  {10, 10, 0}};
     EXPECT_EQ(ChooseEar(ties, state), 0);
 }
 
@@ -169,8 +172,8 @@ TEST_F(Tessellation, EarChoicePersistsAcrossPolygonsOfARender)
     // first five corners lie on a line along which no angle can be taken, so its first step
     // keeps the choice made before.
     putProfile(0, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {100, 5, 0}, {0, 0, 0}});
-    putProfile(1, {{0, 0, 0}, {1, 0, 5}, {2, 0, 10}, {3, 0, 15}, {4, 0, 20}, {4, 10, 20},
-                   {0, 0, 0}});
+    putProfile(1,
+               {{0, 0, 0}, {1, 0, 5}, {2, 0, 10}, {3, 0, 15}, {4, 0, 20}, {4, 10, 20}, {0, 0, 0}});
     ASSERT_EQ(BuildTriangleList(store, list, nullptr), 0);
 
     const PolygonList polygon = figurePolygons(store.figures[1]);

@@ -90,8 +90,8 @@ TEST_P(Texel, RowsAreExactlyTheWidthLong)
 
     int16_t rgb[3];
     bool outside = true;
-    ReadTexel(source, header, {static_cast<int16_t>(c.column), static_cast<int16_t>(c.row)},
-              false, rgb, &outside);
+    ReadTexel(source, header, {static_cast<int16_t>(c.column), static_cast<int16_t>(c.row)}, false,
+              rgb, &outside);
     EXPECT_FALSE(outside);
     // Entry i is (i, 2i, 3i); a 4-bit byte holds two indices, which are averaged.
     const int value = c.byte;
@@ -102,21 +102,20 @@ TEST_P(Texel, RowsAreExactlyTheWidthLong)
     EXPECT_EQ(rgb[2], (3 * first + 3 * second) >> 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texture, Texel,
-    ::testing::Values(
-        // 8 bits: (W/2 + c) + (H/2 + r) x W.
-        TexelCase{"EightBitCentre", 8, 5, 4, 0, 0, 2 + 2 * 5},
-        TexelCase{"EightBitLeftOfCentre", 8, 5, 4, -2, 0, 0 + 2 * 5},
-        // A positive row counts one less.
-        TexelCase{"EightBitRowAbove", 8, 5, 4, 1, 1, 3 + 2 * 5},
-        TexelCase{"EightBitRowBelow", 8, 7, 4, 2, -2, 5 + 0},
-        // 4 bits: (H/2 + r) x (W/2) + c/2 + W/4, halves toward zero.
-        TexelCase{"FourBitCentre", 4, 5, 3, 0, 0, 1 * 2 + 0 + 1},
-        TexelCase{"FourBitNegativeHalfColumn", 4, 5, 3, -1, 0, 1 * 2 + 0 + 1},
-        TexelCase{"FourBitRight", 4, 7, 3, 3, -1, 0 * 3 + 1 + 1},
-        TexelCase{"FourBitWide", 4, 30, 5, 4, 2, 3 * 15 + 2 + 7}),
-    [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texture, Texel,
+                         ::testing::Values(
+                             // 8 bits: (W/2 + c) + (H/2 + r) x W.
+                             TexelCase{"EightBitCentre", 8, 5, 4, 0, 0, 2 + 2 * 5},
+                             TexelCase{"EightBitLeftOfCentre", 8, 5, 4, -2, 0, 0 + 2 * 5},
+                             // A positive row counts one less.
+                             TexelCase{"EightBitRowAbove", 8, 5, 4, 1, 1, 3 + 2 * 5},
+                             TexelCase{"EightBitRowBelow", 8, 7, 4, 2, -2, 5 + 0},
+                             // 4 bits: (H/2 + r) x (W/2) + c/2 + W/4, halves toward zero.
+                             TexelCase{"FourBitCentre", 4, 5, 3, 0, 0, 1 * 2 + 0 + 1},
+                             TexelCase{"FourBitNegativeHalfColumn", 4, 5, 3, -1, 0, 1 * 2 + 0 + 1},
+                             TexelCase{"FourBitRight", 4, 7, 3, 3, -1, 0 * 3 + 1 + 1},
+                             TexelCase{"FourBitWide", 4, 30, 5, 4, 2, 3 * 15 + 2 + 7}),
+                         [](const auto& param) { return param.param.name; });
 
 TEST(Texel, OffsetOutsideTheFileFallsBack)
 {
@@ -304,8 +303,7 @@ protected:
         ViewPoint v = scene.viewPoint;
         CameraFrame frame;
         updateCamera(v, 0, 0, frame);
-        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp,
-                              frame.cameraRight};
+        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
         ASSERT_EQ(prepareRender(store, scene, view, 100, 100, 100, 100, inputs), 0);
         tracer = std::make_unique<Tracer>(inputs, callbacks);
         tracer->reset();
@@ -358,8 +356,8 @@ TEST_F(MappedRender, MissingPictureQuestions)
     callbacks.answers = {false, false};
     EXPECT_EQ(shade(), (std::vector<int>{125, 125, 125}));
     EXPECT_EQ(shade(), (std::vector<int>{125, 125, 125}));
-    EXPECT_EQ(callbacks.asked, (std::vector<std::string>{texts::kWholeTextureMissing,
-                                                         texts::kWholeTextureMissing}));
+    EXPECT_EQ(callbacks.asked,
+              (std::vector<std::string>{texts::kWholeTextureMissing, texts::kWholeTextureMissing}));
 
     // Yes: the pixel stops and the figure's picture is given up for the render.
     callbacks.asked.clear();

@@ -59,8 +59,7 @@ protected:
         ViewPoint v = scene.viewPoint;
         CameraFrame frame;
         updateCamera(v, 0, 0, frame);
-        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp,
-                              frame.cameraRight};
+        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
         ASSERT_EQ(prepareRender(store, scene, view, size, size, size, size, inputs), 0);
     }
 
@@ -185,11 +184,8 @@ TEST_F(Trace, ShadowBlockers)
         int16_t expected;
     };
     const std::vector<Case> cases = {
-        {{0}, {}, NO_HIT},
-        {{0, 1, 2}, {1, 2}, 2},
-        {{0, 1, 2}, {1}, FULL_SHADOW},
-        {{0, 3}, {3}, 3},
-        {{0, 4}, {}, NO_HIT},
+        {{0}, {}, NO_HIT}, {{0, 1, 2}, {1, 2}, 2}, {{0, 1, 2}, {1}, FULL_SHADOW},
+        {{0, 3}, {3}, 3},  {{0, 4}, {}, NO_HIT},
     };
     for (const Case& c : cases) {
         for (int f = 0; f < 5; ++f) {

@@ -1,0 +1,59 @@
+// Tessellation of a full store: 100 spheres from the sphere generator, all selected, turned
+// into triangle lists once per iteration.
+
+#include "raytrace/tessellate.h"
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/operations.h"
+#include "model/scene.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace kestrix;
+
+void buildSpheres()
+{
+    ws::testing::testWindowSystem().reset();
+    ws::SetFocus(ws::Window::Top);
+    soundOn = 0;
+    store = FigureStore{};
+    scene = Scene{};
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        const int16_t x = static_cast<int16_t>(-450 + 100 * (i % 10));
+        const int16_t y = static_cast<int16_t>(-450 + 100 * (i / 10));
+        anchorPoint = {x, y, 0};
+        cursorPoint = {static_cast<int16_t>(x + 40), y, 0};
+        buildSphere();
+    }
+    store.singleSelect = 0;
+    for (Figure& f : store.figures) {
+        f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
+    }
+}
+
+void BM_BuildTriangleList(benchmark::State& state)
+{
+    buildSpheres();
+    TriangleList list;
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildTriangleList(store, list));
+        triangles = 0;
+        for (const FigureTriangles& f : list.figures) {
+            triangles += f.count();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["figures"] = store.figureCount;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+
+BENCHMARK(BM_BuildTriangleList)
+    ->Name("BuildTriangleList/100Spheres")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
