@@ -17,6 +17,12 @@ namespace kestrix {
 std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
                                       int height, int referenceWidth, int referenceHeight);
 
+// True when pixel (x, y) of a W-wide mask is covered.
+inline bool IsCovered(const std::vector<uint8_t>& mask, int width, int x, int y)
+{
+    return mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+}
+
 // A device point of the picture.
 struct DevicePoint {
     double x = 0.0;

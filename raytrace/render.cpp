@@ -121,7 +121,7 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
             for (int c = 0; c < 3; ++c) {
                 tracer.pixelColour[c] = parameters.background[c];
             }
-            if (mask[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]) {
+            if (IsCovered(mask, w, x, y)) {
                 callbacks.busyCursor(11 + cursorCounter / 10);
                 cursorCounter = cursorCounter == 48 ? 0 : cursorCounter + 1;
                 tracer.ShadePixel(x, y);
@@ -186,6 +186,11 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
     }
     image.held = true;
     return RenderOutcome::Finished;
+}
+
+RenderOutcome RenderScene(const RenderRequest& request, RenderCallbacks& callbacks)
+{
+    return RenderScene(store, scene, request, callbacks, renderImage, paletteTables);
 }
 
 }  // namespace kestrix

@@ -16,6 +16,20 @@ FilePictureSource::FilePictureSource(std::FILE* file) : file_(file)
     }
 }
 
+std::unique_ptr<FilePictureSource> FilePictureSource::open(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<FilePictureSource>(new FilePictureSource(file));
+}
+
+FilePictureSource::~FilePictureSource()
+{
+    std::fclose(file_);
+}
+
 bool FilePictureSource::read(int64_t offset, uint8_t* out, int count)
 {
     if (offset < 0 || count < 0 || offset + count > size_) {

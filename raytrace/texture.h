@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,20 @@ public:
     virtual bool read(int64_t offset, uint8_t* out, int count) = 0;
 };
 
-// A file opened for reading; the reference path opens one for every texel.
+// A file opened for reading, closed with the source; the reference path opens one for every
+// texel.
 class FilePictureSource : public PictureSource {
 public:
-    explicit FilePictureSource(std::FILE* file);
+    // Null when the file cannot be opened.
+    static std::unique_ptr<FilePictureSource> open(const std::string& path);
+    ~FilePictureSource() override;
+    FilePictureSource(const FilePictureSource&) = delete;
+    FilePictureSource& operator=(const FilePictureSource&) = delete;
     int64_t size() const override { return size_; }
     bool read(int64_t offset, uint8_t* out, int count) override;
 
 private:
+    explicit FilePictureSource(std::FILE* file);
     std::FILE* file_;
     int64_t size_ = 0;
 };

@@ -410,9 +410,8 @@ int16_t Tracer::pictureLookUp(int k, int16_t figure, Vec3 point, Vec3 normal, bo
         return 0;
     }
     const MappingEntry& e = inputs_.scene->mapping[k];
-    const std::string path = callbacks_.resolvePath(mappingPath(e));
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const std::unique_ptr<PictureSource> source = openPicture(mappingPath(e));
+    if (!source) {
         const bool stop = callbacks_.askYesNo(
             partial ? texts::kPartialTextureMissing : texts::kWholeTextureMissing,
             texts::kTextureMissingCaption);
@@ -427,18 +426,21 @@ int16_t Tracer::pictureLookUp(int k, int16_t figure, Vec3 point, Vec3 normal, bo
         texel[2] = m.colorB;
         return 0;
     }
-    FilePictureSource source(file);
-    const PictureHeader header = readPictureHeader(source);
+    const PictureHeader header = readPictureHeader(*source);
     const TexelPosition position =
         partial ? partialMappingPosition(e, inputs_.figures->figures[figure], normal, point, header)
                 : wholeMappingPosition(e, inputs_.centres[figure], point, header);
     bool outside = false;
-    ReadTexel(source, header, position, partial, texel, &outside);
-    std::fclose(file);
+    ReadTexel(*source, header, position, partial, texel, &outside);
     if (outside) {
         callbacks_.beep();
     }
     return 0;
+}
+
+std::unique_ptr<PictureSource> Tracer::openPicture(const std::string& path)
+{
+    return FilePictureSource::open(callbacks_.resolvePath(path));
 }
 
 int16_t Tracer::ShadePixel(int x, int y)

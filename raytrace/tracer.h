@@ -10,9 +10,11 @@
 #include "raytrace/camera.h"
 #include "raytrace/intersect.h"
 #include "raytrace/tessellate.h"
+#include "raytrace/texture.h"
 #include "raytrace/vec3.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,10 @@ protected:
     const Material& material(int f) const { return inputs_.scene->materials[f]; }
     Vec3 lightPosition(int l) const { return toVec3(inputs_.scene->lights.position[l]); }
     int16_t pictureLookUp(int k, int16_t figure, Vec3 point, Vec3 normal, bool partial);
+    // The picture file of a mapping (path as the table names it, before the program's name
+    // lookup), or null when it cannot be opened. The reference path opens the file afresh for
+    // every texel.
+    virtual std::unique_ptr<PictureSource> openPicture(const std::string& path);
     // Colours the new hit at level + 1; true when a picture question asked to stop.
     bool ShadeSecondaryHit(int16_t figure);
 };
