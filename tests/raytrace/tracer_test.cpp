@@ -420,6 +420,23 @@ TEST_F(Trace, MirrorShowsTheOtherObject)
     EXPECT_GT(mirrored[0], 2 * mirrored[1]);
 }
 
+TEST_F(Trace, MirrorBeyondTheReachShowsTheBackground)
+{
+    // A full mirror floor: the centre pixel shows what the reflected ray meets, a wall 283
+    // units away along it, or, 424 units away, nothing.
+    lookFrom(0, -100, 100, 0, 0, 0);
+    putProfile(0, square(-60, -60, 60, 60, 0));
+    scene.materials[0].mirror = 255;
+    scene.materials[1].colorR = 250;
+    onlyLight(0, 0, -50, 100);
+    putProfile(1, wall(200, -50, 50, 0, 600));
+    prepare();
+    EXPECT_GT(centreColour()[0], 100);
+    putProfile(1, wall(300, -50, 50, 0, 600));
+    prepare();
+    EXPECT_EQ(centreColour(), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(Trace, PixelsDoNotDependOnThePixelBefore)
 {
     // Mirrors, a transparent figure and shadows: every pixel alone equals the same pixel
