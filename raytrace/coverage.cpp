@@ -33,6 +33,11 @@ void fillPolygon(const std::vector<DevicePoint>& polygon, int width, int height,
     if (n == 0 || width <= 0 || height <= 0) {
         return;
     }
+    for (const DevicePoint& p : polygon) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return;
+        }
+    }
     double top = polygon[0].y;
     double bottom = polygon[0].y;
     for (const DevicePoint& p : polygon) {
@@ -99,7 +104,7 @@ std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraVi
 {
     std::vector<uint8_t> mask(
         static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
-    if (mask.empty()) {
+    if (mask.empty() || referenceWidth <= 0 || referenceHeight <= 0) {
         return mask;
     }
     const double w = width;
