@@ -177,8 +177,12 @@ void commitLine()
     drawRubberLineInEditingViews(anchorPoint, cursorPoint);
     const int16_t before = store.figureCount;
     commitProfile(shellState.connectOn == 1);
-    if (store.figureCount == before)
-        return;  // no free slot: caution -1 has ended the mode
+    if (store.figureCount == before) {
+        // No free slot: caution -1 has ended the mode, so nothing waits for OK any more.
+        hideOkCancel();
+        unlockMenus();
+        return;
+    }
     forgetUndo();
     AppMode = MODE_LINE_WAIT;
     commitTail(false);  // commitProfile has shown the limit caution itself
@@ -187,6 +191,7 @@ void commitLine()
 void commitSpline()
 {
     drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    const int16_t before = store.currentFigure;
     if (!takeFreeSlot()) {
         commitTail(true);
         return;
@@ -203,6 +208,8 @@ void commitSpline()
         figure.setMarker(points, END_MARK);
         figureStored(static_cast<int16_t>(points));
         soundCue(0);
+    } else {
+        store.currentFigure = before;  // nothing was stored in the slot the search found
     }
     AppMode = MODE_SPLINE_WAIT;
     sketch.sketchCount = 0;
@@ -224,6 +231,8 @@ void commitPolygon()
     } else if (storePolygon()) {
         figureStored(static_cast<int16_t>(creation().polygonData + 1));
         soundCue(0);
+    } else {
+        store.currentFigure = store.undoFigure;  // refused: the found slot stays free
     }
     AppMode = MODE_POLYGON_CENTRE;
     sketch.sketchCount = 0;
@@ -742,7 +751,8 @@ void fieldOfViewCommand()
     DLGBOXPROC_SC proc(dialogParams);
     if (runDialog("SC_DATA", proc) != 1)
         return;
-    viewState.viewHalfExtent = dialogParams.value1;
+    // The typed text is not clamped by the dialog: a half extent of 0 or below has no view.
+    viewState.viewHalfExtent = clampValue(dialogParams.value1, 230, 30000);
     refreshAllViews();
 }
 

@@ -241,8 +241,7 @@ void cancelButton(int32_t lParam)
     if (EditMode != EDIT_SLICE)
         refreshAllViews();
     if (shellState.currentScreen != 155) {
-        // A Ctrl + right click: the view steps back or cancels, as the user would with the
-        // mouse; a plain right click would enter a point or run the operation instead.
+        // With Ctrl, so the view steps back or cancels: a plain click would enter or execute.
         ws::SendMessage(shellState.cancelTarget, ws::WM_RBUTTONDOWN,
                         ws::MK_RBUTTON | ws::MK_CONTROL, lParam);
     }

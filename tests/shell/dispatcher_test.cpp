@@ -116,6 +116,11 @@ TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
     EXPECT_EQ(store.currentFigure, 0);
     EXPECT_EQ(store.figureCount, MAX_FIGURES);
     EXPECT_EQ(store.figures[7].entry(0), (ModelPoint{7, 0, 0}));
+    // Nothing waits for OK any more: the buttons and the menu lock go.
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_FALSE(visible(BUTTON_CANCEL));
+    EXPECT_EQ(ws::GetMenuTitleState(TITLE_FILE), ws::MF_ENABLED);
+    EXPECT_FALSE(menusLocked());
 }
 
 TEST_F(DispatcherTest, PolygonOfTwoEqualPointsIsRefused)
@@ -133,6 +138,38 @@ TEST_F(DispatcherTest, PolygonOfTwoEqualPointsIsRefused)
     EXPECT_EQ(store.figureCount, 1);
     EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
     EXPECT_EQ(sketch.sketchCount, 0);
+}
+
+TEST_F(DispatcherTest, RefusedSplineOrPolygonGivesBackTheCurrentFigure)
+{
+    struct Case {
+        const char* name;
+        int16_t mode;
+        ModelPoint anchor;
+        ModelPoint cursor;
+        std::initializer_list<ModelPoint> clicks;
+    };
+    // The spline's first point is the midpoint -30000, which reads as a row marker; the
+    // polygon's radius along X takes its vertices past 16 bits.
+    for (const Case& c :
+         {Case{"Spline", MODE_SPLINE_POINTS, {}, {}, {{-30001, 0, 0}, {-29999, 0, 0}, {0, 9, 0}}},
+          Case{"Polygon", MODE_POLYGON_CORNER, {30000, 0, 0}, {-30000, 10, 0}, {}}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        addProfile(0, {{0, 0, 0}, {1, 1, 1}});
+        store.currentFigure = 0;
+        anchorPoint = c.anchor;
+        cursorPoint = c.cursor;
+        drawn(c.mode, c.clicks);
+        command(114);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, "座標の範囲を超えます。");
+        EXPECT_EQ(store.currentFigure, 0);
+        EXPECT_EQ(store.figures[1].kind, FIGURE_EMPTY);
+        EXPECT_EQ(store.figureCount, 1);
+        EXPECT_FALSE(visible(BUTTON_OK));
+        EXPECT_EQ(ws::GetMenuTitleState(TITLE_FILE), ws::MF_ENABLED);
+    }
 }
 
 TEST_F(DispatcherTest, PolygonIsStoredWithItsCornerCount)
@@ -317,6 +354,23 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredValueCase{"Cylinder", 192, "12", "450", &CreationParams::cylinderData,
                                       &CreationParams::cylinderRatio, 12, 450}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(DispatcherTest, FieldOfViewIsKeptWithinTheDialogRange)
+{
+    const struct {
+        const char* typed;
+        int16_t stored;
+    } cases[] = {{"1000", 1000}, {"0", 230}, {"-500", 230}, {"99999", 30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        answer([&c](ScriptedDialog& d) {
+            d.type(500, c.typed);
+            d.click(1);
+        });
+        command(156);
+        EXPECT_EQ(viewState.viewHalfExtent, c.stored);
+    }
+}
 
 TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
 {

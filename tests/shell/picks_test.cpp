@@ -1,5 +1,8 @@
 #include "shellfixture.h"
 
+#include "model/operations.h"
+#include "views/slice.h"
+
 #include <tuple>
 
 namespace kestrix::testing {
@@ -144,6 +147,55 @@ TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
     for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
         EXPECT_TRUE(sentTo(view).empty());
     EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
+}
+
+// The right-click rules of an editing view that exist so far: a plain click places a slice
+// point or executes the point move, a Ctrl + click steps the slice back or cancels the move.
+int32_t editingViewRightClick(ws::Window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    if (message != ws::WM_RBUTTONDOWN)
+        return 0;
+    const bool ctrl = (wParam & ws::MK_CONTROL) != 0;
+    if (EditMode == EDIT_SLICE) {
+        if (ctrl)
+            sliceStepBack();
+        else
+            slicePlacePoint();
+    } else if (EditMode == EDIT_MOVE_POINT) {
+        if (ctrl) {
+            restoreBackupFigure();
+            EditMode = 0;
+        } else {
+            sendCommand(130, lParam);
+        }
+    }
+    return 0;
+}
+
+TEST_F(PicksTest, CancelButtonStepsBackOrCancelsWhereAPlainClickWouldGoOn)
+{
+    ws::SetWindowProc(ws::Window::Top, editingViewRightClick);
+    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    store.currentFigure = 0;
+
+    // A slice with one point placed: the cancel takes it back instead of placing another.
+    command(122);
+    cursorPoint = {0, 0, 5};
+    slicePlacePoint();
+    ASSERT_EQ(sketch.sketchCount, 1);
+    command(BUTTON_CANCEL);
+    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(EditMode, EDIT_SLICE);
+    command(BUTTON_CANCEL);  // nothing left to take back: the slice ends
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_FALSE(menusLocked());
+
+    // A point move: the cancel leaves the figure as it was instead of moving the point.
+    command(124);
+    cursorPoint = {50, 50, 50};
+    command(BUTTON_CANCEL);
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 0, 0}));
 }
 
 TEST_F(PicksTest, CancelDuringASliceDoesNotRepaint)

@@ -16,6 +16,7 @@
 #include "shell/menustate.h"
 #include "shell/shellstate.h"
 #include "views/refresh.h"
+#include "views/slice.h"
 #include "views/viewstate.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ protected:
         soundOn = 0;
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
         setMenuUpdater(updateMenus);
+        setSliceMenuUnlocker(unlockMenus);
         // The controls as start-up leaves them.
         for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
             ws::ShowControl(id, false);
