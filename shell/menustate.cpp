@@ -5,6 +5,7 @@
 #include "platform/windowsystem.h"
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
+#include "shell/dispatcher.h"
 #include "shell/shellstate.h"
 
 #include <cstdio>
@@ -27,12 +28,6 @@ void titles(std::initializer_list<int> positions, unsigned flags)
 {
     for (int position : positions)
         ws::EnableMenuTitle(position, flags);
-}
-
-int16_t currentKind()
-{
-    const int f = store.currentFigure;
-    return f >= 0 && f < MAX_FIGURES ? store.figures[f].kind : FIGURE_EMPTY;
 }
 
 bool solidOrCopyReady(int16_t mode)
@@ -107,6 +102,20 @@ void setPerspectiveCaption(int width, int height)
 void updateMenus()
 {
     const bool undoPending = store.undoKind != UNDO_NONE;
+    const bool full = store.figureCount == MAX_FIGURES;
+    if (full) {
+        // No figure can be added: abandon a creation or a copy about to be made, and with it
+        // the wait for its OK.
+        AppMode = 0;
+        if (solidOrCopyReady(EditMode)) {
+            EditMode = 0;
+            if (locked) {
+                ws::ShowControl(BUTTON_OK, false);
+                ws::ShowControl(BUTTON_CANCEL, false);
+                unlockMenus();
+            }
+        }
+    }
     if (store.figureCount == 0) {
         titles({TITLE_FILE, TITLE_CREATE, TITLE_SOLIDS, TITLE_SELECT, TITLE_SETTINGS}, ENABLED);
         ws::EnableMenuTitle(TITLE_EDIT, undoPending ? ENABLED : GREY);
@@ -117,16 +126,9 @@ void updateMenus()
         if (undoPending)
             items({120, 121, 122, 123, 124, 125, 126, 127}, GREY);
     } else {
-        const bool full = store.figureCount == MAX_FIGURES;
         titles({TITLE_FILE, TITLE_EDIT, TITLE_SELECT, TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
         titles({TITLE_CREATE, TITLE_SOLIDS}, full ? GREY : ENABLED);
         items({100, 103, 104, 129, 123, 124, 125, 126, 127}, ENABLED);
-        if (full) {
-            // No figure can be added: abandon a creation or a copy about to be made.
-            AppMode = 0;
-            if (solidOrCopyReady(EditMode))
-                EditMode = 0;
-        }
     }
 
     ws::EnableMenuItem(131, undoPending ? ENABLED : GREY_DISABLED);

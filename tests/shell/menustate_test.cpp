@@ -56,9 +56,25 @@ TEST_F(MenuStateTest, FullStoreGreysCreationAndAbandonsASolidAboutToBeMade)
     EXPECT_EQ(AppMode, 0);
     EXPECT_EQ(EditMode, 0);
 
-    EditMode = EDIT_MOVE_READY;  // a move adds no figure
+    // A copy waiting for its OK is abandoned with its buttons and the lock of the menus.
+    EditMode = EDIT_COPY_READY;
+    ws::ShowControl(BUTTON_OK, true);
+    ws::ShowControl(BUTTON_CANCEL, true);
+    lockMenus();
+    updateMenus();
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_FALSE(visible(BUTTON_OK));
+    EXPECT_FALSE(visible(BUTTON_CANCEL));
+    EXPECT_FALSE(menusLocked());
+    EXPECT_EQ(title(TITLE_EDIT), ENABLED);
+    EXPECT_EQ(title(TITLE_CREATE), GREY);
+
+    EditMode = EDIT_MOVE_READY;  // a move adds no figure: it goes on, locked
+    lockMenus();
     updateMenus();
     EXPECT_EQ(EditMode, EDIT_MOVE_READY);
+    EXPECT_TRUE(menusLocked());
+    unlockMenus();
 
     // One figure fewer: everything is offered again.
     store.figures[99].kind = FIGURE_EMPTY;
