@@ -83,9 +83,14 @@ int thumbOf(int32_t lParam)
     return ws::LOWORD_X(lParam);
 }
 
-bool isClick(uint16_t wParam, int32_t lParam, int id)
+// A click on the OK button (okId) ends the dialog with 1, on cancel with 0; true when the
+// click was one of them.
+bool endOnOkOrCancel(ws::DialogHost& host, uint16_t wParam, int okId = ID_OK)
 {
-    return wParam == id && ws::NOTIFY_CODE(lParam) == ws::BN_CLICKED;
+    if (wParam != okId && wParam != ID_CANCEL)
+        return false;
+    host.EndDialog(wParam == okId ? 1 : 0);
+    return true;
 }
 
 void figureLabel(char (&text)[16], int figure)
@@ -167,16 +172,11 @@ bool DLGBOXPROC::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam,
                 host.SetDlgScrollPos(SCROLL_1, params_.value1);
                 return true;
             }
-            if (isClick(wParam, lParam, ID_OK)) {
+            if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
+                return false;
+            if (wParam == ID_OK)
                 params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, editChars_));
-                host.EndDialog(1);
-                return true;
-            }
-            if (isClick(wParam, lParam, ID_CANCEL)) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam);
         default:
             return false;
     }
@@ -227,17 +227,13 @@ bool DLGBOXPROC2::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam
                 host.SetDlgScrollPos(wParam == EDIT_1 ? SCROLL_1 : SCROLL_2, value);
                 return true;
             }
-            if (isClick(wParam, lParam, ID_OK)) {
+            if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
+                return false;
+            if (wParam == ID_OK) {
                 params_.value1 = convertDialogNumber(host.GetDlgItemText(EDIT_1, 3));
                 params_.value2 = convertDialogNumber(host.GetDlgItemText(EDIT_2, 3));
-                host.EndDialog(1);
-                return true;
             }
-            if (isClick(wParam, lParam, ID_CANCEL)) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam);
         default:
             return false;
     }
@@ -352,15 +348,7 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
                 showSelection();
                 return true;
             }
-            if (wParam == ID_OK) {
-                host.EndDialog(1);
-                return true;
-            }
-            if (wParam == ID_CANCEL) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam);
         default:
             return false;
     }
@@ -398,22 +386,18 @@ bool DLGBOXPROC_DATA::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
             return true;
         }
         case ws::WM_COMMAND:
-            if (isClick(wParam, lParam, SMOOTHLY_CHECK)) {
+            if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
+                return false;
+            if (wParam == SMOOTHLY_CHECK) {
                 material_.smoothly = material_.smoothly == 1 ? 0 : 1;
                 host.CheckDlgButton(SMOOTHLY_CHECK, material_.smoothly == 1);
                 return true;
             }
-            if (isClick(wParam, lParam, ID_OK)) {
+            if (wParam == ID_OK) {
                 for (int row = 0; row < MATERIAL_ROWS; ++row)
                     value(row) = convertDialogNumber(host.GetDlgItemText(MATERIAL_EDIT + row, 6));
-                host.EndDialog(1);
-                return true;
             }
-            if (isClick(wParam, lParam, ID_CANCEL)) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam);
         default:
             return false;
     }
@@ -479,17 +463,13 @@ bool DLGBOXPROC_COLOR::handle(ws::DialogHost& host, uint16_t message, uint16_t w
             drawSwatch(host);
             return true;
         case ws::WM_COMMAND:
-            if (isClick(wParam, lParam, ID_OK)) {
+            if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
+                return false;
+            if (wParam == ID_OK) {
                 for (int c = 0; c < 3; ++c)
                     colour_[c] = convertDialogNumber(host.GetDlgItemText(COLOR_EDIT + c, 6));
-                host.EndDialog(1);
-                return true;
             }
-            if (isClick(wParam, lParam, ID_CANCEL)) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam);
         default:
             return false;
     }
@@ -543,15 +523,7 @@ bool DLGBOXPROC_LIGHT::handle(ws::DialogHost& host, uint16_t message, uint16_t w
                 host.EndDialog(DIALOG_PICK);
                 return true;
             }
-            if (wParam == ID_OK) {
-                host.EndDialog(1);
-                return true;
-            }
-            if (wParam == ID_CANCEL) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam);
         }
         default:
             return false;
@@ -711,15 +683,7 @@ bool DLGBOXPROC_MAPPING::handle(ws::DialogHost& host, uint16_t message, uint16_t
                 }
                 return true;
             }
-            if (wParam == MAP_OK) {
-                host.EndDialog(1);
-                return true;
-            }
-            if (wParam == ID_CANCEL) {
-                host.EndDialog(0);
-                return true;
-            }
-            return false;
+            return endOnOkOrCancel(host, wParam, MAP_OK);
         }
         default:
             return false;
