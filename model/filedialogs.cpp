@@ -75,6 +75,36 @@ void fillList(ws::DialogHost& host)
     host.ListSetCurSel(FILE_LIST, 0);
 }
 
+// At OK a selected directory line changes the listing into that directory; true when it did.
+bool enterSelectedDirectory(ws::DialogHost& host, std::string& line)
+{
+    if (!DlgDirSelect(host, FILE_LIST, line))
+        return false;
+    DlgDirList(host, line + fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY);
+    return true;
+}
+
+// What both file dialogs do with the list, OK and cancel: a double click on the list and OK
+// run the dialog's own `ok`, cancel ends with 0. False for other controls.
+template <typename Ok>
+bool listOkOrCancel(ws::DialogHost& host, uint16_t wParam, int32_t lParam, Ok ok)
+{
+    switch (wParam) {
+        case FILE_LIST:
+            if (ws::NOTIFY_CODE(lParam) == ws::LBN_DBLCLK)
+                ok();
+            return true;
+        case ws::IDOK:
+            ok();
+            return true;
+        case ws::IDCANCEL:
+            host.EndDialog(0);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool DlgDirList(ws::DialogHost& host, const std::string& pathSpec, int listId, int staticId)
@@ -148,8 +178,7 @@ void DLGBOXPROC_DSAVE::ok(ws::DialogHost& host)
 {
     FileSelection& sel = fileSelection;
     std::string line;
-    if (DlgDirSelect(host, FILE_LIST, line)) {
-        DlgDirList(host, line + sel.fileFilter, FILE_LIST, FILE_DIRECTORY);
+    if (enterSelectedDirectory(host, line)) {
         showName(host, sel.fileFilter);
         return;
     }
@@ -196,39 +225,26 @@ bool DLGBOXPROC_DSAVE::handle(ws::DialogHost& host, uint16_t message, uint16_t w
         return false;
     }
     const uint16_t code = ws::NOTIFY_CODE(lParam);
-    switch (wParam) {
-        case FILE_NAME_EDIT:
-            if (code == ws::EN_SETFOCUS) {
-                showName(host, sel.fileFilter);
-            } else if (code == ws::EN_CHANGE) {
-                sel.typedName = host.GetDlgItemText(FILE_NAME_EDIT, kNameChars);
-            }
-            return true;
-        case FILE_LIST: {
-            std::string line;
-            if (host.ListGetCurSel(FILE_LIST) >= 0) {
-                if (DlgDirSelect(host, FILE_LIST, line)) {
-                    showName(host, sel.fileFilter);
-                } else {
-                    sel.fileName = line;
-                    showName(host, line);
-                    ws::MessageBeep(0);
-                }
-            }
-            if (code == ws::LBN_DBLCLK) {
-                ok(host);
-            }
-            return true;
+    if (wParam == FILE_NAME_EDIT) {
+        if (code == ws::EN_SETFOCUS) {
+            showName(host, sel.fileFilter);
+        } else if (code == ws::EN_CHANGE) {
+            sel.typedName = host.GetDlgItemText(FILE_NAME_EDIT, kNameChars);
         }
-        case ws::IDOK:
-            ok(host);
-            return true;
-        case ws::IDCANCEL:
-            host.EndDialog(0);
-            return true;
-        default:
-            return false;
+        return true;
     }
+    // Every notification of the list shows what its selected line names.
+    std::string line;
+    if (wParam == FILE_LIST && host.ListGetCurSel(FILE_LIST) >= 0) {
+        if (DlgDirSelect(host, FILE_LIST, line)) {
+            showName(host, sel.fileFilter);
+        } else {
+            sel.fileName = line;
+            showName(host, line);
+            ws::MessageBeep(0);
+        }
+    }
+    return listOkOrCancel(host, wParam, lParam, [&] { ok(host); });
 }
 
 // ---- F_DLOAD --------------------------------------------------------------------------------
@@ -237,10 +253,8 @@ void DLGBOXPROC_DLOAD::ok(ws::DialogHost& host)
 {
     FileSelection& sel = fileSelection;
     std::string line;
-    if (DlgDirSelect(host, FILE_LIST, line)) {
-        DlgDirList(host, line + sel.fileFilter, FILE_LIST, FILE_DIRECTORY);
+    if (enterSelectedDirectory(host, line))
         return;
-    }
     if (host.ListGetCurSel(FILE_LIST) < 0) {
         return;
     }
@@ -261,21 +275,7 @@ bool DLGBOXPROC_DLOAD::handle(ws::DialogHost& host, uint16_t message, uint16_t w
     if (message != ws::WM_COMMAND) {
         return false;
     }
-    switch (wParam) {
-        case FILE_LIST:
-            if (ws::NOTIFY_CODE(lParam) == ws::LBN_DBLCLK) {
-                ok(host);
-            }
-            return true;
-        case ws::IDOK:
-            ok(host);
-            return true;
-        case ws::IDCANCEL:
-            host.EndDialog(0);
-            return true;
-        default:
-            return false;
-    }
+    return listOkOrCancel(host, wParam, lParam, [&] { ok(host); });
 }
 
 }  // namespace kestrix
