@@ -78,6 +78,27 @@ Figure* currentFigureOrNull()
     return f >= 0 && f < MAX_FIGURES ? &store.figures[f] : nullptr;
 }
 
+// The clicked points of the current figure (sketchCount of them) as control points; false,
+// after the caution when there are more than the sketch buffer holds, when there is no figure.
+bool clickedPoints(Figure*& figure, ControlPoints& q)
+{
+    figure = currentFigureOrNull();
+    const int n = sketch.sketchCount;
+    if (figure == nullptr || n < 0)
+        return false;
+    if (n > MAX_SKETCH_POINTS) {
+        showRefusal(Refusal::TooLong);
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        q.x[i] = figure->x[i];
+        q.y[i] = figure->y[i];
+        q.z[i] = figure->z[i];
+    }
+    q.count = n;
+    return true;
+}
+
 // Builds the curve from the control points, or refuses it whole.
 bool buildCurve(const ControlPoints& q, std::vector<ModelPoint>& curve)
 {
@@ -100,21 +121,10 @@ bool buildCurve(const ControlPoints& q, std::vector<ModelPoint>& curve)
 
 bool buildOpenSpline()
 {
-    Figure* figure = currentFigureOrNull();
-    const int n = sketch.sketchCount;
-    if (figure == nullptr || n < 0)
-        return false;
-    if (n > MAX_SKETCH_POINTS) {
-        showRefusal(Refusal::TooLong);
-        return false;
-    }
+    Figure* figure = nullptr;
     ControlPoints q;
-    for (int i = 0; i < n; ++i) {
-        q.x[i] = figure->x[i];
-        q.y[i] = figure->y[i];
-        q.z[i] = figure->z[i];
-    }
-    q.count = n;
+    if (!clickedPoints(figure, q))
+        return false;
     std::vector<ModelPoint> curve;
     if (!buildCurve(q, curve))
         return false;
@@ -124,22 +134,13 @@ bool buildOpenSpline()
 
 bool buildClosedSpline()
 {
-    Figure* figure = currentFigureOrNull();
-    const int n = sketch.sketchCount;
-    if (figure == nullptr || n < 0)
+    Figure* figure = nullptr;
+    ControlPoints q;
+    if (!clickedPoints(figure, q))
         return false;
-    if (n > MAX_SKETCH_POINTS) {
-        showRefusal(Refusal::TooLong);
-        return false;
-    }
     // The control points wrap around: entry 1 follows a repeated start point, otherwise
     // entries 0 and 1 follow the last.
-    ControlPoints q;
-    for (int i = 0; i < n; ++i) {
-        q.x[i] = figure->x[i];
-        q.y[i] = figure->y[i];
-        q.z[i] = figure->z[i];
-    }
+    const int n = q.count;
     int count = n;
     if (n >= 2) {
         const bool clickedStartAgain = figure->entry(n - 1) == figure->entry(0);
