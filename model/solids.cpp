@@ -140,12 +140,40 @@ bool buildRingSolid(int16_t cornerSetting, double ratioSetting, bool cone)
     });
 }
 
-// Entries of a polyhedron row from a vertex table: row `row` starts at entry `first`.
-template <size_t N>
-void placeRow(FigureDraft& draft, int first, const int (&vertices)[N], const ExactPoint* table)
+// The two middle rings of the dodecahedron and the icosahedron, five vertices each: the first
+// ring turns `lower` by 72 degrees a step, the second turns `upper` by 36 degrees and then
+// that vertex by 72 degrees a step.
+void middleRings(FigureDraft& draft, const SolidFrame& frame, Vec3d lower, Vec3d upper,
+                 Vec3d* first, Vec3d* second)
 {
-    for (size_t i = 0; i < N; ++i)
-        draft.setPoint(first + static_cast<int>(i), table[vertices[i]]);
+    first[0] = lower;
+    second[0] = turnedAboutAxis(draft, frame, upper, 36.0);
+    for (int e = 1; e <= 4; ++e) {
+        first[e] = turnedAboutAxis(draft, frame, lower, 72.0 * e);
+        second[e] = turnedAboutAxis(draft, frame, second[0], 72.0 * e);
+    }
+}
+
+using PolyhedronRows = int[4][11];
+
+// Orients the vertices and writes the four rows of 11 entries that name them, with the row
+// marker at entry 11 and the end mark at entry 45.
+template <size_t N>
+void placePolyhedronRows(FigureDraft& draft, const SolidFrame& frame, Vec3d (&vertices)[N],
+                         const PolyhedronRows& rows)
+{
+    ExactPoint oriented[N];
+    for (size_t i = 0; i < N; ++i) {
+        orientPoint(frame.direction, kReferenceAxis, frame.anchor, vertices[i]);
+        oriented[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
+    }
+    constexpr int kFirstEntry[4] = {0, 12, 23, 34};
+    for (int row = 0; row < 4; ++row) {
+        for (int i = 0; i < 11; ++i)
+            draft.setPoint(kFirstEntry[row] + i, oriented[rows[row][i]]);
+    }
+    draft.setMarker(11, ROW_MARK);
+    draft.setMarker(45, END_MARK);
 }
 
 }  // namespace
@@ -271,27 +299,12 @@ bool buildDodecahedron()
         const double tilt = 0.20943951024;
         const Vec3d p1{a.x, a.y + r2 * std::cos(-tilt), a.z - frame.len + r2 * std::sin(-tilt)};
         const Vec3d p2{a.x, a.y + r2 * std::cos(tilt), a.z - frame.len + r2 * std::sin(tilt)};
-        v[5] = p1;
-        v[10] = turnedAboutAxis(draft, frame, p2, 36.0);
-        for (int e = 1; e <= 4; ++e) {
-            v[5 + e] = turnedAboutAxis(draft, frame, p1, 72.0 * e);
-            v[10 + e] = turnedAboutAxis(draft, frame, v[10], 72.0 * e);
-        }
-        ExactPoint oriented[20];
-        for (int i = 0; i < 20; ++i) {
-            orientPoint(frame.direction, kReferenceAxis, frame.anchor, v[i]);
-            oriented[i] = {v[i].x, v[i].y, v[i].z};
-        }
-        static constexpr int row0[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
-        static constexpr int row1[] = {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 5};
-        static constexpr int row2[] = {14, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
-        static constexpr int row3[] = {19, 15, 15, 16, 16, 17, 17, 18, 18, 19, 19};
-        placeRow(draft, 0, row0, oriented);
-        draft.setMarker(11, ROW_MARK);
-        placeRow(draft, 12, row1, oriented);
-        placeRow(draft, 23, row2, oriented);
-        placeRow(draft, 34, row3, oriented);
-        draft.setMarker(45, END_MARK);
+        middleRings(draft, frame, p1, p2, &v[5], &v[10]);
+        static constexpr PolyhedronRows rows = {{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 0},
+                                                {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 5},
+                                                {14, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14},
+                                                {19, 15, 15, 16, 16, 17, 17, 18, 18, 19, 19}};
+        placePolyhedronRows(draft, frame, v, rows);
     });
 }
 
@@ -307,27 +320,12 @@ bool buildIcosahedron()
                        a.z - frame.len + frame.len * std::sin(-tilt)};
         const Vec3d q2{a.x + frame.len * std::cos(tilt), a.y,
                        a.z - frame.len + frame.len * std::sin(tilt)};
-        w[1] = q1;
-        w[6] = turnedAboutAxis(draft, frame, q2, 36.0);
-        for (int e = 1; e <= 4; ++e) {
-            w[1 + e] = turnedAboutAxis(draft, frame, q1, 72.0 * e);
-            w[6 + e] = turnedAboutAxis(draft, frame, w[6], 72.0 * e);
-        }
-        ExactPoint oriented[12];
-        for (int i = 0; i < 12; ++i) {
-            orientPoint(frame.direction, kReferenceAxis, frame.anchor, w[i]);
-            oriented[i] = {w[i].x, w[i].y, w[i].z};
-        }
-        static constexpr int row0[] = {11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
-        static constexpr int row1[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 1};
-        static constexpr int row2[] = {10, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10};
-        static constexpr int row3[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        placeRow(draft, 0, row0, oriented);
-        draft.setMarker(11, ROW_MARK);
-        placeRow(draft, 12, row1, oriented);
-        placeRow(draft, 23, row2, oriented);
-        placeRow(draft, 34, row3, oriented);
-        draft.setMarker(45, END_MARK);
+        middleRings(draft, frame, q1, q2, &w[1], &w[6]);
+        static constexpr PolyhedronRows rows = {{11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11},
+                                                {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 1},
+                                                {10, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10},
+                                                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+        placePolyhedronRows(draft, frame, w, rows);
     });
 }
 
