@@ -1,5 +1,6 @@
 #include "model/dialogs.h"
 
+#include "model/decimal.h"
 #include "model/filedialogs.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
@@ -102,18 +103,7 @@ void figureLabel(char (&text)[16], int figure)
 
 int16_t convertDialogNumber(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min(value * 10 + (text[i] - '0'), 100000L);
-    return toInt16(static_cast<int>(negative ? -value : value));
+    return leadingInteger(text);
 }
 
 int scrollTarget(uint16_t code, int value, int pageStep, int thumb, int minimum, int maximum)

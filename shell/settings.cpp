@@ -1,9 +1,9 @@
 #include "shell/settings.h"
 
+#include "model/decimal.h"
 #include "model/scene.h"
 #include "platform/profile.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -167,37 +167,13 @@ std::string settingsFilePath()
 
 int16_t parseSettingInteger(const std::string& text, int minimum, int maximum)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        // Saturate long before the 64-bit range: the result is clamped to 16 bits anyway.
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 40);
-    }
-    if (negative) {
-        value = -value;
-    }
-    return static_cast<int16_t>(std::clamp<int64_t>(value, minimum, maximum));
+    return leadingInteger(text, minimum, maximum);
 }
 
 double parseSettingDouble(const std::string& text, double fallback)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const size_t i = skipBlanksAndSign(text, negative);
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         return 0.0;  // a second sign: nothing convertible
     }
