@@ -45,36 +45,19 @@ int cautionMessage(int kind)
 
 void setCursorKind(int kind)
 {
-    switch (kind) {
-        case 0:
-            ws::SetCursor(ws::Cursor::Arrow);
-            break;
-        case 1:
-            ws::SetCursor(ws::Cursor::IBeam);
-            break;
-        case 2:
-            ws::SetCursor(ws::Cursor::Cross);
-            break;
-        case 10:
-            ws::SetCursor(ws::Cursor::Wait);
-            break;
-        case 11:
-            ws::SetCursor(ws::Cursor::Proj1);
-            break;
-        case 12:
-            ws::SetCursor(ws::Cursor::Proj2);
-            break;
-        case 13:
-            ws::SetCursor(ws::Cursor::Proj3);
-            break;
-        case 14:
-            ws::SetCursor(ws::Cursor::Proj4);
-            break;
-        case 15:
-            ws::SetCursor(ws::Cursor::Proj5);
-            break;
-        default:
-            break;
+    static constexpr struct {
+        int kind;
+        ws::Cursor cursor;
+    } kCursors[] = {
+        {0, ws::Cursor::Arrow},  {1, ws::Cursor::IBeam},  {2, ws::Cursor::Cross},
+        {10, ws::Cursor::Wait},  {11, ws::Cursor::Proj1}, {12, ws::Cursor::Proj2},
+        {13, ws::Cursor::Proj3}, {14, ws::Cursor::Proj4}, {15, ws::Cursor::Proj5},
+    };
+    for (const auto& entry : kCursors) {
+        if (entry.kind == kind) {
+            ws::SetCursor(entry.cursor);
+            return;
+        }
     }
 }
 
