@@ -734,10 +734,19 @@ void screenCommand(int id)
     ws::SetFocus(views[id - 152]);
 }
 
-void gridCommand(int id, int16_t step)
+void gridCommand(int id)
 {
+    static constexpr struct {
+        int id;
+        int16_t step;
+    } kGrids[] = {{157, 0}, {158, 3}, {159, 5}, {200, 10}, {201, 15}, {202, 20}};
     if (shellState.gridMenuItem == id)
         return;
+    int16_t step = 0;
+    for (const auto& grid : kGrids) {
+        if (grid.id == id)
+            step = grid.step;
+    }
     ws::CheckMenuItem(shellState.gridMenuItem, false);
     ws::CheckMenuItem(id, true);
     shellState.gridMenuItem = static_cast<int16_t>(id);
@@ -939,22 +948,12 @@ void dispatchCommand(int id, int32_t lParam)
             screenCommand(id);
             break;
         case 157:
-            gridCommand(id, 0);
-            break;
         case 158:
-            gridCommand(id, 3);
-            break;
         case 159:
-            gridCommand(id, 5);
-            break;
         case 200:
-            gridCommand(id, 10);
-            break;
         case 201:
-            gridCommand(id, 15);
-            break;
         case 202:
-            gridCommand(id, 20);
+            gridCommand(id);
             break;
         case 108:
             toggle(soundOn, 108);
