@@ -44,8 +44,8 @@ protected:
     void SetUp() override { resetModel(); }
 };
 
-// Writes a profile (points, then the end mark) into slot f and makes it the current figure.
-inline void putProfile(int f, const std::vector<ModelPoint>& points)
+// Writes a profile (points, then the end mark) into slot f and counts it.
+inline void writeProfile(int f, const std::vector<ModelPoint>& points)
 {
     Figure& figure = store.figures[f];
     int i = 0;
@@ -54,8 +54,14 @@ inline void putProfile(int f, const std::vector<ModelPoint>& points)
     figure.setMarker(i, END_MARK);
     figure.lastIndex = static_cast<int16_t>(i);
     figure.kind = FIGURE_PROFILE;
-    store.currentFigure = static_cast<int16_t>(f);
     ++store.figureCount;
+}
+
+// The same, and the profile becomes the current figure.
+inline void putProfile(int f, const std::vector<ModelPoint>& points)
+{
+    writeProfile(f, points);
+    store.currentFigure = static_cast<int16_t>(f);
 }
 
 // A byte copy of the store and the sketch buffer.

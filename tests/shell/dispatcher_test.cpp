@@ -105,7 +105,7 @@ TEST_F(DispatcherTest, CommitWithoutAFigureBeingDrawnOnlyEndsTheWait)
 TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
 {
     for (int slot = 0; slot < MAX_FIGURES; ++slot)
-        addProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
+        writeProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
     store.currentFigure = 7;
     drawn(MODE_LINE_POINTS, {{1, 1, 1}, {2, 2, 2}});
     command(114);
@@ -125,7 +125,7 @@ TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
 
 TEST_F(DispatcherTest, PolygonOfTwoEqualPointsIsRefused)
 {
-    addProfile(0, {{0, 0, 0}, {1, 1, 1}});
+    writeProfile(0, {{0, 0, 0}, {1, 1, 1}});
     store.currentFigure = 0;
     AppMode = MODE_POLYGON_CORNER;
     anchorPoint = {5, 5, 5};
@@ -156,7 +156,7 @@ TEST_F(DispatcherTest, RefusedSplineOrPolygonGivesBackTheCurrentFigure)
           Case{"Polygon", MODE_POLYGON_CORNER, {30000, 0, 0}, {-30000, 10, 0}, {}}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        addProfile(0, {{0, 0, 0}, {1, 1, 1}});
+        writeProfile(0, {{0, 0, 0}, {1, 1, 1}});
         store.currentFigure = 0;
         anchorPoint = c.anchor;
         cursorPoint = c.cursor;
@@ -190,7 +190,7 @@ TEST_F(DispatcherTest, PolygonIsStoredWithItsCornerCount)
 
 TEST_F(DispatcherTest, CommitForgetsAnEarlierDeletion)
 {
-    addProfile(0, {{1, 0, 0}});
+    writeProfile(0, {{1, 0, 0}});
     selectForEditing({0});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
     command(129);
@@ -209,10 +209,10 @@ TEST_F(DispatcherTest, CommitForgetsAnEarlierDeletion)
 
 TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
 {
-    addProfile(2, {{1, 0, 0}, {2, 0, 0}});
-    addProfile(5, {{3, 0, 0}, {4, 0, 0}});
+    writeProfile(2, {{1, 0, 0}, {2, 0, 0}});
+    writeProfile(5, {{3, 0, 0}, {4, 0, 0}});
     store.figures[5].kind = FIGURE_SURFACE;
-    addProfile(8, {{5, 0, 0}});
+    writeProfile(8, {{5, 0, 0}});
     selectForEditing({2, 5});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
     command(129);
@@ -237,7 +237,7 @@ TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
 
 TEST_F(DispatcherTest, CancelledDeleteChangesNothing)
 {
-    addProfile(0, {{1, 0, 0}});
+    writeProfile(0, {{1, 0, 0}});
     store.singleSelect = 1;
     testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
     command(129);
@@ -254,7 +254,7 @@ TEST_F(DispatcherTest, UndoWithNothingToUndoBeeps)
 
 TEST_F(DispatcherTest, UndoAfterAMoveBeeps)
 {
-    addProfile(0, {{1, 0, 0}, {2, 0, 0}});
+    writeProfile(0, {{1, 0, 0}, {2, 0, 0}});
     store.singleSelect = 1;
     command(123);
     EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
@@ -270,7 +270,7 @@ TEST_F(DispatcherTest, UndoAfterAMoveBeeps)
 
 TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         d.type(500, "2");
@@ -316,7 +316,7 @@ class DialogValues : public DispatcherTest,
 TEST_P(DialogValues, AreStoredWithinTheDialogRange)
 {
     const StoredValueCase& c = GetParam();
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.singleSelect = 1;
     answer([&c](ScriptedDialog& d) {
         d.type(500, c.first);
@@ -374,7 +374,7 @@ TEST_F(DispatcherTest, FieldOfViewIsKeptWithinTheDialogRange)
 
 TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.singleSelect = 1;
     AppMode = MODE_LINE_WAIT;
     for (int id : {111, 112, 120, 121, 191, 192, 156}) {
@@ -398,7 +398,7 @@ TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
 
 TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.singleSelect = 1;
     std::string caption;
     std::pair<int, int> range1, range2;
@@ -431,7 +431,7 @@ TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
 
 TEST_F(DispatcherTest, SweepRevolveAndSliceNeedAProfile)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.figures[0].kind = FIGURE_SURFACE;
     store.singleSelect = 1;
     for (int id : {120, 121, 122})
@@ -442,7 +442,7 @@ TEST_F(DispatcherTest, SweepRevolveAndSliceNeedAProfile)
 
 TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
 {
-    addProfile(0, {{10, 0, 0}, {10, 0, 10}, {5, 0, 20}});
+    writeProfile(0, {{10, 0, 0}, {10, 0, 10}, {5, 0, 20}});
     store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         d.type(500, "4");
@@ -470,7 +470,7 @@ TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
 
 TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
 {
-    addProfile(3, {{1, 2, 3}, {4, 5, 6}});
+    writeProfile(3, {{1, 2, 3}, {4, 5, 6}});
     store.currentFigure = 3;
     store.singleSelect = 1;
     command(122);
@@ -491,7 +491,7 @@ TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
 
 TEST_F(DispatcherTest, SliceWithARowAddedBecomesASurfaceAndUndoCutsItBack)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.singleSelect = 1;
     command(122);
     // The views place one new position for each point of the profile.
@@ -609,8 +609,8 @@ TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
 
 TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
 {
-    addProfile(1, {{1, 0, 0}});
-    addProfile(4, {{2, 0, 0}});
+    writeProfile(1, {{1, 0, 0}});
+    writeProfile(4, {{2, 0, 0}});
     store.singleSelect = 1;
     store.currentFigure = 1;
     store.undoKind = UNDO_SURFACE;
@@ -642,8 +642,8 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
 
 TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
 {
-    addProfile(1, {{1, 0, 0}});
-    addProfile(2, {{2, 0, 0}});
+    writeProfile(1, {{1, 0, 0}});
+    writeProfile(2, {{2, 0, 0}});
     store.figures[3].selected = 1;  // a freed slot, still marked
     selectForEditing({1, 2});
     store.currentFigure = 1;
@@ -686,7 +686,7 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
 
 TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.figures[0].kind = FIGURE_SURFACE;
     store.figures[0].x[1] = ROW_MARK;
     store.undoKind = UNDO_SURFACE;
@@ -719,7 +719,7 @@ TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
 
 TEST_F(DispatcherTest, RenderReleasesThePictureAndDisablesTheOtherWindowsMeanwhile)
 {
-    addProfile(0, {{0, 0, 0}});
+    writeProfile(0, {{0, 0, 0}});
     renderImage.held = true;
     command(164);
     EXPECT_FALSE(renderImage.held);
@@ -741,7 +741,7 @@ TEST_F(DispatcherTest, ImageClearKeepsTheContentWordAndRenewsTheCaption)
 
 TEST_F(DispatcherTest, MovePointShowsItsButtonsAndOkEndsIt)
 {
-    addProfile(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+    writeProfile(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
     store.singleSelect = 0;
     command(124);
     EXPECT_EQ(EditMode, EDIT_MOVE_POINT);

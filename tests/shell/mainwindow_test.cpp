@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
 {
     create(640, 480);
     std::ofstream("OLD.PAT") << "";  // the list's first line is a file
-    addProfile(0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    writeProfile(0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "座標ﾃﾞ-ﾀｾ-ﾌﾞ");

@@ -17,7 +17,7 @@ protected:
     static void fill(int count)
     {
         for (int slot = 0; slot < count; ++slot)
-            addProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
+            writeProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
     }
 };
 

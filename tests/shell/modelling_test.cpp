@@ -81,7 +81,7 @@ TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
 
 TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     store.currentFigure = 0;
     answer([](ScriptedDialog& d) { d.click(1); });
     command(120);
@@ -113,7 +113,7 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
 
 TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
 {
-    addProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
+    writeProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
     store.currentFigure = 0;
     answer([](ScriptedDialog& d) { d.click(1); });
     command(121);
@@ -132,7 +132,7 @@ TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
 
 TEST_F(ModellingCommandTest, SliceBecomesASurfaceOnlyWhenARowWasAdded)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     store.currentFigure = 0;
     command(122);
     ASSERT_EQ(EditMode, EDIT_SLICE);
@@ -157,8 +157,8 @@ TEST_F(ModellingCommandTest, SliceBecomesASurfaceOnlyWhenARowWasAdded)
 
 TEST_F(ModellingCommandTest, EverySliceStartsWithNoRows)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    addProfile(1, {{0, 5, 0}, {10, 5, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(1, {{0, 5, 0}, {10, 5, 0}});
     store.currentFigure = 0;
     command(122);
     sliceRow({{0, 0, 5}, {10, 0, 5}});
@@ -174,7 +174,7 @@ TEST_F(ModellingCommandTest, EverySliceStartsWithNoRows)
 
 TEST_F(ModellingCommandTest, EditsRunOnExecute)
 {
-    addProfile(0, {{100, 0, 0}, {0, 0, 0}});
+    writeProfile(0, {{100, 0, 0}, {0, 0, 0}});
     store.currentFigure = 0;
     store.singleSelect = 1;
 
@@ -210,7 +210,7 @@ TEST_F(ModellingCommandTest, EditsRunOnExecute)
 
 TEST_F(ModellingCommandTest, MovePointMovesTheChosenPointAndChoosesItAgain)
 {
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}});
     store.currentFigure = 0;
     command(124);
     ASSERT_EQ(EditMode, EDIT_MOVE_POINT);

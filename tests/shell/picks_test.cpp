@@ -175,7 +175,7 @@ int32_t editingViewRightClick(ws::Window, uint16_t message, uint16_t wParam, int
 TEST_F(PicksTest, CancelButtonStepsBackOrCancelsWhereAPlainClickWouldGoOn)
 {
     ws::SetWindowProc(ws::Window::Top, editingViewRightClick);
-    addProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     store.currentFigure = 0;
 
     // A slice with one point placed: the cancel takes it back instead of placing another.
@@ -208,7 +208,7 @@ TEST_F(PicksTest, CancelDuringASliceDoesNotRepaint)
 
 TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
 {
-    addProfile(0, {{1, 1, 1}});
+    writeProfile(0, {{1, 1, 1}});
     addRing(3);
     store.currentFigure = 0;
     store.singleSelect = 0;

@@ -3,6 +3,8 @@
 // A fresh program state for the shell tests: the headless window system with the main
 // window's procedure installed, an empty store, default scene, modes and shell flags.
 
+#include "../model/modelling_fixture.h"
+
 #include "model/dialogs.h"
 #include "model/figurestore.h"
 #include "model/messages.h"
@@ -33,11 +35,8 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testWindowSystem().reset();
-        createStore();
-        sketch = SketchBuffer{};
-        anchorPoint = {};
-        cursorPoint = {};
+        resetModel();
+        soundOn = 0;
         pointerPoint = {};
         statusCoords = {};
         scene = Scene{};
@@ -48,10 +47,6 @@ protected:
         selectPages = SelectPages{};
         fileSelection = FileSelection{};
         releasePicture();
-        AppMode = 0;
-        EditMode = 0;
-        PickMode = 0;
-        soundOn = 0;
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
         setMenuUpdater(updateMenus);
         setSliceMenuUnlocker(unlockMenus);
@@ -73,18 +68,6 @@ protected:
         testWindowSystem().dialogScripts.push_back(std::move(script));
     }
 
-    // A profile of the points in `slot`, with the end mark after them.
-    static void addProfile(int slot, std::initializer_list<ModelPoint> points)
-    {
-        Figure& f = store.figures[slot];
-        int i = 0;
-        for (ModelPoint p : points)
-            f.setEntry(i++, p);
-        f.setMarker(i, END_MARK);
-        f.lastIndex = static_cast<int16_t>(i);
-        f.kind = FIGURE_PROFILE;
-        ++store.figureCount;
-    }
 
     static bool visible(int control) { return ws::IsControlVisible(control); }
     static int beeps() { return testWindowSystem().beeps; }
