@@ -58,6 +58,11 @@ struct RefusedCase {
     const char* message;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<ModelPoint> line(int count, ModelPoint start, ModelPoint step)
 {
     std::vector<ModelPoint> points;

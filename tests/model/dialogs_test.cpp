@@ -73,6 +73,12 @@ struct ScrollCase {
     int expected;
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* os)
+{
+    *os << (c.screen ? "SC_DATA " : "DATA_IN1 ") << c.minimum << " ... " << c.maximum << " at "
+        << c.value << ", scroll code " << c.code << " thumb " << c.thumb << ": " << c.expected;
+}
+
 class NumericScroll : public DialogTest, public ::testing::WithParamInterface<ScrollCase> {};
 
 TEST_P(NumericScroll, GivesTheClampedValueInEditAndThumb)

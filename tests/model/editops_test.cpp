@@ -110,6 +110,12 @@ struct ScaleCase {
     ModelPoint point, expected;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os)
+{
+    *os << "C0 " << c.c0 << " C1 " << c.c1 << " P " << c.p << ": " << c.point << " -> "
+        << c.expected;
+}
+
 class Scale : public ModellingTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(Scale, ScalesEachAxisByItsRatio)
@@ -277,6 +283,14 @@ struct StepCase {
     int button;
     int16_t expected;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << (c.surface  ? "surface"
+            : c.closed ? "closed profile"
+                       : "open profile")
+        << ", button " << c.button << " from " << c.from << ": " << c.expected;
+}
 
 class StepPoint : public ModellingTest, public ::testing::WithParamInterface<StepCase> {};
 

@@ -4,6 +4,8 @@
 // creation parameters, no modes, sound on (so the cues are recorded), the top view focused.
 // Helpers build figures directly and compare the whole store before and after an operation.
 
+#include "printers.h"
+
 #include "model/figurestore.h"
 #include "model/messages.h"
 #include "model/modes.h"

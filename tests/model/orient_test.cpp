@@ -40,6 +40,12 @@ struct TurnCase {
     ModelPoint expected;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.focus << " view focused: " << c.point << " about " << c.centre << " by " << c.angle
+        << " -> " << c.expected;
+}
+
 class RotateInView : public ModellingTest, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(RotateInView, TurnsAboutTheFocusedViewsAxisAndTruncates)
@@ -169,6 +175,11 @@ struct HalfTurnCase {
     ViewAxis axis;
     Vec3d expectedAxis;  // the axis of the half turn
 };
+
+void PrintTo(const HalfTurnCase& c, std::ostream* os)
+{
+    *os << "r " << c.r << " reversed about " << c.expectedAxis;
+}
 
 class RotationHalfTurn : public ::testing::TestWithParam<HalfTurnCase> {};
 

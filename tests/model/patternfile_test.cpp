@@ -233,6 +233,11 @@ struct BrokenCase {
     Bytes bytes;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os)
+{
+    *os << c.name << ", " << c.bytes.size() << " bytes";
+}
+
 class BrokenPatternFileTest : public PatternFileTest,
                               public ::testing::WithParamInterface<BrokenCase> {};
 

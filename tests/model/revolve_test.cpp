@@ -42,6 +42,12 @@ struct AxisCase {
     int kept;  // 0 X, 1 Y, 2 Z: the coordinate the turn keeps
 };
 
+void PrintTo(const AxisCase& c, std::ostream* os)
+{
+    *os << c.focus << " view focused: keeps "
+        << "XYZ"[c.kept];
+}
+
 class RevolveAxis : public ModellingTest, public ::testing::WithParamInterface<AxisCase> {};
 
 TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)

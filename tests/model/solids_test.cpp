@@ -71,6 +71,11 @@ bool build(Solid solid)
     return false;
 }
 
+void PrintTo(Solid solid, std::ostream* os)
+{
+    *os << nameOf(solid);
+}
+
 constexpr Solid kAllSolids[] = {Solid::Sphere,       Solid::Cone,       Solid::Cylinder,
                                 Solid::Tetrahedron,  Solid::Hexahedron, Solid::Octahedron,
                                 Solid::Dodecahedron, Solid::Icosahedron};
@@ -83,6 +88,12 @@ struct Layout {
     int endMark;
     int lastIndex;
 };
+
+void PrintTo(const Layout& c, std::ostream* os)
+{
+    *os << nameOf(c.solid) << ": row mark " << c.rowMark << ", end mark " << c.endMark
+        << ", lastIndex " << c.lastIndex;
+}
 
 class SolidLayout : public ModellingTest, public ::testing::WithParamInterface<Layout> {};
 

@@ -84,6 +84,13 @@ struct SweepCase {
     std::vector<int> offsets;
 };
 
+void PrintTo(const SweepCase& c, std::ostream* os)
+{
+    *os << c.steps << " steps over " << c.distance << ": offsets";
+    for (int offset : c.offsets)
+        *os << " " << offset;
+}
+
 class Sweep : public ModellingTest, public ::testing::WithParamInterface<SweepCase> {};
 
 TEST_P(Sweep, RowsAtTheTruncatedAccumulatedOffsets)
@@ -113,12 +120,27 @@ TEST_P(Sweep, RowsAtTheTruncatedAccumulatedOffsets)
 
 INSTANTIATE_TEST_SUITE_P(Offsets, Sweep,
                          ::testing::Values(SweepCase{2, 10, {5, 10}}, SweepCase{3, 10, {3, 6, 10}},
-                                           SweepCase{3, -10, {-3, -6, -10}}));
+                                           SweepCase{3, -10, {-3, -6, -10}}),
+                         [](const auto& param) {
+                             const SweepCase& c = param.param;
+                             return "Steps" + std::to_string(c.steps) + "Over" +
+                                    (c.distance < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(c.distance));
+                         });
 
 struct RepeatCase {
     std::vector<int> xs;
     std::vector<int> expected;
 };
+
+void PrintTo(const RepeatCase& c, std::ostream* os)
+{
+    for (int x : c.xs)
+        *os << x << " ";
+    *os << "->";
+    for (int x : c.expected)
+        *os << " " << x;
+}
 
 class RemoveRepeated : public ModellingTest, public ::testing::WithParamInterface<RepeatCase> {};
 
@@ -140,7 +162,13 @@ TEST_P(RemoveRepeated, JoinsConsecutiveCopiesOncePerPair)
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveRepeated,
                          ::testing::Values(RepeatCase{{1, 1, 2, 2, 3}, {1, 2, 3}},
                                            RepeatCase{{1, 1, 1}, {1, 1}},
-                                           RepeatCase{{1, 2, 3}, {1, 2, 3}}, RepeatCase{{5}, {5}}));
+                                           RepeatCase{{1, 2, 3}, {1, 2, 3}}, RepeatCase{{5}, {5}}),
+                         [](const auto& param) {
+                             std::string name = "X";
+                             for (int x : param.param.xs)
+                                 name += std::to_string(x);
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace kestrix::testing

@@ -28,6 +28,13 @@ struct MappingCase {
     Point device;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << c.w << " x " << c.h << ", S " << c.s << ", origin (" << c.originH << ", " << c.originV
+        << "): (" << c.logical.x << ", " << c.logical.y << ") at pixel (" << c.device.x << ", "
+        << c.device.y << ")";
+}
+
 class ViewMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ViewMapping, MapsModelPointsToPixelsWithYUp)

@@ -310,6 +310,16 @@ struct StoredValueCase {
     int expected2;
 };
 
+void PrintTo(const StoredValueCase& c, std::ostream* os)
+{
+    *os << "command " << c.id << ", typed " << c.first;
+    if (c.second)
+        *os << " and " << c.second;
+    *os << ": " << c.expected1;
+    if (c.field2)
+        *os << " and " << c.expected2;
+}
+
 class DialogValues : public DispatcherTest,
                      public ::testing::WithParamInterface<StoredValueCase> {};
 

@@ -1,5 +1,7 @@
 #include "shell/settings.h"
 
+#include "../model/printers.h"
+
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 
@@ -221,6 +223,12 @@ struct RectCase {
     ws::Rect stored;    // in the file
     ws::Rect restored;  // after reading and converting
 };
+
+void PrintTo(const RectCase& c, std::ostream* os)
+{
+    *os << c.screenWidth << " x " << c.screenHeight << ": window " << c.window << ", stored "
+        << c.stored << ", restored " << c.restored;
+}
 
 class SettingsRectTest : public SettingsTest, public ::testing::WithParamInterface<RectCase> {};
 

@@ -68,7 +68,6 @@ protected:
         testWindowSystem().dialogScripts.push_back(std::move(script));
     }
 
-
     static bool visible(int control) { return ws::IsControlVisible(control); }
     static int beeps() { return testWindowSystem().beeps; }
     static const std::vector<ws::testing::MessageBoxRecord>& boxes()

@@ -32,6 +32,28 @@ struct MappingCase {
     ws::Point device;
 };
 
+const char* kindName(ViewKind kind)
+{
+    switch (kind) {
+        case VIEW_TOP:
+            return "top";
+        case VIEW_FRONT:
+            return "front";
+        case VIEW_SIDE:
+            return "side";
+        case VIEW_PERSPECTIVE:
+            return "perspective";
+    }
+    return "?";
+}
+
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << kindName(c.kind) << " " << c.width << " x " << c.height << ", S " << c.halfExtent
+        << ", origins " << ModelPoint{c.originX, c.originY, c.originZ} << ": " << c.logical
+        << " at pixel " << c.device;
+}
+
 class ViewMapping : public ViewGeometryTest, public ::testing::WithParamInterface<MappingCase> {};
 
 TEST_P(ViewMapping, PutsTheOriginAtTheCentreAndTheShorterSideAcrossTwoS)
@@ -116,6 +138,14 @@ struct PointerCase {
     int16_t grid, originX, originY, originZ;
     ViewCoords expected;
 };
+
+void PrintTo(const PointerCase& c, std::ostream* os)
+{
+    *os << kindName(c.kind) << " pixel " << ws::Point{c.px, c.py} << " of " << c.width << " x "
+        << c.height << ", grid " << c.grid << ", origins "
+        << ModelPoint{c.originX, c.originY, c.originZ} << ": (" << c.expected.horizontal << ", "
+        << c.expected.vertical << ")";
+}
 
 class PointerToModel : public ViewGeometryTest,
                        public ::testing::WithParamInterface<PointerCase> {};
