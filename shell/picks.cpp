@@ -1,5 +1,6 @@
 #include "shell/picks.h"
 
+#include "model/capacity.h"
 #include "model/dialogs.h"
 #include "model/figurestore.h"
 #include "model/messages.h"
@@ -17,7 +18,6 @@
 #include "views/refresh.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace kestrix {
@@ -47,11 +47,6 @@ bool mappingPickEnded(int16_t mode)
            mode == PICK_MAPPING_FACE || mode == PICK_MAPPING_PLACE || mode == PICK_MAPPING_ORIGIN;
 }
 
-int16_t truncated(double value)
-{
-    return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
-}
-
 int lightIndex()
 {
     return std::clamp<int>(shellState.lightPickIndex, 0, LIGHT_COUNT - 1);
@@ -76,9 +71,11 @@ void startMappingPick()
         ws::ShowControl(CONTROL_STATUS, false);
         showControls({BUTTON_UP, BUTTON_DOWN}, true);
     } else {
-        // The whole mapping's rubber band starts at the figure's centre.
+        // The whole mapping's rubber band starts at the figure's centre; a figure without
+        // points has none (0 / 0), and the band starts at the origin.
         const FigureCentre centre = ComputeFigureCentre(store.figures[store.currentFigure]);
-        anchorPoint = {truncated(centre.x), truncated(centre.y), truncated(centre.z)};
+        anchorPoint = {saturateToInt16(centre.x), saturateToInt16(centre.y),
+                       saturateToInt16(centre.z)};
     }
     showControls({BUTTON_OK, BUTTON_CANCEL}, true);
     lockMenus();

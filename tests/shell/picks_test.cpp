@@ -287,6 +287,21 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
     EXPECT_EQ(scene.mapping[0].placement.y, 8.0);
 }
 
+TEST_F(PicksTest, WholeMappingPickOfAFigureWithoutPointsStartsAtTheOrigin)
+{
+    // A spline of two clicks holds only its end mark: it has no centre.
+    writeProfile(4, {});
+    anchorPoint = {9, 9, 9};
+    answer([](ScriptedDialog& d) {
+        d.scroll(503, ws::SB_THUMBTRACK, 4);
+        d.click(650);
+        d.click(646);
+    });
+    command(162);
+    ASSERT_EQ(PickMode, PICK_MAPPING_ORIGIN);
+    EXPECT_EQ(anchorPoint, (ModelPoint{0, 0, 0}));
+}
+
 TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
 {
     addRing(2);
