@@ -539,10 +539,10 @@ bool storeText(char (&field)[N], const std::string& text)
 
 void DLGBOXPROC_MAPPING::listDirectory(ws::DialogHost& host, const std::string& directory)
 {
-    std::string spec = directory;
-    if (!spec.empty() && spec.back() != '/')
-        spec += '/';
-    DlgDirList(host, spec + texts::kBitmapFilter, MAP_FILE_LIST, MAP_DIRECTORY_TEXT);
+    std::string prefix = directory;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    DlgDirList(host, prefix + texts::kBitmapFilter, MAP_FILE_LIST, MAP_DIRECTORY_TEXT);
 }
 
 // The Enter key or a double click on the list: into a directory, or take the file.

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Directory texts are taken whole: a path is not cut to the old 80 characters.
+// Directory texts are taken whole, however long the path.
 constexpr int kPathChars = 4096;
 constexpr int kNameChars = 255;
 

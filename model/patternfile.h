@@ -18,8 +18,8 @@ struct FileSelection {
     std::string fileName = "*.PAT";    // name as typed or selected
     std::string typedName;             // the name field of F_DSAVE as last changed
     std::string lastFilePath;          // directory + name in upper case, after every OK
-    // The directory the file dialogs list, kept between dialogs as the old current directory
-    // was; empty: the process's current directory. The process's own directory never changes.
+    // The directory the file dialogs list, kept from one dialog to the next; empty: the
+    // process's current directory, which the dialogs never change.
     std::string currentDirectory;
 };
 extern FileSelection fileSelection;

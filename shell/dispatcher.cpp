@@ -90,7 +90,7 @@ int runTwoValues(const char* caption, const char* label1, int value1, int min1, 
     return runDialog("DATA_IN2", proc);
 }
 
-// ---- Creation (flows 1 and 2) ----
+// ---- Creation and commit ----
 
 void startCreation(int id, int16_t mode)
 {
@@ -257,7 +257,7 @@ void commit()
     }
 }
 
-// ---- Edit and generation set-ups (flows 3, 4, 5) ----
+// ---- Edit and generation set-ups ----
 
 void enterEdit(int16_t mode)
 {
@@ -369,7 +369,7 @@ void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int 
     dropPicture();
 }
 
-// ---- Delete and UNDO (flows 6, 7) ----
+// ---- Delete and UNDO ----
 
 void deleteCommand()
 {
@@ -406,7 +406,7 @@ void undoCommand()
     updateMenus();
 }
 
-// ---- Execute (flow 8) ----
+// ---- Execute ----
 
 // After a sweep or revolve; a refused one leaves the profile as it was.
 void surfaceMade(bool built)
@@ -518,7 +518,7 @@ void execute(int32_t lParam)
     hideOkCancel();
 }
 
-// ---- Figure selection, colour and material (flows 9, 10) ----
+// ---- Figure selection, colour and material ----
 
 void selectCommand(int id)
 {
