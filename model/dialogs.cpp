@@ -247,11 +247,11 @@ void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
         host.SetDlgItemText(button, label);
         const bool used = store.figures[figure].kind != FIGURE_EMPTY;
         if (store.singleSelect == 0) {
-            host.CheckDlgButton(button, work_.selected[figure] == 1);
+            host.CheckDlgButton(button, work_.workingSelected[figure] == 1);
             host.EnableDlgItem(button, used);
         } else {
             // The mark shows the figure that OK will choose.
-            host.CheckDlgButton(button, figure == work_.figure);
+            host.CheckDlgButton(button, figure == work_.workingFigure);
             host.EnableDlgItem(button, PickMode == PICK_SELECT_CREATE ? !used : used);
         }
     }
@@ -269,12 +269,12 @@ void DLGBOXPROC_PLAN::clickFigure(ws::DialogHost& host, int button)
         return;
     const int figure = std::clamp<int>(pageStart(), 0, PAGE_LAST) + button - FIRST_FIGURE_BUTTON;
     if (store.singleSelect == 0) {
-        int16_t& flag = work_.selected[figure];
+        int16_t& flag = work_.workingSelected[figure];
         flag = flag == 1 ? 0 : 1;
         host.CheckDlgButton(button, flag == 1);
         return;
     }
-    work_.figure = static_cast<int16_t>(figure);
+    work_.workingFigure = static_cast<int16_t>(figure);
     for (int i = 0; i < FIGURE_BUTTONS; ++i)
         host.CheckDlgButton(FIRST_FIGURE_BUTTON + i, FIRST_FIGURE_BUTTON + i == button);
 }
@@ -282,8 +282,8 @@ void DLGBOXPROC_PLAN::clickFigure(ws::DialogHost& host, int button)
 void DLGBOXPROC_PLAN::showSelection()
 {
     for (int i = 0; i < MAX_FIGURES; ++i)
-        store.figures[i].selected = work_.selected[i];
-    store.currentFigure = work_.figure;
+        store.figures[i].selected = work_.workingSelected[i];
+    store.currentFigure = work_.workingFigure;
     for (ws::Window view :
          {ws::Window::Perspective, ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
         ws::UpdateWindow(view);

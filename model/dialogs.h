@@ -31,8 +31,8 @@ struct DialogParams {
 
 // The figure-selection dialog's working flags and figure number.
 struct SelectionWork {
-    int16_t selected[MAX_FIGURES] = {};
-    int16_t figure = 0;
+    int16_t workingSelected[MAX_FIGURES] = {};
+    int16_t workingFigure = 0;
 };
 
 // The page starts of P_SELECT (0 ... 90), kept between openings.

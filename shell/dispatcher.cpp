@@ -524,8 +524,8 @@ void selectCommand(int id)
 {
     PickMode = static_cast<int16_t>(id);
     for (int i = 0; i < MAX_FIGURES; ++i)
-        working.selection.selected[i] = store.figures[i].selected;
-    working.selection.figure = store.currentFigure;
+        working.selection.workingSelected[i] = store.figures[i].selected;
+    working.selection.workingFigure = store.currentFigure;
     working.selectionBackup = working.selection;
     working.singleSelectBackup = store.singleSelect;
     dialogParams.caption = texts::kSelectCaption;
@@ -537,8 +537,8 @@ void selectCommand(int id)
         store.singleSelect = working.singleSelectBackup;  // cancel leaves the mode as it was
     const SelectionWork& chosen = ok ? working.selection : working.selectionBackup;
     for (int i = 0; i < MAX_FIGURES; ++i)
-        store.figures[i].selected = chosen.selected[i];
-    store.currentFigure = chosen.figure;
+        store.figures[i].selected = chosen.workingSelected[i];
+    store.currentFigure = chosen.workingFigure;
     refreshAllViews();
 }
 

@@ -207,7 +207,7 @@ TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
     store.singleSelect = 0;
     PickMode = PICK_SELECT_CREATE;
     SelectionWork work;
-    work.figure = 0;
+    work.workingFigure = 0;
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
     EXPECT_EQ(store.singleSelect, 1);
@@ -220,11 +220,11 @@ TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
     EXPECT_FALSE(dialog->enabled(508));
 
     dialog->click(509);
-    EXPECT_EQ(work.figure, 3);
+    EXPECT_EQ(work.workingFigure, 3);
     EXPECT_TRUE(dialog->checked(509));
     EXPECT_FALSE(dialog->checked(506));
     dialog->click(508);  // a used slot cannot be chosen
-    EXPECT_EQ(work.figure, 3);
+    EXPECT_EQ(work.workingFigure, 3);
     dialog->click(504);  // nor the disabled multiple mode
     EXPECT_EQ(store.singleSelect, 1);
 }
@@ -236,14 +236,14 @@ TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
     store.singleSelect = 0;
     PickMode = PICK_SELECT_EDIT;
     SelectionWork work;
-    work.selected[12] = 1;
+    work.workingSelected[12] = 1;
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
     EXPECT_TRUE(dialog->checked(504));
     EXPECT_TRUE(dialog->enabled(507));
     EXPECT_FALSE(dialog->enabled(506));
     dialog->click(507);
-    EXPECT_EQ(work.selected[1], 1);
+    EXPECT_EQ(work.workingSelected[1], 1);
     EXPECT_TRUE(dialog->checked(507));
 
     dialog->scroll(502, ws::SB_PAGEDOWN, 0, true);
@@ -252,12 +252,12 @@ TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
     EXPECT_EQ(dialog->text(506), "011:");
     EXPECT_TRUE(dialog->checked(508));  // figure 12
     dialog->click(508);
-    EXPECT_EQ(work.selected[12], 0);
+    EXPECT_EQ(work.workingSelected[12], 0);
     dialog->scroll(502, ws::SB_BOTTOM, 0, true);
     EXPECT_EQ(dialog->text(515), "100:");
 
     // Single mode has its own page start, and marks the chosen figure.
-    work.figure = 1;
+    work.workingFigure = 1;
     dialog->click(505);
     EXPECT_EQ(store.singleSelect, 1);
     EXPECT_EQ(dialog->scrollPos(502), 0);
@@ -275,7 +275,7 @@ TEST_F(DialogTest, ShowCopiesTheWorkingSelectionAndRepaintsTheViews)
     PickMode = PICK_SELECT_EDIT;
     store.singleSelect = 0;
     SelectionWork work;
-    work.figure = 4;
+    work.workingFigure = 4;
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
     dialog->click(510);
