@@ -1,12 +1,11 @@
 #include "model/figurestore.h"
 
+#include "model/check.h"
 #include "model/messages.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace kestrix {
@@ -111,13 +110,12 @@ int16_t findNextUsed(int16_t from)
 
 void commitProfile(bool closed)
 {
-    if (sketch.sketchCount < 0 || sketch.sketchCount > MAX_SKETCH_POINTS) {
-        std::fprintf(stderr, "commitProfile: sketchCount %d outside 0 ... %d\n", sketch.sketchCount,
-                     MAX_SKETCH_POINTS);
-        std::abort();
-    }
+    // The views keep the sketch within its arrays.
+    KESTRIX_CHECK_GE(sketch.sketchCount, 0);
+    KESTRIX_CHECK_LE(sketch.sketchCount, MAX_SKETCH_POINTS);
     // A current figure of -1 (an earlier search failed) searches the whole store again.
-    if (!validIndex(store.currentFigure) || store.figures[store.currentFigure].kind != 0) {
+    if (!validIndex(store.currentFigure) ||
+        store.figures[store.currentFigure].kind != FIGURE_EMPTY) {
         store.currentFigure =
             findFreeSlot(validIndex(store.currentFigure) ? store.currentFigure : int16_t{-1});
     }
