@@ -99,7 +99,6 @@ void startCreation(int id, int16_t mode)
     AppMode = mode;
     EditMode = 0;
     PickMode = 0;
-    store.undoKind = UNDO_NONE;
     store.singleSelect = 1;
     forgetUndo();
     dropPicture();
