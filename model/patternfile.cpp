@@ -14,8 +14,6 @@ FileSelection fileSelection;
 namespace {
 
 constexpr int kMaxLastIndex = MAX_ENTRIES - 1;
-// No file the store can take is longer: the count and 100 records of the largest size.
-constexpr size_t kMaxUsefulBytes = 2 + MAX_FIGURES * (2 + 6 * MAX_ENTRIES + 2);
 
 // Little-endian 16-bit words from a byte string; reading past the end fails.
 class WordReader {
@@ -158,7 +156,7 @@ bool savePatternFile(const std::string& path)
 bool loadPatternFile(const std::string& path)
 {
     const std::optional<std::vector<uint8_t>> bytes =
-        platform::readWholeFile(path, kMaxUsefulBytes);
+        platform::readWholeFile(path, MAX_PATTERN_FILE_BYTES);
     if (!bytes) {
         showMessage(texts::kFileCannotOpen);
         return false;

@@ -5,11 +5,16 @@
 
 #include "model/figurestore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kestrix {
+
+// The longest file the store can take: the count and 100 records of the largest size. A
+// reader never needs the bytes after it.
+inline constexpr size_t MAX_PATTERN_FILE_BYTES = 2 + MAX_FIGURES * (2 + 6 * MAX_ENTRIES + 2);
 
 // The file-selection state shared by the file dialogs and the file commands.
 struct FileSelection {

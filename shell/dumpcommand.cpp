@@ -11,9 +11,6 @@ namespace kestrix {
 
 namespace {
 
-// The largest file the store could take; anything after it would be ignored anyway.
-constexpr size_t kMaxUsefulBytes = 2 + MAX_FIGURES * (2 + 6 * MAX_ENTRIES + 2);
-
 // A record seen as the readers see it: points up to the end marker, split at the row marker.
 struct Shape {
     std::vector<std::vector<ModelPoint>> rows;  // one row for a profile
@@ -150,7 +147,7 @@ void printText(const std::string& path, const PatternFile& file, std::ostream& o
 int runDumpCommand(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
     const std::optional<std::vector<uint8_t>> bytes =
-        platform::readWholeFile(path, kMaxUsefulBytes);
+        platform::readWholeFile(path, MAX_PATTERN_FILE_BYTES);
     if (!bytes) {
         err << "kestrix dump: cannot open " << path << "\n";
         return 1;
