@@ -159,8 +159,7 @@ void sliceStepBack()
         } else {
             figure->lastIndex = static_cast<int16_t>(r * length + 2);
         }
-        const bool closed = figure->entry(0) == figure->entry(length - 1);
-        sketch.sketchCount = static_cast<int16_t>(closed && length >= 2 ? length - 2 : length - 1);
+        sketch.sketchCount = static_cast<int16_t>(sliceProfileClosed() ? length - 2 : length - 1);
         sliceRows = static_cast<int16_t>(r - 1);
         anchorPoint = nextAnchor(*figure, length);
         refreshAllViews();
