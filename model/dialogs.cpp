@@ -570,7 +570,7 @@ void DLGBOXPROC_MAPPING::showFigure(ws::DialogHost& host)
 {
     host.SetDlgItemText(MAP_FIGURE_TEXT, number(f_ + 1));
     host.EnableDlgItem(MAP_FIGURE_TEXT, store.figures[f_].kind != FIGURE_EMPTY);
-    host.SetDlgScrollRange(SCROLL_2, 0, MAP_LAST_ENTRY);
+    host.SetDlgScrollRange(SCROLL_2, 0, MAX_FIGURES - 1);
     host.SetDlgScrollPos(SCROLL_2, f_);
 }
 
@@ -630,8 +630,8 @@ bool DLGBOXPROC_MAPPING::handle(ws::DialogHost& host, uint16_t message, uint16_t
                 return true;
             }
             if (bar == SCROLL_2) {
-                f_ = std::clamp(scrollTarget(wParam, f_, 10, thumbOf(lParam), 0, MAP_LAST_ENTRY), 0,
-                                MAP_LAST_ENTRY);
+                f_ = std::clamp(scrollTarget(wParam, f_, 10, thumbOf(lParam), 0, MAX_FIGURES - 1),
+                                0, MAX_FIGURES - 1);
                 current().figure = static_cast<int16_t>(f_);
                 showFigure(host);
                 return true;
