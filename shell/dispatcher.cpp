@@ -596,7 +596,8 @@ void materialCommand()
 
 // ---- Files and pictures ----
 
-// What command 101 does after the figures of a file were added.
+// What command 101 does after the figures of a file were added. A refused file changed
+// nothing, so it keeps the picture and the UNDO too.
 void afterPatternLoad()
 {
     if (renderImage.held) {
@@ -781,8 +782,8 @@ int16_t currentKind()
 
 void loadSelectedPattern()
 {
-    loadPattern();
-    afterPatternLoad();
+    if (loadPattern())
+        afterPatternLoad();
 }
 
 void loadPatternFromPath(const std::string& path)
@@ -792,8 +793,8 @@ void loadPatternFromPath(const std::string& path)
     fileSelection.fileDirectory = directory.empty() ? std::string() : directory + "/";
     fileSelection.fileName = file.filename().string();
     updateLastFilePath();
-    loadPatternFile(path);
-    afterPatternLoad();
+    if (loadPatternFile(path))
+        afterPatternLoad();
 }
 
 bool currentFigureValid()

@@ -35,7 +35,8 @@ int runDialog(const std::string& resource, ws::DialogProc& proc);
 // Sends the command to the main window, as a view or a button does.
 void sendCommand(int id, int32_t lParam = 0);
 
-// Loads the pattern file named by fileSelection and refreshes, as command 101 does after OK.
+// Loads the pattern file named by fileSelection and refreshes, as command 101 does after OK;
+// a file that is refused leaves everything as it was.
 void loadSelectedPattern();
 // The same for a file given by its whole path (the command line).
 void loadPatternFromPath(const std::string& path);

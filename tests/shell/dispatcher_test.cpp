@@ -2,7 +2,12 @@
 
 #include "views/slice.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace kestrix::testing {
 namespace {
@@ -711,6 +716,31 @@ TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
     command(131);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(store.figures[0].kind, FIGURE_EMPTY);
+}
+
+TEST_F(DispatcherTest, RefusedPatternFileKeepsThePictureAndTheUndo)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kestrix-dispatcher-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const char* name, std::vector<char> bytes) {
+        std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        return (dir / name).string();
+    };
+    writeProfile(0, {{1, 2, 3}});
+    store.undoKind = UNDO_SURFACE;
+    renderImage.held = true;
+
+    loadPatternFromPath(write("BROKEN.PAT", {1, 0, 5}));  // one record, cut inside it
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません");
+    EXPECT_TRUE(renderImage.held);
+    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+
+    loadPatternFromPath(write("EMPTY.PAT", {0, 0}));  // sound, and holds no figure
+    EXPECT_FALSE(renderImage.held);
+    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
