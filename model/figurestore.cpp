@@ -102,6 +102,14 @@ int16_t findFreeSlot(int16_t from)
     return searchSlots(from, [](const Figure& f) { return f.kind == FIGURE_EMPTY; });
 }
 
+int16_t slotForNewFigure()
+{
+    const int16_t current = store.currentFigure;
+    if (!validIndex(current))
+        return findFreeSlot(-1);
+    return store.figures[current].kind == FIGURE_EMPTY ? current : findFreeSlot(current);
+}
+
 int16_t findNextUsed(int16_t from)
 {
     const int16_t found = searchSlots(from, [](const Figure& f) { return f.kind != FIGURE_EMPTY; });
@@ -113,12 +121,7 @@ void commitProfile(bool closed)
     // The views keep the sketch within its arrays.
     KESTRIX_CHECK_GE(sketch.sketchCount, 0);
     KESTRIX_CHECK_LE(sketch.sketchCount, MAX_SKETCH_POINTS);
-    // A current figure of -1 (an earlier search failed) searches the whole store again.
-    if (!validIndex(store.currentFigure) ||
-        store.figures[store.currentFigure].kind != FIGURE_EMPTY) {
-        store.currentFigure =
-            findFreeSlot(validIndex(store.currentFigure) ? store.currentFigure : int16_t{-1});
-    }
+    store.currentFigure = slotForNewFigure();
     if (store.currentFigure == -1) {
         cautionMessage(-1);
         return;

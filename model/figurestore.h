@@ -102,6 +102,10 @@ void destroyStore();
 void clearStore();
 // The first free slot after `from` (wrapping; `from` itself is never returned), or -1.
 int16_t findFreeSlot(int16_t from);
+// The slot a new figure goes to: the current figure when it is a free slot, else the first
+// free slot after it (after -1, a failed search, the whole store is searched); -1 when none
+// is free.
+int16_t slotForNewFigure();
 // The first used slot after `from` (wrapping), or 0 when there is none.
 int16_t findNextUsed(int16_t from);
 // Stores the sketch buffer as a new profile in the current (or next free) slot.

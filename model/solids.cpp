@@ -69,13 +69,10 @@ bool storeSolid(int lastIndex, Build build)
         cautionMessage(1);
         return false;
     }
-    int16_t slot = store.currentFigure;
-    if (slot < 0 || slot >= MAX_FIGURES || store.figures[slot].kind != FIGURE_EMPTY) {
-        slot = findFreeSlot(slot < 0 || slot >= MAX_FIGURES ? int16_t(-1) : slot);
-        if (slot == -1) {
-            cautionMessage(-1);
-            return false;
-        }
+    const int16_t slot = slotForNewFigure();
+    if (slot == -1) {
+        cautionMessage(-1);
+        return false;
     }
     if (lastIndex > MAX_LAST_INDEX) {
         showRefusal(Refusal::TooLong);

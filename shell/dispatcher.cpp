@@ -124,11 +124,7 @@ void polygonCommand()
 // After a slot search for a spline or polygon: false (with caution -1) when none is free.
 bool takeFreeSlot()
 {
-    // A current figure of -1 (an earlier search failed) searches the whole store again.
-    if (!currentFigureValid())
-        store.currentFigure = findFreeSlot(-1);
-    else if (currentKind() != FIGURE_EMPTY)
-        store.currentFigure = findFreeSlot(store.currentFigure);
+    store.currentFigure = slotForNewFigure();
     if (store.currentFigure < 0) {
         cautionMessage(-1);
         return false;
