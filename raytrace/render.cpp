@@ -1,11 +1,20 @@
 #include "raytrace/render.h"
 
 #include "raytrace/coverage.h"
+#include "raytrace/fasttracer.h"
 #include "resources/texts.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kestrix {
 
@@ -14,6 +23,7 @@ namespace {
 void release(RenderImage& image)
 {
     image.held = false;
+    image.rowsShown = 0;
     image.pixels.clear();
     image.pixels.shrink_to_fit();
 }
@@ -35,7 +45,591 @@ std::vector<uint8_t> readPlane(const std::string& path, size_t size)
     return bytes;
 }
 
+// The picture's palette while it is traced, a copy the tracing threads can read.
+struct Palette {
+    uint8_t red[256] = {};
+    uint8_t green[256] = {};
+    uint8_t blue[256] = {};
+};
+
+uint8_t quantise(const Palette& p, int colour[3])
+{
+    clampShownColour(colour);
+    return GetNearestPaletteIndex(p.red, p.green, p.blue, 256, colour[0], colour[1], colour[2]);
+}
+
+// What a tracing thread noted about a pixel: it met a missing-picture question, or its colour
+// depended on which figures' pictures were given up.
+enum PixelNote : uint8_t {
+    kAsked = 1,
+    kConsulted = 2,
+};
+
+// One row as a tracing thread leaves it. From the second pixel on, the shown colour (the mean
+// with the pixel before) and its palette index are worked out there too.
+struct TracedRow {
+    std::vector<int16_t> colour;
+    std::vector<uint8_t> shown;
+    std::vector<uint8_t> index;
+    std::vector<uint8_t> notes;
+    // Pixels whose texel look-ups beeped, and how often, in pixel order.
+    std::vector<std::pair<int, uint32_t>> beeps;
+    // The state of the given-up pictures the row was traced with.
+    uint32_t epoch = 0;
+    std::atomic<bool> ready{false};
+};
+
+// The callbacks of a tracing thread. A missing-picture question stops the pixel there; the
+// pixel loop traces it again on its own thread, where the question is asked in order. Beeps
+// are counted for the pixel loop to sound.
+struct TracingCallbacks : TracerCallbacks {
+    bool answerNo = false;
+    bool asked = false;
+    uint32_t beeps = 0;
+
+    bool askYesNo(const std::string&, const std::string&) override
+    {
+        if (answerNo) {
+            return false;
+        }
+        asked = true;
+        return true;
+    }
+    void beep() override { ++beeps; }
+};
+
 }  // namespace
+
+struct RenderJob::State {
+    State(const FigureStore& f, const Scene& p, const RenderRequest& r, RenderCallbacks& c,
+          RenderImage& i, PaletteTables& t)
+        : figures(f), parameters(p), request(r), callbacks(c), image(i), tables(t)
+    {
+    }
+
+    const FigureStore& figures;
+    const Scene& parameters;
+    const RenderRequest request;
+    RenderCallbacks& callbacks;
+    RenderImage& image;
+    PaletteTables& tables;
+
+    int w = 0;
+    int h = 0;
+    size_t pixels = 0;
+    std::vector<uint8_t> mask;
+    std::string paths[3];
+    File planes[3];
+    std::vector<uint8_t> rowBuffers[3];
+    Palette palette;
+    std::unique_ptr<RenderInputs> inputs;
+    std::unique_ptr<FastInputs> fast;
+    // The pixel loop's own tracer: the reference path's, or the fast path's for the pixels it
+    // traces again.
+    std::unique_ptr<Tracer> tracer;
+
+    bool started = false;
+    bool finished = false;
+    bool advancing = false;
+    std::atomic<bool> cancelled{false};
+    RenderOutcome outcome = RenderOutcome::NotStarted;
+    // The next pixel to show and what the shown colour of the one after needs.
+    int x = 0;
+    int y = 0;
+    int cursorCounter = 0;
+    int previous[3] = {0, 0, 0};
+    bool first = true;
+    bool previousTracedAgain = false;
+    size_t beepAt = 0;
+
+    // The fast path's tracing threads. With one thread, the pixel loop traces each row itself.
+    struct Worker {
+        TracingCallbacks callbacks;
+        std::unique_ptr<FastTracer> tracer;
+    };
+    std::unique_ptr<TracedRow[]> rows;
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::vector<std::thread> threads;
+    std::atomic<int> nextRow{0};
+    std::atomic<bool> stop{false};
+    std::mutex readyMutex;
+    std::condition_variable readyCondition;
+    // The given-up pictures as the pixel loop has them so far; epoch counts their changes.
+    std::mutex mappingMutex;
+    int16_t mappingOff[MAX_FIGURES] = {};
+    uint32_t epoch = 0;
+
+    bool fastPath() const { return request.path == TracePath::Fast; }
+    bool start();
+    void traceRow(Worker& worker, int row);
+    void traceRows(Worker& worker);
+    bool rowReady(int row, std::chrono::steady_clock::time_point deadline);
+    void showPixel();
+    void tracePixelAgain(int16_t colour[3]);
+    void shown(const int16_t colour[3], int out[3]);
+    void endRow();
+    void stopThreads();
+};
+
+bool RenderJob::State::start()
+{
+    w = request.width;
+    h = request.height;
+    if (w < 0 || h < 0 || w > 32767 || h > 32767 || request.referenceWidth <= 0 ||
+        request.referenceHeight <= 0) {
+        return false;
+    }
+    pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+
+    // The picture and its mask.
+    try {
+        mask = request.traceAll ? std::vector<uint8_t>(pixels, 1)
+                                : DrawCoverageMask(figures, request.camera, w, h,
+                                                   request.referenceWidth, request.referenceHeight);
+    } catch (const std::bad_alloc&) {
+        callbacks.showMessage(texts::kRenderMemoryError);
+        return false;
+    }
+    BuildDefaultPalette(tables, image);
+    if (image.held) {
+        callbacks.showMessage(texts::kPictureStillHeld);
+    }
+    release(image);
+    image.imageWidth = static_cast<int16_t>(w);
+    image.imageHeight = static_cast<int16_t>(h);
+    image.pixels.assign(pixels, 0);
+    std::memcpy(palette.red, image.paletteRed, sizeof palette.red);
+    std::memcpy(palette.green, image.paletteGreen, sizeof palette.green);
+    std::memcpy(palette.blue, image.paletteBlue, sizeof palette.blue);
+
+    // The plane files, emptied.
+    paths[0] = planeFilePath(request.planeDirectory, kPlaneFileRed);
+    paths[1] = planeFilePath(request.planeDirectory, kPlaneFileGreen);
+    paths[2] = planeFilePath(request.planeDirectory, kPlaneFileBlue);
+    for (int c = 0; c < 3; ++c) {
+        planes[c].reset(std::fopen(paths[c].c_str(), "wb"));
+        if (!planes[c]) {
+            callbacks.showMessage(texts::kPlaneFileOpenError);
+            release(image);
+            return false;
+        }
+    }
+    for (std::vector<uint8_t>& row : rowBuffers) {
+        row.assign(static_cast<size_t>(w), 0);
+    }
+
+    inputs = std::make_unique<RenderInputs>();
+    std::string error;
+    if (prepareRender(figures, parameters, request.camera, w, h, request.referenceWidth,
+                      request.referenceHeight, *inputs, &error) != 0) {
+        callbacks.showMessage(error);
+        release(image);
+        outcome = RenderOutcome::Abandoned;
+        return false;
+    }
+
+    if (!fastPath()) {
+        tracer = std::make_unique<Tracer>(*inputs, callbacks);
+        tracer->reset();
+        return true;
+    }
+    try {
+        rows.reset(new TracedRow[static_cast<size_t>(h)]);
+        for (int r = 0; r < h; ++r) {
+            TracedRow& row = rows[static_cast<size_t>(r)];
+            row.colour.assign(3 * static_cast<size_t>(w), 0);
+            row.shown.assign(3 * static_cast<size_t>(w), 0);
+            row.index.assign(static_cast<size_t>(w), 0);
+            row.notes.assign(static_cast<size_t>(w), 0);
+        }
+    } catch (const std::bad_alloc&) {
+        rows.reset();
+        callbacks.showMessage(texts::kRenderMemoryError);
+        release(image);
+        return false;
+    }
+    fast = std::make_unique<FastInputs>();
+    fast->build(*inputs, callbacks);
+    tracer = std::make_unique<FastTracer>(*inputs, *fast, callbacks);
+    tracer->reset();
+    const int count = request.threads > 0
+                          ? request.threads
+                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 0; i < count; ++i) {
+        auto worker = std::make_unique<Worker>();
+        worker->callbacks.answerNo = callbacks.answersNoToMissingPictures();
+        worker->tracer = std::make_unique<FastTracer>(*inputs, *fast, worker->callbacks);
+        worker->tracer->reset();
+        workers.push_back(std::move(worker));
+    }
+    if (count > 1) {
+        for (std::unique_ptr<Worker>& worker : workers) {
+            try {
+                threads.emplace_back([this, &worker] { traceRows(*worker); });
+            } catch (const std::system_error&) {
+                break;  // The threads that did start trace every row.
+            }
+        }
+    }
+    return true;
+}
+
+void RenderJob::State::traceRow(Worker& worker, int row)
+{
+    TracedRow& out = rows[static_cast<size_t>(row)];
+    int16_t off[MAX_FIGURES];
+    {
+        const std::lock_guard<std::mutex> lock(mappingMutex);
+        std::memcpy(off, mappingOff, sizeof off);
+        out.epoch = epoch;
+    }
+    FastTracer& t = *worker.tracer;
+    int16_t before[3] = {0, 0, 0};
+    for (int px = 0; px < w; ++px) {
+        if (stop.load(std::memory_order_relaxed)) {
+            return;
+        }
+        int16_t colour[3] = {parameters.background[0], parameters.background[1],
+                             parameters.background[2]};
+        uint8_t notes = 0;
+        if (IsCovered(mask, w, px, row)) {
+            std::memcpy(t.mappingOff, off, sizeof off);
+            t.mappingConsulted = false;
+            worker.callbacks.asked = false;
+            worker.callbacks.beeps = 0;
+            for (int c = 0; c < 3; ++c) {
+                t.pixelColour[c] = parameters.background[c];
+            }
+            t.ShadePixel(px, row);
+            for (int c = 0; c < 3; ++c) {
+                colour[c] = t.pixelColour[c];
+            }
+            notes = static_cast<uint8_t>((worker.callbacks.asked ? kAsked : 0) |
+                                         (t.mappingConsulted ? kConsulted : 0));
+            if (worker.callbacks.beeps != 0) {
+                out.beeps.emplace_back(px, worker.callbacks.beeps);
+            }
+        }
+        const size_t at = static_cast<size_t>(px);
+        out.notes[at] = notes;
+        for (int c = 0; c < 3; ++c) {
+            out.colour[3 * at + static_cast<size_t>(c)] = colour[c];
+        }
+        if (px > 0) {
+            int s[3];
+            for (int c = 0; c < 3; ++c) {
+                s[c] = (colour[c] + before[c]) / 2;
+            }
+            out.index[at] = quantise(palette, s);
+            for (int c = 0; c < 3; ++c) {
+                out.shown[3 * at + static_cast<size_t>(c)] = static_cast<uint8_t>(s[c]);
+            }
+        }
+        std::memcpy(before, colour, sizeof before);
+    }
+    out.ready.store(true, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> lock(readyMutex);
+    }
+    readyCondition.notify_all();
+}
+
+void RenderJob::State::traceRows(Worker& worker)
+{
+    for (;;) {
+        if (stop.load(std::memory_order_relaxed)) {
+            return;
+        }
+        const int row = nextRow.fetch_add(1);
+        if (row >= h) {
+            return;
+        }
+        try {
+            traceRow(worker, row);
+        } catch (const std::bad_alloc&) {
+            // The pixel loop traces the whole row again itself.
+            TracedRow& out = rows[static_cast<size_t>(row)];
+            std::fill(out.notes.begin(), out.notes.end(), uint8_t{kAsked});
+            out.beeps.clear();
+            out.ready.store(true, std::memory_order_release);
+            {
+                const std::lock_guard<std::mutex> lock(readyMutex);
+            }
+            readyCondition.notify_all();
+        }
+    }
+}
+
+bool RenderJob::State::rowReady(int row, std::chrono::steady_clock::time_point deadline)
+{
+    TracedRow& r = rows[static_cast<size_t>(row)];
+    if (r.ready.load(std::memory_order_acquire)) {
+        return true;
+    }
+    if (threads.empty()) {
+        traceRow(*workers.front(), row);
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(readyMutex);
+    return readyCondition.wait_until(lock, deadline,
+                                     [&] { return r.ready.load(std::memory_order_acquire); });
+}
+
+void RenderJob::State::shown(const int16_t colour[3], int out[3])
+{
+    for (int c = 0; c < 3; ++c) {
+        out[c] = first ? colour[c] : (colour[c] + previous[c]) / 2;
+        previous[c] = colour[c];
+    }
+    first = false;
+}
+
+void RenderJob::State::tracePixelAgain(int16_t colour[3])
+{
+    for (int c = 0; c < 3; ++c) {
+        tracer->pixelColour[c] = parameters.background[c];
+    }
+    tracer->ShadePixel(x, y);
+    for (int c = 0; c < 3; ++c) {
+        colour[c] = tracer->pixelColour[c];
+    }
+    // A Yes gave a picture up: the tracing threads go on with the new state, and pixels they
+    // traced with the old one are traced again here where it mattered.
+    if (std::memcmp(tracer->mappingOff, mappingOff, sizeof mappingOff) != 0) {
+        const std::lock_guard<std::mutex> lock(mappingMutex);
+        std::memcpy(mappingOff, tracer->mappingOff, sizeof mappingOff);
+        ++epoch;
+    }
+}
+
+void RenderJob::State::showPixel()
+{
+    const size_t at = static_cast<size_t>(x);
+    const bool covered = IsCovered(mask, w, x, y);
+    if (covered) {
+        callbacks.busyCursor(11 + cursorCounter / 10);
+        cursorCounter = cursorCounter == 48 ? 0 : cursorCounter + 1;
+    }
+    int s[3];
+    uint8_t index = 0;
+    if (!fastPath()) {
+        for (int c = 0; c < 3; ++c) {
+            tracer->pixelColour[c] = parameters.background[c];
+        }
+        if (covered) {
+            tracer->ShadePixel(x, y);
+        }
+        shown(tracer->pixelColour, s);
+        index = quantise(palette, s);
+    } else {
+        TracedRow& row = rows[static_cast<size_t>(y)];
+        int16_t colour[3];
+        for (int c = 0; c < 3; ++c) {
+            colour[c] = row.colour[3 * at + static_cast<size_t>(c)];
+        }
+        const uint8_t notes = row.notes[at];
+        const bool again =
+            covered && ((notes & kAsked) != 0 || ((notes & kConsulted) != 0 && row.epoch != epoch));
+        // The beeps of the traced pixel sound now; a pixel traced again beeps by itself.
+        uint32_t beeps = 0;
+        if (beepAt < row.beeps.size() && row.beeps[beepAt].first == x) {
+            beeps = row.beeps[beepAt++].second;
+        }
+        if (again) {
+            tracePixelAgain(colour);
+        } else {
+            for (uint32_t b = 0; b < beeps; ++b) {
+                callbacks.beep();
+            }
+        }
+        if (x == 0 || again || previousTracedAgain) {
+            shown(colour, s);
+            index = quantise(palette, s);
+        } else {
+            for (int c = 0; c < 3; ++c) {
+                s[c] = row.shown[3 * at + static_cast<size_t>(c)];
+                previous[c] = colour[c];
+            }
+            first = false;
+            index = row.index[at];
+        }
+        previousTracedAgain = again;
+    }
+    image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + at] = index;
+    for (int c = 0; c < 3; ++c) {
+        rowBuffers[c][at] = static_cast<uint8_t>(s[c]);
+    }
+    callbacks.pixelDone(x, y);
+    ++x;
+    if (callbacks.cancelClicked() &&
+        callbacks.askOkCancel(texts::kRenderCancelQuestion, texts::kRenderCancelCaption)) {
+        cancelled = true;
+        callbacks.beep();
+    }
+}
+
+void RenderJob::State::endRow()
+{
+    for (int c = 0; c < 3; ++c) {
+        std::fwrite(rowBuffers[c].data(), 1, rowBuffers[c].size(), planes[c].get());
+    }
+    image.rowsShown = y + 1;
+    callbacks.rowDone(y);
+    ++y;
+    x = 0;
+    beepAt = 0;
+}
+
+void RenderJob::State::stopThreads()
+{
+    stop = true;
+    for (std::thread& t : threads) {
+        if (t.joinable()) {
+            t.join();
+        }
+    }
+    threads.clear();
+}
+
+RenderJob::RenderJob(const FigureStore& figures, const Scene& parameters,
+                     const RenderRequest& request, RenderCallbacks& callbacks, RenderImage& image,
+                     PaletteTables& tables)
+    : s_(std::make_unique<State>(figures, parameters, request, callbacks, image, tables))
+{
+}
+
+RenderJob::~RenderJob()
+{
+    s_->stopThreads();
+}
+
+bool RenderJob::start()
+{
+    if (s_->started || s_->finished) {
+        return s_->started;
+    }
+    s_->started = s_->start();
+    return s_->started;
+}
+
+bool RenderJob::advance(std::chrono::milliseconds budget)
+{
+    State& s = *s_;
+    if (!s.started || s.finished || s.cancelled) {
+        return false;
+    }
+    // A picture discarded under the render ends it.
+    if (s.image.pixels.size() != s.pixels) {
+        s.cancelled = true;
+        return false;
+    }
+    // A question asked below may run a message loop that comes back here.
+    if (s.advancing) {
+        return true;
+    }
+    s.advancing = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{s.advancing};
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (s.y < s.h) {
+        if (s.fastPath() && !s.rowReady(s.y, deadline)) {
+            return true;
+        }
+        while (s.x < s.w && !s.cancelled) {
+            s.showPixel();
+            if ((s.x & 15) == 0 && s.x < s.w && std::chrono::steady_clock::now() > deadline) {
+                return !s.cancelled;
+            }
+        }
+        if (s.cancelled) {
+            return false;
+        }
+        s.endRow();
+        if (s.y < s.h && std::chrono::steady_clock::now() > deadline) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RenderJob::cancel()
+{
+    s_->cancelled = true;
+}
+
+bool RenderJob::cancelled() const
+{
+    return s_->cancelled;
+}
+
+int RenderJob::rowsShown() const
+{
+    return s_->y;
+}
+
+int RenderJob::height() const
+{
+    return s_->h;
+}
+
+RenderOutcome RenderJob::finish()
+{
+    State& s = *s_;
+    if (s.finished) {
+        return s.outcome;
+    }
+    s.finished = true;
+    s.stopThreads();
+    if (!s.started) {
+        return s.outcome;
+    }
+    if (s.y < s.h) {
+        s.cancelled = true;
+    }
+    s.workers.clear();
+    s.tracer.reset();
+    s.fast.reset();
+    s.inputs.reset();
+    s.rows.reset();
+    for (File& plane : s.planes) {
+        plane.reset();
+    }
+    if (s.cancelled) {
+        release(s.image);
+        s.outcome = RenderOutcome::Cancelled;
+        return s.outcome;
+    }
+
+    // The picture's own palette, on request.
+    RenderImage& image = s.image;
+    PaletteTables& tables = s.tables;
+    if (s.callbacks.askOkCancel(texts::kOptimiseQuestion, texts::kOptimiseCaption)) {
+        const std::vector<uint8_t> red = readPlane(s.paths[0], s.pixels);
+        const std::vector<uint8_t> green = readPlane(s.paths[1], s.pixels);
+        const std::vector<uint8_t> blue = readPlane(s.paths[2], s.pixels);
+        OptimisePalette(red, green, blue, tables);
+        for (int i = 0; i < 256; ++i) {
+            image.paletteRed[i] = static_cast<uint8_t>(tables.optimisedRed[i]);
+            image.paletteGreen[i] = static_cast<uint8_t>(tables.optimisedGreen[i]);
+            image.paletteBlue[i] = static_cast<uint8_t>(tables.optimisedBlue[i]);
+        }
+        for (size_t p = 0; p < s.pixels; ++p) {
+            image.pixels[p] = GetNearestPaletteIndex(image, red[p], green[p], blue[p]);
+        }
+    } else {
+        for (int i = 0; i < 256; ++i) {
+            image.paletteRed[i] = static_cast<uint8_t>(tables.defaultRed[i]);
+            image.paletteGreen[i] = static_cast<uint8_t>(tables.defaultGreen[i]);
+            image.paletteBlue[i] = static_cast<uint8_t>(tables.defaultBlue[i]);
+        }
+    }
+    image.held = true;
+    image.rowsShown = s.h;
+    s.outcome = RenderOutcome::Finished;
+    return s.outcome;
+}
 
 std::string planeFilePath(const std::string& directory, const char* name)
 {
@@ -55,137 +649,12 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
                           const RenderRequest& request, RenderCallbacks& callbacks,
                           RenderImage& image, PaletteTables& tables)
 {
-    const int w = request.width;
-    const int h = request.height;
-    if (w < 0 || h < 0 || w > 32767 || h > 32767 || request.referenceWidth <= 0 ||
-        request.referenceHeight <= 0) {
-        return RenderOutcome::NotStarted;
-    }
-    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
-
-    // The picture and its mask.
-    std::vector<uint8_t> mask;
-    try {
-        mask = request.traceAll ? std::vector<uint8_t>(pixels, 1)
-                                : DrawCoverageMask(figures, request.camera, w, h,
-                                                   request.referenceWidth, request.referenceHeight);
-    } catch (const std::bad_alloc&) {
-        callbacks.showMessage(texts::kRenderMemoryError);
-        return RenderOutcome::NotStarted;
-    }
-    BuildDefaultPalette(tables, image);
-    if (image.held) {
-        callbacks.showMessage(texts::kPictureStillHeld);
-    }
-    release(image);
-    image.imageWidth = static_cast<int16_t>(w);
-    image.imageHeight = static_cast<int16_t>(h);
-    image.pixels.assign(pixels, 0);
-
-    // The plane files, emptied.
-    const std::string paths[3] = {planeFilePath(request.planeDirectory, kPlaneFileRed),
-                                  planeFilePath(request.planeDirectory, kPlaneFileGreen),
-                                  planeFilePath(request.planeDirectory, kPlaneFileBlue)};
-    File planes[3];
-    for (int c = 0; c < 3; ++c) {
-        planes[c].reset(std::fopen(paths[c].c_str(), "wb"));
-        if (!planes[c]) {
-            callbacks.showMessage(texts::kPlaneFileOpenError);
-            release(image);
-            return RenderOutcome::NotStarted;
+    RenderJob job(figures, parameters, request, callbacks, image, tables);
+    if (job.start()) {
+        while (job.advance(std::chrono::hours(1))) {
         }
     }
-    std::vector<uint8_t> rowBuffers[3];
-    for (std::vector<uint8_t>& row : rowBuffers) {
-        row.assign(static_cast<size_t>(w), 0);
-    }
-
-    auto inputs = std::make_unique<RenderInputs>();
-    std::string error;
-    if (prepareRender(figures, parameters, request.camera, w, h, request.referenceWidth,
-                      request.referenceHeight, *inputs, &error) != 0) {
-        callbacks.showMessage(error);
-        release(image);
-        return RenderOutcome::Abandoned;
-    }
-
-    // Every pixel in row order.
-    Tracer tracer(*inputs, callbacks);
-    tracer.reset();
-    int cursorCounter = 0;
-    int previous[3] = {0, 0, 0};
-    bool first = true;
-    bool cancelled = false;
-    for (int y = 0; y < h && !cancelled; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                tracer.pixelColour[c] = parameters.background[c];
-            }
-            if (IsCovered(mask, w, x, y)) {
-                callbacks.busyCursor(11 + cursorCounter / 10);
-                cursorCounter = cursorCounter == 48 ? 0 : cursorCounter + 1;
-                tracer.ShadePixel(x, y);
-            }
-            int shown[3];
-            for (int c = 0; c < 3; ++c) {
-                shown[c] =
-                    first ? tracer.pixelColour[c] : (tracer.pixelColour[c] + previous[c]) / 2;
-                previous[c] = tracer.pixelColour[c];
-            }
-            first = false;
-            const uint8_t index = ShowPixel(image, shown);
-            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                index;
-            for (int c = 0; c < 3; ++c) {
-                rowBuffers[c][static_cast<size_t>(x)] = static_cast<uint8_t>(shown[c]);
-            }
-            callbacks.pixelDone(x, y);
-            if (callbacks.cancelClicked() &&
-                callbacks.askOkCancel(texts::kRenderCancelQuestion, texts::kRenderCancelCaption)) {
-                cancelled = true;
-                callbacks.beep();
-                break;
-            }
-        }
-        if (!cancelled) {
-            for (int c = 0; c < 3; ++c) {
-                std::fwrite(rowBuffers[c].data(), 1, rowBuffers[c].size(), planes[c].get());
-            }
-            callbacks.rowDone(y);
-        }
-    }
-    inputs.reset();
-    for (File& plane : planes) {
-        plane.reset();
-    }
-    if (cancelled) {
-        release(image);
-        return RenderOutcome::Cancelled;
-    }
-
-    // The picture's own palette, on request.
-    if (callbacks.askOkCancel(texts::kOptimiseQuestion, texts::kOptimiseCaption)) {
-        const std::vector<uint8_t> red = readPlane(paths[0], pixels);
-        const std::vector<uint8_t> green = readPlane(paths[1], pixels);
-        const std::vector<uint8_t> blue = readPlane(paths[2], pixels);
-        OptimisePalette(red, green, blue, tables);
-        for (int i = 0; i < 256; ++i) {
-            image.paletteRed[i] = static_cast<uint8_t>(tables.optimisedRed[i]);
-            image.paletteGreen[i] = static_cast<uint8_t>(tables.optimisedGreen[i]);
-            image.paletteBlue[i] = static_cast<uint8_t>(tables.optimisedBlue[i]);
-        }
-        for (size_t p = 0; p < pixels; ++p) {
-            image.pixels[p] = GetNearestPaletteIndex(image, red[p], green[p], blue[p]);
-        }
-    } else {
-        for (int i = 0; i < 256; ++i) {
-            image.paletteRed[i] = static_cast<uint8_t>(tables.defaultRed[i]);
-            image.paletteGreen[i] = static_cast<uint8_t>(tables.defaultGreen[i]);
-            image.paletteBlue[i] = static_cast<uint8_t>(tables.defaultBlue[i]);
-        }
-    }
-    image.held = true;
-    return RenderOutcome::Finished;
+    return job.finish();
 }
 
 RenderOutcome RenderScene(const RenderRequest& request, RenderCallbacks& callbacks)

@@ -12,7 +12,9 @@
 #include "raytrace/renderimage.h"
 #include "raytrace/tracer.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,14 @@ public:
         (void)y;
     }
     virtual void rowDone(int y) { (void)y; }
+    // True when every missing-picture question is to be answered No without asking (a render
+    // with nobody to ask); the fast path then answers on its tracing threads.
+    virtual bool answersNoToMissingPictures() const { return false; }
 };
+
+// Which tracer renders: the fast path (a hierarchy of the triangles, rows traced on several
+// threads) or the reference path (every ray walks every triangle). Both give the same bytes.
+enum class TracePath { Fast, Reference };
 
 struct RenderRequest {
     // The picture W x H (the perspective view's client size) and the picture plane it shows.
@@ -53,6 +62,9 @@ struct RenderRequest {
     std::string planeDirectory;
     // Trace every pixel instead of the covered ones.
     bool traceAll = false;
+    TracePath path = TracePath::Fast;
+    // Tracing threads of the fast path: 0 for one per core; 1 traces on the calling thread.
+    int threads = 0;
 };
 
 enum class RenderOutcome {
@@ -66,6 +78,42 @@ enum class RenderOutcome {
 
 // The path of a plane file in the request's directory.
 std::string planeFilePath(const std::string& directory, const char* name);
+
+// One render, shown in row order a stretch at a time, so that a caller with a message loop can
+// go on handling messages between stretches. Every callback is made on the thread that calls
+// the job; the fast path's tracing threads only trace.
+class RenderJob {
+public:
+    // The store, the scene, the callbacks, the picture and the tables must outlive the job
+    // and must not change while it runs.
+    RenderJob(const FigureStore& figures, const Scene& parameters, const RenderRequest& request,
+              RenderCallbacks& callbacks, RenderImage& image, PaletteTables& tables);
+    ~RenderJob();
+    RenderJob(const RenderJob&) = delete;
+    RenderJob& operator=(const RenderJob&) = delete;
+
+    // Sizes the picture, builds the palette, the mask, the plane files and the triangles, and
+    // starts tracing. False when the render cannot start; finish() then tells why.
+    bool start();
+    // Shows traced pixels in row order for about `budget`, waiting for the tracing threads when
+    // it catches up with them, and answers the questions that come up. True while pixels are
+    // left to show; false once the picture is complete or the render was cancelled.
+    bool advance(std::chrono::milliseconds budget);
+    // Stops the render as a confirmed cancel question does (the caller beeps): the rows shown so
+    // far stay in the plane files, the picture is dropped by finish().
+    void cancel();
+    bool cancelled() const;
+    // Rows of the picture shown so far.
+    int rowsShown() const;
+    int height() const;
+    // Ends the render: stops the tracing, closes the plane files and, for a complete picture,
+    // asks the optimise question. Returns the outcome.
+    RenderOutcome finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // Renders the picture into `image` (released first, and left released unless the render
 // finishes). The program's state stays as it was; the caller sets perspectiveContent.

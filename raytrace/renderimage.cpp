@@ -7,6 +7,7 @@ RenderImage renderImage;
 void releasePicture()
 {
     renderImage.held = false;
+    renderImage.rowsShown = 0;
     renderImage.pixels.clear();
     renderImage.pixels.shrink_to_fit();
 }

@@ -15,6 +15,8 @@ struct RenderImage {
     int16_t imageHeight = 0;
     // imageWidth x imageHeight palette indices, top row first.
     std::vector<uint8_t> pixels;
+    // While a render runs (held still false): how many rows of pixels are finished.
+    int32_t rowsShown = 0;
     uint8_t paletteRed[256] = {};
     uint8_t paletteGreen[256] = {};
     uint8_t paletteBlue[256] = {};

@@ -65,6 +65,7 @@ void Tracer::reset()
     currentLight = shadowCode = 0;
     std::fill(std::begin(mappingOff), std::end(mappingOff), int16_t{0});
     texel[0] = texel[1] = texel[2] = 0;
+    mappingConsulted = false;
 }
 
 Vec3 Tracer::PrimaryRay(int x, int y) const
@@ -366,6 +367,7 @@ Tracer::Surface Tracer::SurfaceColour(int16_t figure, Vec3 point, int16_t face, 
             continue;
         }
         const int kind = e.kind / 4;
+        mappingConsulted = true;
         if (mappingOff[figure] == 1 || (kind != 1 && kind != 2)) {
             continue;
         }

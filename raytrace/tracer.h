@@ -149,6 +149,9 @@ public:
     int16_t shadowCode = 0;
     int16_t mappingOff[MAX_FIGURES] = {};
     int16_t texel[3] = {};
+    // Set whenever a colour depended on mappingOff (a mapping entry of the hit figure was
+    // looked at); the caller clears it.
+    bool mappingConsulted = false;
 
 protected:
     const RenderInputs& inputs_;

@@ -1,0 +1,192 @@
+#include "raytrace/fasttracer.h"
+
+#include "raytrace/smooth.h"
+
+#include <cstdio>
+
+namespace kestrix {
+
+namespace {
+
+// Reads a whole file; false when it cannot be opened.
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    long size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        size = std::ftell(file);
+    }
+    bytes.clear();
+    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
+    std::fclose(file);
+    return true;
+}
+
+// How far along a ray the searches look: primary rays accept hits nearer than 30000 on either
+// side of the eye, secondary rays crossings with 0 < t < 400, shadow rays crossings between the
+// point and as far beyond the light again. The margins are far wider than the rounding of the
+// tests that decide.
+constexpr double kPrimaryReach = 30000.0;
+constexpr double kSecondaryReach = 400.0;
+constexpr double kMargin = 0.01;
+
+}  // namespace
+
+void PictureCache::load(const Scene& parameters, TracerCallbacks& callbacks)
+{
+    files_.clear();
+    missing_.clear();
+    for (const MappingEntry& e : parameters.mapping) {
+        const int kind = e.kind / 4;
+        if (e.kind == 0 || (kind != 1 && kind != 2) || e.figure < 0 || e.figure >= MAX_FIGURES) {
+            continue;
+        }
+        const std::string path = mappingPath(e);
+        if (files_.count(path) != 0) {
+            continue;
+        }
+        auto bytes = std::make_unique<std::vector<uint8_t>>();
+        if (readFile(callbacks.resolvePath(path), *bytes)) {
+            files_[path] = std::move(bytes);
+        } else {
+            files_[path] = nullptr;
+            missing_.push_back(path);
+        }
+    }
+}
+
+bool PictureCache::find(const std::string& path, const std::vector<uint8_t>** bytes) const
+{
+    const auto it = files_.find(path);
+    if (it == files_.end()) {
+        return false;
+    }
+    *bytes = it->second.get();
+    return true;
+}
+
+void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks)
+{
+    hierarchy.build(inputs.triangles, inputs.rendered);
+    pictures.load(*inputs.scene, callbacks);
+}
+
+FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,
+                       TracerCallbacks& callbacks)
+    : Tracer(inputs, callbacks), fast_(fast)
+{
+}
+
+int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
+                                   TriangleRef from)
+{
+    if (!isFinite(origin) || !isFinite(direction) || (kind != RAY_PRIMARY && !isFinite(target))) {
+        return Tracer::FindNearestHit(origin, target, direction, kind, from);
+    }
+    hit.nearestDistance = 30000.0;
+    const double along = length(direction);
+    if (!(along > 0.0)) {
+        return Tracer::FindNearestHit(origin, target, direction, kind, from);
+    }
+    // A primary hit is nearer than 30000, |t| |direction| < 30000; a secondary crossing is
+    // nearer its target, P + 200 direction, than P is: 0 < t < 400 whatever the length.
+    const double reach = kind == RAY_PRIMARY ? kPrimaryReach / along : kSecondaryReach;
+    const RaySpan ray(origin, direction, kind == RAY_PRIMARY ? -reach - kMargin : -kMargin,
+                      reach * (1.0 + 1e-9) + kMargin);
+
+    // The winner of the walk: the smallest distance below 30000, the earliest in walk order
+    // among equals.
+    const PlacedTriangle* best = nullptr;
+    double bestDistance = 30000.0;
+    Vec3 bestPoint;
+    double bound = bestDistance * (1.0 + 1e-9) + kMargin;
+    fast_.hierarchy.search(ray, bound, [&](const PlacedTriangle& p) {
+        if (p.figure == from.figure && p.index == from.triangle) {
+            return false;
+        }
+        Vec3 point;
+        if (!crossesTriangle(p.triangle, origin, target, direction, kind, point)) {
+            return false;
+        }
+        const double dist = length(origin - point);
+        if (dist < bestDistance ||
+            (best != nullptr && dist == bestDistance && p.order < best->order)) {
+            best = &p;
+            bestDistance = dist;
+            bestPoint = point;
+            bound = bestDistance * (1.0 + 1e-9) + kMargin;
+        }
+        return false;
+    });
+    if (best == nullptr) {
+        return NO_HIT;
+    }
+    Vec3 normal = faceNormal(best->triangle);
+    if (material(best->figure).smoothly == 1) {
+        normal = SmoothNormal(inputs_.polygons[best->figure], inputs_.centres[best->figure],
+                              best->triangle, normal, bestPoint);
+    }
+    hit.hitNormal = normal;
+    hit.hitPoint = bestPoint;
+    hit.nearestDistance = bestDistance;
+    hit.hitFace = best->triangle.face;
+    hit.hitTriangle = {best->figure, best->index};
+    return best->figure;
+}
+
+int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
+{
+    const Vec3 direction = (point - light) / length(point - light);
+    const double along = length(direction);
+    if (!isFinite(point) || !isFinite(light) || !isFinite(direction) || !(along > 0.0)) {
+        return Tracer::ShadowTest(point, light, from);
+    }
+    hit.nearestDistance = 30000.0;
+    // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
+    const double span = 2.0 * length(point - light) / along;
+    const RaySpan ray(point, direction, -span * (1.0 + 1e-9) - kMargin, kMargin);
+    const double unbounded = std::numeric_limits<double>::infinity();
+    bool opaque = false;
+    const PlacedTriangle* last = nullptr;
+    fast_.hierarchy.search(ray, unbounded, [&](const PlacedTriangle& p) {
+        if (p.figure == from.figure && p.index == from.triangle) {
+            return false;
+        }
+        Vec3 crossing;
+        if (!crossesTriangle(p.triangle, point, light, direction, RAY_SHADOW, crossing)) {
+            return false;
+        }
+        if (material(p.figure).trans == 0) {
+            opaque = true;
+            return true;
+        }
+        if (last == nullptr || p.order > last->order) {
+            last = &p;
+        }
+        return false;
+    });
+    if (opaque) {
+        return FULL_SHADOW;
+    }
+    return last == nullptr ? NO_HIT : last->figure;
+}
+
+std::unique_ptr<PictureSource> FastTracer::openPicture(const std::string& path)
+{
+    const std::vector<uint8_t>* bytes = nullptr;
+    if (!fast_.pictures.find(path, &bytes)) {
+        return Tracer::openPicture(path);
+    }
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<MemoryPictureSource>(*bytes);
+}
+
+}  // namespace kestrix

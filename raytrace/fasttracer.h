@@ -1,0 +1,59 @@
+#pragma once
+
+// The ray tracer's fast path: the searches of the reference path answered through a
+// hierarchy of the render's triangles, and the pictures of the mapping table read once per
+// render and looked up in memory. Every answer is the one the reference walk gives.
+
+#include "raytrace/hierarchy.h"
+#include "raytrace/texture.h"
+#include "raytrace/tracer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrix {
+
+// The picture files of the mapping table, read once for a render. The key is the path as the
+// table names it.
+class PictureCache {
+public:
+    // Reads the file of every entry that names a figure and a kind; a file that cannot be
+    // opened is remembered as missing.
+    void load(const Scene& parameters, TracerCallbacks& callbacks);
+
+    // True when the path was looked at by load; *bytes is null for a missing file.
+    bool find(const std::string& path, const std::vector<uint8_t>** bytes) const;
+    // The paths (as the table names them) whose files are missing, in table order.
+    const std::vector<std::string>& missing() const { return missing_; }
+
+private:
+    std::map<std::string, std::unique_ptr<std::vector<uint8_t>>> files_;
+    std::vector<std::string> missing_;
+};
+
+// What the fast path shares between its tracers: the hierarchy and the pictures.
+struct FastInputs {
+    TriangleHierarchy hierarchy;
+    PictureCache pictures;
+
+    void build(const RenderInputs& inputs, TracerCallbacks& callbacks);
+};
+
+class FastTracer : public Tracer {
+public:
+    FastTracer(const RenderInputs& inputs, const FastInputs& fast, TracerCallbacks& callbacks);
+
+    int16_t FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
+                           TriangleRef from) override;
+    int16_t ShadowTest(Vec3 point, Vec3 light, TriangleRef from) override;
+
+protected:
+    std::unique_ptr<PictureSource> openPicture(const std::string& path) override;
+
+private:
+    const FastInputs& fast_;
+};
+
+}  // namespace kestrix

@@ -1,0 +1,619 @@
+// The fast path renders the same bytes as the reference path: the three plane files, the
+// bitmap file of the picture and every callback, scene by scene, on one thread and on several.
+
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "model/operations.h"
+#include "model/scene.h"
+#include "platform/testing/testwindowsystem.h"
+#include "raytrace/bmp.h"
+#include "raytrace/fasttracer.h"
+#include "raytrace/hierarchy.h"
+#include "raytrace/render.h"
+#include "resources/texts.h"
+
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace kestrix {
+namespace {
+
+using testing::lookFrom;
+using testing::onlyLight;
+using testing::putProfile;
+using testing::square;
+using testing::wall;
+
+// Records every callback in order as one line each; answers questions from scripts.
+struct RecordingRender : RenderCallbacks {
+    std::vector<std::string> log;
+    std::deque<bool> yesNo;
+    bool optimise = false;
+    bool alwaysNo = false;
+    long pixels = 0;
+
+    bool askYesNo(const std::string& text, const std::string&) override
+    {
+        // The tracing threads get well ahead of the pixel loop before the first answer.
+        if (std::find_if(log.begin(), log.end(), [](const std::string& line) {
+                return line.rfind("ask ", 0) == 0;
+            }) == log.end()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        log.push_back("ask " + text);
+        const bool answer = !yesNo.empty() && yesNo.front();
+        if (!yesNo.empty()) {
+            yesNo.pop_front();
+        }
+        return answer;
+    }
+    void beep() override { log.push_back("beep"); }
+    void showMessage(const std::string& text) override { log.push_back("message " + text); }
+    bool askOkCancel(const std::string& text, const std::string&) override
+    {
+        log.push_back("ok? " + text);
+        return optimise;
+    }
+    void busyCursor(int code) override { log.push_back("cursor " + std::to_string(code)); }
+    void pixelDone(int, int) override { ++pixels; }
+    void rowDone(int y) override { log.push_back("row " + std::to_string(y)); }
+    bool answersNoToMissingPictures() const override { return alwaysNo; }
+};
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Everything a render leaves behind.
+struct Result {
+    RenderOutcome outcome = RenderOutcome::NotStarted;
+    std::vector<uint8_t> planes[3];
+    std::vector<uint8_t> bitmap;
+    std::vector<std::string> log;
+    long pixels = 0;
+};
+
+struct SceneSetup {
+    std::function<void()> build;
+    int width = 40;
+    int height = 30;
+    // Answers to the missing-picture questions; optimise the palette at the end.
+    std::deque<bool> yesNo;
+    bool optimise = false;
+    bool alwaysNo = false;
+};
+
+class FastPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ws::testing::testWindowSystem().reset();
+        ws::SetFocus(ws::Window::Top);
+        testing::resetModel();
+        dir = std::filesystem::temp_directory_path() /
+              ("kestrix-fast-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    Result render(const SceneSetup& setup, TracePath path, int threads)
+    {
+        ViewPoint v = scene.viewPoint;
+        CameraFrame frame;
+        updateCamera(v, 0, 0, frame);
+        RenderRequest r;
+        r.width = setup.width;
+        r.height = setup.height;
+        r.referenceWidth = 10 * setup.width;
+        r.referenceHeight = 10 * setup.height;
+        r.camera = {toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+        r.planeDirectory = dir.string();
+        r.path = path;
+        r.threads = threads;
+        RecordingRender callbacks;
+        callbacks.yesNo = setup.yesNo;
+        callbacks.optimise = setup.optimise;
+        callbacks.alwaysNo = setup.alwaysNo;
+        RenderImage image;
+        PaletteTables tables;
+        Result out;
+        out.outcome = RenderScene(store, scene, r, callbacks, image, tables);
+        out.planes[0] = fileBytes(dir / kPlaneFileRed);
+        out.planes[1] = fileBytes(dir / kPlaneFileGreen);
+        out.planes[2] = fileBytes(dir / kPlaneFileBlue);
+        out.bitmap = writeBitmap8(image.imageWidth, image.imageHeight, image.pixels,
+                                  image.paletteRed, image.paletteGreen, image.paletteBlue);
+        out.log = callbacks.log;
+        out.pixels = callbacks.pixels;
+        return out;
+    }
+
+    // Renders the scene with the reference path and with the fast path on one and on four
+    // threads; every byte must agree. Returns the reference result.
+    Result renderAllWays(const SceneSetup& setup)
+    {
+        setup.build();
+        const Result reference = render(setup, TracePath::Reference, 1);
+        EXPECT_EQ(reference.outcome, RenderOutcome::Finished);
+        for (int threads : {1, 4}) {
+            const Result fast = render(setup, TracePath::Fast, threads);
+            const std::string where = std::to_string(threads) + " thread(s)";
+            EXPECT_EQ(fast.outcome, reference.outcome) << where;
+            const char* names[3] = {"red", "green", "blue"};
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_TRUE(fast.planes[c] == reference.planes[c])
+                    << names[c] << " plane, " << where << ": "
+                    << difference(fast.planes[c], reference.planes[c], setup.width);
+            }
+            EXPECT_TRUE(fast.bitmap == reference.bitmap)
+                << "bitmap, " << where << ": " << difference(fast.bitmap, reference.bitmap, 0);
+            EXPECT_EQ(fast.log, reference.log) << where;
+            EXPECT_EQ(fast.pixels, reference.pixels) << where;
+        }
+        return reference;
+    }
+
+    // How many bytes differ, and where the first one is.
+    static std::string difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                  int width)
+    {
+        std::ostringstream out;
+        if (a.size() != b.size()) {
+            out << "sizes " << a.size() << " and " << b.size();
+            return out.str();
+        }
+        size_t count = 0;
+        size_t firstAt = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                firstAt = count == 0 ? i : firstAt;
+                ++count;
+            }
+        }
+        out << count << " bytes differ";
+        if (count > 0) {
+            out << ", the first at byte " << firstAt;
+            if (width > 0) {
+                out << " (x " << firstAt % static_cast<size_t>(width) << ", y "
+                    << firstAt / static_cast<size_t>(width) << ")";
+            }
+            out << ": " << int(a[firstAt]) << " against " << int(b[firstAt]);
+        }
+        return out.str();
+    }
+
+    static int distinctColours(const Result& r)
+    {
+        std::set<int> colours;
+        for (size_t p = 0; p < r.planes[0].size(); ++p) {
+            colours.insert(r.planes[0][p] << 16 | r.planes[1][p] << 8 | r.planes[2][p]);
+        }
+        return static_cast<int>(colours.size());
+    }
+
+    // A solid from a model generator, from anchorPoint a to cursorPoint c, in slot f.
+    static void solid(bool (*build)(), int f, ModelPoint a, ModelPoint c)
+    {
+        store.currentFigure = static_cast<int16_t>(f);
+        anchorPoint = a;
+        cursorPoint = c;
+        ASSERT_TRUE(build());
+        store.figures[f].selected = 1;
+        store.singleSelect = 0;
+    }
+
+    static Material& material(int f) { return scene.materials[f]; }
+
+    // An 8-bit picture of w x h with a colour ramp per column, and a 4-bit one.
+    void writePictures()
+    {
+        std::vector<uint8_t> indices;
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 18; ++x) {
+                indices.push_back(static_cast<uint8_t>(x * 13 + y * 7));
+            }
+        }
+        uint8_t red[256], green[256], blue[256];
+        for (int i = 0; i < 256; ++i) {
+            red[i] = static_cast<uint8_t>(i);
+            green[i] = static_cast<uint8_t>(255 - i);
+            blue[i] = static_cast<uint8_t>((i * 5) % 256);
+        }
+        writeFile(dir / "ramp.bmp", writeBitmap8(18, 12, indices, red, green, blue));
+    }
+
+    void map(int k, int figure, int kind, const char* name, int face, StoredDoubles placement,
+             const std::vector<int16_t>& corners)
+    {
+        MappingEntry& e = scene.mapping[k];
+        e.figure = static_cast<int16_t>(figure);
+        e.kind = static_cast<int16_t>(kind);
+        e.face = static_cast<int16_t>(face);
+        std::strcpy(e.directory, dir.string().c_str());
+        std::strcpy(e.fileName, name);
+        e.placement = placement;
+        e.faceVertexCount = static_cast<int16_t>(corners.size());
+        for (size_t i = 0; i < corners.size(); ++i) {
+            e.faceVertices[i] = corners[i];
+        }
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(FastPath, SolidsOverAFloor)
+{
+    SceneSetup s;
+    s.build = [] {
+        lookFrom(0, -160, 60, 0, 0, 0);
+        solid(buildSphere, 0, {-30, 0, 0}, {-10, 0, 0});
+        solid(buildHexahedron, 1, {20, 10, -10}, {40, 10, -10});
+        solid(buildCone, 2, {10, -30, -20}, {10, -30, 10});
+        putProfile(3, square(-80, -80, 80, 80, -22));
+        material(0).colorR = 200;
+        material(1).colorB = 30;
+        material(2).hilight = 3;
+        onlyLight(0, 80, -90, 120);
+    };
+    s.optimise = true;
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 20);
+}
+
+TEST_F(FastPath, SweepAndRevolve)
+{
+    SceneSetup s;
+    s.build = [] {
+        lookFrom(20, -150, 70, 0, 0, 0);
+        // A closed triangle swept upwards.
+        const std::vector<ModelPoint> profile = {
+            {-40, -10, -20}, {-10, -10, -20}, {-25, 15, -20}, {-40, -10, -20}};
+        testing::putProfile(0, profile);
+        for (size_t i = 0; i < profile.size(); ++i) {
+            sketch.setEntry(static_cast<int>(i), profile[i]);
+        }
+        sketch.setEntry(static_cast<int>(profile.size()), {END_MARK, END_MARK, END_MARK});
+        scene.creation.sweepData = 3;
+        cursorPoint = {-40, -10, 25};
+        store.currentFigure = 0;
+        ASSERT_TRUE(sweepProfile());
+        store.figures[0].kind = FIGURE_SURFACE;
+        // A vase turned about the vertical axis through (30, 0).
+        testing::putProfile(1, {{30, 0, -20}, {45, 0, -10}, {40, 0, 10}, {50, 0, 25}});
+        scene.creation.revoleData = 12;
+        scene.creation.revoleAngle = 360;
+        cursorPoint = {30, 0, 0};
+        store.currentFigure = 1;
+        ASSERT_TRUE(revolveProfile());
+        store.figures[1].kind = FIGURE_SURFACE;
+        putProfile(2, square(-90, -90, 90, 90, -21));
+        onlyLight(0, -60, -100, 90);
+    };
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 10);
+}
+
+TEST_F(FastPath, MirrorsFacingEachOther)
+{
+    SceneSetup s;
+    s.build = [] {
+        lookFrom(0, -120, 10, 0, 0, 0);
+        putProfile(0, wall(-40, -60, 60, -30, 40));
+        putProfile(1, wall(40, -60, 60, -30, 40));
+        material(0).mirror = 255;
+        material(1).mirror = 200;
+        solid(buildSphere, 2, {0, 0, 0}, {12, 0, 0});
+        material(2).colorG = 220;
+        onlyLight(0, 30, -80, 60);
+    };
+    s.width = 36;
+    s.height = 28;
+    renderAllWays(s);
+}
+
+TEST_F(FastPath, TransparentFigureCastsAShadowAndRefracts)
+{
+    SceneSetup s;
+    s.build = [] {
+        lookFrom(30, -140, 90, 0, 0, 0);
+        putProfile(0, square(-80, -80, 80, 80, -20));
+        putProfile(1, square(-30, -30, 20, 20, 20));
+        material(1).trans = 180;
+        material(1).refract = 150;
+        material(1).colorR = 250;
+        solid(buildSphere, 2, {30, -20, 0}, {45, -20, 0});
+        material(2).trans = 120;
+        material(2).refract = 130;
+        // An opaque blocker among the transparent ones.
+        putProfile(3, square(40, 30, 70, 60, 30));
+        onlyLight(0, -20, -10, 140);
+    };
+    renderAllWays(s);
+}
+
+TEST_F(FastPath, SmoothShadingAndSeveralLights)
+{
+    SceneSetup s;
+    s.build = [] {
+        lookFrom(-40, -120, 50, 0, 0, 0);
+        solid(buildSphere, 0, {0, 0, 0}, {25, 0, 0});
+        material(0).smoothly = 1;
+        material(0).hilight = 2;
+        solid(buildCylinder, 1, {40, 30, -20}, {40, 30, 20});
+        material(1).smoothly = 1;
+        putProfile(2, square(-90, -90, 90, 90, -26));
+        onlyLight(0, 80, -90, 120);
+        scene.lights.on[3] = 1;
+        scene.lights.position[3] = {-100, 40, -60};
+        scene.lights.intensity[3] = 150;
+        scene.lights.on[9] = 1;
+        scene.lights.position[9] = {0, 200, 0};
+        scene.lights.intensity[9] = 90;
+    };
+    s.optimise = true;
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 30);
+}
+
+TEST_F(FastPath, WholeAndPartialPictures)
+{
+    writePictures();
+    SceneSetup s;
+    s.build = [this] {
+        lookFrom(0, -120, 20, 0, 0, 0);
+        solid(buildSphere, 0, {-25, 0, 0}, {-5, 0, 0});
+        map(0, 0, 8, "RAMP.BMP", 0, {-25.0, 0.0, -40.0}, {});
+        putProfile(1, wall(10, 5, 60, -30, 30));
+        map(1, 1, 4, "ramp.bmp", 0, {0.0, 1.0, 0.0}, {0, 1, 2, 3});
+        putProfile(2, square(-90, -90, 90, 90, -30));
+        onlyLight(0, 0, -100, 60);
+    };
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 30);
+}
+
+TEST_F(FastPath, MissingPictureAnswersTakeEffectInPixelOrder)
+{
+    SceneSetup s;
+    s.build = [this] {
+        lookFrom(0, -120, 20, 0, 0, 0);
+        solid(buildSphere, 0, {-25, 0, 0}, {-5, 0, 0});
+        map(0, 0, 8, "NONE.BMP", 0, {-25.0, 0.0, -40.0}, {});
+        putProfile(1, wall(10, 5, 60, -30, 30));
+        map(1, 1, 4, "NONE.BMP", 0, {0.0, 1.0, 0.0}, {0, 1, 2, 3});
+        // A mirror shows the sphere again further down the picture.
+        putProfile(2, square(-90, -90, 90, 90, -30));
+        material(2).mirror = 128;
+        onlyLight(0, 0, -100, 60);
+    };
+    // No a few times, then Yes gives up one figure's picture; the other's is asked for until
+    // its own Yes.
+    s.yesNo = {false, false, false, false, true, false, false, false, false, false, false, true};
+    const Result r = renderAllWays(s);
+    int asked = 0;
+    for (const std::string& line : r.log) {
+        asked += line.rfind("ask ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(asked, 12);
+
+    // Answered No without asking, on the tracing threads.
+    s.yesNo.clear();
+    const Result askedNo = render(s, TracePath::Reference, 1);
+    s.alwaysNo = true;
+    const Result silent = render(s, TracePath::Fast, 4);
+    EXPECT_EQ(silent.planes[0], askedNo.planes[0]);
+    EXPECT_EQ(silent.planes[2], askedNo.planes[2]);
+}
+
+TEST_F(FastPath, GivenUpPictureReachesPixelsTracedBeforeTheAnswer)
+{
+    writePictures();
+    SceneSetup s;
+    s.build = [this] {
+        lookFrom(0, -120, 0, 0, 0, 0);
+        // A surface of two faces, left and right. The left one takes a picture that exists;
+        // the right one reaches the whole mapping of a missing picture. Once that is given up,
+        // the left face shows its plain colour too, also where the tracing threads traced it
+        // before the answer.
+        testing::putMesh(0, {{{-30, 0, 20}, {0, 0, 20}, {30, 0, 20}},
+                             {{-30, 0, -20}, {0, 0, -20}, {30, 0, -20}}});
+        map(0, 0, 4, "ramp.bmp", 0, {0.0, 1.0, 0.0}, {0, 1, 5, 4});
+        map(1, 0, 8, "NONE.BMP", 0, {0.0, 0.0, -40.0}, {});
+        onlyLight(0, 0, -100, 60);
+    };
+    s.yesNo = {true};
+    const Result r = renderAllWays(s);
+    EXPECT_EQ(
+        std::count(r.log.begin(), r.log.end(), std::string("ask ") + texts::kWholeTextureMissing),
+        1);
+}
+
+TEST_F(FastPath, HitsBehindTheEyeAndTies)
+{
+    SceneSetup s;
+    s.build = [] {
+        // The eye between two walls: the one behind it is nearer, and primary rays take it.
+        lookFrom(0, 0, 0, 0, 100, 0);
+        putProfile(0, wall(80, -200, 200, -200, 200));
+        putProfile(1, wall(-30, -8, 8, -6, 6));
+        material(0).colorB = 250;
+        material(1).colorR = 250;
+        // Two figures on the same plane: the earlier one shows.
+        putProfile(2, wall(60, -60, -15, -40, 0));
+        putProfile(3, wall(60, -60, -15, -40, 0));
+        material(2).colorG = 250;
+        material(3).colorG = 20;
+        onlyLight(0, 0, 20, 0);
+    };
+    const Result r = renderAllWays(s);
+    // The wall behind the eye fills the middle of the picture; the earlier of the two walls
+    // on one plane shows at the lower left.
+    const size_t centre = 15 * 40 + 20;
+    EXPECT_GT(r.planes[0][centre], r.planes[2][centre]);
+    const size_t lowerLeft = 25 * 40 + 3;
+    EXPECT_GT(r.planes[1][lowerLeft], r.planes[0][lowerLeft]);
+}
+
+// Random walls, squares and solids with random materials and lights; the seed is printed.
+TEST_F(FastPath, RandomScenes)
+{
+    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        testing::resetModel();
+        SceneSetup s;
+        s.width = 32;
+        s.height = 24;
+        s.build = [seed] {
+            std::mt19937 random(seed);
+            auto in = [&](int lo, int hi) {
+                return std::uniform_int_distribution<int>(lo, hi)(random);
+            };
+            lookFrom(in(-80, 80), -150, in(-20, 90), 0, 0, 0);
+            for (int f = 0; f < 8; ++f) {
+                const int x = in(-60, 40);
+                const int y = in(-60, 40);
+                const int z = in(-40, 30);
+                switch (in(0, 3)) {
+                    case 0:
+                        putProfile(f, square(x, y, x + in(5, 50), y + in(5, 50), z));
+                        break;
+                    case 1:
+                        putProfile(f, wall(y, x, x + in(5, 50), z, z + in(5, 50)));
+                        break;
+                    case 2:
+                        solid(buildSphere, f,
+                              {static_cast<int16_t>(x), static_cast<int16_t>(y),
+                               static_cast<int16_t>(z)},
+                              {static_cast<int16_t>(x + in(3, 20)), static_cast<int16_t>(y),
+                               static_cast<int16_t>(z)});
+                        break;
+                    default:
+                        solid(buildOctahedron, f,
+                              {static_cast<int16_t>(x), static_cast<int16_t>(y),
+                               static_cast<int16_t>(z)},
+                              {static_cast<int16_t>(x + in(3, 20)), static_cast<int16_t>(y),
+                               static_cast<int16_t>(z)});
+                        break;
+                }
+                Material& m = material(f);
+                m.mirror = static_cast<int16_t>(in(0, 3) == 0 ? in(50, 255) : 0);
+                m.trans = static_cast<int16_t>(in(0, 3) == 0 ? in(50, 255) : 0);
+                m.refract = static_cast<int16_t>(in(80, 200));
+                m.smoothly = static_cast<int16_t>(in(0, 4) == 0 ? 1 : 0);
+                m.hilight = static_cast<int16_t>(in(0, 4));
+                m.colorR = static_cast<int16_t>(in(0, 255));
+                m.colorG = static_cast<int16_t>(in(0, 255));
+                m.colorB = static_cast<int16_t>(in(0, 255));
+            }
+            onlyLight(0, in(-100, 100), in(-100, 100), in(20, 150));
+            scene.lights.on[5] = 1;
+            scene.lights.position[5] = {static_cast<int16_t>(in(-100, 100)),
+                                        static_cast<int16_t>(in(20, 150)),
+                                        static_cast<int16_t>(in(-100, 100))};
+            scene.lights.intensity[5] = static_cast<int16_t>(in(50, 255));
+        };
+        renderAllWays(s);
+    }
+}
+
+// The hierarchy's boxes hold every crossing point the triangle test accepts, also for points
+// the box test alone lets through from far away.
+TEST(Hierarchy, BoxesHoldEveryAcceptedCrossing)
+{
+    const unsigned seed = 2024;
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    int accepted = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        Triangle t;
+        const double size = trial % 2 == 0 ? 4.0 : 300.0;
+        const double cx = uniform(-100, 100);
+        for (int v = 0; v < 3; ++v) {
+            for (int c = 0; c < 3; ++c) {
+                t.vertex[v][c] = static_cast<int16_t>(cx + uniform(-size, size));
+            }
+        }
+        FigureTriangles one;
+        const ModelPoint corners[3] = {t.corner(0), t.corner(1), t.corner(2)};
+        StoreTriangle(corners, one, 0);
+        if (one.triangles.empty()) {
+            continue;
+        }
+        t = one.triangles[0];
+        const Bounds box = acceptanceBounds(t);
+        // Rays through a point near the triangle, from anywhere, at grazing angles too.
+        const Vec3 aim{t.vertex[0][0] + uniform(-2, 2), t.vertex[0][1] + uniform(-2, 2),
+                       t.vertex[0][2] + uniform(-2, 2)};
+        const Vec3 origin{uniform(-400, 400), uniform(-400, 400), uniform(-400, 400)};
+        const Vec3 direction = normalise(aim - origin);
+        Vec3 point;
+        if (crossesTriangle(t, origin, Vec3{}, direction, RAY_PRIMARY, point)) {
+            ++accepted;
+            for (int c = 0; c < 3; ++c) {
+                const double p = c == 0 ? point.x : (c == 1 ? point.y : point.z);
+                ASSERT_GE(p, box.lo[c]) << "seed " << seed << ", trial " << trial;
+                ASSERT_LE(p, box.hi[c]) << "seed " << seed << ", trial " << trial;
+            }
+        }
+    }
+    EXPECT_GT(accepted, 500);
+}
+
+TEST(Hierarchy, BoxesAreCutToTheTriangle)
+{
+    struct Case {
+        int16_t corners[3][3];
+        // The box test's region and the acceptance box on the first axis.
+        double boxLo, boxHi, lo, hi;
+    };
+    for (const Case& c : {
+             // Within +-3000 the box test's region is the corners' range and 2 more.
+             Case{{{10, 20, 30}, {14, 20, 30}, {10, 23, 31}}, 8.0, 16.0, 9.5, 14.5},
+             // Beyond it the box test reaches back to 3000; the area test cuts it down.
+             Case{{{4000, 0, 0}, {4004, 0, 0}, {4000, 3, 1}}, 2998.0, 4006.0, 3999.5, 4004.5},
+         }) {
+        Triangle t;
+        std::memcpy(t.vertex, c.corners, sizeof c.corners);
+        const Bounds wide = boxTestBounds(t);
+        EXPECT_EQ(wide.lo[0], c.boxLo);
+        EXPECT_EQ(wide.hi[0], c.boxHi);
+        const Bounds box = acceptanceBounds(t);
+        EXPECT_GT(box.lo[0], c.lo);
+        EXPECT_LT(box.hi[0], c.hi);
+    }
+    // Near the end of the 16-bit range the box test lets everything beyond through.
+    Triangle edge;
+    const int16_t far[3][3] = {{32766, 0, 0}, {32700, 5, 0}, {32700, 0, 5}};
+    std::memcpy(edge.vertex, far, sizeof far);
+    EXPECT_TRUE(std::isinf(boxTestBounds(edge).hi[0]));
+}
+
+}  // namespace
+}  // namespace kestrix
