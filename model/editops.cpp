@@ -233,10 +233,10 @@ bool scaleTargets()
 
 bool movePoint()
 {
-    const int16_t f = store.currentFigure;
-    if (f < 0 || f >= MAX_FIGURES)
+    Figure* slot = currentFigureSlot();
+    if (slot == nullptr)
         return false;
-    Figure& figure = store.figures[f];
+    Figure& figure = *slot;
     const int last = lastVisitedEntry(figure);
     if (pointIndex < 0 || pointIndex > last || isMarker(figure.x[pointIndex]))
         return false;

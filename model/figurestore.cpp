@@ -23,13 +23,6 @@ bool validIndex(int index)
     return index >= 0 && index < MAX_FIGURES;
 }
 
-// The current figure's slot, or null while currentFigure holds no slot (-1 after a failed
-// search).
-Figure* currentSlot()
-{
-    return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
-}
-
 void clearFigure(Figure& f)
 {
     std::memset(f.x, 0, sizeof f.x);
@@ -146,6 +139,11 @@ void commitProfile(bool closed)
     }
 }
 
+Figure* currentFigureSlot()
+{
+    return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
+}
+
 bool isTarget(int index)
 {
     if (!validIndex(index)) {
@@ -166,7 +164,7 @@ int16_t deleteTargets()
         return 0;
     }
     if (store.singleSelect != 0) {
-        Figure* f = currentSlot();
+        Figure* f = currentFigureSlot();
         if (f == nullptr) {
             return 1;
         }
@@ -238,7 +236,7 @@ void restoreDeleted()
 
 void truncateToProfile()
 {
-    Figure* f = currentSlot();
+    Figure* f = currentFigureSlot();
     if (f == nullptr) {
         return;
     }
@@ -261,7 +259,7 @@ void forgetUndo()
 
 int16_t countFaces()
 {
-    const Figure* f = currentSlot();
+    const Figure* f = currentFigureSlot();
     if (f == nullptr) {
         return 0;
     }
@@ -287,7 +285,7 @@ int16_t countFaces()
 
 void saveBackupFigure()
 {
-    const Figure* f = currentSlot();
+    const Figure* f = currentFigureSlot();
     if (f == nullptr) {
         return;
     }
@@ -298,7 +296,7 @@ void saveBackupFigure()
 
 void restoreBackupFigure()
 {
-    Figure* f = currentSlot();
+    Figure* f = currentFigureSlot();
     if (f == nullptr) {
         return;
     }

@@ -122,6 +122,9 @@ void truncateToProfile();
 void forgetUndo();
 // Number of faces of the current figure, as a mapping pick steps through them.
 int16_t countFaces();
+// The slot of the current figure, or null while currentFigure names no slot (-1 after a
+// failed search).
+Figure* currentFigureSlot();
 // True when slot `index` is a target of an edit: the current figure in single-selection
 // mode, a selected figure in use in multiple-selection mode.
 bool isTarget(int index);

@@ -33,8 +33,8 @@ std::vector<OutlinePoint> polygonOutline(ModelPoint centre, ModelPoint corner, i
 
 bool storePolygon()
 {
-    const int16_t f = store.currentFigure;
-    if (f < 0 || f >= MAX_FIGURES)
+    Figure* figure = currentFigureSlot();
+    if (figure == nullptr)
         return false;
     const int corners = scene.creation.polygonData < 3 ? 3 : scene.creation.polygonData;
     if (corners + 1 > MAX_LAST_INDEX) {
@@ -53,7 +53,7 @@ bool storePolygon()
         showRefusal(refusal);
         return false;
     }
-    draft.writeTo(store.figures[f]);
+    draft.writeTo(*figure);
     return true;
 }
 

@@ -11,10 +11,10 @@ namespace kestrix {
 
 bool revolveProfile()
 {
-    const int16_t f = store.currentFigure;
-    if (f < 0 || f >= MAX_FIGURES)
+    Figure* slot = currentFigureSlot();
+    if (slot == nullptr)
         return false;
-    Figure& figure = store.figures[f];
+    Figure& figure = *slot;
     const int divisions = scene.creation.revoleData < 1 ? 1 : scene.creation.revoleData;
     const double step = double(scene.creation.revoleAngle) / divisions;
 

@@ -72,17 +72,11 @@ void storeCurve(Figure& figure, const std::vector<ModelPoint>& curve)
     sketch.sketchCount = static_cast<int16_t>(curve.size());
 }
 
-Figure* currentFigureOrNull()
-{
-    const int16_t f = store.currentFigure;
-    return f >= 0 && f < MAX_FIGURES ? &store.figures[f] : nullptr;
-}
-
 // The clicked points of the current figure (sketchCount of them) as control points; false,
 // after the caution when there are more than the sketch buffer holds, when there is no figure.
 bool clickedPoints(Figure*& figure, ControlPoints& q)
 {
-    figure = currentFigureOrNull();
+    figure = currentFigureSlot();
     const int n = sketch.sketchCount;
     if (figure == nullptr || n < 0)
         return false;
@@ -166,7 +160,7 @@ bool buildClosedSpline()
 
 bool sweepProfile()
 {
-    Figure* figure = currentFigureOrNull();
+    Figure* figure = currentFigureSlot();
     if (figure == nullptr)
         return false;
     const int steps = scene.creation.sweepData < 1 ? 1 : scene.creation.sweepData;

@@ -10,10 +10,10 @@ namespace kestrix {
 
 void selectPoint(int button, int stage)
 {
-    const int16_t f = store.currentFigure;
-    if (f < 0 || f >= MAX_FIGURES)
+    const Figure* slot = currentFigureSlot();
+    if (slot == nullptr)
         return;
-    const Figure& figure = store.figures[f];
+    const Figure& figure = *slot;
 
     if (stage == 1 || stage == 2) {
         drawPointMarker(sketch.entry(0));

@@ -18,12 +18,6 @@ constexpr int kButtons[] = {300, 301, 302, 303};
 
 MenuUnlocker menuUnlocker = nullptr;
 
-Figure* sliceFigure()
-{
-    const int16_t f = store.currentFigure;
-    return f >= 0 && f < MAX_FIGURES ? &store.figures[f] : nullptr;
-}
-
 // Entry k of row r in the figure: rows after the first start one entry later, after the
 // row marker.
 int rowEntry(int r, int k, int length)
@@ -49,7 +43,7 @@ bool rowFits(int rows, int length)
 
 int sliceRowLength()
 {
-    const Figure* figure = sliceFigure();
+    const Figure* figure = currentFigureSlot();
     if (figure == nullptr)
         return 0;
     int length = 0;
@@ -60,14 +54,14 @@ int sliceRowLength()
 
 bool sliceProfileClosed()
 {
-    const Figure* figure = sliceFigure();
+    const Figure* figure = currentFigureSlot();
     const int length = sliceRowLength();
     return figure != nullptr && length >= 2 && figure->entry(0) == figure->entry(length - 1);
 }
 
 void slicePlacePoint()
 {
-    Figure* figure = sliceFigure();
+    Figure* figure = currentFigureSlot();
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0)
         return;
@@ -108,7 +102,7 @@ void slicePlacePoint()
 
 void appendSliceRow()
 {
-    Figure* figure = sliceFigure();
+    Figure* figure = currentFigureSlot();
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0 || !rowFits(sliceRows, length))
         return;
@@ -124,7 +118,7 @@ void appendSliceRow()
 
 void sliceStepBack()
 {
-    Figure* figure = sliceFigure();
+    Figure* figure = currentFigureSlot();
     const int length = sliceRowLength();
     if (figure == nullptr)
         return;
