@@ -21,6 +21,18 @@ protected:
         return out;
     }
 
+    // W_MAPPING asks for the position pick of entry 0 on `figure`, of the kind of the radio
+    // button (649 partial, 650 whole).
+    static void pickForMapping(int figure, int kindButton)
+    {
+        answer([=](ScriptedDialog& d) {
+            d.scroll(503, ws::SB_THUMBTRACK, figure);
+            d.click(kindButton);
+            d.click(646);
+        });
+        command(162);
+    }
+
     // A surface of two closed rows of four points (three distinct) in `slot`.
     static void addRing(int slot)
     {
@@ -258,11 +270,7 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
 TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
 {
     addRing(0);
-    answer([](ScriptedDialog& d) {
-        d.click(650);  // whole
-        d.click(646);
-    });
-    command(162);
+    pickForMapping(0, 650);
     EXPECT_EQ(PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_TRUE(visible(CONTROL_STATUS));
     EXPECT_FALSE(visible(BUTTON_UP));
@@ -275,11 +283,7 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
     EXPECT_EQ(scene.mapping[0].placement.x, 0.0);
     EXPECT_FALSE(visible(BUTTON_OK));
 
-    answer([](ScriptedDialog& d) {
-        d.click(650);
-        d.click(646);
-    });
-    command(162);
+    pickForMapping(0, 650);
     answer([](ScriptedDialog& d) { d.click(651); });
     command(BUTTON_OK);
     EXPECT_EQ(scene.mapping[0].placement.x, 7.0);
@@ -292,12 +296,7 @@ TEST_F(PicksTest, WholeMappingPickOfAFigureWithoutPointsStartsAtTheOrigin)
     // A spline of two clicks holds only its end mark: it has no centre.
     writeProfile(4, {});
     anchorPoint = {9, 9, 9};
-    answer([](ScriptedDialog& d) {
-        d.scroll(503, ws::SB_THUMBTRACK, 4);
-        d.click(650);
-        d.click(646);
-    });
-    command(162);
+    pickForMapping(4, 650);
     ASSERT_EQ(PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_EQ(anchorPoint, (ModelPoint{0, 0, 0}));
 }
@@ -307,12 +306,7 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
     addRing(2);
     store.currentFigure = 5;
     store.singleSelect = 0;
-    answer([](ScriptedDialog& d) {
-        d.scroll(503, ws::SB_THUMBTRACK, 2);
-        d.click(650);
-        d.click(646);
-    });
-    command(162);
+    pickForMapping(2, 650);
     ASSERT_EQ(PickMode, PICK_MAPPING_ORIGIN);
     ASSERT_EQ(store.currentFigure, 2);
     int16_t keptKind = -1;
@@ -332,12 +326,7 @@ TEST_F(PicksTest, CancelOfAFacePickReopensTheDialog)
 {
     addRing(2);
     store.currentFigure = 5;
-    answer([](ScriptedDialog& d) {
-        d.scroll(503, ws::SB_THUMBTRACK, 2);
-        d.click(649);
-        d.click(646);
-    });
-    command(162);
+    pickForMapping(2, 649);
     ASSERT_EQ(PickMode, PICK_MAPPING_FACE);
     answer([](ScriptedDialog& d) { d.click(2); });
     command(BUTTON_CANCEL);
