@@ -54,7 +54,7 @@ bool revolveProfile()
         return false;
     }
 
-    // The sketch arrays hold the profile as scratch, as they always have.
+    // The profile is left in the sketch arrays, the revolve's scratch space.
     for (int j = 0; j < c; ++j)
         sketch.setEntry(j, figure.entry(j));
     draft.writeTo(figure);
