@@ -118,12 +118,6 @@ void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q)
         drawRubberLine(p, q, view);
 }
 
-void drawEnteredSegmentInEditingViews(ModelPoint p, ModelPoint q)
-{
-    for (ws::Window view : kEditingViews)
-        drawEnteredSegment(p, q, view);
-}
-
 void drawPointMarker(ModelPoint p)
 {
     for (ws::Window view : kEditingViews) {

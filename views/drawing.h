@@ -45,9 +45,8 @@ void drawRubberSegment(ModelPoint p, ModelPoint q, ws::DC& dc, const ws::Pen& pe
 void drawRubberLine(ModelPoint p, ModelPoint q, ws::Window window);
 // An entered segment (red, XOR) in an editing window, outside a repaint.
 void drawEnteredSegment(ModelPoint p, ModelPoint q, ws::Window window);
-// The rubber band, or the entered segment, in the top, front and side views.
+// The rubber band in the top, front and side views.
 void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q);
-void drawEnteredSegmentInEditingViews(ModelPoint p, ModelPoint q);
 
 // The 5 x 5 XOR mark at p in all four views; drawn twice it disappears.
 void drawPointMarker(ModelPoint p);
