@@ -1,7 +1,9 @@
 #pragma once
 
-// The command line of `kestrix`: the program with an optional pattern file, and the exit codes
-// every subcommand shares.
+// The command line of `kestrix`: the program with an optional pattern file, the subcommands
+// `render` and `dump`, and the exit codes they share.
+
+#include "shell/rendercommand.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +24,27 @@ struct ProgramArguments {
 bool parseProgramArguments(const std::vector<std::string>& args, ProgramArguments& out,
                            std::string& error);
 
+// `kestrix render MODEL.PAT -o PICTURE.BMP [--settings FILE] [--size WxH] [--plane WxH]
+// [--png FILE] [--optimise] [--trace-all] [--threads N] [--reference]`, the arguments after
+// "render". The same contract; help is set for -h and --help.
+bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOptions& out,
+                          bool& help, std::string& error);
+
+// `kestrix dump MODEL.PAT [--json]`, the arguments after "dump".
+struct DumpArguments {
+    std::string modelPath;
+    bool json = false;
+    bool help = false;
+};
+bool parseDumpArguments(const std::vector<std::string>& args, DumpArguments& out,
+                        std::string& error);
+
+// Runs the subcommand named by the first argument ("render" or "dump") with the rest;
+// returns its exit code, or -1 when the first argument names none.
+int runSubcommand(const std::vector<std::string>& args);
+
 // The usage lines printed by --help and after bad usage.
 std::string usageText();
+std::string renderUsageText();
 
 }  // namespace kestrix::app

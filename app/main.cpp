@@ -39,5 +39,6 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return startProgram(argc, argv, args);
+    const int subcommand = kestrix::app::runSubcommand(args);
+    return subcommand >= 0 ? subcommand : startProgram(argc, argv, args);
 }

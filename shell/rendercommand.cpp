@@ -1,8 +1,214 @@
-// Placeholder body: the render driver is being written.
 #include "shell/rendercommand.h"
+
+#include "model/figurestore.h"
+#include "model/patternfile.h"
+#include "model/scene.h"
+#include "platform/files.h"
+#include "raytrace/bmp.h"
+#include "raytrace/camera.h"
+#include "raytrace/palette.h"
+#include "raytrace/png.h"
+#include "raytrace/render.h"
+#include "raytrace/renderimage.h"
+#include "raytrace/tessellate.h"
+#include "raytrace/texture.h"
+#include "shell/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <vector>
 
 namespace kestrix {
 
+namespace {
+
+// ---- kestrix render -------------------------------------------------------------------------
+
+// A render with nobody to ask: missing pictures are answered No, messages are error lines.
+class CommandLineRender : public RenderCallbacks {
+public:
+    CommandLineRender(std::ostream& err, bool optimise, bool progress, int height)
+        : err_(err), optimise_(optimise), progress_(progress), height_(height)
+    {
+    }
+
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    void beep() override {}
+    void showMessage(const std::string& text) override { err_ << "kestrix: " << text << "\n"; }
+    bool askOkCancel(const std::string&, const std::string&) override { return optimise_; }
+    std::string resolvePath(const std::string& path) override
+    {
+        return platform::resolveExisting(path).value_or(path);
+    }
+    bool answersNoToMissingPictures() const override { return true; }
+    void rowDone(int y) override
+    {
+        if (progress_) {
+            err_ << "\rkestrix: rendering " << (y + 1) * 100 / std::max(height_, 1) << "%"
+                 << (y + 1 == height_ ? "\n" : "") << std::flush;
+        }
+    }
+
+private:
+    std::ostream& err_;
+    bool optimise_;
+    bool progress_;
+    int height_;
+};
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Loads the pattern file into an empty store, every figure selected, multiple selection.
+bool loadModel(const std::string& path, std::ostream& err)
+{
+    const std::optional<std::string> found = platform::resolveExisting(path);
+    const std::optional<std::vector<uint8_t>> bytes =
+        found ? platform::readWholeFile(*found, MAX_PATTERN_FILE_BYTES) : std::nullopt;
+    if (!bytes) {
+        err << "kestrix: cannot open the pattern file " << path << "\n";
+        return false;
+    }
+    const PatternFile file = parsePatternFile(*bytes);
+    if (!file.ok()) {
+        err << "kestrix: " << path << " is not a sound pattern file: " << file.error << "\n";
+        return false;
+    }
+    if (file.count > MAX_FIGURES) {
+        err << "kestrix: " << path << " holds " << file.count << " figures, more than "
+            << MAX_FIGURES << "\n";
+        return false;
+    }
+    store = FigureStore{};
+    if (!loadPatternFile(*found)) {
+        err << "kestrix: cannot load the pattern file " << path << "\n";
+        return false;
+    }
+    store.singleSelect = 0;
+    for (Figure& f : store.figures) {
+        f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
+    }
+    return true;
+}
+
+// The scene of the settings file read as the program reads it, or the defaults.
+bool loadScene(const std::string& path, std::ostream& err)
+{
+    scene = Scene{};
+    if (path.empty()) {
+        return true;
+    }
+    const std::optional<std::string> found = platform::resolveExisting(path);
+    const std::optional<std::vector<uint8_t>> bytes =
+        found ? platform::readWholeFile(*found) : std::nullopt;
+    if (!bytes) {
+        err << "kestrix: cannot open the settings file " << path << "\n";
+        return false;
+    }
+    // The program's section must be there; values out of range are kept in range by the
+    // reader.
+    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    std::string line;
+    bool section = false;
+    while (!section && std::getline(lines, line)) {
+        const size_t first = line.find_first_not_of(" \t");
+        section =
+            first != std::string::npos && lowerCase(line.substr(first)).rfind("[kestrix]", 0) == 0;
+    }
+    if (!section) {
+        err << "kestrix: " << path << " is not a settings file: it has no [Kestrix] section\n";
+        return false;
+    }
+    readSettingsFrom(*found);
+    return true;
+}
+
+// Warns of missing pictures of the mappings of rendered figures (answered No); refuses a
+// picture file that is not a 4- or 8-bit bitmap.
+bool checkPictures(std::ostream& err)
+{
+    std::set<std::string> seen;
+    for (const MappingEntry& e : scene.mapping) {
+        const int kind = e.kind / 4;
+        if (e.kind == 0 || (kind != 1 && kind != 2) || e.figure < 0 || e.figure >= MAX_FIGURES ||
+            !isRendered(store, e.figure)) {
+            continue;
+        }
+        const std::string path = mappingPath(e);
+        if (!seen.insert(path).second) {
+            continue;
+        }
+        const std::optional<std::string> found = platform::resolveExisting(path);
+        if (!found) {
+            err << "kestrix: warning: the picture file " << path
+                << " is missing; its figure keeps its own colour there\n";
+            continue;
+        }
+        const BitmapResult picture = readBitmapFile(*found);
+        if (!picture.ok || (picture.picture.bitCount != 4 && picture.picture.bitCount != 8)) {
+            err << "kestrix: " << path << " is not a 4- or 8-bit bitmap picture\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void renderFromDispatcher() {}
+
+int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
+{
+    if (!loadScene(options.settingsPath, err) || !loadModel(options.modelPath, err) ||
+        !checkPictures(err)) {
+        return 1;
+    }
+    ViewPoint view = scene.viewPoint;
+    CameraFrame frame;
+    updateCamera(view, 0, 0, frame);
+
+    RenderRequest request;
+    request.width = options.width;
+    request.height = options.height;
+    request.referenceWidth = options.planeWidth > 0 ? options.planeWidth : options.width;
+    request.referenceHeight = options.planeHeight > 0 ? options.planeHeight : options.height;
+    request.camera = {toVec3(view.eye), toVec3(view.lookAt), frame.cameraUp, frame.cameraRight};
+    request.traceAll = options.traceAll;
+    request.path = options.reference ? TracePath::Reference : TracePath::Fast;
+    request.threads = options.threads;
+    CommandLineRender callbacks(err, options.optimise, options.progress, options.height);
+    if (RenderScene(store, scene, request, callbacks, renderImage, paletteTables) !=
+        RenderOutcome::Finished) {
+        err << "kestrix: the picture could not be rendered\n";
+        return 1;
+    }
+
+    const RenderImage& image = renderImage;
+    const std::vector<uint8_t> bitmap =
+        writeBitmap8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
+                     image.paletteGreen, image.paletteBlue);
+    if (!platform::writeWholeFile(options.outputPath, bitmap)) {
+        err << "kestrix: cannot write " << options.outputPath << "\n";
+        return 1;
+    }
+    if (!options.pngPath.empty()) {
+        const std::vector<uint8_t> png =
+            writePng8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
+                      image.paletteGreen, image.paletteBlue);
+        if (!platform::writeWholeFile(options.pngPath, png)) {
+            err << "kestrix: cannot write " << options.pngPath << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
 
 }  // namespace kestrix

@@ -1,0 +1,299 @@
+// `kestrix render` and `kestrix dump` as the user runs them: the binary in a directory of its
+// own, its exit code, its standard error and the files it leaves.
+
+#include "model/figurestore.h"
+#include "model/messages.h"
+#include "model/operations.h"
+#include "model/patternfile.h"
+#include "model/scene.h"
+#include "platform/testing/testwindowsystem.h"
+#include "raytrace/bmp.h"
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace kestrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string fileText(const fs::path& path)
+{
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+struct Outcome {
+    int code = -1;
+    std::string err;
+    std::string out;
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The discovered tests do not all get the build's environment; the program is then
+        // found where the build puts it beside the tests.
+        const char* binary = std::getenv("KESTRIX_BINARY");
+        kestrix = binary != nullptr
+                      ? std::string(binary)
+                      : (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
+                         "kestrix")
+                            .string();
+        ASSERT_TRUE(fs::exists(kestrix)) << kestrix;
+        dir = fs::temp_directory_path() /
+              ("kestrix-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs kestrix with the arguments in the test's directory.
+    Outcome run(const std::vector<std::string>& args)
+    {
+        std::string command = "cd " + shellQuoted(dir.string()) + " && " + shellQuoted(kestrix);
+        for (const std::string& a : args) {
+            command += " " + shellQuoted(a);
+        }
+        command += " >out.txt 2>err.txt </dev/null";
+        const int status = std::system(command.c_str());
+        Outcome r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = fileText(dir / "err.txt");
+        r.out = fileText(dir / "out.txt");
+        return r;
+    }
+
+    // A sphere over a floor, saved as a pattern file in the test's directory.
+    void writeModel(const std::string& name)
+    {
+        ws::testing::testWindowSystem().reset();
+        ws::SetFocus(ws::Window::Top);
+        soundOn = 0;
+        store = FigureStore{};
+        anchorPoint = {0, 0, 0};
+        cursorPoint = {18, 0, 0};
+        ASSERT_TRUE(buildSphere());
+        Figure& floor = store.figures[1];
+        const ModelPoint corners[5] = {
+            {-60, -60, -19}, {60, -60, -19}, {60, 60, -19}, {-60, 60, -19}, {-60, -60, -19}};
+        for (int i = 0; i < 5; ++i) {
+            floor.setEntry(i, corners[i]);
+        }
+        floor.setMarker(5, END_MARK);
+        floor.lastIndex = 5;
+        floor.kind = FIGURE_PROFILE;
+        writeBytes(dir / name, encodePatternFile({&store.figures[0], &store.figures[1]}));
+    }
+
+    static int lines(const std::string& text)
+    {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    std::string kestrix;
+    fs::path dir;
+};
+
+TEST_F(CommandLine, BadUsageExitsWithTwo)
+{
+    writeModel("M.PAT");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"render"},
+             {"render", "M.PAT"},
+             {"render", "-o", "P.BMP"},
+             {"render", "M.PAT", "-o"},
+             {"render", "M.PAT", "N.PAT", "-o", "P.BMP"},
+             {"render", "M.PAT", "-o", "P.BMP", "--size", "480"},
+             {"render", "M.PAT", "-o", "P.BMP", "--size", "0x10"},
+             {"render", "M.PAT", "-o", "P.BMP", "--plane", "10x40000"},
+             {"render", "M.PAT", "-o", "P.BMP", "--threads", "0"},
+             {"render", "M.PAT", "-o", "P.BMP", "--threads", "two"},
+             {"render", "M.PAT", "-o", "P.BMP", "--fast"},
+             {"dump"},
+             {"dump", "M.PAT", "--yaml"},
+         }) {
+        std::string joined;
+        for (const std::string& a : args) {
+            joined += a + " ";
+        }
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << joined;
+        EXPECT_NE(r.err.find("usage: kestrix"), std::string::npos) << joined;
+        EXPECT_FALSE(fs::exists(dir / "P.BMP")) << joined;
+    }
+    const Outcome help = run({"render", "--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--reference"), std::string::npos);
+}
+
+TEST_F(CommandLine, BadInputExitsWithOneAndOneLine)
+{
+    writeModel("M.PAT");
+    // A file cut short, a settings file without the program's section, one that is missing.
+    std::vector<uint8_t> cut = fileBytes(dir / "M.PAT");
+    cut.resize(cut.size() / 2);
+    writeBytes(dir / "CUT.PAT", cut);
+    writeBytes(dir / "OTHER.INI", {'[', 'x', ']', '\n', 'a', '=', '1', '\n'});
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{{"render", "NONE.PAT", "-o", "P.BMP"}, "NONE.PAT"},
+             Case{{"render", "CUT.PAT", "-o", "P.BMP"}, "CUT.PAT"},
+             Case{{"render", "M.PAT", "-o", "P.BMP", "--settings", "NONE.INI"}, "NONE.INI"},
+             Case{{"render", "M.PAT", "-o", "P.BMP", "--settings", "OTHER.INI"}, "[Kestrix]"},
+             Case{{"render", "M.PAT", "-o", "no/such/dir/P.BMP"}, "no/such/dir/P.BMP"},
+             Case{{"dump", "CUT.PAT"}, "CUT.PAT"},
+         }) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 1) << c.says;
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "P.BMP"));
+}
+
+TEST_F(CommandLine, RenderWritesThePictureAndThePlaneFiles)
+{
+    writeModel("M.PAT");
+    const Outcome r =
+        run({"render", "m.pat", "-o", "P.BMP", "--size", "64x48", "--plane", "480x414"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // no progress when standard error is not a terminal
+    const BitmapResult picture = readBitmap(fileBytes(dir / "P.BMP"));
+    ASSERT_TRUE(picture.ok) << picture.detail;
+    EXPECT_EQ(picture.picture.width, 64);
+    EXPECT_EQ(picture.picture.height, 48);
+    EXPECT_EQ(picture.picture.bitCount, 8);
+    // The default palette: the blue ramp first, the greys, black at the end.
+    EXPECT_EQ(picture.picture.palette[31], (Rgb{0, 0, 255}));
+    EXPECT_EQ(picture.picture.palette[223], (Rgb{255, 255, 255}));
+    for (const char* plane : {"MAPTEST.RED", "MAPTEST.GRN", "MAPTEST.BLE"}) {
+        EXPECT_EQ(fs::file_size(dir / plane), 64u * 48u) << plane;
+    }
+    // The sphere in the middle is lit, the corner misses everything.
+    const std::vector<uint8_t> red = fileBytes(dir / "MAPTEST.RED");
+    EXPECT_GT(red[24 * 64 + 32], 0);
+    EXPECT_EQ(red[0], 0);
+}
+
+TEST_F(CommandLine, FastAndReferencePathsWriteTheSameBytes)
+{
+    writeModel("M.PAT");
+    const std::vector<std::string> common = {"render", "M.PAT",   "--size",
+                                             "48x36",  "--plane", "480x414"};
+    std::vector<std::string> reference = common;
+    reference.insert(reference.end(), {"-o", "R.BMP", "--reference"});
+    ASSERT_EQ(run(reference).code, 0);
+    const std::vector<uint8_t> referenceRed = fileBytes(dir / "MAPTEST.RED");
+    for (const char* threads : {"1", "3"}) {
+        std::vector<std::string> fast = common;
+        fast.insert(fast.end(), {"-o", "F.BMP", "--threads", threads});
+        ASSERT_EQ(run(fast).code, 0);
+        EXPECT_EQ(fileBytes(dir / "F.BMP"), fileBytes(dir / "R.BMP")) << threads;
+        EXPECT_EQ(fileBytes(dir / "MAPTEST.RED"), referenceRed) << threads;
+    }
+}
+
+TEST_F(CommandLine, SettingsFileGivesTheScene)
+{
+    writeModel("M.PAT");
+    const std::vector<std::string> args = {"render", "M.PAT",   "-o",      "P.BMP",      "--size",
+                                           "64x48",  "--plane", "480x414", "--trace-all"};
+    ASSERT_EQ(run(args).code, 0);
+    const std::vector<uint8_t> plain = fileBytes(dir / "MAPTEST.GRN");
+    // A green sphere, written with the program's own settings writer.
+    scene = Scene{};
+    scene.materials[0].colorR = 0;
+    scene.materials[0].colorG = 250;
+    scene.materials[0].colorB = 0;
+    ASSERT_TRUE(writeSettingsTo((dir / "GREEN.INI").string()));
+    std::vector<std::string> green = args;
+    green.insert(green.end(), {"--settings", "GREEN.INI"});
+    ASSERT_EQ(run(green).code, 0);
+    const std::vector<uint8_t> greener = fileBytes(dir / "MAPTEST.GRN");
+    const std::vector<uint8_t> red = fileBytes(dir / "MAPTEST.RED");
+    const size_t centre = 24 * 64 + 32;
+    EXPECT_GT(greener[centre], plain[centre]);
+    EXPECT_GT(greener[centre], red[centre]);
+}
+
+// The PNG file holds the same picture as the bitmap file, read back by Python's image
+// library; the optimised palette holds the picture's own colours.
+TEST_F(CommandLine, PngMatchesTheBitmap)
+{
+    writeModel("M.PAT");
+    const Outcome r = run({"render", "M.PAT", "-o", "P.BMP", "--png", "P.PNG", "--size", "64x48",
+                           "--plane", "480x414", "--optimise"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "b = Image.open(sys.argv[1]); p = Image.open(sys.argv[2])\n"
+        "assert b.size == p.size == (64, 48), (b.size, p.size)\n"
+        "assert p.mode == 'P', p.mode\n"
+        "assert list(b.convert('RGB').getdata()) == list(p.convert('RGB').getdata())\n"
+        "print(len(set(p.convert('RGB').getdata())))\n";
+    std::ofstream(dir / "check.py") << script;
+    bool checked = false;
+    for (const char* python : {"python3", "/usr/bin/python3"}) {
+        const std::string probe = std::string(python) + " -c 'import PIL' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0) {
+            continue;
+        }
+        const std::string command = "cd " + shellQuoted(dir.string()) + " && " + python +
+                                    " check.py P.BMP P.PNG >colours.txt 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << fileText(dir / "colours.txt");
+        EXPECT_GT(std::stoi("0" + fileText(dir / "colours.txt")), 5);
+        checked = true;
+        break;
+    }
+    EXPECT_TRUE(checked) << "no python3 with the image library (python3-pil)";
+}
+
+TEST_F(CommandLine, DumpListsTheFigures)
+{
+    writeModel("M.PAT");
+    const Outcome r = run({"dump", "M.PAT", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.front(), '{');
+    EXPECT_NE(r.out.find("\"surface\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"profile\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrix
