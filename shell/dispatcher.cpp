@@ -366,8 +366,23 @@ void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int 
 
 // ---- Delete and UNDO ----
 
+// True when a delete has a figure to free: asking, and offering an UNDO, for nothing would
+// mislead.
+bool anythingToDelete()
+{
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        if (isTarget(i) && store.figures[i].kind != FIGURE_EMPTY)
+            return true;
+    }
+    return false;
+}
+
 void deleteCommand()
 {
+    if (!anythingToDelete()) {
+        ws::MessageBeep(0);
+        return;
+    }
     if (renderImage.held) {
         releasePicture();
         shellState.perspectiveContent = CONTENT_MODEL;
@@ -635,7 +650,8 @@ void imageSaveCommand()
 {
     if (!chooseFile(true, texts::kImageSaveCaption, texts::kBitmapFilter))
         return;
-    saveBitmapFile();
+    if (!saveBitmapFile())
+        return;
     forgetUndo();
     soundCue(0);
 }
@@ -646,10 +662,13 @@ void imageLoadCommand()
         return;
     const int16_t before = shellState.perspectiveContent;
     shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
-    loadBitmapFile(fileSelection.fileDirectory + fileSelection.fileName);
-    // A file that could not be read leaves no picture: the views must not wait for one.
-    if (!renderImage.held)
-        shellState.perspectiveContent = before;
+    if (!loadBitmapFile(fileSelection.fileDirectory + fileSelection.fileName)) {
+        // The earlier picture stays; with none, the views must not wait for one.
+        if (!renderImage.held)
+            shellState.perspectiveContent = before;
+        refreshAllViews();
+        return;
+    }
     refreshAllViews();
     soundCue(0);
 }

@@ -29,7 +29,7 @@ std::string bitmapPath()
 
 }  // namespace
 
-void saveBitmapFile()
+bool saveBitmapFile()
 {
     setCursorKind(10);
     const int x0 = std::min(sketch.sketchX[0], sketch.sketchX[1]);
@@ -57,26 +57,29 @@ void saveBitmapFile()
     const std::vector<uint8_t> bytes =
         writeBitmap8(width, height, indices, renderImage.paletteRed, renderImage.paletteGreen,
                      renderImage.paletteBlue);
-    if (!platform::writeWholeFile(platform::resolveForWriting(bitmapPath()), bytes))
+    const bool written = platform::writeWholeFile(platform::resolveForWriting(bitmapPath()), bytes);
+    if (!written)
         showMessage(texts::kFileCannotOpen);
     setCursorKind(0);
+    return written;
 }
 
-void loadBitmapFile(const std::string& path)
+bool loadBitmapFile(const std::string& path)
 {
     const std::optional<std::string> found = platform::resolveExisting(path);
     if (!found) {
         showMessage(texts::kFileCannotOpen);
-        return;
+        return false;
     }
     const BitmapResult result = readBitmapFile(*found);
     if (!result.ok) {
         // The earlier picture and palette stay as they were.
         showMessage(result.message);
-        return;
+        return false;
     }
     loadBitmapPicture(result.picture, viewState.referenceWidth, viewState.referenceHeight,
                       renderImage, paletteTables);
+    return true;
 }
 
 }  // namespace kestrix

@@ -622,6 +622,24 @@ TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
     EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
 }
 
+TEST_F(DispatcherTest, DeleteWithNothingToDeleteBeepsAndKeepsThePendingUndo)
+{
+    writeProfile(1, {{1, 0, 0}});
+    store.singleSelect = 1;
+    store.currentFigure = 3;  // an empty slot
+    store.undoKind = UNDO_SURFACE;
+    command(129);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(boxes().empty()) << "nothing to ask about";
+    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(store.figureCount, 1);
+
+    selectForEditing({});  // multiple selection with nothing selected
+    command(129);
+    EXPECT_EQ(beeps(), 2);
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
 {
     writeProfile(1, {{1, 0, 0}});

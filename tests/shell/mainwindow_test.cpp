@@ -242,6 +242,7 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
 TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
 {
     create(640, 480);
+    soundOn = 1;
     std::ofstream("BROKEN.BMP") << "not a bitmap";
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "画像ﾃﾞ-ﾀﾛ-ﾄﾞ");
@@ -252,6 +253,23 @@ TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DLOAD"}));
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    EXPECT_TRUE(testWindowSystem().notes.empty()) << "no success tune for a refused file";
+}
+
+TEST_F(MainWindowTest, ImageSaveThatCannotWriteShowsTheMessageAndPlaysNoTune)
+{
+    create(640, 480);
+    soundOn = 1;
+    std::ofstream("OTHER.BMP") << "";               // the list's first line is a file
+    std::filesystem::create_directory("SHOT.BMP");  // in the way of the file
+    answer([](ScriptedDialog& d) {
+        d.type(521, "SHOT");
+        d.click(1);
+    });
+    command(104);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back().text, "ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません");
+    EXPECT_TRUE(testWindowSystem().notes.empty());
 }
 
 }  // namespace

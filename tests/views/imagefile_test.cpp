@@ -75,7 +75,7 @@ protected:
 TEST_F(ImageFileTest, WholeWindowSaveCutsTheWidthToEightAndDropsTheLeftAndTopEdge)
 {
     rectangle(0, 0, 459, 300);
-    saveBitmapFile();
+    EXPECT_TRUE(saveBitmapFile());
     const std::vector<uint8_t> file = readAll(dir_ / "PIC.BMP");
     ASSERT_EQ(file.size(), 137422u);  // 456 x 299 + 1078
     EXPECT_EQ(word32(file, 2), 137422u);
@@ -123,7 +123,7 @@ TEST_F(ImageFileTest, ADirectoryThatCannotBeWrittenShowsTheMessage)
 {
     fileSelection.fileDirectory = (dir_ / "missing" / "deeper").string() + "/";
     rectangle(0, 0, 17, 5);
-    saveBitmapFile();
+    EXPECT_FALSE(saveBitmapFile());
     ASSERT_EQ(tws().messageBoxes.size(), 1u);
     EXPECT_EQ(tws().messageBoxes[0].text, texts::kFileCannotOpen);
 }
@@ -141,7 +141,7 @@ TEST_F(ImageFileTest, LoadStretchesTheFileOntoThePicturePlaneAndTakesItsPalette)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 
-    loadBitmapFile(fileSelection.fileDirectory + "SMALL.BMP");  // found whatever its case
+    EXPECT_TRUE(loadBitmapFile(fileSelection.fileDirectory + "SMALL.BMP"));  // any case
     ASSERT_TRUE(renderImage.held);
     EXPECT_EQ(renderImage.imageWidth, 400);
     EXPECT_EQ(renderImage.imageHeight, 300);
@@ -160,8 +160,8 @@ TEST_F(ImageFileTest, ABrokenOrMissingFileKeepsTheEarlierPicture)
     const uint8_t before = renderImage.paletteRed[100];
 
     std::ofstream(dir_ / "BROKEN.BMP", std::ios::binary) << "BM not a bitmap";
-    loadBitmapFile(fileSelection.fileDirectory + "BROKEN.BMP");
-    loadBitmapFile(fileSelection.fileDirectory + "NOWHERE.BMP");
+    EXPECT_FALSE(loadBitmapFile(fileSelection.fileDirectory + "BROKEN.BMP"));
+    EXPECT_FALSE(loadBitmapFile(fileSelection.fileDirectory + "NOWHERE.BMP"));
 
     ASSERT_EQ(tws().messageBoxes.size(), 2u);
     EXPECT_EQ(tws().messageBoxes[1].text, texts::kFileCannotOpen);
