@@ -111,6 +111,11 @@ int RunMessageLoop();
 // Takes one queued mouse message of the window in WM_MOUSEMOVE ... WM_MBUTTONDBLCLK off the
 // queue; returns its message id, or 0 when there is none.
 uint16_t PeekMouseMessage(Window window, uint16_t* wParam, int32_t* lParam);
+// Timers: WM_TIMER with the timer's id in wParam comes to the window's procedure about every
+// `milliseconds` until KillTimer. Setting a timer again restarts it. A tick that falls due
+// while a message runs is dropped: timer messages never pile up.
+void SetTimer(Window window, int id, int milliseconds);
+void KillTimer(Window window, int id);
 
 // Windows.
 struct Rect {

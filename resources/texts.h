@@ -39,6 +39,7 @@ inline constexpr const char* kSideViewCaption = "側面図(Y-Z)";
 inline constexpr const char* kPerspectiveViewCaption = "透視図(X-Y-Z)";
 inline constexpr const char* kPerspectiveSizeCaption = "透視図 X=%d Y=%d";
 inline constexpr const char* kPictureSizeCaption = "画像 X=%d Y=%d";
+inline constexpr const char* kRenderProgressCaption = "画像 X=%d Y=%d  描画中 %d%%";
 inline constexpr const char* kStatusLineFormat = "X = %06d Y = %06d Z = %06d  Objects:%03d";
 inline constexpr const char* kValueFieldFormat = "%5d";
 inline constexpr const char* kOkButton = "OK";

@@ -692,11 +692,9 @@ void renderCommand()
     }
     shellState.perspectiveContent = CONTENT_RENDER_STARTED;
     takePerspectiveClientSize();
-    for (ws::Window w : {ws::Window::Top, ws::Window::Side, ws::Window::Front, ws::Window::Main})
-        ws::EnableWindow(w, false);
+    // The render runs on while messages are handled: it disables the top, side and front
+    // views and the main window, and enables them again when it ends.
     renderFromDispatcher();
-    for (ws::Window w : {ws::Window::Top, ws::Window::Side, ws::Window::Front, ws::Window::Main})
-        ws::EnableWindow(w, true);
 }
 
 void imageClearCommand()
@@ -841,6 +839,10 @@ void sendCommand(int id, int32_t lParam)
 
 void dispatchCommand(int id, int32_t lParam)
 {
+    // While a render runs nothing may change what it shows (the Enter key of the perspective
+    // view still reaches here).
+    if (renderRunning())
+        return;
     switch (id) {
         case 107:
             newCommand();

@@ -14,6 +14,7 @@
 #include "shell/picks.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
+#include "views/perspective.h"
 #include "views/refresh.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
@@ -267,6 +268,7 @@ int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lPara
 int runProgram(const std::string& modelPath)
 {
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
+    ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)
         return -1;
     ws::ShowWindow(ws::Window::Main, true);

@@ -3,14 +3,24 @@
 // Ray tracing: from the menu (command 164), the render of the perspective view, and from the
 // command line, `kestrix render`, a render without windows.
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
 namespace kestrix {
 
-// Runs the render driver for the perspective window's client size; the dispatcher has
-// released any earlier picture and set perspectiveContent to 2.
+// Starts the render of the perspective window's client size and returns at once; the
+// dispatcher has released any earlier picture and set perspectiveContent to 2. Rows are traced
+// on worker threads and shown from the perspective view's timer; the top, front and side views
+// and the main window stay disabled until the render ends (then perspectiveContent is 51, or 0
+// when it was cancelled or could not start). Nothing happens while a render runs.
 void renderFromDispatcher();
+
+// True from renderFromDispatcher until the render has ended.
+bool renderRunning();
+
+// How long one timer tick of the render shows pixels (20 ms unless a test sets it).
+void setRenderTimeSlice(std::chrono::milliseconds slice);
 
 // What `kestrix render` was asked for.
 struct RenderCommandOptions {

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +83,8 @@ struct State {
     MainFrame* frame = nullptr;
     Poster* poster = nullptr;
     QElapsedTimer lastPump;
+    // The timers of SetTimer by window index and id; children of the poster.
+    std::map<std::pair<int, int>, QTimer*> timers;
 };
 
 State& state()
@@ -990,6 +993,35 @@ int RunMessageLoop()
     s.quitPosted = false;
     s.quitDelivered = false;
     return code;
+}
+
+void SetTimer(Window window, int id, int milliseconds)
+{
+    frame();
+    qt::State& s = state();
+    QTimer*& timer = s.timers[{qt::indexOf(window), id}];
+    if (timer == nullptr) {
+        timer = new QTimer(s.poster);
+        QObject::connect(timer, &QTimer::timeout, [window, id] {
+            // A tick during a running message is dropped; the next one comes.
+            if (!qt::busy()) {
+                qt::callProc(window, WM_TIMER, static_cast<uint16_t>(id), 0);
+            }
+        });
+    }
+    timer->start(std::max(milliseconds, 1));
+}
+
+void KillTimer(Window window, int id)
+{
+    qt::State& s = state();
+    const auto it = s.timers.find({qt::indexOf(window), id});
+    if (it == s.timers.end()) {
+        return;
+    }
+    it->second->stop();
+    it->second->deleteLater();
+    s.timers.erase(it);
 }
 
 uint16_t PeekMouseMessage(Window window, uint16_t* wParam, int32_t* lParam)

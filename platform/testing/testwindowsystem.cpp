@@ -79,6 +79,16 @@ void PostMessage(Window window, uint16_t message, uint16_t wParam, int32_t lPara
     tws().queue.emplace_back(window, message, wParam, lParam);
 }
 
+void SetTimer(Window window, int id, int milliseconds)
+{
+    tws().timers[{window, id}] = milliseconds;
+}
+
+void KillTimer(Window window, int id)
+{
+    tws().timers.erase({window, id});
+}
+
 void PostQuitMessage(int exitCode)
 {
     tws().quitPosted = true;
@@ -507,6 +517,16 @@ TestWindowSystem& testWindowSystem()
 void TestWindowSystem::reset()
 {
     *this = TestWindowSystem();
+}
+
+void TestWindowSystem::fireTimers()
+{
+    const std::map<std::pair<Window, int>, int> due = timers;
+    for (const auto& entry : due) {
+        if (timers.count(entry.first) != 0) {
+            deliver(entry.first.first, WM_TIMER, static_cast<uint16_t>(entry.first.second), 0);
+        }
+    }
 }
 
 void TestWindowSystem::pump()

@@ -197,6 +197,9 @@ struct TestWindowSystem {
     bool quitPosted = false;
     // Posted messages waiting for pump(); PeekMouseMessage takes mouse messages from here.
     std::deque<std::tuple<Window, uint16_t, uint16_t, int32_t>> queue;
+    // Timers that are set, by window and id, with their interval in milliseconds. They fire
+    // only when the test calls fireTimers().
+    std::map<std::pair<Window, int>, int> timers;
     // Pixels set on each window (SetPixel, StretchPicture), by device position; GetPixel
     // answers white elsewhere.
     std::map<std::pair<int, int>, Colour> pixels[kWindowCount];
@@ -217,6 +220,9 @@ struct TestWindowSystem {
     // Runs the queued posted messages, then the paints of invalidated windows, until neither
     // is left (or the quit message was posted).
     void pump();
+    // Delivers WM_TIMER once for every timer set at the call, in window and id order (a timer
+    // killed by an earlier handler does not fire).
+    void fireTimers();
     // Only the drawing records of one window.
     std::vector<DrawRecord> drawingOf(Window w) const;
 };

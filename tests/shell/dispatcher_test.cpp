@@ -1,5 +1,7 @@
 #include "shellfixture.h"
 
+#include "shell/rendercommand.h"
+#include "views/perspective.h"
 #include "views/slice.h"
 
 #include <unistd.h>
@@ -779,9 +781,16 @@ TEST_F(DispatcherTest, RenderReleasesThePictureAndDisablesTheOtherWindowsMeanwhi
 {
     writeProfile(0, {{0, 0, 0}});
     renderImage.held = true;
+    ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     command(164);
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_RENDER_STARTED);
+    // The render goes on from the perspective view's timer; the windows wait for its end.
+    ASSERT_TRUE(renderRunning());
+    for (ws::Window w : {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Main})
+        EXPECT_FALSE(ws::IsWindowEnabled(w));
+    while (renderRunning())
+        testWindowSystem().fireTimers();
     for (ws::Window w : {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Main})
         EXPECT_TRUE(ws::IsWindowEnabled(w));
 }
