@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace kestrix {
 
@@ -29,24 +31,29 @@ void markSpan(std::vector<uint8_t>& mask, int width, int row, double from, doubl
 void fillPolygon(const std::vector<DevicePoint>& polygon, int width, int height,
                  std::vector<uint8_t>& mask)
 {
-    const size_t n = polygon.size();
+    fillPolygon(polygon.data(), polygon.size(), width, height, 0, height - 1, mask);
+}
+
+void fillPolygon(const DevicePoint* polygon, size_t n, int width, int height, int bandFirst,
+                 int bandLast, std::vector<uint8_t>& mask)
+{
     if (n == 0 || width <= 0 || height <= 0) {
         return;
     }
-    for (const DevicePoint& p : polygon) {
+    double top = polygon[0].y;
+    double bottom = polygon[0].y;
+    for (size_t i = 0; i < n; ++i) {
+        const DevicePoint& p = polygon[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             return;
         }
-    }
-    double top = polygon[0].y;
-    double bottom = polygon[0].y;
-    for (const DevicePoint& p : polygon) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    const int firstRow = static_cast<int>(std::max(std::ceil(top - 0.5), 0.0));
-    const int lastRow =
-        static_cast<int>(std::min(std::floor(bottom + 0.5), static_cast<double>(height - 1)));
+    const int firstRow = static_cast<int>(
+        std::max(std::ceil(top - 0.5), static_cast<double>(std::max(bandFirst, 0))));
+    const int lastRow = static_cast<int>(
+        std::min(std::floor(bottom + 0.5), static_cast<double>(std::min(bandLast, height - 1))));
 
     struct Crossing {
         double x;
@@ -100,7 +107,8 @@ void fillPolygon(const std::vector<DevicePoint>& polygon, int width, int height,
 }
 
 std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
-                                      int height, int referenceWidth, int referenceHeight)
+                                      int height, int referenceWidth, int referenceHeight,
+                                      int threads)
 {
     std::vector<uint8_t> mask(
         static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
@@ -110,23 +118,44 @@ std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraVi
     const double w = width;
     const double h = height;
     const double scale = std::min(w / referenceWidth, h / referenceHeight);
-    // A refused point takes the previous point's place, as in the wire frame.
+    // Every polygon projected first, in order: a refused point takes the previous point's
+    // place, as in the wire frame.
     PicturePoint previous;
     std::vector<DevicePoint> device;
+    std::vector<size_t> start{0};
     for (int f = 0; f < MAX_FIGURES; ++f) {
         if (!isRendered(figures, f)) {
             continue;
         }
         const PolygonList polygons = figurePolygons(figures.figures[f]);
         for (int p = 0; p < polygons.count(); ++p) {
-            device.clear();
             const ModelPoint* points = polygons.polygon(p);
             for (int i = 0; i < polygons.size(p); ++i) {
                 const PicturePoint s = projectPoint(view, toVec3(points[i]), previous);
                 device.push_back({0.5 * w + scale * s.sx, 0.5 * h - scale * s.sy});
             }
-            fillPolygon(device, width, height, mask);
+            start.push_back(device.size());
         }
+    }
+    // Then filled, each band of rows by itself.
+    auto fillBand = [&](int first, int last) {
+        for (size_t p = 0; p + 1 < start.size(); ++p) {
+            fillPolygon(device.data() + start[p], start[p + 1] - start[p], width, height, first,
+                        last, mask);
+        }
+    };
+    const int bands = std::clamp(threads, 1, height);
+    std::vector<std::thread> workers;
+    for (int b = 1; b < bands; ++b) {
+        try {
+            workers.emplace_back(fillBand, height * b / bands, height * (b + 1) / bands - 1);
+        } catch (const std::system_error&) {
+            fillBand(height * b / bands, height * (b + 1) / bands - 1);
+        }
+    }
+    fillBand(0, height / bands - 1);
+    for (std::thread& t : workers) {
+        t.join();
     }
     return mask;
 }

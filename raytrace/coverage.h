@@ -13,9 +13,11 @@ namespace kestrix {
 
 // W x H bytes, top row first: 1 where a pixel is covered. The polygons the tessellation hands
 // on are projected point by point onto the picture plane, which is mapped isotropically onto
-// the W x H picture as the wire frame maps it.
+// the W x H picture as the wire frame maps it. With threads above 1 the polygons are filled
+// in bands of rows side by side (the mask is the same).
 std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
-                                      int height, int referenceWidth, int referenceHeight);
+                                      int height, int referenceWidth, int referenceHeight,
+                                      int threads = 1);
 
 // True when pixel (x, y) of a W-wide mask is covered.
 inline bool IsCovered(const std::vector<uint8_t>& mask, int width, int x, int y)
@@ -29,8 +31,11 @@ struct DevicePoint {
     double y = 0.0;
 };
 
-// Marks in the mask the pixels one polygon covers (see the rule in coverage.cpp).
+// Marks in the mask the pixels one polygon covers (see the rule in coverage.cpp), in rows
+// firstRow ... lastRow only when they are given.
 void fillPolygon(const std::vector<DevicePoint>& polygon, int width, int height,
                  std::vector<uint8_t>& mask);
+void fillPolygon(const DevicePoint* polygon, size_t n, int width, int height, int firstRow,
+                 int lastRow, std::vector<uint8_t>& mask);
 
 }  // namespace kestrix

@@ -71,9 +71,9 @@ bool PictureCache::find(const std::string& path, const std::vector<uint8_t>** by
     return true;
 }
 
-void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks)
+void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads)
 {
-    hierarchy.build(inputs.triangles, inputs.rendered);
+    hierarchy.build(inputs.triangles, inputs.rendered, threads);
     pictures.load(*inputs.scene, callbacks);
 }
 
@@ -148,22 +148,36 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
         return Tracer::ShadowTest(point, light, from);
     }
     hit.nearestDistance = 30000.0;
+    // One opaque blocker decides, whichever it is.
+    auto blocks = [&](const PlacedTriangle& p) {
+        Vec3 crossing;
+        return !(p.figure == from.figure && p.index == from.triangle) &&
+               crossesTriangle(p.triangle, point, light, direction, RAY_SHADOW, crossing);
+    };
+    Blocker* cached = nullptr;
+    for (int i = 0; i < blockerCount_ && cached == nullptr; ++i) {
+        cached = blockers_[i].light == light ? &blockers_[i] : nullptr;
+    }
+    if (cached == nullptr && blockerCount_ < LIGHT_COUNT) {
+        cached = &blockers_[blockerCount_++];
+        cached->light = light;
+    }
+    if (cached != nullptr && cached->triangle != nullptr && blocks(*cached->triangle)) {
+        return FULL_SHADOW;
+    }
+
     // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
     const double span = 2.0 * length(point - light) / along;
     const RaySpan ray(point, direction, -span * (1.0 + 1e-9) - kMargin, kMargin);
     const double unbounded = std::numeric_limits<double>::infinity();
-    bool opaque = false;
+    const PlacedTriangle* opaque = nullptr;
     const PlacedTriangle* last = nullptr;
     fast_.hierarchy.search(ray, unbounded, [&](const PlacedTriangle& p) {
-        if (p.figure == from.figure && p.index == from.triangle) {
-            return false;
-        }
-        Vec3 crossing;
-        if (!crossesTriangle(p.triangle, point, light, direction, RAY_SHADOW, crossing)) {
+        if (!blocks(p)) {
             return false;
         }
         if (material(p.figure).trans == 0) {
-            opaque = true;
+            opaque = &p;
             return true;
         }
         if (last == nullptr || p.order > last->order) {
@@ -171,7 +185,10 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
         }
         return false;
     });
-    if (opaque) {
+    if (opaque != nullptr) {
+        if (cached != nullptr) {
+            cached->triangle = opaque;
+        }
         return FULL_SHADOW;
     }
     return last == nullptr ? NO_HIT : last->figure;

@@ -38,7 +38,8 @@ struct FastInputs {
     TriangleHierarchy hierarchy;
     PictureCache pictures;
 
-    void build(const RenderInputs& inputs, TracerCallbacks& callbacks);
+    // Builds both for the inputs; the hierarchy's boxes on up to `threads` threads.
+    void build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
 };
 
 class FastTracer : public Tracer {
@@ -54,6 +55,14 @@ protected:
 
 private:
     const FastInputs& fast_;
+    // The opaque triangle that last shadowed a point from each light, tried first: points
+    // near each other are mostly shadowed by the same triangle.
+    struct Blocker {
+        Vec3 light;
+        const PlacedTriangle* triangle = nullptr;
+    };
+    Blocker blockers_[LIGHT_COUNT];
+    int blockerCount_ = 0;
 };
 
 }  // namespace kestrix

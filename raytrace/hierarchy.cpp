@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace kestrix {
 
@@ -135,7 +137,8 @@ Bounds acceptanceBounds(const Triangle& t)
     return b;
 }
 
-void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered)
+void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
+                              int threads)
 {
     nodes_.clear();
     std::vector<PlacedTriangle> placed;
@@ -151,39 +154,121 @@ void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_
             placed.push_back({t, f, static_cast<int32_t>(i), order});
         }
     }
-    boxes_.resize(placed.size());
-    corners_.resize(placed.size());
-    for (size_t i = 0; i < placed.size(); ++i) {
-        boxes_[i] = acceptanceBounds(placed[i].triangle);
-        corners_[i] = cornerBounds(placed[i].triangle);
+    const size_t count = placed.size();
+    boxes_.resize(count);
+    centres_.resize(count);
+    corners_.resize(count);
+    // The boxes, a share of the triangles on each thread.
+    auto bound = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            boxes_[i] = acceptanceBounds(placed[i].triangle);
+            corners_[i] = cornerBounds(placed[i].triangle);
+            for (int a = 0; a < 3; ++a) {
+                centres_[i].c[a] = 0.5 * (corners_[i].lo[a] + corners_[i].hi[a]);
+            }
+        }
+    };
+    const size_t shares = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
+                                             std::max<size_t>(count / 1024, 1));
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < shares; ++k) {
+        try {
+            workers.emplace_back(bound, count * k / shares, count * (k + 1) / shares);
+        } catch (const std::system_error&) {
+            bound(count * k / shares, count * (k + 1) / shares);
+        }
     }
-    triangles_ = std::move(placed);
-    if (triangles_.empty()) {
-        return;
+    bound(0, count / shares);
+    for (std::thread& t : workers) {
+        t.join();
     }
-    nodes_.reserve(2 * triangles_.size());
-    nodes_.emplace_back();
-    buildNode(0, 0, static_cast<int32_t>(triangles_.size()), 0);
-    boxes_.clear();
-    boxes_.shrink_to_fit();
-    corners_.clear();
-    corners_.shrink_to_fit();
+
+    index_.resize(count);
+    std::iota(index_.begin(), index_.end(), 0);
+    if (count != 0) {
+        // The top levels here; below them each subtree on a thread of its own, then every
+        // subtree's nodes after the top's, in the order of the subtrees.
+        nodes_.reserve(2 * count);
+        nodes_.emplace_back();
+        int levels = 0;
+        while ((1 << levels) < 2 * threads && threads > 1) {
+            ++levels;
+        }
+        std::vector<Subtree> subtrees;
+        buildNode(nodes_, 0, 0, static_cast<int32_t>(count), 0, threads > 1 ? levels : -1,
+                  &subtrees);
+        std::vector<std::vector<Node>> built(subtrees.size());
+        auto buildSubtree = [&](size_t k) {
+            built[k].reserve(2 * static_cast<size_t>(subtrees[k].end - subtrees[k].begin));
+            built[k].emplace_back();
+            buildNode(built[k], 0, subtrees[k].begin, subtrees[k].end, subtrees[k].depth, -1,
+                      nullptr);
+        };
+        std::vector<std::thread> builders;
+        for (size_t k = 1; k < subtrees.size(); ++k) {
+            try {
+                builders.emplace_back(buildSubtree, k);
+            } catch (const std::system_error&) {
+                buildSubtree(k);
+            }
+        }
+        if (!subtrees.empty()) {
+            buildSubtree(0);
+        }
+        for (std::thread& t : builders) {
+            t.join();
+        }
+        for (size_t k = 0; k < subtrees.size(); ++k) {
+            // Node i of the subtree, i >= 1, lands at base + i - 1; its root at the placeholder.
+            const int32_t base = static_cast<int32_t>(nodes_.size());
+            for (size_t i = 0; i < built[k].size(); ++i) {
+                Node n = built[k][i];
+                if (n.count == 0) {
+                    n.first = base + n.first - 1;
+                }
+                if (i == 0) {
+                    nodes_[static_cast<size_t>(subtrees[k].node)] = n;
+                } else {
+                    nodes_.push_back(n);
+                }
+            }
+        }
+    }
+    // The triangles in leaf order.
+    triangles_.clear();
+    triangles_.reserve(count);
+    for (int32_t i : index_) {
+        triangles_.push_back(placed[static_cast<size_t>(i)]);
+    }
+    for (auto* v : {&boxes_, &corners_}) {
+        v->clear();
+        v->shrink_to_fit();
+    }
+    centres_.clear();
+    centres_.shrink_to_fit();
+    index_.clear();
+    index_.shrink_to_fit();
 }
 
-int32_t TriangleHierarchy::buildNode(int32_t node, int32_t begin, int32_t end, int depth)
+void TriangleHierarchy::buildNode(std::vector<Node>& nodes, int32_t node, int32_t begin,
+                                  int32_t end, int depth, int stopDepth,
+                                  std::vector<Subtree>* subtrees)
 {
+    if (depth == stopDepth) {
+        subtrees->push_back({node, begin, end, depth});
+        return;
+    }
     Bounds bounds;
     Bounds centres;
-    for (int32_t i = begin; i < end; ++i) {
-        bounds.add(boxes_[static_cast<size_t>(i)]);
-        const Bounds& c = corners_[static_cast<size_t>(i)];
-        Bounds mid;
+    for (int32_t k = begin; k < end; ++k) {
+        const size_t i = static_cast<size_t>(index_[static_cast<size_t>(k)]);
+        bounds.add(boxes_[i]);
         for (int a = 0; a < 3; ++a) {
-            mid.lo[a] = mid.hi[a] = 0.5 * (c.lo[a] + c.hi[a]);
+            centres.lo[a] = std::min(centres.lo[a], centres_[i].c[a]);
+            centres.hi[a] = std::max(centres.hi[a], centres_[i].c[a]);
         }
-        centres.add(mid);
     }
-    nodes_[static_cast<size_t>(node)].bounds = bounds;
+    nodes[static_cast<size_t>(node)].bounds = bounds;
     const int32_t count = end - begin;
     int axis = 0;
     for (int a = 1; a < 3; ++a) {
@@ -193,9 +278,9 @@ int32_t TriangleHierarchy::buildNode(int32_t node, int32_t begin, int32_t end, i
     }
     const double extent = centres.hi[axis] - centres.lo[axis];
     if (count <= kLeafSize || depth >= kMaxDepth || !(extent > 0.0)) {
-        nodes_[static_cast<size_t>(node)].first = begin;
-        nodes_[static_cast<size_t>(node)].count = count;
-        return node;
+        nodes[static_cast<size_t>(node)].first = begin;
+        nodes[static_cast<size_t>(node)].count = count;
+        return;
     }
 
     // Binned surface-area split over the corner boxes' centres.
@@ -206,12 +291,12 @@ int32_t TriangleHierarchy::buildNode(int32_t node, int32_t begin, int32_t end, i
     };
     Bin bins[kBins];
     auto binOf = [&](int32_t i) {
-        const Bounds& c = corners_[static_cast<size_t>(i)];
-        const double centre = 0.5 * (c.lo[axis] + c.hi[axis]);
+        const double centre = centres_[static_cast<size_t>(i)].c[axis];
         const int b = static_cast<int>((centre - centres.lo[axis]) / extent * kBins);
         return std::clamp(b, 0, kBins - 1);
     };
-    for (int32_t i = begin; i < end; ++i) {
+    for (int32_t k = begin; k < end; ++k) {
+        const int32_t i = index_[static_cast<size_t>(k)];
         Bin& bin = bins[binOf(i)];
         bin.box.add(corners_[static_cast<size_t>(i)]);
         ++bin.count;
@@ -241,47 +326,29 @@ int32_t TriangleHierarchy::buildNode(int32_t node, int32_t begin, int32_t end, i
         }
     }
 
-    int32_t middle = begin;
-    std::vector<int32_t> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), begin);
+    const auto first = index_.begin() + begin;
+    const auto last = index_.begin() + end;
+    int32_t middle = begin + count / 2;
     if (split > 0) {
-        const auto mid = std::stable_partition(order.begin(), order.end(),
-                                               [&](int32_t i) { return binOf(i) < split; });
-        middle = begin + static_cast<int32_t>(mid - order.begin());
+        middle =
+            begin +
+            static_cast<int32_t>(
+                std::partition(first, last, [&](int32_t i) { return binOf(i) < split; }) - first);
     } else {
         // All centres in one bin: halve by centre.
-        const auto centreOf = [&](int32_t i) {
-            const Bounds& c = corners_[static_cast<size_t>(i)];
-            return c.lo[axis] + c.hi[axis];
-        };
-        std::nth_element(order.begin(), order.begin() + count / 2, order.end(),
-                         [&](int32_t a, int32_t b) { return centreOf(a) < centreOf(b); });
-        middle = begin + count / 2;
-    }
-    // Apply the permutation to the three arrays of this range.
-    {
-        std::vector<PlacedTriangle> t(static_cast<size_t>(count));
-        std::vector<Bounds> bx(static_cast<size_t>(count));
-        std::vector<Bounds> cr(static_cast<size_t>(count));
-        for (int32_t k = 0; k < count; ++k) {
-            const size_t from = static_cast<size_t>(order[static_cast<size_t>(k)]);
-            t[static_cast<size_t>(k)] = triangles_[from];
-            bx[static_cast<size_t>(k)] = boxes_[from];
-            cr[static_cast<size_t>(k)] = corners_[from];
-        }
-        std::copy(t.begin(), t.end(), triangles_.begin() + begin);
-        std::copy(bx.begin(), bx.end(), boxes_.begin() + begin);
-        std::copy(cr.begin(), cr.end(), corners_.begin() + begin);
+        std::nth_element(first, first + count / 2, last, [&](int32_t a, int32_t b) {
+            return centres_[static_cast<size_t>(a)].c[axis] <
+                   centres_[static_cast<size_t>(b)].c[axis];
+        });
     }
 
-    const int32_t children = static_cast<int32_t>(nodes_.size());
-    nodes_.emplace_back();
-    nodes_.emplace_back();
-    nodes_[static_cast<size_t>(node)].first = children;
-    nodes_[static_cast<size_t>(node)].count = 0;
-    buildNode(children, begin, middle, depth + 1);
-    buildNode(children + 1, middle, end, depth + 1);
-    return node;
+    const int32_t children = static_cast<int32_t>(nodes.size());
+    nodes.emplace_back();
+    nodes.emplace_back();
+    nodes[static_cast<size_t>(node)].first = children;
+    nodes[static_cast<size_t>(node)].count = 0;
+    buildNode(nodes, children, begin, middle, depth + 1, stopDepth, subtrees);
+    buildNode(nodes, children + 1, middle, end, depth + 1, stopDepth, subtrees);
 }
 
 }  // namespace kestrix

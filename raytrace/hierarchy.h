@@ -80,8 +80,9 @@ struct RaySpan {
 
 class TriangleHierarchy {
 public:
-    // Builds the hierarchy over every triangle of the rendered figures.
-    void build(const TriangleList& list, const std::vector<int16_t>& rendered);
+    // Builds the hierarchy over every triangle of the rendered figures, the boxes on up to
+    // `threads` threads.
+    void build(const TriangleList& list, const std::vector<int16_t>& rendered, int threads = 1);
 
     size_t triangleCount() const { return triangles_.size(); }
 
@@ -195,14 +196,29 @@ private:
         return 0.0;
     }
 
-    int32_t buildNode(int32_t node, int32_t begin, int32_t end, int depth);
+    // A range of triangles whose subtree is still to build, rooted at `node`.
+    struct Subtree {
+        int32_t node;
+        int32_t begin;
+        int32_t end;
+        int depth;
+    };
+    // Fills node `node` of `nodes` for triangles begin ... end - 1 and builds below it; at
+    // stopDepth the range is left to `subtrees` instead.
+    void buildNode(std::vector<Node>& nodes, int32_t node, int32_t begin, int32_t end, int depth,
+                   int stopDepth, std::vector<Subtree>* subtrees);
 
     std::vector<Node> nodes_;
     std::vector<PlacedTriangle> triangles_;
-    // Per triangle while building: its acceptance box, and the box of its corners for the
-    // cost of a split.
+    // While building, per triangle: its acceptance box, the box of its corners and that box's
+    // centre for the cost of a split; and the triangles' order, which the splits rearrange.
+    struct Centre {
+        double c[3] = {};
+    };
     std::vector<Bounds> boxes_;
     std::vector<Bounds> corners_;
+    std::vector<Centre> centres_;
+    std::vector<int32_t> index_;
 };
 
 }  // namespace kestrix

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -52,10 +53,26 @@ struct Palette {
     uint8_t blue[256] = {};
 };
 
-uint8_t quantise(const Palette& p, int colour[3])
+// The palette indices of recent colours, so that a run of one colour is searched once.
+struct QuantiseCache {
+    uint32_t key[4096];
+    uint8_t index[4096] = {};
+    QuantiseCache() { std::fill(std::begin(key), std::end(key), 0xFFFFFFFFu); }
+};
+
+// Clamps the shown colour in place and gives its palette index.
+uint8_t quantise(const Palette& p, QuantiseCache& cache, int colour[3])
 {
     clampShownColour(colour);
-    return GetNearestPaletteIndex(p.red, p.green, p.blue, 256, colour[0], colour[1], colour[2]);
+    const uint32_t key = static_cast<uint32_t>(colour[0]) << 16 |
+                         static_cast<uint32_t>(colour[1]) << 8 | static_cast<uint32_t>(colour[2]);
+    const uint32_t slot = (key * 2654435761u) >> 20;
+    if (cache.key[slot] != key) {
+        cache.key[slot] = key;
+        cache.index[slot] =
+            GetNearestPaletteIndex(p.red, p.green, p.blue, 256, colour[0], colour[1], colour[2]);
+    }
+    return cache.index[slot];
 }
 
 // What a tracing thread noted about a pixel: it met a missing-picture question, or its colour
@@ -146,7 +163,9 @@ struct RenderJob::State {
     struct Worker {
         TracingCallbacks callbacks;
         std::unique_ptr<FastTracer> tracer;
+        QuantiseCache quantised;
     };
+    QuantiseCache quantised;
     std::unique_ptr<TracedRow[]> rows;
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::thread> threads;
@@ -181,11 +200,29 @@ bool RenderJob::State::start()
     }
     pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
 
-    // The picture and its mask.
+    const int count = !fastPath() ? 1
+                      : request.threads > 0
+                          ? request.threads
+                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+
+    // The picture and its mask; the fast path draws the mask while it builds its triangles.
+    auto drawMask = [this, count] {
+        return request.traceAll
+                   ? std::vector<uint8_t>(pixels, 1)
+                   : DrawCoverageMask(figures, request.camera, w, h, request.referenceWidth,
+                                      request.referenceHeight, count);
+    };
+    std::future<std::vector<uint8_t>> maskLater;
+    if (fastPath() && count > 1 && !request.traceAll) {
+        try {
+            maskLater = std::async(std::launch::async, drawMask);
+        } catch (const std::system_error&) {
+        }
+    }
     try {
-        mask = request.traceAll ? std::vector<uint8_t>(pixels, 1)
-                                : DrawCoverageMask(figures, request.camera, w, h,
-                                                   request.referenceWidth, request.referenceHeight);
+        if (!maskLater.valid()) {
+            mask = drawMask();
+        }
     } catch (const std::bad_alloc&) {
         callbacks.showMessage(texts::kRenderMemoryError);
         return false;
@@ -249,12 +286,18 @@ bool RenderJob::State::start()
         return false;
     }
     fast = std::make_unique<FastInputs>();
-    fast->build(*inputs, callbacks);
+    fast->build(*inputs, callbacks, count);
+    if (maskLater.valid()) {
+        try {
+            mask = maskLater.get();
+        } catch (const std::bad_alloc&) {
+            callbacks.showMessage(texts::kRenderMemoryError);
+            release(image);
+            return false;
+        }
+    }
     tracer = std::make_unique<FastTracer>(*inputs, *fast, callbacks);
     tracer->reset();
-    const int count = request.threads > 0
-                          ? request.threads
-                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (int i = 0; i < count; ++i) {
         auto worker = std::make_unique<Worker>();
         worker->callbacks.answerNo = callbacks.answersNoToMissingPictures();
@@ -320,7 +363,7 @@ void RenderJob::State::traceRow(Worker& worker, int row)
             for (int c = 0; c < 3; ++c) {
                 s[c] = (colour[c] + before[c]) / 2;
             }
-            out.index[at] = quantise(palette, s);
+            out.index[at] = quantise(palette, worker.quantised, s);
             for (int c = 0; c < 3; ++c) {
                 out.shown[3 * at + static_cast<size_t>(c)] = static_cast<uint8_t>(s[c]);
             }
@@ -420,7 +463,7 @@ void RenderJob::State::showPixel()
             tracer->ShadePixel(x, y);
         }
         shown(tracer->pixelColour, s);
-        index = quantise(palette, s);
+        index = quantise(palette, quantised, s);
     } else {
         TracedRow& row = rows[static_cast<size_t>(y)];
         int16_t colour[3];
@@ -444,7 +487,7 @@ void RenderJob::State::showPixel()
         }
         if (x == 0 || again || previousTracedAgain) {
             shown(colour, s);
-            index = quantise(palette, s);
+            index = quantise(palette, quantised, s);
         } else {
             for (int c = 0; c < 3; ++c) {
                 s[c] = row.shown[3 * at + static_cast<size_t>(c)];
