@@ -551,7 +551,14 @@ bool RenderJob::start()
     if (s_->started || s_->finished) {
         return s_->started;
     }
-    s_->started = s_->start();
+    try {
+        s_->started = s_->start();
+    } catch (const std::bad_alloc&) {
+        s_->stopThreads();
+        s_->callbacks.showMessage(texts::kRenderMemoryError);
+        release(s_->image);
+        s_->started = false;
+    }
     return s_->started;
 }
 

@@ -190,24 +190,27 @@ TEST_F(CommandLine, BadInputExitsWithOneAndOneLine)
 TEST_F(CommandLine, RenderWritesThePictureAndThePlaneFiles)
 {
     writeModel("M.PAT");
+    // A width that is not a multiple of 4: the rows are padded.
     const Outcome r =
-        run({"render", "m.pat", "-o", "P.BMP", "--size", "64x48", "--plane", "480x414"});
+        run({"render", "m.pat", "-o", "P.BMP", "--size", "61x47", "--plane", "480x414"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");  // no progress when standard error is not a terminal
-    const BitmapResult picture = readBitmap(fileBytes(dir / "P.BMP"));
+    const std::vector<uint8_t> bytes = fileBytes(dir / "P.BMP");
+    EXPECT_EQ(bytes.size(), 14u + 40u + 1024u + 64u * 47u);
+    const BitmapResult picture = readBitmap(bytes);
     ASSERT_TRUE(picture.ok) << picture.detail;
-    EXPECT_EQ(picture.picture.width, 64);
-    EXPECT_EQ(picture.picture.height, 48);
+    EXPECT_EQ(picture.picture.width, 61);
+    EXPECT_EQ(picture.picture.height, 47);
     EXPECT_EQ(picture.picture.bitCount, 8);
     // The default palette: the blue ramp first, the greys, black at the end.
     EXPECT_EQ(picture.picture.palette[31], (Rgb{0, 0, 255}));
     EXPECT_EQ(picture.picture.palette[223], (Rgb{255, 255, 255}));
     for (const char* plane : {"MAPTEST.RED", "MAPTEST.GRN", "MAPTEST.BLE"}) {
-        EXPECT_EQ(fs::file_size(dir / plane), 64u * 48u) << plane;
+        EXPECT_EQ(fs::file_size(dir / plane), 61u * 47u) << plane;
     }
     // The sphere in the middle is lit, the corner misses everything.
     const std::vector<uint8_t> red = fileBytes(dir / "MAPTEST.RED");
-    EXPECT_GT(red[24 * 64 + 32], 0);
+    EXPECT_GT(red[23 * 61 + 30], 0);
     EXPECT_EQ(red[0], 0);
 }
 
