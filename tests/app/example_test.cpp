@@ -172,12 +172,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const char* binary = std::getenv("KESTRIX_BINARY");
-        kestrix = binary != nullptr
-                      ? std::string(binary)
-                      : (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
-                         "kestrix")
-                            .string();
+        kestrix = KESTRIX_BINARY;
     }
     void TearDown() override { fs::remove_all(dir); }
 

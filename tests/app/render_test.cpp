@@ -63,14 +63,7 @@ class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The discovered tests do not all get the build's environment; the program is then
-        // found where the build puts it beside the tests.
-        const char* binary = std::getenv("KESTRIX_BINARY");
-        kestrix = binary != nullptr
-                      ? std::string(binary)
-                      : (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
-                         "kestrix")
-                            .string();
+        kestrix = KESTRIX_BINARY;
         ASSERT_TRUE(fs::exists(kestrix)) << kestrix;
         dir = fs::temp_directory_path() /
               ("kestrix-app-" + std::to_string(::getpid()) + "-" +
