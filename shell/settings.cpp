@@ -201,6 +201,17 @@ std::string formatSettingDouble(double value)
     return std::string(buffer, end);
 }
 
+bool usableReferenceRect(const ws::Rect& rect)
+{
+    // The reference form always spans a screen of about 640 x 480 units.
+    constexpr int kMinimum = 32;
+    constexpr int kReferenceWidth = 640;
+    constexpr int kReferenceHeight = 480;
+    return rect.width >= kMinimum && rect.height >= kMinimum && rect.x + rect.width >= kMinimum &&
+           rect.x <= kReferenceWidth - kMinimum && rect.y + rect.height >= kMinimum &&
+           rect.y <= kReferenceHeight - kMinimum;
+}
+
 void readSettings()
 {
     readSettingsFrom(settingsFilePath());
@@ -216,13 +227,17 @@ void readSettingsFrom(const std::string& path)
         return parseSettingInteger(text(key, std::to_string(defaultValue)), minimum, maximum);
     };
 
-    // 1. The rectangles, whose defaults are their current values.
+    // 1. The rectangles, whose defaults are their current values. A record that would leave
+    // its view too small to use or outside the screen keeps its default.
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
         ws::Rect& rect = viewRectangles.rect[r];
+        const ws::Rect defaults = rect;
         int16_t* fields[4] = {&rect.x, &rect.y, &rect.width, &rect.height};
         for (int k = 0; k < 4; ++k) {
             *fields[k] = integer(kRectKeys[r][k], *fields[k], INT16_MIN, INT16_MAX);
         }
+        if (!usableReferenceRect(rect))
+            rect = defaults;
     }
 
     // 2. The creation parameters and the ambient level.

@@ -45,6 +45,10 @@ std::string settingsFilePath();
 void readSettings();
 void readSettingsFrom(const std::string& path);
 
+// True when a rectangle in the reference form leaves its view large enough to use and at
+// least partly on the screen.
+bool usableReferenceRect(const ws::Rect& rect);
+
 // Turns the four rectangle records from the reference form into screen positions.
 void convertLoadedRectangles();
 // Takes the four view windows' rectangles into the records in the reference form.

@@ -160,6 +160,16 @@ void makeStillLife(const fs::path& dir)
     scene.lights.on[1] = 1;
     scene.lights.position[1] = {90, 60, -40};
     scene.lights.intensity[1] = 120;
+    // The views in the default arrangement of a 640 x 480 screen, as a run would leave them.
+    ws::testing::testWindowSystem().screen = {640, 480};
+    const auto slots = defaultLayoutSlots(480);
+    for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
+        viewRectangles.rect[r] = slots[r];
+    }
+    convertLoadedRectangles();
+    for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
+        ws::MoveWindow(viewWindowOf(r), viewRectangles.rect[r], false);
+    }
     ASSERT_TRUE(writeSettingsTo((dir / kSettings).string()));
 }
 

@@ -230,6 +230,22 @@ void PrintTo(const RectCase& c, std::ostream* os)
         << c.stored << ", restored " << c.restored;
 }
 
+TEST_F(SettingsTest, ARectangleThatWouldHideItsViewKeepsItsDefault)
+{
+    writeFile(
+        "[Kestrix]\n"
+        "Txmin=0\nTymin=0\nTxmax=0\nTymax=0\n"            // no size
+        "Fxmin=9000\nFymin=0\nFxmax=160\nFymax=138\n"     // beyond the right edge
+        "Sxmin=-200\nSymin=10\nSxmax=150\nSymax=138\n"    // wholly left of the screen
+        "Pxmin=300\nPymin=200\nPxmax=200\nPymax=150\n");  // moved, still on the screen
+    readSettingsFrom(path_);
+    const auto slots = defaultLayoutSlots(480);
+    EXPECT_EQ(quad(viewRectangles.rect[RECT_TOP]), quad(slots[RECT_TOP]));
+    EXPECT_EQ(quad(viewRectangles.rect[RECT_FRONT]), quad(slots[RECT_FRONT]));
+    EXPECT_EQ(quad(viewRectangles.rect[RECT_SIDE]), quad(slots[RECT_SIDE]));
+    EXPECT_EQ(quad(viewRectangles.rect[RECT_PERSPECTIVE]), (Quad{300, 200, 200, 150}));
+}
+
 class SettingsRectTest : public SettingsTest, public ::testing::WithParamInterface<RectCase> {};
 
 TEST_P(SettingsRectTest, WindowIsStoredInTheReferenceFormAndRestored)
