@@ -14,7 +14,7 @@
 #include "shell/picks.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
-#include "views/perspective.h"
+#include "views/perceview.h"
 #include "views/refresh.h"
 #include "views/slice.h"
 #include "views/viewstate.h"

@@ -17,7 +17,7 @@
 #include "resources/texts.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
-#include "views/perspective.h"
+#include "views/perceview.h"
 #include "views/viewstate.h"
 
 #include <algorithm>

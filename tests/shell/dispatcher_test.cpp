@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
 #include "shell/rendercommand.h"
-#include "views/perspective.h"
+#include "views/perceview.h"
 #include "views/slice.h"
 
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include "raytrace/render.h"
 #include "resources/texts.h"
 #include "shell/rendercommand.h"
-#include "views/perspective.h"
+#include "views/perceview.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "views/perspective.h"
+#include "views/perceview.h"
 
 #include "model/figurestore.h"
 #include "platform/surface.h"
