@@ -205,39 +205,19 @@ void QtDialog::scroll(int id, uint16_t code, int position)
 
 void QtDialog::scrollAction(int id, QScrollBar* bar, int action)
 {
-    uint16_t code;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-            code = SB_LINEDOWN;
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-            code = SB_LINEUP;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            code = SB_PAGEDOWN;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            code = SB_PAGEUP;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            code = SB_TOP;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            code = SB_BOTTOM;
-            break;
-        case QAbstractSlider::SliderMove:
-            scroll(id, bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION,
-                   bar->sliderPosition());
-            if (!bar->isSliderDown()) {
-                scroll(id, SB_ENDSCROLL, 0);
-            }
-            return;
-        default:
-            return;
+    if (action == QAbstractSlider::SliderMove) {
+        scroll(id, bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION, bar->sliderPosition());
+        if (!bar->isSliderDown()) {
+            scroll(id, SB_ENDSCROLL, 0);
+        }
+        return;
     }
+    const int code = scrollCodeOf(action);
+    if (code < 0)
+        return;
     // The thumb moves only when the procedure sets it.
     bar->setSliderPosition(positions_[id]);
-    scroll(id, code, 0);
+    scroll(id, static_cast<uint16_t>(code), 0);
     scroll(id, SB_ENDSCROLL, 0);
 }
 

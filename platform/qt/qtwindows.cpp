@@ -516,38 +516,41 @@ void ProgramWindow::setScrollPos(int bar, int position)
     bars_[bar]->setValue(pos_[bar]);
 }
 
+int scrollCodeOf(int action)
+{
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        default:
+            return -1;
+    }
+}
+
 void ProgramWindow::scrollAction(int bar, int action)
 {
     QScrollBar* sb = bars_[bar];
     uint16_t code;
     int position = 0;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-            code = SB_LINEDOWN;
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-            code = SB_LINEUP;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            code = SB_PAGEDOWN;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            code = SB_PAGEUP;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            code = SB_TOP;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            code = SB_BOTTOM;
-            break;
-        case QAbstractSlider::SliderMove:
-            position = sb->sliderPosition();
-            tracked_[bar] = position;
-            barMoved_[bar] = true;
-            code = barDown_[bar] ? SB_THUMBTRACK : SB_THUMBPOSITION;
-            break;
-        default:
+    if (action == QAbstractSlider::SliderMove) {
+        position = sb->sliderPosition();
+        tracked_[bar] = position;
+        barMoved_[bar] = true;
+        code = barDown_[bar] ? SB_THUMBTRACK : SB_THUMBPOSITION;
+    } else {
+        const int step = scrollCodeOf(action);
+        if (step < 0)
             return;
+        code = static_cast<uint16_t>(step);
     }
     if (action != QAbstractSlider::SliderMove) {
         // The thumb moves only when the program sets the position.

@@ -31,6 +31,10 @@ namespace kestrix::ws::qt {
 // The height of the strip below the menu bar that carries the status line and the buttons.
 inline constexpr int kStripHeight = 26;
 
+// The scroll code (SB_LINEUP ... SB_BOTTOM) of a scroll bar's step or jump action; -1 for a
+// thumb move and for actions without a code.
+int scrollCodeOf(int action);
+
 struct QueuedMessage {
     Window window = Window::None;
     uint16_t message = 0;
