@@ -3,6 +3,7 @@
 // this makes (KESTRIX_UPDATE_EXAMPLES=1 writes them anew). Then `kestrix render` draws it and
 // Python's image library and ImageMagick read the picture back.
 
+#include "../testfiles.h"
 #include "model/figurestore.h"
 #include "model/messages.h"
 #include "model/modes.h"
@@ -25,6 +26,10 @@
 namespace kestrix {
 namespace {
 
+using testing::fileBytes;
+using testing::fileText;
+using testing::shellQuoted;
+
 namespace fs = std::filesystem;
 
 // Where the committed sample lives, found from this file's own place in the tree.
@@ -32,27 +37,6 @@ const fs::path kExamples =
     fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
 constexpr const char* kModel = "STILL.PAT";
 constexpr const char* kSettings = "STILL.INI";
-
-std::vector<uint8_t> fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string fileText(const fs::path& path)
-{
-    const std::vector<uint8_t> bytes = fileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
 
 // Runs a shell command in dir; its exit code, its output in out.txt.
 int runIn(const fs::path& dir, const std::string& command)

@@ -1,6 +1,7 @@
 // `kestrix render` and `kestrix dump` as the user runs them: the binary in a directory of its
 // own, its exit code, its standard error and the files it leaves.
 
+#include "../testfiles.h"
 #include "model/figurestore.h"
 #include "model/messages.h"
 #include "model/operations.h"
@@ -23,35 +24,12 @@
 namespace kestrix {
 namespace {
 
+using testing::fileBytes;
+using testing::fileText;
+using testing::shellQuoted;
+using testing::writeBytes;
+
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string fileText(const fs::path& path)
-{
-    const std::vector<uint8_t> bytes = fileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
 
 struct Outcome {
     int code = -1;

@@ -1,5 +1,6 @@
 #include "raytrace/bmp.h"
 
+#include "../testfiles.h"
 #include "resources/texts.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,8 @@
 namespace kestrix {
 namespace {
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
+using testing::le32;
+using testing::put32;
 
 struct Palette256 {
     uint8_t red[256];

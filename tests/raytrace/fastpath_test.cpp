@@ -12,6 +12,7 @@
 #include "raytrace/render.h"
 #include "resources/texts.h"
 
+#include "../testfiles.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@
 
 namespace kestrix {
 namespace {
+
+using testing::fileBytes;
+using testing::writeBytes;
 
 using testing::lookFrom;
 using testing::onlyLight;
@@ -74,19 +78,6 @@ struct RecordingRender : RenderCallbacks {
     void rowDone(int y) override { log.push_back("row " + std::to_string(y)); }
     bool answersNoToMissingPictures() const override { return alwaysNo; }
 };
-
-std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 // Everything a render leaves behind.
 struct Result {
@@ -244,7 +235,7 @@ protected:
             green[i] = static_cast<uint8_t>(255 - i);
             blue[i] = static_cast<uint8_t>((i * 5) % 256);
         }
-        writeFile(dir / "ramp.bmp", writeBitmap8(18, 12, indices, red, green, blue));
+        writeBytes(dir / "ramp.bmp", writeBitmap8(18, 12, indices, red, green, blue));
     }
 
     void map(int k, int figure, int kind, const char* name, int face, StoredDoubles placement,

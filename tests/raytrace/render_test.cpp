@@ -1,5 +1,6 @@
 #include "raytrace/render.h"
 
+#include "../testfiles.h"
 #include "fixtures.h"
 #include "resources/texts.h"
 
@@ -13,6 +14,8 @@
 
 namespace kestrix {
 namespace {
+
+using testing::fileBytes;
 
 using testing::lookFrom;
 using testing::onlyLight;
@@ -49,12 +52,6 @@ struct ScriptedRender : RenderCallbacks {
     void pixelDone(int, int) override { ++pixels; }
     void rowDone(int y) override { rows.push_back(y); }
 };
-
-std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Render : public ::testing::Test {
 protected:

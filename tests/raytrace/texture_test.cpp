@@ -1,5 +1,6 @@
 #include "raytrace/texture.h"
 
+#include "../testfiles.h"
 #include "fixtures.h"
 #include "raytrace/tracer.h"
 #include "resources/texts.h"
@@ -17,18 +18,13 @@
 namespace kestrix {
 namespace {
 
+using testing::put32;
+
 using testing::lookFrom;
 using testing::onlyLight;
 using testing::putProfile;
 using testing::putSphere;
 using testing::wall;
-
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
 
 // A picture file of the given depth: the colour table right after the 54 header bytes (entry
 // i is red i, green 2i, blue 3i unless `colour` is given), then the pixel bytes as given.

@@ -3,6 +3,7 @@
 // the picture.
 
 #include "../model/modelling_fixture.h"
+#include "../testfiles.h"
 
 #include "model/patternfile.h"
 #include "platform/surface.h"
@@ -21,18 +22,6 @@ namespace kestrix::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-uint32_t word32(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
 
 class ImageFileTest : public ModellingTest {
 protected:
@@ -76,15 +65,15 @@ TEST_F(ImageFileTest, WholeWindowSaveCutsTheWidthToEightAndDropsTheLeftAndTopEdg
 {
     rectangle(0, 0, 459, 300);
     EXPECT_TRUE(saveBitmapFile());
-    const std::vector<uint8_t> file = readAll(dir_ / "PIC.BMP");
+    const std::vector<uint8_t> file = fileBytes(dir_ / "PIC.BMP");
     ASSERT_EQ(file.size(), 137422u);  // 456 x 299 + 1078
-    EXPECT_EQ(word32(file, 2), 137422u);
-    EXPECT_EQ(word32(file, 10), 1078u);
-    EXPECT_EQ(word32(file, 18), 456u);
-    EXPECT_EQ(word32(file, 22), 299u);
-    EXPECT_EQ(word32(file, 34), 456u * 299u);
-    EXPECT_EQ(word32(file, 38), 1968u);
-    EXPECT_EQ(word32(file, 46), 256u);
+    EXPECT_EQ(le32(file, 2), 137422u);
+    EXPECT_EQ(le32(file, 10), 1078u);
+    EXPECT_EQ(le32(file, 18), 456u);
+    EXPECT_EQ(le32(file, 22), 299u);
+    EXPECT_EQ(le32(file, 34), 456u * 299u);
+    EXPECT_EQ(le32(file, 38), 1968u);
+    EXPECT_EQ(le32(file, 46), 256u);
     EXPECT_TRUE(tws().messageBoxes.empty());
 }
 
@@ -96,9 +85,9 @@ TEST_F(ImageFileTest, PartialSaveTakesThePixelsInsideTheNormalisedRectangleBotto
     paint(92, 11, {0, 255, 0});  // last pixel: top-right
     paint(20, 49, {0, 0, 255});  // on the left edge: not saved
     saveBitmapFile();
-    const std::vector<uint8_t> file = readAll(dir_ / "PIC.BMP");
-    ASSERT_EQ(word32(file, 18), 72u);
-    ASSERT_EQ(word32(file, 22), 39u);
+    const std::vector<uint8_t> file = fileBytes(dir_ / "PIC.BMP");
+    ASSERT_EQ(le32(file, 18), 72u);
+    ASSERT_EQ(le32(file, 22), 39u);
     ASSERT_EQ(file.size(), 1078u + 72u * 39u);
     const uint8_t white = GetNearestPaletteIndex(renderImage, 255, 255, 255);
     EXPECT_EQ(file[1078], GetNearestPaletteIndex(renderImage, 255, 0, 0));
@@ -116,7 +105,7 @@ TEST_F(ImageFileTest, TheExtensionIsAlwaysBmpAndANarrowRectangleWritesOnlyTheHea
     rectangle(10, 10, 18, 40);  // 7 pixels inside: width 0
     saveBitmapFile();
     EXPECT_FALSE(fs::exists(dir_ / "SHOT.TXT"));
-    EXPECT_EQ(readAll(dir_ / "SHOT.BMP").size(), 1078u);
+    EXPECT_EQ(fileBytes(dir_ / "SHOT.BMP").size(), 1078u);
 }
 
 TEST_F(ImageFileTest, ADirectoryThatCannotBeWrittenShowsTheMessage)
