@@ -2,8 +2,12 @@
 // an oblique direction in the front view's plane.
 
 #include "model/figurestore.h"
-#include "model/messages.h"
-#include "model/operations.h"
+#include "ui/messages.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 

@@ -3,8 +3,12 @@
 
 #include "raytrace/tessellate.h"
 #include "model/figurestore.h"
-#include "model/messages.h"
-#include "model/operations.h"
+#include "ui/messages.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 

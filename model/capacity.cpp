@@ -1,9 +1,6 @@
 #include "model/capacity.h"
 
 #include "model/check.h"
-#include "model/messages.h"
-#include "platform/windowsystem.h"
-#include "resources/texts.h"
 
 #include <cmath>
 
@@ -50,10 +47,7 @@ void showRefusal(Refusal why)
 {
     if (why == Refusal::None)
         return;
-    soundCue(-1);
-    ws::MessageBox(ws::GetFocus(),
-                   why == Refusal::TooLong ? texts::kCautionFigureFull : texts::kCautionOutOfRange,
-                   texts::kCautionCaption, ws::MB_ICONEXCLAMATION | ws::MB_OK);
+    feedback().refusal(why);
 }
 
 FigureDraft::FigureDraft(int size)

@@ -4,6 +4,7 @@
 // for. An operation computes its whole result first, in a FigureDraft that keeps the exact
 // values, and either stores it whole or refuses it with a caution, leaving the store as it was.
 
+#include "model/feedback.h"
 #include "model/figurestore.h"
 
 #include <cstdint>
@@ -14,12 +15,6 @@ namespace kestrix {
 // The highest lastIndex a figure may have: entries 0 ... lastIndex travel to a pattern file.
 inline constexpr int MAX_LAST_INDEX = MAX_ENTRIES - 1;
 
-// Why an operation was refused.
-enum class Refusal : int16_t {
-    None,
-    TooLong,     // more entries than a figure or the sketch buffer holds
-    OutOfRange,  // a coordinate outside -32767 ... 32767, or an X equal to a marker value
-};
 
 // A double to 16 bits without undefined behaviour: saturates at -32768 ... 32767, NaN is 0.
 int16_t saturateToInt16(double value);

@@ -4,8 +4,12 @@
 
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/messages.h"
-#include "model/operations.h"
+#include "model/feedback.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/orient.h"
 
 #include <cmath>
@@ -153,8 +157,8 @@ bool copyTargets()
     for (int s : sources) {
         const int16_t t = findFreeSlot(static_cast<int16_t>(s));
         if (t == -1) {
-            cautionMessage(-1);
-            cautionMessage(2);
+            cautionNoFreeSlot();
+            feedback().caution(2);
             return false;
         }
         const Figure& source = store.figures[s];
@@ -180,7 +184,7 @@ bool copyTargets()
     return true;
 }
 
-bool rotateTargets()
+bool rotateTargets(ViewAxis axis)
 {
     const ModelPoint c0 = sketch.entry(0);
     const ModelPoint c1 = sketch.entry(1);
@@ -189,10 +193,10 @@ bool rotateTargets()
                   double(cursorPoint.z) - c1.z};
     const auto zero = [](Vec3d v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
     if (c0 == cursorPoint || zero(d) || zero(r)) {
-        cautionMessage(1);
+        feedback().caution(1);
         return false;
     }
-    const Rotation rotation = rotationBetween(r, d, focusedViewAxis());
+    const Rotation rotation = rotationBetween(r, d, axis);
     return transformTargets([&](ModelPoint p) {
         const Vec3d q =
             rotation.apply({double(p.x) - c1.x, double(p.y) - c1.y, double(p.z) - c1.z});
@@ -213,7 +217,7 @@ bool scaleTargets()
     const int bz = cursorPoint.z - c0.z;
     if ((ax == bx && ay == by && az == bz) || (ax == 0 && ay == 0 && az == 0) ||
         (bx == 0 && by == 0 && bz == 0)) {
-        cautionMessage(1);
+        feedback().caution(1);
         return false;
     }
     const double sx = ax != 0 ? double(bx) / ax : 0.0;
@@ -227,7 +231,7 @@ bool scaleTargets()
         return ExactPoint{scaled(p.x, c0.x, sx), scaled(p.y, c0.y, sy), scaled(p.z, c0.z, sz)};
     });
     if (stored)
-        soundCue(0);
+        feedback().success();
     return stored;
 }
 

@@ -1,13 +1,28 @@
 #pragma once
 
-// Helpers of the edit operations shared with the views: the points of a figure that an edit
-// visits, and the stepping of the point chosen for move point.
+// The edit operations on the targets (move, copy, rotate, scale) and move point, with the
+// helpers shared with the views: the points of a figure that an edit visits, and the stepping
+// of the point chosen for move point. The operations read sketch entries 0 and 1 and
+// cursorPoint; one whose result would not fit is refused before anything is written (a
+// caution, false, the store as it was).
 
 #include "model/figurestore.h"
+#include "model/orient.h"
 
 #include <cstdint>
 
 namespace kestrix {
+
+// Index of the point chosen for move point, in currentFigure.
+extern int16_t pointIndex;
+
+bool moveTargets();
+bool copyTargets();
+// Turns about the axis of the view the user works in when the turn is a half turn.
+bool rotateTargets(ViewAxis axis);
+bool scaleTargets();
+// Moves every copy of the point at pointIndex to cursorPoint.
+bool movePoint();
 
 // The highest entry an edit may visit in the figure: lastIndex, kept inside the arrays.
 int lastVisitedEntry(const Figure& figure);

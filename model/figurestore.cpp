@@ -1,11 +1,10 @@
 #include "model/figurestore.h"
 
 #include "model/check.h"
-#include "model/messages.h"
-#include "platform/windowsystem.h"
-#include "resources/texts.h"
+#include "model/feedback.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace kestrix {
@@ -116,7 +115,7 @@ void commitProfile(bool closed)
     KESTRIX_CHECK_LE(sketch.sketchCount, MAX_SKETCH_POINTS);
     store.currentFigure = slotForNewFigure();
     if (store.currentFigure == -1) {
-        cautionMessage(-1);
+        cautionNoFreeSlot();
         return;
     }
     Figure& f = store.figures[store.currentFigure];
@@ -133,15 +132,25 @@ void commitProfile(bool closed)
     f.lastIndex = static_cast<int16_t>(count);
     ++store.figureCount;
     sketch.sketchCount = 0;
-    soundCue(0);
+    feedback().success();
     if (store.figureCount == MAX_FIGURES) {
-        cautionMessage(2);
+        feedback().caution(2);
     }
 }
 
 Figure* currentFigureSlot()
 {
     return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
+}
+
+bool currentFigureValid()
+{
+    return validIndex(store.currentFigure);
+}
+
+int16_t currentKind()
+{
+    return currentFigureValid() ? store.figures[store.currentFigure].kind : FIGURE_EMPTY;
 }
 
 bool isTarget(int index)
@@ -158,11 +167,6 @@ bool isTarget(int index)
 
 int16_t deleteTargets()
 {
-    const int answer = ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion, texts::kDeleteCaption,
-                                      ws::MB_OKCANCEL);
-    if (answer != ws::IDOK) {
-        return 0;
-    }
     if (store.singleSelect != 0) {
         Figure* f = currentFigureSlot();
         if (f == nullptr) {

@@ -110,7 +110,7 @@ int16_t slotForNewFigure();
 int16_t findNextUsed(int16_t from);
 // Stores the sketch buffer as a new profile in the current (or next free) slot.
 void commitProfile(bool closed);
-// Asks whether to delete the targets; deletes them on OK. Returns 1 if deleted, else 0.
+// Deletes the targets (the caller has asked the user); returns 1 (UNDO_DELETE).
 int16_t deleteTargets();
 // After a multiple-selection delete: deselects the freed slots and selects the next figure.
 void deselectDeleted();
@@ -125,6 +125,10 @@ int16_t countFaces();
 // The slot of the current figure, or null while currentFigure names no slot (-1 after a
 // failed search).
 Figure* currentFigureSlot();
+// True when currentFigure names a slot (0 ... 99).
+bool currentFigureValid();
+// The current figure's kind; FIGURE_EMPTY when currentFigure names no slot.
+int16_t currentKind();
 // True when slot `index` is a target of an edit: the current figure in single-selection
 // mode, a selected figure in use in multiple-selection mode.
 bool isTarget(int index);

@@ -2,7 +2,6 @@
 
 #include "model/capacity.h"
 #include "model/matrix.h"
-#include "platform/windowsystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,18 +117,6 @@ Vec3d axisVector(ViewAxis axis)
 
 }  // namespace
 
-ViewAxis focusedViewAxis()
-{
-    switch (ws::GetFocus()) {
-        case ws::Window::Front:
-            return ViewAxis::Y;
-        case ws::Window::Side:
-            return ViewAxis::X;
-        default:
-            return ViewAxis::Z;
-    }
-}
-
 double degreesToRadians(double degrees)
 {
     return degrees * 0.005555555555555556 * 3.1415926536;
@@ -172,9 +159,9 @@ bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis
     return true;
 }
 
-bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle)
+bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle, ViewAxis axis)
 {
-    return turnAboutAxis(workPoint, {cx, cy, cz}, angle, focusedViewAxis());
+    return turnAboutAxis(workPoint, {cx, cy, cz}, angle, axis);
 }
 
 void orientPoint(Vec3d d, Vec3d r, Vec3d c, Vec3d& p)

@@ -18,12 +18,9 @@ struct Vec3d {
 // The point rotateInView turns in place.
 extern ModelPoint workPoint;
 
-// The axis of a turn in a view: the top view turns about Z, the front view about Y, the side
+// The axis of a turn in a view (the view the user works in): the top view turns about Z, the front view about Y, the side
 // view about X.
 enum class ViewAxis : int16_t { Z, Y, X };
-
-// The axis of the orthographic view that has the focus; Z when none of them has it.
-ViewAxis focusedViewAxis();
 
 // Degrees to radians and back, with the program's constants.
 double degreesToRadians(double degrees);
@@ -32,9 +29,9 @@ double radiansToDegrees(double radians);
 // Turns p about centre by `angle` degrees about the axis, truncating toward zero before the
 // centre is added back. Returns false, leaving p as it was, when a result leaves 16 bits.
 bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis);
-// Turns workPoint about (cx, cy, cz) by `angle` degrees about the focused view's axis.
-// Returns false, leaving workPoint as it was, when a result leaves 16 bits.
-bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle);
+// Turns workPoint about (cx, cy, cz) by `angle` degrees about the axis of the view the user
+// works in. Returns false, leaving workPoint as it was, when a result leaves 16 bits.
+bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle, ViewAxis axis);
 
 // Turns p about c by the rotation composed from the plane angles between the reference axis r
 // and the direction d, and rounds the result to integers (half away from zero). Exact for the

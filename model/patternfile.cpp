@@ -1,15 +1,10 @@
 #include "model/patternfile.h"
 
 #include "model/check.h"
-#include "model/messages.h"
-#include "platform/files.h"
-#include "resources/texts.h"
 
 #include <string>
 
 namespace kestrix {
-
-FileSelection fileSelection;
 
 namespace {
 
@@ -40,23 +35,6 @@ void putWord(std::vector<uint8_t>& out, int16_t word)
     const auto u = static_cast<uint16_t>(word);
     out.push_back(static_cast<uint8_t>(u & 0xFF));
     out.push_back(static_cast<uint8_t>(u >> 8));
-}
-
-char upperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-size_t characterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 }  // namespace
@@ -130,7 +108,7 @@ std::vector<uint8_t> encodePatternFile(const std::vector<const Figure*>& figures
     return out;
 }
 
-bool savePatternFile(const std::string& path)
+std::vector<const Figure*> patternTargets()
 {
     std::vector<const Figure*> targets;
     for (int i = 0; i < MAX_FIGURES; ++i) {
@@ -140,47 +118,28 @@ bool savePatternFile(const std::string& path)
             targets.push_back(&store.figures[i]);
         }
     }
-    switch (platform::writeFileSafely(path, encodePatternFile(targets))) {
-        case platform::WriteResult::Done:
-            return true;
-        case platform::WriteResult::CannotOpen:
-            showMessage(texts::kFileCannotOpen);
-            return false;
-        case platform::WriteResult::CannotWrite:
-            showMessage(texts::kFileCannotWrite);
-            return false;
-    }
-    return false;
+    return targets;
 }
 
-bool loadPatternFile(const std::string& path)
+PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
 {
-    const std::optional<std::vector<uint8_t>> bytes =
-        platform::readWholeFile(path, MAX_PATTERN_FILE_BYTES);
-    if (!bytes) {
-        showMessage(texts::kFileCannotOpen);
-        return false;
-    }
     // The free-space test comes first, on the count word alone.
-    if (bytes->size() >= 2) {
-        const auto count = static_cast<int16_t>((*bytes)[0] | ((*bytes)[1] << 8));
+    if (bytes.size() >= 2) {
+        const auto count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
         if (store.figureCount + count > MAX_FIGURES) {
-            showMessage(texts::kNoFreeFigureSpace);
-            return false;
+            return PatternLoad::NoSpace;
         }
     }
-    const PatternFile file = parsePatternFile(*bytes);
+    const PatternFile file = parsePatternFile(bytes);
     if (!file.ok()) {
-        showMessage(texts::kFileBroken);
-        return false;
+        return PatternLoad::Broken;
     }
     int freeSlots = 0;
     for (const Figure& f : store.figures) {
         freeSlots += f.kind == FIGURE_EMPTY ? 1 : 0;
     }
     if (freeSlots < file.count) {
-        showMessage(texts::kNoFreeFigureSpace);
-        return false;
+        return PatternLoad::NoSpace;
     }
 
     // The whole file is sound and fits: only now does the store change.
@@ -199,57 +158,7 @@ bool loadPatternFile(const std::string& path)
         f.selected = 1;
         ++store.figureCount;
     }
-    return true;
-}
-
-std::string baseName(const std::string& name)
-{
-    return name.substr(0, name.find('.'));
-}
-
-std::string selectedFilePath(const std::string& extension)
-{
-    return fileSelection.fileDirectory + baseName(fileSelection.fileName) + extension;
-}
-
-void updateLastFilePath()
-{
-    std::string path = fileSelection.fileDirectory + fileSelection.fileName;
-    for (char& c : path) {
-        c = upperAscii(c);
-    }
-    fileSelection.lastFilePath = path;
-}
-
-bool savePattern()
-{
-    return savePatternFile(selectedFilePath(".PAT"));
-}
-bool loadPattern()
-{
-    return loadPatternFile(selectedFilePath(".PAT"));
-}
-
-int validateFileName(const std::string& name)
-{
-    constexpr int kRefused = 3;
-    const std::string base = baseName(name);
-    const size_t length = characterCount(base);
-    if (length < 1 || length > 8) {
-        return kRefused;
-    }
-    static const char* const kDeviceNames[] = {"CON", "PRN", "NUL", "CLOCK", "AUX", "AUX1", "AUX2",
-                                               "con", "prn", "nul", "clock", "aux", "aux1", "aux2"};
-    for (const char* device : kDeviceNames) {
-        if (base == device) {
-            return kRefused;
-        }
-    }
-    static constexpr char kForbidden[] = "\"*+,/:;<=>?[\\]`|";
-    if (base.find_first_of(kForbidden) != std::string::npos) {
-        return kRefused;
-    }
-    return 0;
+    return PatternLoad::Loaded;
 }
 
 }  // namespace kestrix

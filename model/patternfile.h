@@ -16,41 +16,6 @@ namespace kestrix {
 // reader never needs the bytes after it.
 inline constexpr size_t MAX_PATTERN_FILE_BYTES = 2 + MAX_FIGURES * (2 + 6 * MAX_ENTRIES + 2);
 
-// The file-selection state shared by the file dialogs and the file commands.
-struct FileSelection {
-    std::string fileFilter = "*.PAT";  // pattern of the directory listing
-    std::string fileDirectory;         // directory of the chosen file, ending in a separator
-    std::string fileName = "*.PAT";    // name as typed or selected
-    std::string typedName;             // the name field of F_DSAVE as last changed
-    std::string lastFilePath;          // directory + name in upper case, after every OK
-    // The directory the file dialogs list, kept from one dialog to the next; empty: the
-    // process's current directory, which the dialogs never change.
-    std::string currentDirectory;
-};
-extern FileSelection fileSelection;
-
-// Writes the targets to fileDirectory + base of fileName + ".PAT". False (after the message)
-// when the file cannot be written.
-bool savePattern();
-// Adds the figures of fileDirectory + base of fileName + ".PAT" to the store. A file that is
-// short, truncated or holds values the store cannot hold is refused whole with a message and
-// the store is left exactly as it was. False when nothing was loaded for that reason.
-bool loadPattern();
-
-// The same on a path given whole (the command line, the render command).
-bool savePatternFile(const std::string& path);
-bool loadPatternFile(const std::string& path);
-
-// 0 when the base of the name may be used, 3 when not.
-int validateFileName(const std::string& name);
-
-// The name up to (not including) its first "."; the whole name when it has none.
-std::string baseName(const std::string& name);
-// fileDirectory + base of fileName + extension (".PAT", ".BMP").
-std::string selectedFilePath(const std::string& extension);
-// lastFilePath = fileDirectory + fileName in upper case (ASCII letters).
-void updateLastFilePath();
-
 // One figure record of a pattern file.
 struct PatternRecord {
     int16_t lastIndex = 0;
@@ -74,5 +39,17 @@ PatternFile parsePatternFile(const std::vector<uint8_t>& bytes);
 
 // The bytes of a pattern file holding the given figures, in order.
 std::vector<uint8_t> encodePatternFile(const std::vector<const Figure*>& figures);
+
+// The figures a save writes: the targets that hold a figure.
+std::vector<const Figure*> patternTargets();
+
+enum class PatternLoad {
+    Loaded,
+    Broken,   // short, truncated or holding values the store cannot hold
+    NoSpace,  // more figures than the store has free slots
+};
+// Adds the figures of a pattern file's bytes to the store, selected. A file that is refused
+// leaves the store exactly as it was.
+PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes);
 
 }  // namespace kestrix

@@ -1,7 +1,11 @@
 #include "model/polygon.h"
 
 #include "model/capacity.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/orient.h"
 #include "model/scene.h"
 

@@ -2,14 +2,17 @@
 
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/orient.h"
 #include "model/scene.h"
-#include "platform/windowsystem.h"
 
 namespace kestrix {
 
-bool revolveProfile()
+bool revolveProfile(ViewAxis axis)
 {
     Figure* slot = currentFigureSlot();
     if (slot == nullptr)
@@ -24,7 +27,7 @@ bool revolveProfile()
     while (c < last && figure.x[c] != END_MARK)
         ++c;
     if (c == 0) {
-        ws::MessageBeep(0);
+        feedback().beep();
         return false;
     }
     const long long lastIndex = static_cast<long long>(divisions + 1) * c + 2;
@@ -34,7 +37,6 @@ bool revolveProfile()
     }
 
     // Row k is the profile turned by k steps about the focused view's axis.
-    const ViewAxis axis = focusedViewAxis();
     FigureDraft draft(static_cast<int>(lastIndex));
     draft.setMarker(c, ROW_MARK);
     double angle = 0.0;

@@ -5,8 +5,12 @@
 
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/messages.h"
-#include "model/operations.h"
+#include "model/feedback.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/orient.h"
 #include "model/scene.h"
 
@@ -66,12 +70,12 @@ template <typename Build>
 bool storeSolid(int lastIndex, Build build)
 {
     if (cursorPoint == anchorPoint) {
-        cautionMessage(1);
+        feedback().caution(1);
         return false;
     }
     const int16_t slot = slotForNewFigure();
     if (slot == -1) {
-        cautionMessage(-1);
+        cautionNoFreeSlot();
         return false;
     }
     if (lastIndex > MAX_LAST_INDEX) {
@@ -103,9 +107,9 @@ bool storeSolid(int lastIndex, Build build)
     store.currentFigure = slot;
     store.singleSelect = 1;
     ++store.figureCount;
-    soundCue(0);
+    feedback().success();
     if (store.figureCount == MAX_FIGURES)
-        cautionMessage(2);
+        feedback().caution(2);
     return true;
 }
 

@@ -2,9 +2,12 @@
 
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/scene.h"
-#include "platform/windowsystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +177,7 @@ bool sweepProfile()
         }
     }
     if (c == 0) {
-        ws::MessageBeep(0);
+        feedback().beep();
         return false;
     }
     const long long lastIndex = static_cast<long long>(steps + 1) * c + 2;
@@ -209,7 +212,7 @@ bool sweepProfile()
     }
     // The end mark of the profile was found: the program beeps on this ordinary path.
     if (c < MAX_SKETCH_POINTS)
-        ws::MessageBeep(0);
+        feedback().beep();
     draft.writeTo(*figure);
     figure->lastIndex = static_cast<int16_t>(lastIndex);
     return true;

@@ -4,11 +4,9 @@
 
 namespace kestrix {
 
-CameraFrame camera;
 
 namespace {
 
-PicturePoint lastProjected;
 
 StoredDoubles toStored(Vec3 v)
 {
@@ -55,12 +53,6 @@ bool computeFrame(Vec3 eye, Vec3 lookAt, CameraFrame& out)
 
 }  // namespace
 
-CameraView currentCameraView()
-{
-    return {toVec3(scene.viewPoint.eye), toVec3(scene.viewPoint.lookAt), camera.cameraUp,
-            camera.cameraRight};
-}
-
 OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, CameraFrame& frame)
 {
     OrbitCheck check;
@@ -98,11 +90,6 @@ OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, Ca
     return check;
 }
 
-OrbitCheck updateCamera(int16_t orbitH, int16_t orbitV)
-{
-    return updateCamera(scene.viewPoint, orbitH, orbitV, camera);
-}
-
 PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous)
 {
     const double dist = length(view.eye - view.lookAt);
@@ -122,11 +109,6 @@ PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous
     return previous;
 }
 
-PicturePoint projectPoint(double x, double y, double z)
-{
-    return projectPoint(currentCameraView(), {x, y, z}, lastProjected);
-}
-
 int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2)
 {
     if (distance(view.lookAt, p1) > distance(view.eye, p1) &&
@@ -141,11 +123,6 @@ int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2)
         return -1;
     }
     return 0;
-}
-
-int16_t segmentInView(Vec3 p1, Vec3 p2)
-{
-    return segmentInView(currentCameraView(), p1, p2);
 }
 
 }  // namespace kestrix

@@ -18,8 +18,6 @@ struct CameraFrame {
     Vec3 cameraRight{1.0, 0.0, 0.0};
 };
 
-extern CameraFrame camera;
-
 // Everything the projection and the primary rays read: the viewpoint and the frame.
 struct CameraView {
     Vec3 eye;
@@ -27,9 +25,6 @@ struct CameraView {
     Vec3 cameraUp;
     Vec3 cameraRight;
 };
-
-// The global viewpoint of the scene with the global frame.
-CameraView currentCameraView();
 
 // What the distance check of an orbit turn found; the caller sounds the beep and shows
 // texts::kOrbitDistanceChanged.
@@ -42,8 +37,6 @@ struct OrbitCheck {
 // orbitV in -180 ... 180), which moves viewPoint.lookAt about the eye. A viewpoint that gives
 // no frame (the eye on the look-at point) leaves the frame as it was.
 OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, CameraFrame& frame);
-// The same on scene.viewPoint and the global frame.
-OrbitCheck updateCamera(int16_t orbitH, int16_t orbitV);
 
 // A point of the picture plane in picture units from its centre, y up.
 struct PicturePoint {
@@ -55,11 +48,8 @@ struct PicturePoint {
 // Projects p; a point the projection refuses (seen almost edge-on from the picture plane)
 // gives `previous` back unchanged. `previous` is updated with every new result.
 PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous);
-// The same with the global camera, keeping the previous result between calls.
-PicturePoint projectPoint(double x, double y, double z);
 
 // 0 when the segment p1-p2 is drawn, -1 when it is skipped.
 int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2);
-int16_t segmentInView(Vec3 p1, Vec3 p2);
 
 }  // namespace kestrix

@@ -5,8 +5,6 @@
 
 namespace kestrix {
 
-PaletteTables paletteTables;
-
 void BuildDefaultPalette(PaletteTables& tables, RenderImage& image)
 {
     // Which channels each ramp of 32 entries lights: blue, magenta, red, yellow, green,

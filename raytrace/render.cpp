@@ -707,9 +707,4 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
     return job.finish();
 }
 
-RenderOutcome RenderScene(const RenderRequest& request, RenderCallbacks& callbacks)
-{
-    return RenderScene(store, scene, request, callbacks, renderImage, paletteTables);
-}
-
 }  // namespace kestrix

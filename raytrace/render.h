@@ -121,9 +121,6 @@ RenderOutcome RenderScene(const FigureStore& figures, const Scene& parameters,
                           const RenderRequest& request, RenderCallbacks& callbacks,
                           RenderImage& image, PaletteTables& tables);
 
-// The same on the program's store, scene, picture and palette tables.
-RenderOutcome RenderScene(const RenderRequest& request, RenderCallbacks& callbacks);
-
 // Quantises one shown colour into the picture: returns its palette index and clamps the
 // colour in place.
 uint8_t ShowPixel(const RenderImage& image, int colour[3]);

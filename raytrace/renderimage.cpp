@@ -2,14 +2,12 @@
 
 namespace kestrix {
 
-RenderImage renderImage;
-
-void releasePicture()
+void releasePicture(RenderImage& image)
 {
-    renderImage.held = false;
-    renderImage.rowsShown = 0;
-    renderImage.pixels.clear();
-    renderImage.pixels.shrink_to_fit();
+    image.held = false;
+    image.rowsShown = 0;
+    image.pixels.clear();
+    image.pixels.shrink_to_fit();
 }
 
 }  // namespace kestrix

@@ -22,9 +22,7 @@ struct RenderImage {
     uint8_t paletteBlue[256] = {};
 };
 
-extern RenderImage renderImage;
-
 // Discards the picture (memoryDC becomes 0).
-void releasePicture();
+void releasePicture(RenderImage& image);
 
 }  // namespace kestrix

@@ -1,11 +1,16 @@
 #include "shell/dispatcher.h"
 
-#include "model/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "model/figurestore.h"
-#include "model/filedialogs.h"
-#include "model/messages.h"
+#include "dialogs/filedialogs.h"
+#include "ui/messages.h"
 #include "model/modes.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "views/pointselect.h"
+#include "model/spline.h"
 #include "model/patternfile.h"
 #include "model/polygon.h"
 #include "model/scene.h"
@@ -13,15 +18,21 @@
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
 #include "shell/mainwindow.h"
-#include "shell/menustate.h"
+#include "ui/menustate.h"
 #include "shell/picks.h"
 #include "shell/rendercommand.h"
 #include "shell/shellstate.h"
 #include "views/drawing.h"
 #include "views/imagefile.h"
-#include "views/refresh.h"
+#include "ui/refresh.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
+#include "ui/picture.h"
+#include "ui/focus.h"
+#include "views/perspectiverender.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
+#include "shell/filecommands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -387,9 +398,12 @@ void deleteCommand()
         releasePicture();
         shellState.perspectiveContent = CONTENT_MODEL;
     }
-    store.undoKind = deleteTargets();
-    if (store.undoKind != UNDO_DELETE)
+    if (ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion, texts::kDeleteCaption,
+                       ws::MB_OKCANCEL) != ws::IDOK) {
+        store.undoKind = UNDO_NONE;
         return;
+    }
+    store.undoKind = deleteTargets();
     if (store.singleSelect == 0) {
         deselectDeleted();
     } else {
@@ -470,7 +484,7 @@ void execute(int32_t lParam)
             break;
         case EDIT_REVOLVE:
             hideOkCancel();
-            surfaceMade(revolveProfile());
+            surfaceMade(revolveProfile(focusedViewAxis()));
             break;
         case EDIT_SLICE:
             hideOkCancel();
@@ -503,7 +517,7 @@ void execute(int32_t lParam)
             EditMode = EDIT_COPY_WAIT;
             break;
         case EDIT_ROTATE_READY:
-            rotateTargets();
+            rotateTargets(focusedViewAxis());
             store.undoKind = UNDO_NONE;
             EditMode = EDIT_ROTATE_WAIT;
             break;
@@ -788,11 +802,6 @@ void viewpointSetting()
 
 }  // namespace
 
-int16_t currentKind()
-{
-    return currentFigureValid() ? store.figures[store.currentFigure].kind : FIGURE_EMPTY;
-}
-
 void loadSelectedPattern()
 {
     if (loadPattern())
@@ -808,11 +817,6 @@ void loadPatternFromPath(const std::string& path)
     updateLastFilePath();
     if (loadPatternFile(path))
         afterPatternLoad();
-}
-
-bool currentFigureValid()
-{
-    return store.currentFigure >= 0 && store.currentFigure < MAX_FIGURES;
 }
 
 void dropPicture()

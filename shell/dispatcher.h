@@ -4,19 +4,14 @@
 // command another window sends the main window becomes an action here.
 
 #include "platform/windowsystem.h"
+#include "ui/controls.h"
+#include "dialogs/filedialogs.h"
+#include "shell/filecommands.h"
 
 #include <cstdint>
 #include <string>
 
 namespace kestrix {
-
-// Child controls of the main window.
-inline constexpr int CONTROL_STATUS = 200;
-inline constexpr int CONTROL_VALUE = 201;
-inline constexpr int BUTTON_UP = 300;
-inline constexpr int BUTTON_DOWN = 301;
-inline constexpr int BUTTON_OK = 302;
-inline constexpr int BUTTON_CANCEL = 303;
 
 // The result of a dialog that asks for a position pick.
 inline constexpr int DIALOG_PICK = 99;
@@ -41,9 +36,5 @@ void loadSelectedPattern();
 // The same for a file given by its whole path (the command line).
 void loadPatternFromPath(const std::string& path);
 
-// The current figure's kind; FIGURE_EMPTY when currentFigure names no slot.
-int16_t currentKind();
-// True when currentFigure names a slot (0 ... 99).
-bool currentFigureValid();
 
 }  // namespace kestrix

@@ -1,7 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
@@ -10,14 +10,19 @@
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "shell/dispatcher.h"
-#include "shell/menustate.h"
+#include "ui/menustate.h"
 #include "shell/picks.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
 #include "views/perceview.h"
-#include "views/refresh.h"
+#include "ui/refresh.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
+#include "ui/picture.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
+#include "dialogs/filedialogs.h"
+#include "shell/filecommands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -149,8 +154,6 @@ int32_t onCreate()
     setCursorKind(0);
 
     createControls();
-    setMenuUpdater(updateMenus);
-    setSliceMenuUnlocker(unlockMenus);
     for (const resources::MenuTitle& title : resources::menuTitles())
         applyInitialChecks(title.entries);
     updateMenus();
@@ -267,6 +270,7 @@ int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lPara
 
 int runProgram(const std::string& modelPath)
 {
+    installProgramFeedback();
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)

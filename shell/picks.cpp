@@ -1,21 +1,29 @@
 #include "shell/picks.h"
 
 #include "model/capacity.h"
-#include "model/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/modes.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "views/pointselect.h"
+#include "model/spline.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
 #include "raytrace/camera.h"
 #include "raytrace/tessellate.h"
 #include "resources/texts.h"
 #include "shell/dispatcher.h"
-#include "shell/menustate.h"
+#include "ui/menustate.h"
 #include "shell/shellstate.h"
 #include "views/drawing.h"
-#include "views/refresh.h"
+#include "ui/refresh.h"
+#include "ui/picture.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -65,7 +73,7 @@ void startMappingPick()
     shellState.pickedFace = 0;
     store.undoFigure = store.currentFigure;
     store.currentFigure = static_cast<int16_t>(
-        std::clamp<int>(working.mapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
+        std::clamp<int>(workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
     shellState.faceCount = countFaces();
     if (PickMode == PICK_MAPPING_FACE) {
         ws::ShowControl(CONTROL_STATUS, false);
@@ -146,13 +154,13 @@ void mappingSetting()
         unlockMenus();
         refreshAllViews();
     } else {
-        std::copy(std::begin(scene.mapping), std::end(scene.mapping), std::begin(working.mapping));
+        std::copy(std::begin(scene.mapping), std::end(scene.mapping), std::begin(workingMapping));
     }
     PickMode = 0;
-    DLGBOXPROC_MAPPING proc(working.mapping, shellState.mappingIndex);
+    DLGBOXPROC_MAPPING proc(workingMapping, shellState.mappingIndex);
     const int result = runDialog("W_MAPPING", proc);
     if (result == 1) {
-        std::copy(std::begin(working.mapping), std::end(working.mapping),
+        std::copy(std::begin(workingMapping), std::end(workingMapping),
                   std::begin(scene.mapping));
         refreshAllViews();
         unlockMenus();
@@ -191,7 +199,7 @@ void okButton(int32_t)
     } else if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_PLACE) {
         if (PickMode == PICK_MAPPING_ORIGIN) {
             drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-            working.mapping[mappingEntry()].placement = storedDoubles(pointerPoint);
+            workingMapping[mappingEntry()].placement = storedDoubles(pointerPoint);
             PickMode = PICK_MAPPING_ORIGIN_PLACED;
         } else {
             PickMode = PICK_MAPPING_PLACED;

@@ -1,26 +1,12 @@
 #pragma once
 
-// Ray tracing: from the menu (command 164), the render of the perspective view, and from the
-// command line, `kestrix render`, a render without windows.
+// `kestrix render`: a render without windows, from the command line. (The render inside the
+// program is views/perspectiverender.h.)
 
-#include <chrono>
 #include <ostream>
 #include <string>
 
 namespace kestrix {
-
-// Starts the render of the perspective window's client size and returns at once; the
-// dispatcher has released any earlier picture and set perspectiveContent to 2. Rows are traced
-// on worker threads and shown from the perspective view's timer; the top, front and side views
-// and the main window stay disabled until the render ends (then perspectiveContent is 51, or 0
-// when it was cancelled or could not start). Nothing happens while a render runs.
-void renderFromDispatcher();
-
-// True from renderFromDispatcher until the render has ended.
-bool renderRunning();
-
-// How long one timer tick of the render shows pixels (20 ms unless a test sets it).
-void setRenderTimeSlice(std::chrono::milliseconds slice);
 
 // What `kestrix render` was asked for.
 struct RenderCommandOptions {

@@ -3,6 +3,7 @@
 #include "model/decimal.h"
 #include "model/scene.h"
 #include "platform/profile.h"
+#include "ui/uistate.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,6 @@
 
 namespace kestrix {
 
-ViewRectangles viewRectangles;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // lights (the scene values of model/scene.h). Read once at start-up, written once at close.
 
 #include "platform/windowsystem.h"
+#include "ui/uistate.h"
 
 #include <array>
 #include <cstdint>
@@ -12,19 +13,6 @@
 
 namespace kestrix {
 
-// The four view windows in the order of the file: top, front, side, perspective.
-inline constexpr int RECT_TOP = 0;
-inline constexpr int RECT_FRONT = 1;
-inline constexpr int RECT_SIDE = 2;
-inline constexpr int RECT_PERSPECTIVE = 3;
-inline constexpr int VIEW_RECT_COUNT = 4;
-
-// x, y, width, height of each view window: in memory the screen position and size that
-// MoveWindow takes; in the file (and before convertLoadedRectangles) the reference form.
-struct ViewRectangles {
-    ws::Rect rect[VIEW_RECT_COUNT];
-};
-extern ViewRectangles viewRectangles;
 
 // The window of each rectangle record.
 ws::Window viewWindowOf(int record);

@@ -1,79 +1,27 @@
 #pragma once
 
-// The shell's own state: the flags behind the menu's check marks, what the perspective window
-// shows, the values of the picks, the block the numeric dialogs are filled from, and the
-// working copies that the dialogs edit until OK.
+// The shell's own state: the block the numeric dialogs are filled from and the working copies
+// that the dialogs edit until OK (the mapping table's working copy is shared with the views,
+// ui/uistate.h).
 
-#include "model/dialogs.h"
-#include "model/figurestore.h"
+#include "dialogs/dialogs.h"
 #include "model/scene.h"
-#include "platform/windowsystem.h"
 
 #include <cstdint>
 
 namespace kestrix {
 
-// What the perspective window shows (perspectiveContent).
-inline constexpr int16_t CONTENT_MODEL = 0;
-inline constexpr int16_t CONTENT_LOADED_PICTURE = 1;
-inline constexpr int16_t CONTENT_RENDER_STARTED = 2;
-inline constexpr int16_t CONTENT_RENDER_FINISHED = 51;
-
-// Selection state of the image-save commands (imageSelectMode).
-inline constexpr int16_t IMAGE_SELECT_PARTIAL = 0x301;
-inline constexpr int16_t IMAGE_SELECT_CONFIRMED = 0x302;
-inline constexpr int16_t IMAGE_SELECT_WHOLE = 0x401;
-
-struct ShellState {
-    int16_t connectOn = 0;           // "連結": lines closed on commit, splines built closed
-    int16_t coordDisplayOn = 0;      // "座標表示"
-    int16_t viewpointDisplayOn = 0;  // "視点表示"
-    int16_t currentScreen = 152;     // checked item of "画面切り替え"
-    int16_t gridMenuItem = 157;      // checked item of "グリット"
-    int16_t perspectiveContent = CONTENT_MODEL;
-    int16_t imageSelectMode = 0;
-    int16_t faceCount = 0;          // faces to step through in a pick, or the slice's start
-    int16_t pickedFace = 0;         // face chosen with ▲ ▼ in a partial mapping pick
-    int16_t lightPickIndex = 0;     // light whose position D_LIGHT asked to pick
-    int16_t mappingIndex = 0;       // mapping entry W_MAPPING shows
-    int16_t savedSingleSelect = 0;  // singleSelect kept while a mapping pick runs
-    // The editing view the cancel button addresses when the main view is not an editing view.
-    ws::Window cancelTarget = ws::Window::Top;
-};
-
-// The perspective client size as last taken, with its halves.
-struct PerspectiveClient {
-    int16_t width = 462;
-    int16_t height = 377;
-    int16_t halfWidth = 231;
-    int16_t halfHeight = 188;
-};
-
-// Screen metrics taken at start-up: W, H and the main window height M.
-struct ScreenMetrics {
-    int16_t width = 640;
-    int16_t height = 480;
-    int16_t mainHeight = 0;
-};
-
 // What the dialogs edit until they end with OK.
 struct WorkingCopies {
-    Material material;                    // DATA2: all values but the colour
-    int16_t colour[3] = {};               // COLOR: red, green, blue
-    Lights lights;                        // D_LIGHT
-    MappingEntry mapping[MAPPING_COUNT];  // W_MAPPING
-    SelectionWork selection;              // P_SELECT
-    SelectionWork selectionBackup;        // the selection before P_SELECT, for cancel
+    Material material;              // DATA2: all values but the colour
+    int16_t colour[3] = {};         // COLOR: red, green, blue
+    Lights lights;                  // D_LIGHT
+    SelectionWork selection;        // P_SELECT
+    SelectionWork selectionBackup;  // the selection before P_SELECT, for cancel
     int16_t singleSelectBackup = 0;
 };
 
-extern ShellState shellState;
-extern PerspectiveClient perspectiveClient;
-extern ScreenMetrics screenMetrics;
 extern DialogParams dialogParams;
 extern WorkingCopies working;
-
-// Takes the perspective view's client size into perspectiveClient.
-void takePerspectiveClientSize();
 
 }  // namespace kestrix

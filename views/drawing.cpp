@@ -2,6 +2,7 @@
 
 #include "raytrace/camera.h"
 #include "views/viewgeometry.h"
+#include "ui/picture.h"
 
 namespace kestrix {
 

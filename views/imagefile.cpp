@@ -1,7 +1,7 @@
 #include "views/imagefile.h"
 
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/patternfile.h"
 #include "platform/files.h"
 #include "platform/surface.h"
@@ -10,6 +10,8 @@
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
 #include "views/viewstate.h"
+#include "ui/picture.h"
+#include "dialogs/filedialogs.h"
 
 #include <algorithm>
 #include <memory>

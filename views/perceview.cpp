@@ -2,7 +2,8 @@
 
 #include "model/figurestore.h"
 #include "platform/surface.h"
-#include "raytrace/renderimage.h"
+#include "ui/picture.h"
+#include "views/perspectiverender.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,16 +13,9 @@ namespace kestrix {
 
 namespace {
 
-PerspectiveRenderHooks renderHooks;
-
 constexpr uint16_t kEnterKey = 13;
 
 }  // namespace
-
-void setPerspectiveRenderHooks(const PerspectiveRenderHooks& hooks)
-{
-    renderHooks = hooks;
-}
 
 void paintPerspectivePicture(ws::DC& dc)
 {
@@ -63,9 +57,8 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
             }
             return 0;
         case ws::WM_TIMER:
-            if (wParam == RENDER_TIMER_ID && renderHooks.timer != nullptr) {
-                renderHooks.timer();
-            }
+            if (wParam == RENDER_TIMER_ID)
+                renderTimerTick();
             return 0;
         case ws::WM_LBUTTONDOWN:
             ws::SetFocus(window);
@@ -73,9 +66,7 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
         case ws::WM_LBUTTONDBLCLK:
         case ws::WM_RBUTTONDOWN:
         case ws::WM_RBUTTONDBLCLK:
-            if (renderHooks.cancelClick != nullptr) {
-                renderHooks.cancelClick();
-            }
+            renderCancelClick();
             return 0;
         default:
             return 0;

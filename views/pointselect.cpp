@@ -3,7 +3,12 @@
 
 #include "model/editops.h"
 #include "model/figurestore.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "views/pointselect.h"
+#include "model/spline.h"
 #include "views/drawing.h"
 
 namespace kestrix {

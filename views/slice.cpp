@@ -5,7 +5,9 @@
 #include "model/modes.h"
 #include "platform/windowsystem.h"
 #include "views/drawing.h"
-#include "views/refresh.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/refresh.h"
 
 namespace kestrix {
 
@@ -13,10 +15,7 @@ int16_t sliceRows = 0;
 
 namespace {
 
-constexpr int kValueField = 201;
-constexpr int kButtons[] = {300, 301, 302, 303};
-
-MenuUnlocker menuUnlocker = nullptr;
+constexpr int kButtons[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL};
 
 // Entry k of row r in the figure: rows after the first start one entry later, after the
 // row marker.
@@ -161,14 +160,13 @@ void sliceStepBack()
     }
 
     // Nothing left to take back: the slice ends and the figure stays a profile.
-    ws::ShowControl(STATUS_LINE_ID, true);
-    ws::ShowControl(kValueField, false);
+    ws::ShowControl(CONTROL_STATUS, true);
+    ws::ShowControl(CONTROL_VALUE, false);
     for (int id : kButtons)
         ws::ShowControl(id, false);
     EditMode = 0;
     figure->kind = FIGURE_PROFILE;
-    if (menuUnlocker != nullptr)
-        menuUnlocker();
+    unlockMenus();
     refreshAllViews();
 }
 
@@ -178,11 +176,6 @@ void drawSliceMarks(ws::DC& dc, ViewKind kind)
         drawPointMarkerInPaint(sketch.entry(i), dc, kind);
     drawPointMarkerInPaint(anchorPoint, dc, kind);
     drawRubberSegment(anchorPoint, cursorPoint, dc, rubberPen, kind);
-}
-
-void setSliceMenuUnlocker(MenuUnlocker unlocker)
-{
-    menuUnlocker = unlocker;
 }
 
 }  // namespace kestrix

@@ -33,8 +33,4 @@ void appendSliceRow();
 // and the rubber band from it to the cursor.
 void drawSliceMarks(ws::DC& dc, ViewKind kind);
 
-// The shell's unlockMenus, which leaving the slice runs; the shell installs it at start-up.
-using MenuUnlocker = void (*)();
-void setSliceMenuUnlocker(MenuUnlocker unlocker);
-
 }  // namespace kestrix

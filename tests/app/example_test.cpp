@@ -5,13 +5,21 @@
 
 #include "../testfiles.h"
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/modes.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/settings.h"
+#include "ui/uistate.h"
+#include "dialogs/filedialogs.h"
+#include "shell/filecommands.h"
+#include "ui/focus.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -92,7 +100,7 @@ void makeStillLife(const fs::path& dir)
     scene.creation.revoleData = 16;
     scene.creation.revoleAngle = 360;
     cursorPoint = {-28, 18, 0};
-    ASSERT_TRUE(revolveProfile());
+    ASSERT_TRUE(revolveProfile(focusedViewAxis()));
     store.figures[store.currentFigure].kind = FIGURE_SURFACE;
     // 5: a triangle swept upwards into a prism.
     const std::vector<ModelPoint> triangle = {{40, 30, 0}, {52, 28, 0}, {46, 38, 0}};

@@ -3,6 +3,7 @@
 #include "model/patternfile.h"
 #include "model/figurestore.h"
 #include "platform/testing/testwindowsystem.h"
+#include "shell/filecommands.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,11 @@
 #include "modelling_fixture.h"
 
 #include "model/capacity.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "resources/texts.h"
 
 #include <cmath>
@@ -133,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                         putProfile(0, line(80, {0, 0, 0}, {1, 0, 1}));
                         scene.creation.revoleData = 32;
                     },
-                    revolveProfile, texts::kCautionFigureFull},
+                    [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionFigureFull},
         RefusedCase{"RevolveOfMoreThanTheSketchHolds",
                     [] {
                         putProfile(0, line(130, {0, 0, 0}, {1, 0, 1}));
                         scene.creation.revoleData = 2;
                     },
-                    revolveProfile, texts::kCautionFigureFull},
+                    [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionFigureFull},
         RefusedCase{"SplineLongerThanAFigure",
                     [] {
                         const std::vector<ModelPoint> clicks = line(127, {0, 0, 0}, {3, 1, 0});
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                         putProfile(0, {{30000, 0, 0}, {30000, 0, 100}});
                         cursorPoint = {-20000, 0, 0};
                     },
-                    revolveProfile, texts::kCautionOutOfRange},
+                    [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionOutOfRange},
         RefusedCase{"SphereOutOfRange",
                     [] {
                         twoClicks({30000, 0, 0}, {30000, 5000, 0});
@@ -227,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                         putProfile(0, {{30000, 0, 0}});
                         editClicks({30000, 0, 0}, {-10000, 0, 0}, {-10000, 30000, 0});
                     },
-                    rotateTargets, texts::kCautionOutOfRange},
+                    [] { return rotateTargets(ViewAxis::Z); }, texts::kCautionOutOfRange},
         RefusedCase{"ScaleOutOfRange",
                     [] {
                         putProfile(0, {{10000, 0, 0}});

@@ -4,8 +4,13 @@
 #include "modelling_fixture.h"
 
 #include "model/editops.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "resources/texts.h"
+#include "ui/focus.h"
 
 #include <cmath>
 #include <random>
@@ -171,7 +176,7 @@ TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
         setClicks(c.c0, c.c1, c.p);
         const StoreSnapshot before;
         tws().messageBoxes.clear();
-        EXPECT_FALSE(rotateTargets());
+        EXPECT_FALSE(rotateTargets(focusedViewAxis()));
         EXPECT_EQ(lastMessage(), texts::kCautionSamePoint);
         EXPECT_TRUE(before.storeUnchanged());
     }
@@ -182,14 +187,14 @@ TEST_F(ModellingTest, RotateTurnsC0OntoTheDirectionOfP)
     putProfile(0, {{100, 0, 0}, {100, 50, 0}, {0, 0, 40}});
     store.singleSelect = 1;
     setClicks({100, 0, 0}, {0, 0, 0}, {0, 100, 0});
-    ASSERT_TRUE(rotateTargets());
+    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
     EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{0, 0, 40}));  // on the axis
 
     // One in-plane component changes sign: the exact turn, not the plane angles' (39, 105).
     putProfile(1, {{100, 50, 0}});
     setClicks({100, 50, 0}, {0, 0, 0}, {-30, 80, 0});
-    ASSERT_TRUE(rotateTargets());
+    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
     EXPECT_EQ(store.figures[1].entry(0), (ModelPoint{-39, 105, 0}));
 }
 
@@ -223,7 +228,7 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
             putProfile(0, {c0});
             store.singleSelect = 1;
             setClicks(c0, c1, p);
-            ASSERT_TRUE(rotateTargets()) << "seed " << seed;
+            ASSERT_TRUE(rotateTargets(focusedViewAxis())) << "seed " << seed;
             const ModelPoint q = store.figures[0].entry(0);
             const double r =
                 std::hypot(double(c0.x - c1.x), double(c0.y - c1.y), double(c0.z - c1.z));
@@ -242,13 +247,13 @@ TEST_F(ModellingTest, OppositeRotationTurnsAboutTheFocusedViewsAxis)
     store.singleSelect = 1;
     setClicks({10, 0, 0}, {0, 0, 0}, {-10, 0, 0});
     ws::SetFocus(ws::Window::Top);
-    ASSERT_TRUE(rotateTargets());
+    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{-10, 0, 0}));
     EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{-10, -3, 7}));
     // The same in the front view: about Y, so Y is kept and Z turns over.
     setClicks({-10, 0, 0}, {0, 0, 0}, {10, 0, 0});
     ws::SetFocus(ws::Window::Front);
-    ASSERT_TRUE(rotateTargets());
+    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
     EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{10, -3, -7}));
 }
 

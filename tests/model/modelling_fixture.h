@@ -7,7 +7,7 @@
 #include "printers.h"
 
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
@@ -38,6 +38,7 @@ inline void resetModel()
     EditMode = 0;
     PickMode = 0;
     soundOn = 1;
+    installProgramFeedback();
     ws::SetFocus(ws::Window::Top);
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/matrix.h"
 #include "model/orient.h"
+#include "ui/focus.h"
 
 #include <cmath>
 #include <random>
@@ -53,7 +54,7 @@ TEST_P(RotateInView, TurnsAboutTheFocusedViewsAxisAndTruncates)
     const TurnCase c = GetParam();
     ws::SetFocus(c.focus);
     workPoint = c.point;
-    ASSERT_TRUE(rotateInView(c.centre.x, c.centre.y, c.centre.z, c.angle));
+    ASSERT_TRUE(rotateInView(c.centre.x, c.centre.y, c.centre.z, c.angle, focusedViewAxis()));
     EXPECT_EQ(workPoint, c.expected);
 }
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModellingTest, RotateInViewLeavesWorkPointWhenTheResultLeavesSixteenBits)
 {
     workPoint = {30000, 0, 0};
-    EXPECT_FALSE(rotateInView(-30000, 0, 0, 180.0));
+    EXPECT_FALSE(rotateInView(-30000, 0, 0, 180.0, focusedViewAxis()));
     EXPECT_EQ(workPoint, (ModelPoint{30000, 0, 0}));
 }
 

@@ -3,7 +3,12 @@
 
 #include "modelling_fixture.h"
 
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
+#include "ui/focus.h"
 
 #include <cmath>
 
@@ -19,7 +24,7 @@ TEST_F(ModellingTest, RevolveLayoutAndUndoBackToTheProfile)
     scene.creation.revoleData = 6;
     scene.creation.revoleAngle = 180;
     cursorPoint = {0, 0, 0};
-    ASSERT_TRUE(revolveProfile());
+    ASSERT_TRUE(revolveProfile(focusedViewAxis()));
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(findMarker(f, END_MARK), 36);
@@ -60,7 +65,7 @@ TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)
     scene.creation.revoleData = 4;
     scene.creation.revoleAngle = 360;
     cursorPoint = axis;
-    ASSERT_TRUE(revolveProfile());
+    ASSERT_TRUE(revolveProfile(focusedViewAxis()));
     const Figure& f = store.figures[0];
     auto coordinate = [](ModelPoint p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
     const ModelPoint off = f.entry(1);
@@ -95,7 +100,7 @@ TEST_F(ModellingTest, RevolveOfAProfileWithoutPointsIsRefused)
 {
     putProfile(0, {});
     const StoreSnapshot before;
-    EXPECT_FALSE(revolveProfile());
+    EXPECT_FALSE(revolveProfile(focusedViewAxis()));
     EXPECT_TRUE(before.storeUnchanged());
 }
 

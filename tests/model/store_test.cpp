@@ -1,5 +1,5 @@
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
 
@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
+        installProgramFeedback();
         createStore();
         sketch.sketchCount = 0;
         soundOn = 0;
@@ -163,8 +164,6 @@ TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
     EXPECT_EQ(store.figures[7].selected, 0);
     EXPECT_EQ(store.undoFigure, 0);  // the next figure after 7, selected in their place
     EXPECT_EQ(store.figures[0].selected, 1);
-    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
-    EXPECT_EQ(testWindowSystem().messageBoxes[0].caption, "図形削除");
 
     restoreDeleted();
     EXPECT_EQ(kinds(), before);
@@ -182,17 +181,6 @@ TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
     restoreDeleted();
     EXPECT_EQ(kinds(), before);
     EXPECT_EQ(store.figureCount, 3);
-}
-
-TEST_F(StoreTest, DeleteCancelledChangesNothing)
-{
-    fill({2});
-    store.singleSelect = 1;
-    store.currentFigure = 2;
-    testWindowSystem().messageBoxAnswers = {ws::IDCANCEL};
-    EXPECT_EQ(deleteTargets(), 0);
-    EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figureCount, 1);
 }
 
 TEST_F(StoreTest, SingleDeleteUndoCyclesKeepTheCount)

@@ -1,4 +1,5 @@
 #include "raytrace/camera.h"
+#include "ui/picture.h"
 
 #include <gtest/gtest.h>
 

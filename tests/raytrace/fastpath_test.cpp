@@ -3,7 +3,11 @@
 
 #include "model/figurestore.h"
 #include "model/modes.h"
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
@@ -14,6 +18,7 @@
 
 #include "../testfiles.h"
 #include "fixtures.h"
+#include "ui/focus.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -300,7 +305,7 @@ TEST_F(FastPath, SweepAndRevolve)
         scene.creation.revoleAngle = 360;
         cursorPoint = {30, 0, 0};
         store.currentFigure = 1;
-        ASSERT_TRUE(revolveProfile());
+        ASSERT_TRUE(revolveProfile(focusedViewAxis()));
         store.figures[1].kind = FIGURE_SURFACE;
         putProfile(2, square(-90, -90, 90, 90, -21));
         onlyLight(0, -60, -100, 90);

@@ -3,6 +3,11 @@
 #include "shell/rendercommand.h"
 #include "views/perceview.h"
 #include "views/slice.h"
+#include "ui/picture.h"
+#include "views/perspectiverender.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
+#include "shell/filecommands.h"
 
 #include <unistd.h>
 
@@ -223,6 +228,8 @@ TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
     selectForEditing({2, 5});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
     command(129);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].caption, "図形削除");
     EXPECT_EQ(store.figures[2].kind, FIGURE_EMPTY);
     EXPECT_EQ(store.figures[5].kind, FIGURE_EMPTY);
     EXPECT_EQ(store.figureCount, 1);

@@ -1,6 +1,10 @@
 #include "shellfixture.h"
 
 #include "shell/settings.h"
+#include "ui/picture.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
+#include "dialogs/filedialogs.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,11 @@
 
 #include "shellfixture.h"
 
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "model/polygon.h"
 #include "resources/texts.h"
 #include "views/slice.h"

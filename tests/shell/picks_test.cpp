@@ -1,7 +1,13 @@
 #include "shellfixture.h"
 
-#include "model/operations.h"
+#include "model/editops.h"
+#include "model/polygon.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "views/slice.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
 
 #include <tuple>
 
@@ -311,7 +317,7 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
     ASSERT_EQ(store.currentFigure, 2);
     int16_t keptKind = -1;
     answer([&keptKind](ScriptedDialog& d) {
-        keptKind = working.mapping[0].kind;  // the edits before the pick are kept
+        keptKind = workingMapping[0].kind;  // the edits before the pick are kept
         d.click(2);
     });
     command(BUTTON_CANCEL);

@@ -4,6 +4,7 @@
 
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
+#include "ui/uistate.h"
 
 #include <gtest/gtest.h>
 

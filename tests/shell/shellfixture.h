@@ -5,9 +5,9 @@
 
 #include "../model/modelling_fixture.h"
 
-#include "model/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "model/figurestore.h"
-#include "model/messages.h"
+#include "ui/messages.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
@@ -15,11 +15,15 @@
 #include "raytrace/renderimage.h"
 #include "shell/dispatcher.h"
 #include "shell/mainwindow.h"
-#include "shell/menustate.h"
+#include "ui/menustate.h"
 #include "shell/shellstate.h"
-#include "views/refresh.h"
+#include "ui/refresh.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
+#include "ui/picture.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
+#include "dialogs/filedialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +52,6 @@ protected:
         fileSelection = FileSelection{};
         releasePicture();
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
-        setMenuUpdater(updateMenus);
-        setSliceMenuUnlocker(unlockMenus);
         // The controls as start-up leaves them.
         for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
             ws::ShowControl(id, false);

@@ -13,6 +13,8 @@
 #include "resources/texts.h"
 #include "views/imagefile.h"
 #include "views/viewstate.h"
+#include "ui/picture.h"
+#include "dialogs/filedialogs.h"
 
 #include <filesystem>
 #include <fstream>

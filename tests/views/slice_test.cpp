@@ -5,23 +5,23 @@
 
 #include "resources/texts.h"
 #include "views/drawing.h"
-#include "views/refresh.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/refresh.h"
 #include "views/slice.h"
+#include "ui/controls.h"
 
 namespace kestrix::testing {
 namespace {
-
-int unlocks = 0;
 
 class SliceTest : public ModellingTest {
 protected:
     void SetUp() override
     {
         ModellingTest::SetUp();
-        unlocks = 0;
-        setSliceMenuUnlocker([] { ++unlocks; });
+        unlockMenus();
     }
-    void TearDown() override { setSliceMenuUnlocker(nullptr); }
+    void TearDown() override { unlockMenus(); }
 
     // What the slice command does before the views take over.
     static void begin(const std::vector<ModelPoint>& profile)
@@ -169,18 +169,19 @@ TEST_F(SliceTest, StepBackOfAClosedRowReopensItBeforeItsLastClick)
 TEST_F(SliceTest, StepBackWithNothingPlacedLeavesTheProfileAsItWas)
 {
     begin(kOpen);
-    ws::ShowControl(STATUS_LINE_ID, false);
+    ws::ShowControl(CONTROL_STATUS, false);
     ws::ShowControl(302, true);
     ws::ShowControl(303, true);
+    lockMenus();
     const StoreSnapshot before;
     sliceStepBack();
     EXPECT_TRUE(before.storeUnchanged());
     EXPECT_EQ(EditMode, 0);
     EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
-    EXPECT_TRUE(ws::IsControlVisible(STATUS_LINE_ID));
+    EXPECT_TRUE(ws::IsControlVisible(CONTROL_STATUS));
     for (int id : {201, 300, 301, 302, 303})
         EXPECT_FALSE(ws::IsControlVisible(id)) << id;
-    EXPECT_EQ(unlocks, 1);
+    EXPECT_FALSE(menusLocked());
 }
 
 TEST_F(SliceTest, RowThatWouldNotFitIsRefused)

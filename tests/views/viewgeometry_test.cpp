@@ -6,6 +6,7 @@
 #include "raytrace/camera.h"
 #include "views/drawing.h"
 #include "views/viewgeometry.h"
+#include "ui/picture.h"
 
 namespace kestrix::testing {
 namespace {

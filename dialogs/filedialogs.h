@@ -1,15 +1,41 @@
 #pragma once
 
 // The file dialogs F_DSAVE and F_DLOAD (save and load of pattern and bitmap files) and the
-// directory listing they share with the mapping dialog. The dialogs work on fileSelection
-// (model/patternfile.h); the caller sets fileFilter first, runs the dialog with ws::DialogBox
-// and, on result 1, uses fileDirectory and fileName.
+// directory listing they share with the mapping dialog, with the file-selection state and the
+// file-name rules they share with the file commands. The caller sets fileFilter first, runs
+// the dialog with ws::DialogBox and, on result 1, uses fileDirectory and fileName.
 
 #include "platform/windowsystem.h"
 
 #include <string>
+#include <utility>
 
 namespace kestrix {
+
+// The file-selection state shared by the file dialogs and the file commands.
+struct FileSelection {
+    std::string fileFilter = "*.PAT";  // pattern of the directory listing
+    std::string fileDirectory;         // directory of the chosen file, ending in a separator
+    std::string fileName = "*.PAT";    // name as typed or selected
+    std::string typedName;             // the name field of F_DSAVE as last changed
+    std::string lastFilePath;          // directory + name in upper case, after every OK
+    // The directory the file dialogs list, kept from one dialog to the next; empty: the
+    // process's current directory, which the dialogs never change.
+    std::string currentDirectory;
+};
+extern FileSelection fileSelection;
+
+// 0 when the base of the name may be used, 3 when not.
+int validateFileName(const std::string& name);
+
+// The name up to (not including) its first "."; the whole name when it has none.
+std::string baseName(const std::string& name);
+// fileDirectory + base of fileName + extension (".PAT", ".BMP").
+std::string selectedFilePath(const std::string& extension);
+// lastFilePath = fileDirectory + fileName in upper case (ASCII letters).
+void updateLastFilePath();
+
+
 
 // Control ids of the two dialogs.
 inline constexpr int FILE_LIST = 519;

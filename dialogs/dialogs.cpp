@@ -1,7 +1,7 @@
-#include "model/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include "model/decimal.h"
-#include "model/filedialogs.h"
+#include "dialogs/filedialogs.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "platform/surface.h"

@@ -1,12 +1,13 @@
-#include "shell/menustate.h"
+#include "ui/menustate.h"
 
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "platform/windowsystem.h"
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
-#include "shell/dispatcher.h"
-#include "shell/shellstate.h"
+#include "ui/picture.h"
+#include "ui/uistate.h"
+#include "ui/controls.h"
 
 #include <cstdio>
 #include <initializer_list>

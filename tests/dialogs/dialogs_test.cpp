@@ -1,9 +1,10 @@
-#include "model/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
+#include "dialogs/filedialogs.h"
 
 #include <gtest/gtest.h>
 

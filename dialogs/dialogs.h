@@ -9,6 +9,7 @@
 #include "model/figurestore.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
+#include "dialogs/filedialogs.h"
 
 #include <cstdint>
 #include <string>

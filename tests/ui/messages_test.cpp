@@ -1,4 +1,4 @@
-#include "model/messages.h"
+#include "ui/messages.h"
 
 #include "model/figurestore.h"
 #include "model/modes.h"
@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
+        installProgramFeedback();
         soundOn = 0;
         viewBusy = 0;
         AppMode = 0;

@@ -2,6 +2,8 @@
 
 #include "model/figurestore.h"
 #include "platform/testing/testwindowsystem.h"
+#include "dialogs/filedialogs.h"
+#include "shell/filecommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-#include "views/refresh.h"
+#include "ui/refresh.h"
 
 #include "platform/windowsystem.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
 #include "resources/texts.h"
 
 #include <cstdio>
@@ -13,8 +15,6 @@ ModelPoint pointerPoint;
 
 namespace {
 
-MenuUpdater menuUpdater = nullptr;
-
 // Finishes a pending repaint, then marks the whole client area for another with erasing.
 void repaint(std::initializer_list<ws::Window> views)
 {
@@ -22,8 +22,7 @@ void repaint(std::initializer_list<ws::Window> views)
         ws::UpdateWindow(view);
         ws::InvalidateRect(view, true);
     }
-    if (menuUpdater)
-        menuUpdater();
+    updateMenus();
     writeStatusLine();
 }
 
@@ -38,7 +37,7 @@ std::string statusLineText(int x, int y, int z, int figureCount)
 
 void writeStatusLine()
 {
-    ws::SetControlText(STATUS_LINE_ID, statusLineText(statusCoords.x, statusCoords.y,
+    ws::SetControlText(CONTROL_STATUS, statusLineText(statusCoords.x, statusCoords.y,
                                                       statusCoords.z, store.figureCount));
 }
 
@@ -50,11 +49,6 @@ void refreshAllViews()
 void refreshEditingViews()
 {
     repaint({ws::Window::Top, ws::Window::Front, ws::Window::Side});
-}
-
-void setMenuUpdater(MenuUpdater updater)
-{
-    menuUpdater = updater;
 }
 
 }  // namespace kestrix

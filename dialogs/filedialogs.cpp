@@ -1,4 +1,4 @@
-#include "model/filedialogs.h"
+#include "dialogs/filedialogs.h"
 
 #include "model/patternfile.h"
 #include "platform/files.h"
@@ -8,6 +8,72 @@
 #include <system_error>
 
 namespace kestrix {
+
+FileSelection fileSelection;
+
+namespace {
+
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Characters, not bytes, of a UTF-8 text.
+size_t characterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+std::string baseName(const std::string& name)
+{
+    return name.substr(0, name.find('.'));
+}
+
+std::string selectedFilePath(const std::string& extension)
+{
+    return fileSelection.fileDirectory + baseName(fileSelection.fileName) + extension;
+}
+
+void updateLastFilePath()
+{
+    std::string path = fileSelection.fileDirectory + fileSelection.fileName;
+    for (char& c : path) {
+        c = upperAscii(c);
+    }
+    fileSelection.lastFilePath = path;
+}
+
+int validateFileName(const std::string& name)
+{
+    constexpr int kRefused = 3;
+    const std::string base = baseName(name);
+    const size_t length = characterCount(base);
+    if (length < 1 || length > 8) {
+        return kRefused;
+    }
+    static const char* const kDeviceNames[] = {"CON", "PRN", "NUL", "CLOCK", "AUX", "AUX1", "AUX2",
+                                               "con", "prn", "nul", "clock", "aux", "aux1", "aux2"};
+    for (const char* device : kDeviceNames) {
+        if (base == device) {
+            return kRefused;
+        }
+    }
+    static constexpr char kForbidden[] = "\"*+,/:;<=>?[\\]`|";
+    if (base.find_first_of(kForbidden) != std::string::npos) {
+        return kRefused;
+    }
+    return 0;
+}
+
+
 
 namespace fs = std::filesystem;
 

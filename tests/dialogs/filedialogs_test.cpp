@@ -1,4 +1,4 @@
-#include "model/filedialogs.h"
+#include "dialogs/filedialogs.h"
 
 #include "model/patternfile.h"
 #include "platform/testing/testwindowsystem.h"

@@ -19,9 +19,6 @@ extern StatusCoords statusCoords;
 // The model point under the mouse (the editing views set it with the status coordinates).
 extern ModelPoint pointerPoint;
 
-// The status line control of the main window.
-inline constexpr int STATUS_LINE_ID = 200;
-
 // "X = %06d Y = %06d Z = %06d  Objects:%03d" with the coordinates and the figure count.
 std::string statusLineText(int x, int y, int z, int figureCount);
 // Writes the status line from statusCoords and the figure count.
@@ -32,8 +29,5 @@ void writeStatusLine();
 void refreshAllViews();
 // The same without the perspective view.
 void refreshEditingViews();
-// The menu update that every refresh runs; the shell installs it at start-up.
-using MenuUpdater = void (*)();
-void setMenuUpdater(MenuUpdater updater);
 
 }  // namespace kestrix

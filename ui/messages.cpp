@@ -1,7 +1,6 @@
-#include "model/messages.h"
+#include "ui/messages.h"
 
-#include "model/figurestore.h"
-#include "model/modes.h"
+#include "model/feedback.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
 
@@ -18,7 +17,10 @@ void showMessage(const std::string& text)
     viewBusy = 0;
 }
 
-int cautionMessage(int kind)
+namespace {
+
+// The box of a caution message, with its tone; nothing else changes.
+int showCaution(int kind)
 {
     switch (kind) {
         case 1:
@@ -33,14 +35,46 @@ int cautionMessage(int kind)
             soundCue(-1);
             ws::MessageBox(ws::GetFocus(), texts::kCautionNoFreeSlot, texts::kCautionCaption,
                            ws::MB_ICONEXCLAMATION | ws::MB_OK);
-            // No slot to draw into: the input mode ends.
-            EditMode = 0;
-            AppMode = 0;
-            store.currentFigure = 0;
             return 0;
         default:
             return 0;
     }
+}
+
+// The model's operations reach the user through the program's message boxes and sound.
+class ProgramFeedback : public Feedback {
+public:
+    void caution(int kind) override { showCaution(kind); }
+    void refusal(Refusal why) override
+    {
+        if (why == Refusal::None)
+            return;
+        soundCue(-1);
+        ws::MessageBox(ws::GetFocus(),
+                       why == Refusal::TooLong ? texts::kCautionFigureFull
+                                               : texts::kCautionOutOfRange,
+                       texts::kCautionCaption, ws::MB_ICONEXCLAMATION | ws::MB_OK);
+    }
+    void success() override { soundCue(0); }
+    void beep() override { ws::MessageBeep(0); }
+};
+
+ProgramFeedback programFeedback;
+
+}  // namespace
+
+int cautionMessage(int kind)
+{
+    if (kind == -1) {
+        cautionNoFreeSlot();
+        return 0;
+    }
+    return showCaution(kind);
+}
+
+void installProgramFeedback()
+{
+    setFeedback(&programFeedback);
 }
 
 void setCursorKind(int kind)
