@@ -3,9 +3,9 @@
 namespace kestrix::resources {
 namespace {
 
-constexpr MenuEntry item(int16_t id, const char* text, bool checked = false)
+constexpr MenuEntry item(Command command, const char* text, bool checked = false)
 {
-    return {MenuEntryKind::Item, id, text, checked, {}};
+    return {MenuEntryKind::Item, static_cast<int16_t>(commandId(command)), text, checked, {}};
 }
 constexpr MenuEntry separator()
 {
@@ -17,86 +17,86 @@ constexpr MenuEntry submenu(const char* text, std::span<const MenuEntry> childre
 }
 
 constexpr MenuEntry fileItems[] = {
-    item(107, "新規作成(&N)"),
+    item(Command::NewModel, "新規作成(&N)"),
     separator(),
-    item(100, "データセーブ(&W)"),
-    item(101, "データロード(&R)"),
+    item(Command::SavePattern, "データセーブ(&W)"),
+    item(Command::LoadPattern, "データロード(&R)"),
     separator(),
-    item(103, "部分セーブ(&P)"),
-    item(104, "全画像セーブ(&A)"),
-    item(105, "画像ロード(&L)"),
+    item(Command::SavePartialImage, "部分セーブ(&P)"),
+    item(Command::SaveWholeImage, "全画像セーブ(&A)"),
+    item(Command::LoadImage, "画像ロード(&L)"),
     separator(),
-    item(106, "終了(&X)"),
+    item(Command::Exit, "終了(&X)"),
 };
 
 constexpr MenuEntry createItems[] = {
-    item(110, "ライン(&L)"), item(111, "スプライン(&S)"), item(112, "ポリゴン(&P)"), separator(),
-    item(113, "連結"),       item(114, "確定"),
+    item(Command::Line, "ライン(&L)"), item(Command::Spline, "スプライン(&S)"), item(Command::Polygon, "ポリゴン(&P)"), separator(),
+    item(Command::Connect, "連結"),       item(Command::Commit, "確定"),
 };
 
 constexpr MenuEntry moveItems[] = {
-    item(123, "図形(&K)"),
-    item(124, "ポイント(&P)"),
+    item(Command::MoveFigure, "図形(&K)"),
+    item(Command::MovePoint, "ポイント(&P)"),
 };
 
 constexpr MenuEntry editItems[] = {
-    item(120, "スイープ形状(&S)"),
-    item(121, "回転体作成(&R)"),
-    item(122, "スライス形状(&W)"),
+    item(Command::Sweep, "スイープ形状(&S)"),
+    item(Command::Revolve, "回転体作成(&R)"),
+    item(Command::Slice, "スライス形状(&W)"),
     separator(),
     submenu("移動(&M)", moveItems),
-    item(125, "複写(&C)"),
-    item(126, "回転移動(&T)"),
-    item(127, "スケール(&B)"),
+    item(Command::Copy, "複写(&C)"),
+    item(Command::Rotate, "回転移動(&T)"),
+    item(Command::Scale, "スケール(&B)"),
     separator(),
-    item(129, "図形削除(&D)"),
-    item(131, "UNDO(&U)"),
+    item(Command::Delete, "図形削除(&D)"),
+    item(Command::Undo, "UNDO(&U)"),
 };
 
 constexpr MenuEntry solidItems[] = {
-    item(190, "球体(&S)"),       item(191, "円錐(&C)"),
-    item(192, "円柱(&Y)"),       separator(),
-    item(193, "正４面体(&T)"),   item(194, "正６面体(&H)"),
-    item(195, "正８面体(&O)"),   item(196, "正１２面体(&D)"),
-    item(197, "正２０面体(&I)"),
+    item(Command::Sphere, "球体(&S)"),       item(Command::Cone, "円錐(&C)"),
+    item(Command::Cylinder, "円柱(&Y)"),       separator(),
+    item(Command::Tetrahedron, "正４面体(&T)"),   item(Command::Hexahedron, "正６面体(&H)"),
+    item(Command::Octahedron, "正８面体(&O)"),   item(Command::Dodecahedron, "正１２面体(&D)"),
+    item(Command::Icosahedron, "正２０面体(&I)"),
 };
 
 constexpr MenuEntry screenItems[] = {
-    item(152, "平面図(&T)", true),
-    item(153, "正面図(&F)"),
-    item(154, "側面図(&S)"),
-    item(155, "透視図(&P)"),
+    item(Command::ScreenTop, "平面図(&T)", true),
+    item(Command::ScreenFront, "正面図(&F)"),
+    item(Command::ScreenSide, "側面図(&S)"),
+    item(Command::ScreenPerspective, "透視図(&P)"),
     separator(),
-    item(199, "統一(&P)"),
+    item(Command::ScreenUnify, "統一(&P)"),
 };
 
 constexpr MenuEntry gridItems[] = {
-    item(157, "なし(&N)", true), item(158, "3×3(&C)"),   item(159, "5×5(&S)"),
-    item(200, "10×10(&M)"),      item(201, "15×15(&L)"), item(202, "20×20(&O)"),
+    item(Command::GridNone, "なし(&N)", true), item(Command::Grid3, "3×3(&C)"),   item(Command::Grid5, "5×5(&S)"),
+    item(Command::Grid10, "10×10(&M)"),      item(Command::Grid15, "15×15(&L)"), item(Command::Grid20, "20×20(&O)"),
 };
 
 constexpr MenuEntry selectItems[] = {
-    item(210, "作成"),
-    item(211, "編集"),
+    item(Command::SelectForCreate, "作成"),
+    item(Command::SelectForEdit, "編集"),
     separator(),
-    item(174, "座標表示(&I)"),
-    item(144, "視点表示(&S)"),
-    item(156, "視野(&S)"),
+    item(Command::CoordinateDisplay, "座標表示(&I)"),
+    item(Command::ViewpointDisplay, "視点表示(&S)"),
+    item(Command::FieldOfView, "視野(&S)"),
     separator(),
     submenu("画面切り替え", screenItems),
     submenu("グリット", gridItems),
     separator(),
-    item(108, "サウンド(&M)"),
+    item(Command::Sound, "サウンド(&M)"),
 };
 
 constexpr MenuEntry settingItems[] = {
-    item(141, "光源設定(&L)"),   item(142, "視点設定(&V)"), separator(),
-    item(140, "カラー設定(&P)"), item(161, "描画設定(&B)"), item(162, "マッピング(&M)"),
+    item(Command::LightSetting, "光源設定(&L)"),   item(Command::ViewpointSetting, "視点設定(&V)"), separator(),
+    item(Command::ColourSetting, "カラー設定(&P)"), item(Command::MaterialSetting, "描画設定(&B)"), item(Command::MappingSetting, "マッピング(&M)"),
 };
 
 constexpr MenuEntry renderItems[] = {
-    item(164, "レイトレーシング(&R)"),
-    item(176, "画像クリア(&C)"),
+    item(Command::RayTrace, "レイトレーシング(&R)"),
+    item(Command::ClearImage, "画像クリア(&C)"),
 };
 
 constexpr MenuTitle titles[MENU_TITLE_COUNT] = {
@@ -141,6 +141,22 @@ int menuTitleOf(int id)
             return position;
     }
     return -1;
+}
+
+std::vector<Command> menuCommands()
+{
+    std::vector<Command> commands;
+    const auto collect = [&](auto& self, std::span<const MenuEntry> entries) -> void {
+        for (const MenuEntry& entry : entries) {
+            if (entry.kind == MenuEntryKind::Item)
+                commands.push_back(static_cast<Command>(entry.id));
+            else if (entry.kind == MenuEntryKind::Submenu)
+                self(self, entry.children);
+        }
+    };
+    for (const MenuTitle& title : titles)
+        collect(collect, title.entries);
+    return commands;
 }
 
 }  // namespace kestrix::resources

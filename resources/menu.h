@@ -4,8 +4,11 @@
 // submenus of the display title. The window-system layer builds the menu bar from this table;
 // the program addresses items by command id and titles by position.
 
+#include "resources/commands.h"
+
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace kestrix::resources {
 
@@ -32,6 +35,9 @@ std::span<const MenuTitle> menuTitles();
 
 // The item with the command id anywhere in the menu, or nullptr.
 const MenuEntry* findMenuItem(int id);
+
+// Every command of the menu's items, in menu order.
+std::vector<Command> menuCommands();
 
 // Position of the title whose menu (or submenu) holds the item, or -1.
 int menuTitleOf(int id);

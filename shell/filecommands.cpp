@@ -4,8 +4,26 @@
 #include "model/patternfile.h"
 #include "platform/files.h"
 #include "resources/texts.h"
+#include "dialogs/dialogs.h"
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+#include "resources/texts.h"
+#include "shell/actions.h"
+#include "shell/shellstate.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/picture.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "shell/commandset.h"
 #include "ui/messages.h"
+#include "views/imagefile.h"
+#include "views/perspectiverender.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -55,6 +73,146 @@ bool savePattern()
 bool loadPattern()
 {
     return loadPatternFile(selectedFilePath(".PAT"));
+}
+
+
+namespace commands {
+
+// What command 101 does after the figures of a file were added. A refused file changed
+// nothing, so it keeps the picture and the UNDO too.
+void afterPatternLoad()
+{
+    if (renderImage.held) {
+        releasePicture();
+        shellState.perspectiveContent = CONTENT_MODEL;
+    }
+    refreshAllViews();
+    forgetUndo();
+}
+
+// F_DSAVE or F_DLOAD with the caption and filter; true when it ended with OK.
+bool chooseFile(bool save, const char* caption, const char* filter)
+{
+    dialogParams.caption = caption;
+    fileSelection.fileFilter = filter;
+    if (save) {
+        DLGBOXPROC_DSAVE proc(caption);
+        return runDialog("F_DSAVE", proc) == 1;
+    }
+    DLGBOXPROC_DLOAD proc(caption);
+    return runDialog("F_DLOAD", proc) == 1;
+}
+
+void patternSaveCommand()
+{
+    if (!chooseFile(true, texts::kPatternSaveCaption, texts::kPatternFilter))
+        return;
+    savePattern();
+    forgetUndo();
+}
+
+void patternLoadCommand()
+{
+    if (chooseFile(false, texts::kPatternLoadCaption, texts::kPatternFilter))
+        loadSelectedPattern();
+}
+
+void imageSaveCommand()
+{
+    if (!chooseFile(true, texts::kImageSaveCaption, texts::kBitmapFilter))
+        return;
+    if (!saveBitmapFile())
+        return;
+    forgetUndo();
+    soundCue(0);
+}
+
+void imageLoadCommand()
+{
+    if (!chooseFile(false, texts::kImageLoadCaption, texts::kBitmapFilter))
+        return;
+    const int16_t before = shellState.perspectiveContent;
+    shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
+    if (!loadBitmapFile(fileSelection.fileDirectory + fileSelection.fileName)) {
+        // The earlier picture stays; with none, the views must not wait for one.
+        if (!renderImage.held)
+            shellState.perspectiveContent = before;
+        refreshAllViews();
+        return;
+    }
+    refreshAllViews();
+    soundCue(0);
+}
+
+void wholeImageSave()
+{
+    shellState.imageSelectMode = IMAGE_SELECT_WHOLE;
+    const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
+    sketch.sketchX[0] = 0;
+    sketch.sketchY[0] = 0;
+    sketch.sketchX[1] = client.width;
+    sketch.sketchY[1] = client.height;
+    imageSaveCommand();
+}
+
+void renderCommand()
+{
+    if (renderImage.held) {
+        releasePicture();
+        refreshAllViews();
+    }
+    shellState.perspectiveContent = CONTENT_RENDER_STARTED;
+    takePerspectiveClientSize();
+    // The render runs on while messages are handled: it disables the top, side and front
+    // views and the main window, and enables them again when it ends.
+    renderFromDispatcher();
+}
+
+void imageClearCommand()
+{
+    if (renderImage.held)
+        releasePicture();
+    ws::InvalidateRect(ws::Window::Perspective, true);
+    ws::UpdateWindow(ws::Window::Perspective);
+    const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
+    char caption[64];
+    std::snprintf(caption, sizeof caption, texts::kPerspectiveSizeCaption, client.width,
+                  client.height);
+    ws::SetWindowText(ws::Window::Perspective, caption);
+}
+
+void newCommand()
+{
+    clearStore();
+    // New changes the model: an UNDO pending from before must not act on the empty store.
+    forgetUndo();
+    if (renderImage.held)
+        releasePicture();
+    EditMode = 0;
+    AppMode = 0;
+    PickMode = 0;
+    shellState.perspectiveContent = CONTENT_MODEL;
+    refreshAllViews();
+}
+
+
+}  // namespace commands
+
+void loadSelectedPattern()
+{
+    if (loadPattern())
+        commands::afterPatternLoad();
+}
+
+void loadPatternFromPath(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string directory = file.parent_path().string();
+    fileSelection.fileDirectory = directory.empty() ? std::string() : directory + "/";
+    fileSelection.fileName = file.filename().string();
+    updateLastFilePath();
+    if (loadPatternFile(path))
+        commands::afterPatternLoad();
 }
 
 }  // namespace kestrix

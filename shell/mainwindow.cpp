@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "resources/commands.h"
+
 #include "model/figurestore.h"
 #include "ui/messages.h"
 #include "model/patternfile.h"
@@ -224,11 +226,11 @@ void layoutForScreen(int screen)
         {RECT_SIDE, RECT_TOP, RECT_FRONT, RECT_PERSPECTIVE},
         {RECT_PERSPECTIVE, RECT_TOP, RECT_FRONT, RECT_SIDE},
     };
-    if (screen < 152 || screen > 155)
+    if (screen < commandId(Command::ScreenTop) || screen > commandId(Command::ScreenPerspective))
         return;
     const auto slots = defaultLayoutSlots(screenMetrics.height);
     for (int slot = 0; slot < VIEW_RECT_COUNT; ++slot)
-        viewRectangles.rect[order[screen - 152][slot]] = slots[slot];
+        viewRectangles.rect[order[screen - commandId(Command::ScreenTop)][slot]] = slots[slot];
     convertLoadedRectangles();
     moveViewsToRectangles();
 }

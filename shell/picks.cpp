@@ -17,6 +17,7 @@
 #include "raytrace/tessellate.h"
 #include "resources/texts.h"
 #include "shell/dispatcher.h"
+#include "shell/actions.h"
 #include "ui/menustate.h"
 #include "shell/shellstate.h"
 #include "views/drawing.h"
@@ -24,6 +25,7 @@
 #include "ui/picture.h"
 #include "ui/uistate.h"
 #include "ui/controls.h"
+#include "resources/commands.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -205,7 +207,7 @@ void okButton(int32_t)
             PickMode = PICK_MAPPING_PLACED;
         }
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
-        sendCommand(162);
+        sendCommand(Command::MappingSetting);
     } else if (EditMode == EDIT_MOVE_POINT) {
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
         ws::ShowControl(CONTROL_STATUS, true);
@@ -214,9 +216,9 @@ void okButton(int32_t)
         EditMode = 0;
         refreshAllViews();
     } else if (AppMode != 0 && EditMode == 0) {
-        sendCommand(114);
+        sendCommand(Command::Commit);
     } else if (AppMode == 0 && EditMode != 0) {
-        sendCommand(130);
+        sendCommand(Command::Execute);
     }
 }
 
@@ -227,17 +229,17 @@ void cancelButton(int32_t lParam)
             drawRubberLineInEditingViews(anchorPoint, cursorPoint);
         ws::ShowControl(CONTROL_STATUS, true);
         showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, false);
-        sendCommand(162);
+        sendCommand(Command::MappingSetting);
         return;
     }
     switch (shellState.currentScreen) {
-        case 152:
+        case commandId(Command::ScreenTop):
             shellState.cancelTarget = ws::Window::Top;
             break;
-        case 153:
+        case commandId(Command::ScreenFront):
             shellState.cancelTarget = ws::Window::Front;
             break;
-        case 154:
+        case commandId(Command::ScreenSide):
             shellState.cancelTarget = ws::Window::Side;
             break;
         default:
@@ -245,7 +247,7 @@ void cancelButton(int32_t lParam)
     }
     if (EditMode != EDIT_SLICE)
         refreshAllViews();
-    if (shellState.currentScreen != 155) {
+    if (shellState.currentScreen != commandId(Command::ScreenPerspective)) {
         // With Ctrl, so the view steps back or cancels: a plain click would enter or execute.
         ws::SendMessage(shellState.cancelTarget, ws::WM_RBUTTONDOWN,
                         ws::MK_RBUTTON | ws::MK_CONTROL, lParam);

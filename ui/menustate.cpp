@@ -4,6 +4,7 @@
 #include "model/modes.h"
 #include "platform/windowsystem.h"
 #include "raytrace/renderimage.h"
+#include "resources/commands.h"
 #include "resources/texts.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
@@ -19,10 +20,15 @@ constexpr unsigned ENABLED = ws::MF_ENABLED;
 constexpr unsigned GREY = ws::MF_GRAYED;
 constexpr unsigned GREY_DISABLED = ws::MF_GRAYED | ws::MF_DISABLED;
 
-void items(std::initializer_list<int> ids, unsigned flags)
+void enable(Command command, unsigned flags)
 {
-    for (int id : ids)
-        ws::EnableMenuItem(id, flags);
+    ws::EnableMenuItem(commandId(command), flags);
+}
+
+void items(std::initializer_list<Command> commands, unsigned flags)
+{
+    for (Command command : commands)
+        enable(command, flags);
 }
 
 void titles(std::initializer_list<int> positions, unsigned flags)
@@ -73,14 +79,14 @@ void applyLock()
     ws::EnableMenuTitle(TITLE_FILE, GREY_DISABLED);
     if (AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS ||
         AppMode == MODE_POLYGON_CORNER) {
-        items({110, 111, 112}, GREY);
+        items({Command::Line, Command::Spline, Command::Polygon}, GREY);
         if (AppMode == MODE_POLYGON_CORNER)
-            ws::EnableMenuItem(113, GREY);
+            enable(Command::Connect, GREY);
     } else {
         ws::EnableMenuTitle(TITLE_CREATE, GREY_DISABLED);
     }
     titles({TITLE_EDIT, TITLE_SOLIDS}, GREY_DISABLED);
-    items({210, 211}, GREY);
+    items({Command::SelectForCreate, Command::SelectForEdit}, GREY);
     titles({TITLE_SETTINGS, TITLE_RENDER}, GREY_DISABLED);
 }
 
@@ -121,23 +127,23 @@ void updateMenus()
         titles({TITLE_FILE, TITLE_CREATE, TITLE_SOLIDS, TITLE_SELECT, TITLE_SETTINGS}, ENABLED);
         ws::EnableMenuTitle(TITLE_EDIT, undoPending ? ENABLED : GREY);
         ws::EnableMenuTitle(TITLE_RENDER, GREY);
-        items({100, 103, 104}, GREY_DISABLED);
-        ws::EnableMenuItem(129, undoPending ? GREY : GREY_DISABLED);
+        items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage}, GREY_DISABLED);
+        enable(Command::Delete, undoPending ? GREY : GREY_DISABLED);
         // Without an UNDO the edit title is grey anyway.
         if (undoPending)
-            items({120, 121, 122, 123, 124, 125, 126, 127}, GREY);
+            items({Command::Sweep, Command::Revolve, Command::Slice, Command::MoveFigure, Command::MovePoint, Command::Copy, Command::Rotate, Command::Scale}, GREY);
     } else {
         titles({TITLE_FILE, TITLE_EDIT, TITLE_SELECT, TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
         titles({TITLE_CREATE, TITLE_SOLIDS}, full ? GREY : ENABLED);
-        items({100, 103, 104, 129, 123, 124, 125, 126, 127}, ENABLED);
+        items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage, Command::Delete, Command::MoveFigure, Command::MovePoint, Command::Copy, Command::Rotate, Command::Scale}, ENABLED);
     }
 
-    ws::EnableMenuItem(131, undoPending ? ENABLED : GREY_DISABLED);
+    enable(Command::Undo, undoPending ? ENABLED : GREY_DISABLED);
     const int16_t kind = currentKind();
     if (store.singleSelect == 0 || store.figureCount == 0 || kind == FIGURE_SURFACE)
-        items({120, 121, 122}, GREY_DISABLED);
+        items({Command::Sweep, Command::Revolve, Command::Slice}, GREY_DISABLED);
     else if (kind == FIGURE_PROFILE)
-        items({120, 121, 122}, ENABLED);
+        items({Command::Sweep, Command::Revolve, Command::Slice}, ENABLED);
     if (locked)
         applyLock();
     ws::DrawMenuBar();
@@ -157,9 +163,9 @@ void unlockMenus()
 {
     MainFocus focus;
     locked = false;
-    items({110, 111, 112, 113}, ENABLED);
+    items({Command::Line, Command::Spline, Command::Polygon, Command::Connect}, ENABLED);
     titles({TITLE_FILE, TITLE_CREATE, TITLE_EDIT, TITLE_SOLIDS}, ENABLED);
-    items({210, 211}, ENABLED);
+    items({Command::SelectForCreate, Command::SelectForEdit}, ENABLED);
     titles({TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
 }
 

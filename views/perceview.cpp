@@ -2,6 +2,7 @@
 
 #include "model/figurestore.h"
 #include "platform/surface.h"
+#include "resources/commands.h"
 #include "ui/picture.h"
 #include "views/perspectiverender.h"
 
@@ -53,7 +54,7 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
         case ws::WM_KEYDOWN:
         case ws::WM_SYSKEYDOWN:
             if (wParam == kEnterKey && store.figureCount != 0) {
-                ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, 164, 0);
+                ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::RayTrace), 0);
             }
             return 0;
         case ws::WM_TIMER:

@@ -8,6 +8,7 @@
 #include "model/revolve.h"
 #include "model/solids.h"
 #include "views/pointselect.h"
+#include "resources/commands.h"
 #include "model/spline.h"
 #include "views/drawing.h"
 
@@ -33,7 +34,7 @@ void selectPoint(int button, int stage)
 
     // Step, passing over copies of the position the marker left (the closing point of a
     // ring); one pass over the figure at most, and no repeat without a step.
-    const bool steps = button == 300 || button == 301;
+    const bool steps = button == commandId(Command::ButtonUp) || button == commandId(Command::ButtonDown);
     const int passes = lastPointIndex(figure) + 1;
     int tries = 0;
     ModelPoint point;

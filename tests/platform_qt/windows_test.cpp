@@ -65,10 +65,10 @@ TEST_F(Windows, MenuItemsAndTitlesFollowTheProgramById)
 {
     QAction* sphere = qt::frame().action(190);
     ASSERT_NE(sphere, nullptr);
-    EnableMenuItem(190, MF_GRAYED | MF_DISABLED);
+    EnableMenuItem(commandId(Command::Sphere), MF_GRAYED | MF_DISABLED);
     EXPECT_FALSE(sphere->isEnabled());
-    EXPECT_EQ(GetMenuItemState(190), MF_GRAYED | MF_DISABLED);
-    EnableMenuItem(190, MF_ENABLED);
+    EXPECT_EQ(GetMenuItemState(commandId(Command::Sphere)), MF_GRAYED | MF_DISABLED);
+    EnableMenuItem(commandId(Command::Sphere), MF_ENABLED);
     EXPECT_TRUE(sphere->isEnabled());
 
     EnableMenuTitle(6, MF_GRAYED);
@@ -76,9 +76,9 @@ TEST_F(Windows, MenuItemsAndTitlesFollowTheProgramById)
     EXPECT_EQ(GetMenuTitleState(6), MF_GRAYED);
 
     // The check marks the table starts with, and a toggle the program makes.
-    EXPECT_TRUE(IsMenuItemChecked(152));
+    EXPECT_TRUE(IsMenuItemChecked(commandId(Command::ScreenTop)));
     EXPECT_TRUE(qt::frame().action(152)->isChecked());
-    CheckMenuItem(108, true);
+    CheckMenuItem(commandId(Command::Sound), true);
     EXPECT_TRUE(qt::frame().action(108)->isChecked());
 
     // Choosing an item sends its id; it does not change its own check mark.

@@ -44,23 +44,23 @@ protected:
 
 TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
 {
-    command(110);
+    command(Command::Line);
     EXPECT_EQ(AppMode, MODE_LINE_WAIT);
     EXPECT_EQ(store.singleSelect, 1);
 
     drawn(MODE_LINE_POINTS, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-    command(114);
+    command(Command::Commit);
     const Figure& open = store.figures[0];
     EXPECT_EQ(open.kind, FIGURE_PROFILE);
     EXPECT_EQ(open.lastIndex, 3);
     EXPECT_EQ(open.x[3], END_MARK);
 
-    command(113);  // connect
-    EXPECT_TRUE(ws::IsMenuItemChecked(113));
-    command(110);  // slot 0 is used: the next free one
+    command(Command::Connect);  // connect
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::Connect)));
+    command(Command::Line);  // slot 0 is used: the next free one
     EXPECT_EQ(store.currentFigure, 1);
     drawn(MODE_LINE_POINTS, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-    command(114);
+    command(Command::Commit);
     const Figure& closed = store.figures[1];
     EXPECT_EQ(closed.lastIndex, 4);
     EXPECT_EQ(closed.entry(3), (ModelPoint{1, 2, 3}));
@@ -77,11 +77,11 @@ TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
 TEST_F(DispatcherTest, SplineCommitStoresTheCurveOfTheDistinctClicks)
 {
     answer([](ScriptedDialog& d) { d.click(1); });
-    command(111);
+    command(Command::Spline);
     ASSERT_EQ(AppMode, MODE_SPLINE_WAIT);
     // A point clicked twice in a row counts once.
     drawn(MODE_SPLINE_POINTS, {{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
-    command(114);
+    command(Command::Commit);
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 22);  // (4 - 2) x (SPLINE_DATA + 1)
@@ -102,7 +102,7 @@ TEST_F(DispatcherTest, CommitWithoutAFigureBeingDrawnOnlyEndsTheWait)
         ws::ShowControl(BUTTON_CANCEL, true);
         lockMenus();
         testWindowSystem().window(ws::Window::Top).invalid = false;
-        command(114);
+        command(Command::Commit);
         EXPECT_EQ(AppMode, mode);
         EXPECT_FALSE(visible(BUTTON_OK));
         EXPECT_FALSE(visible(BUTTON_CANCEL));
@@ -120,7 +120,7 @@ TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
         writeProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
     store.currentFigure = 7;
     drawn(MODE_LINE_POINTS, {{1, 1, 1}, {2, 2, 2}});
-    command(114);
+    command(Command::Commit);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "図形番号の空領域がありません。");
     EXPECT_EQ(AppMode, 0);
@@ -142,7 +142,7 @@ TEST_F(DispatcherTest, PolygonOfTwoEqualPointsIsRefused)
     AppMode = MODE_POLYGON_CORNER;
     anchorPoint = {5, 5, 5};
     cursorPoint = {5, 5, 5};
-    command(114);
+    command(Command::Commit);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "同じ座標の指定は,出来ません。");
     EXPECT_EQ(store.currentFigure, 0);  // back from the slot the search had found
@@ -173,7 +173,7 @@ TEST_F(DispatcherTest, RefusedSplineOrPolygonGivesBackTheCurrentFigure)
         anchorPoint = c.anchor;
         cursorPoint = c.cursor;
         drawn(c.mode, c.clicks);
-        command(114);
+        command(Command::Commit);
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, "座標の範囲を超えます。");
         EXPECT_EQ(store.currentFigure, 0);
@@ -190,7 +190,7 @@ TEST_F(DispatcherTest, PolygonIsStoredWithItsCornerCount)
     AppMode = MODE_POLYGON_CORNER;
     anchorPoint = {0, 0, 10};
     cursorPoint = {20, 10, 10};
-    command(114);
+    command(Command::Commit);
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 7);
@@ -205,16 +205,16 @@ TEST_F(DispatcherTest, CommitForgetsAnEarlierDeletion)
     writeProfile(0, {{1, 0, 0}});
     selectForEditing({0});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
-    command(129);
+    command(Command::Delete);
     ASSERT_EQ(store.undoKind, UNDO_DELETE);
 
     // A new line goes into the freed slot; UNDO must not count it a second time.
-    command(110);
+    command(Command::Line);
     drawn(MODE_LINE_POINTS, {{9, 9, 9}, {8, 8, 8}});
-    command(114);
+    command(Command::Commit);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{9, 9, 9}));
     const int before = beeps();
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(beeps(), before + 1);
     EXPECT_EQ(store.figureCount, 1);
 }
@@ -227,7 +227,7 @@ TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
     writeProfile(8, {{5, 0, 0}});
     selectForEditing({2, 5});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
-    command(129);
+    command(Command::Delete);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].caption, "図形削除");
     EXPECT_EQ(store.figures[2].kind, FIGURE_EMPTY);
@@ -235,16 +235,16 @@ TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
     EXPECT_EQ(store.figureCount, 1);
     EXPECT_EQ(store.figures[8].selected, 1);  // the next figure is selected
 
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
     EXPECT_EQ(store.figures[5].kind, FIGURE_SURFACE);
     EXPECT_EQ(store.figures[2].selected, 1);
     EXPECT_EQ(store.figures[5].selected, 1);
     EXPECT_EQ(store.figureCount, 3);
-    EXPECT_EQ(ws::GetMenuItemState(131), ws::MF_GRAYED | ws::MF_DISABLED);
+    EXPECT_EQ(ws::GetMenuItemState(commandId(Command::Undo)), ws::MF_GRAYED | ws::MF_DISABLED);
 
     const int before = beeps();
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(beeps(), before + 1);
     EXPECT_EQ(store.figureCount, 3);
 }
@@ -254,14 +254,14 @@ TEST_F(DispatcherTest, CancelledDeleteChangesNothing)
     writeProfile(0, {{1, 0, 0}});
     store.singleSelect = 1;
     testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
-    command(129);
+    command(Command::Delete);
     EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
     EXPECT_EQ(store.undoKind, UNDO_NONE);
 }
 
 TEST_F(DispatcherTest, UndoWithNothingToUndoBeeps)
 {
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(store.undoKind, UNDO_NONE);
 }
@@ -270,15 +270,15 @@ TEST_F(DispatcherTest, UndoAfterAMoveBeeps)
 {
     writeProfile(0, {{1, 0, 0}, {2, 0, 0}});
     store.singleSelect = 1;
-    command(123);
+    command(Command::MoveFigure);
     EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
     sketch.setEntry(0, {1, 0, 0});
     cursorPoint = {11, 0, 0};
     EditMode = EDIT_MOVE_READY;
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{11, 0, 0}));
     EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
 }
 
@@ -290,7 +290,7 @@ TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
         d.type(500, "2");
         d.click(1);
     });
-    command(120);
+    command(Command::Sweep);
     ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
     EXPECT_TRUE(visible(BUTTON_OK));
     // The views copy the profile and take the sweep vector.
@@ -298,7 +298,7 @@ TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
         sketch.setEntry(i, store.figures[0].entry(i));
     cursorPoint = {0, 10, 0};
     EditMode = EDIT_SWEEP_READY;
-    command(130);
+    command(Command::Execute);
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[3], ROW_MARK);
@@ -306,7 +306,7 @@ TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
     EXPECT_EQ(EditMode, 0);
     EXPECT_FALSE(visible(BUTTON_OK));
 
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.x[3], END_MARK);
     EXPECT_EQ(f.lastIndex, 4);
@@ -391,7 +391,7 @@ TEST_F(DispatcherTest, FieldOfViewIsKeptWithinTheDialogRange)
             d.type(500, c.typed);
             d.click(1);
         });
-        command(156);
+        command(Command::FieldOfView);
         EXPECT_EQ(viewState.viewHalfExtent, c.stored);
     }
 }
@@ -436,17 +436,17 @@ TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
         d.click(2);
     };
     answer(capture);
-    command(121);
+    command(Command::Revolve);
     EXPECT_EQ(caption, "回転体ﾃﾞ-ﾀ入力");
     EXPECT_EQ(range1, (std::pair<int, int>{2, 32}));
     EXPECT_EQ(range2, (std::pair<int, int>{10, 360}));
     EXPECT_TRUE(viewsDisabled);
     answer(capture);
-    command(192);
+    command(Command::Cylinder);
     EXPECT_EQ(caption, "円柱ﾃﾞ-ﾀ入力");
     EXPECT_EQ(range2, (std::pair<int, int>{100, 600}));
     answer(capture);
-    command(156);
+    command(Command::FieldOfView);
     EXPECT_EQ(caption, "描画ｽｸﾘ-ﾝ入力");
     EXPECT_EQ(range1, (std::pair<int, int>{230, 30000}));
     EXPECT_EQ(testWindowSystem().dialogsRun,
@@ -473,21 +473,21 @@ TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
         d.type(501, "90");
         d.click(1);
     });
-    command(121);
+    command(Command::Revolve);
     ASSERT_EQ(EditMode, EDIT_REVOLVE);
     EXPECT_EQ(scene.creation.revoleData, 4);
     EXPECT_EQ(scene.creation.revoleAngle, 90);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED | ws::MF_DISABLED);
     ws::SetFocus(ws::Window::Top);
     cursorPoint = {0, 0, 0};
-    command(BUTTON_OK);  // the OK button runs the revolve
+    command(Command::ButtonOk);  // the OK button runs the revolve
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[3], ROW_MARK);
     EXPECT_EQ(f.lastIndex, (4 + 1) * 3 + 2);
     EXPECT_EQ(store.undoKind, UNDO_SURFACE);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_ENABLED);
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 4);
 }
@@ -497,7 +497,7 @@ TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
     writeProfile(3, {{1, 2, 3}, {4, 5, 6}});
     store.currentFigure = 3;
     store.singleSelect = 1;
-    command(122);
+    command(Command::Slice);
     EXPECT_EQ(EditMode, EDIT_SLICE);
     EXPECT_EQ(shellState.faceCount, 2);
     EXPECT_EQ(sketch.entry(0), (ModelPoint{1, 2, 3}));
@@ -505,7 +505,7 @@ TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
     EXPECT_EQ(anchorPoint, (ModelPoint{1, 2, 3}));
     EXPECT_FALSE(visible(CONTROL_STATUS));
     EXPECT_TRUE(visible(BUTTON_OK));
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[3].kind, FIGURE_PROFILE);
     EXPECT_EQ(store.undoKind, UNDO_SURFACE);
     EXPECT_EQ(EditMode, 0);
@@ -517,25 +517,25 @@ TEST_F(DispatcherTest, SliceWithARowAddedBecomesASurfaceAndUndoCutsItBack)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     store.singleSelect = 1;
-    command(122);
+    command(Command::Slice);
     // The views place one new position for each point of the profile.
     for (ModelPoint p : {ModelPoint{0, 0, 10}, ModelPoint{10, 0, 10}}) {
         cursorPoint = p;
         slicePlacePoint();
     }
     ASSERT_EQ(sliceRows, 1);
-    command(130);
+    command(Command::Execute);
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[2], ROW_MARK);
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.x[2], END_MARK);
 
     // A slice after that UNDO that adds nothing leaves the profile.
-    command(122);
+    command(Command::Slice);
     EXPECT_EQ(sliceRows, 0);
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
 }
 
@@ -562,12 +562,12 @@ TEST_F(DispatcherTest, SolidsAndEditsReturnToTheirFirstStage)
 
 TEST_F(DispatcherTest, ExecuteBuildsTheSolidAndWaitsForTheNext)
 {
-    command(194);
+    command(Command::Hexahedron);
     anchorPoint = {0, 0, 0};
     cursorPoint = {0, 0, 40};
     EditMode = EDIT_HEXAHEDRON_READY;
     ws::ShowControl(BUTTON_OK, true);
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figureCount, 1);
     EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
     EXPECT_EQ(EditMode, EDIT_HEXAHEDRON_WAIT);
@@ -576,7 +576,7 @@ TEST_F(DispatcherTest, ExecuteBuildsTheSolidAndWaitsForTheNext)
 
     EditMode = 0x1234;  // no operation: nothing happens
     ws::ShowControl(BUTTON_OK, true);
-    command(130);
+    command(Command::Execute);
     EXPECT_TRUE(visible(BUTTON_OK));
 }
 
@@ -584,35 +584,35 @@ TEST_F(DispatcherTest, GridItemAlreadyCheckedChangesNothing)
 {
     for (const auto& w : testWindowSystem().windows)
         ASSERT_EQ(w.invalidations, 0);
-    command(157);
+    command(Command::GridNone);
     EXPECT_EQ(testWindowSystem().window(ws::Window::Top).invalidations, 0);
     EXPECT_EQ(viewState.gridStep, 0);
 
-    command(200);
+    command(Command::Grid10);
     EXPECT_EQ(viewState.gridStep, 10);
     EXPECT_EQ(shellState.gridMenuItem, 200);
-    EXPECT_TRUE(ws::IsMenuItemChecked(200));
-    EXPECT_FALSE(ws::IsMenuItemChecked(157));
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::Grid10)));
+    EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::GridNone)));
     EXPECT_EQ(testWindowSystem().window(ws::Window::Top).invalidations, 1);
     EXPECT_EQ(testWindowSystem().window(ws::Window::Perspective).invalidations, 0);
-    command(158);
+    command(Command::Grid3);
     EXPECT_EQ(viewState.gridStep, 3);
-    EXPECT_FALSE(ws::IsMenuItemChecked(200));
+    EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::Grid10)));
 }
 
 TEST_F(DispatcherTest, TogglesMoveTheirCheckMarks)
 {
-    command(108);
+    command(Command::Sound);
     EXPECT_EQ(soundOn, 1);
-    EXPECT_TRUE(ws::IsMenuItemChecked(108));
-    command(108);
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::Sound)));
+    command(Command::Sound);
     EXPECT_EQ(soundOn, 0);
-    EXPECT_FALSE(ws::IsMenuItemChecked(108));
-    command(174);
+    EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::Sound)));
+    command(Command::CoordinateDisplay);
     EXPECT_EQ(shellState.coordDisplayOn, 1);
-    command(144);
+    command(Command::ViewpointDisplay);
     EXPECT_EQ(shellState.viewpointDisplayOn, 1);
-    EXPECT_TRUE(ws::IsMenuItemChecked(144));
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ViewpointDisplay)));
     EXPECT_EQ(testWindowSystem().window(ws::Window::Perspective).invalidations, 0);
 }
 
@@ -620,14 +620,14 @@ TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
 {
     testWindowSystem().window(ws::Window::Perspective).client = {320, 200};
     answer([](ScriptedDialog& d) { d.click(2); });
-    command(104);
+    command(Command::SaveWholeImage);
     EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_WHOLE);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DSAVE"}));
     EXPECT_EQ(sketch.sketchX[0], 0);
     EXPECT_EQ(sketch.sketchY[0], 0);
     EXPECT_EQ(sketch.sketchX[1], 320);
     EXPECT_EQ(sketch.sketchY[1], 200);
-    command(103);
+    command(Command::SavePartialImage);
     EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
 }
 
@@ -637,14 +637,14 @@ TEST_F(DispatcherTest, DeleteWithNothingToDeleteBeepsAndKeepsThePendingUndo)
     store.singleSelect = 1;
     store.currentFigure = 3;  // an empty slot
     store.undoKind = UNDO_SURFACE;
-    command(129);
+    command(Command::Delete);
     EXPECT_EQ(beeps(), 1);
     EXPECT_TRUE(boxes().empty()) << "nothing to ask about";
     EXPECT_EQ(store.undoKind, UNDO_SURFACE);
     EXPECT_EQ(store.figureCount, 1);
 
     selectForEditing({});  // multiple selection with nothing selected
-    command(129);
+    command(Command::Delete);
     EXPECT_EQ(beeps(), 2);
     EXPECT_TRUE(boxes().empty());
 }
@@ -663,7 +663,7 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
         d.click(516);  // show: the store follows at once
         d.click(2);
     });
-    command(211);
+    command(Command::SelectForEdit);
     EXPECT_EQ(PickMode, 211);
     EXPECT_EQ(store.figures[4].selected, 0);
     EXPECT_EQ(store.singleSelect, 1);
@@ -676,7 +676,7 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
         d.click(510);
         d.click(1);
     });
-    command(211);
+    command(Command::SelectForEdit);
     EXPECT_EQ(store.figures[4].selected, 1);
     EXPECT_EQ(store.singleSelect, 0);
     EXPECT_EQ(store.undoKind, UNDO_NONE);
@@ -694,7 +694,7 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
         d.click(630);
         d.click(1);
     });
-    command(161);
+    command(Command::MaterialSetting);
     for (int slot : {1, 2}) {
         EXPECT_EQ(scene.materials[slot].mirror, 77);
         EXPECT_EQ(scene.materials[slot].smoothly, 1);
@@ -705,7 +705,7 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
         d.scroll(633, ws::SB_TOP);
         d.click(1);
     });
-    command(140);
+    command(Command::ColourSetting);
     EXPECT_EQ(scene.materials[2].colorR, 0);
     EXPECT_EQ(scene.materials[3].colorR, 125);
 
@@ -715,14 +715,14 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
         d.scroll(634, ws::SB_TOP);
         d.click(1);
     });
-    command(140);
+    command(Command::ColourSetting);
     EXPECT_EQ(scene.materials[1].colorG, 0);
     EXPECT_EQ(scene.materials[2].colorG, 125);
     answer([](ScriptedDialog& d) {
         d.type(624, "5");
         d.click(2);
     });
-    command(161);
+    command(Command::MaterialSetting);
     EXPECT_EQ(scene.materials[1].mirror, 77);
 }
 
@@ -735,12 +735,12 @@ TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
     renderImage.held = true;
     shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
     EditMode = EDIT_MOVE_WAIT;
-    command(107);
+    command(Command::NewModel);
     EXPECT_EQ(store.figureCount, 0);
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
     EXPECT_EQ(EditMode, 0);
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(store.figures[0].kind, FIGURE_EMPTY);
 }
@@ -789,7 +789,7 @@ TEST_F(DispatcherTest, RenderReleasesThePictureAndDisablesTheOtherWindowsMeanwhi
     writeProfile(0, {{0, 0, 0}});
     renderImage.held = true;
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
-    command(164);
+    command(Command::RayTrace);
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_RENDER_STARTED);
     // The render goes on from the perspective view's timer; the windows wait for its end.
@@ -807,7 +807,7 @@ TEST_F(DispatcherTest, ImageClearKeepsTheContentWordAndRenewsTheCaption)
     renderImage.held = true;
     shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
     testWindowSystem().window(ws::Window::Perspective).client = {300, 200};
-    command(176);
+    command(Command::ClearImage);
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_LOADED_PICTURE);
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=300 Y=200");
@@ -817,7 +817,7 @@ TEST_F(DispatcherTest, MovePointShowsItsButtonsAndOkEndsIt)
 {
     writeProfile(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
     store.singleSelect = 0;
-    command(124);
+    command(Command::MovePoint);
     EXPECT_EQ(EditMode, EDIT_MOVE_POINT);
     EXPECT_EQ(store.singleSelect, 1);
     for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
@@ -826,7 +826,7 @@ TEST_F(DispatcherTest, MovePointShowsItsButtonsAndOkEndsIt)
     EXPECT_EQ(backupFigure.x[2], 3);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED | ws::MF_DISABLED);
 
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(EditMode, 0);
     for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
         EXPECT_FALSE(visible(id));
@@ -837,13 +837,13 @@ TEST_F(DispatcherTest, MovePointShowsItsButtonsAndOkEndsIt)
 TEST_F(DispatcherTest, OkButtonCommitsOrExecutesOrDoesNothing)
 {
     drawn(MODE_LINE_POINTS, {{1, 0, 0}, {2, 0, 0}});
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(store.figureCount, 1);
 
     AppMode = 0;
     EditMode = 0;
     const size_t sent = testWindowSystem().sent.size();
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(testWindowSystem().sent.size(), sent + 1);  // only the button's own command
 }
 

@@ -116,8 +116,8 @@ TEST_F(MainWindowTest, StartSetsUpControlsMenusAndScrollBars)
     for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
         EXPECT_FALSE(visible(id)) << id;
 
-    EXPECT_TRUE(ws::IsMenuItemChecked(152));
-    EXPECT_TRUE(ws::IsMenuItemChecked(157));
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ScreenTop)));
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::GridNone)));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_RENDER), ws::MF_GRAYED);
     EXPECT_EQ(fileSelection.fileName, "*.PAT");
     EXPECT_EQ(ws::GetWindowText(ws::Window::Top), "平面図(X-Y)");
@@ -153,28 +153,28 @@ TEST_F(MainWindowTest, ScrollBarsStartAtTheSharedOrigins)
 TEST_F(MainWindowTest, ScreenSwitchPutsTheChosenViewInTheLargeSlot)
 {
     create(640, 480, 60);
-    command(153);
+    command(Command::ScreenFront);
     expectRect(rect(ws::Window::Front), 0, 60, 480, 414);
     expectRect(rect(ws::Window::Side), 480, 60, 160, 138);
     expectRect(rect(ws::Window::Top), 480, 198, 160, 138);
     expectRect(rect(ws::Window::Perspective), 480, 336, 160, 138);
-    EXPECT_TRUE(ws::IsMenuItemChecked(153));
-    EXPECT_FALSE(ws::IsMenuItemChecked(152));
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ScreenFront)));
+    EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::ScreenTop)));
     EXPECT_EQ(shellState.currentScreen, 153);
     EXPECT_EQ(ws::GetFocus(), ws::Window::Front);
 
-    command(155);
+    command(Command::ScreenPerspective);
     expectRect(rect(ws::Window::Perspective), 0, 60, 480, 414);
     expectRect(rect(ws::Window::Side), 480, 336, 160, 138);
     EXPECT_EQ(ws::GetFocus(), ws::Window::Perspective);
 
-    command(199);
+    command(Command::ScreenUnify);
     expectRect(rect(ws::Window::Top), 0, 60, 320, 207);
     expectRect(rect(ws::Window::Front), 0, 267, 320, 207);
     expectRect(rect(ws::Window::Side), 320, 267, 320, 207);
     expectRect(rect(ws::Window::Perspective), 320, 60, 320, 207);
-    EXPECT_TRUE(ws::IsMenuItemChecked(199));
-    EXPECT_FALSE(ws::IsMenuItemChecked(155));
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ScreenUnify)));
+    EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::ScreenPerspective)));
 }
 
 TEST_F(MainWindowTest, DraggedStripSnapsBackAndClicksOnItBeep)
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, CloseWritesSettingsAndTraceAndRemovesThePlaneFiles)
     for (const char* name : {"MAPTEST.RED", "MAPTEST.GRN"})
         std::ofstream(name) << "plane";
     scene.creation.sweepData = 17;
-    command(106);
+    command(Command::Exit);
     EXPECT_EQ(bytes("TRACE.ENV"), (std::vector<char>{0, 0}));
     EXPECT_FALSE(fs::exists("MAPTEST.RED"));
     EXPECT_FALSE(fs::exists("MAPTEST.GRN"));
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
         d.type(521, "model.txt");
         d.click(1);
     });
-    command(100);
+    command(Command::SavePattern);
     EXPECT_EQ(bytes("model.PAT").size(), 30u);
     EXPECT_EQ(fileSelection.fileFilter, "*.PAT");
 }
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
         d.selectLine(519, 0);
         d.click(1);
     });
-    command(105);
+    command(Command::LoadImage);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DLOAD"}));
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, ImageSaveThatCannotWriteShowsTheMessageAndPlaysNoTune)
         d.type(521, "SHOT");
         d.click(1);
     });
-    command(104);
+    command(Command::SaveWholeImage);
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes().back().text, "ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません");
     EXPECT_TRUE(testWindowSystem().notes.empty());

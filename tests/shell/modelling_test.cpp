@@ -52,10 +52,10 @@ protected:
 
 TEST_F(ModellingCommandTest, SolidIsBuiltOnExecuteAndTheModeWaitsForTheNext)
 {
-    command(190);
+    command(Command::Sphere);
     ASSERT_EQ(EditMode, EDIT_SPHERE_WAIT);
     twoClicks(EDIT_SPHERE_READY, {0, 0, 0}, {100, 0, 0});
-    command(130);
+    command(Command::Execute);
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.lastIndex, 352);
@@ -67,12 +67,12 @@ TEST_F(ModellingCommandTest, SolidIsBuiltOnExecuteAndTheModeWaitsForTheNext)
 TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
 {
     answer([](ScriptedDialog& d) { d.click(1); });
-    command(112);
+    command(Command::Polygon);
     ASSERT_EQ(AppMode, MODE_POLYGON_CENTRE);
     anchorPoint = {10, 10, 4};
     cursorPoint = {40, 30, 4};
     AppMode = MODE_POLYGON_CORNER;
-    command(114);
+    command(Command::Commit);
     const Figure& f = store.figures[0];
     const int n = scene.creation.polygonData;
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
@@ -88,7 +88,7 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     store.currentFigure = 0;
     answer([](ScriptedDialog& d) { d.click(1); });
-    command(120);
+    command(Command::Sweep);
     ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
     // The views copy the profile into the sketch on the left button.
     for (int i = 0; i <= 3; ++i)
@@ -96,10 +96,10 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
     anchorPoint = sketch.entry(0);
     cursorPoint = {0, 0, 50};
     EditMode = EDIT_SWEEP_READY;
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
     EXPECT_EQ(store.undoKind, UNDO_SURFACE);
-    command(131);  // UNDO
+    command(Command::Undo);  // UNDO
     EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
     EXPECT_EQ(store.figures[0].x[3], END_MARK);
 
@@ -109,7 +109,7 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
     cursorPoint = {0, 0, 5000};
     const std::vector<unsigned char> before = storeBytes();
     EditMode = EDIT_SWEEP_READY;
-    command(130);
+    command(Command::Execute);
     EXPECT_TRUE(storeEquals(before));
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes().back().text, texts::kCautionOutOfRange);
@@ -120,15 +120,15 @@ TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
     writeProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
     store.currentFigure = 0;
     answer([](ScriptedDialog& d) { d.click(1); });
-    command(121);
+    command(Command::Revolve);
     ASSERT_EQ(EditMode, EDIT_REVOLVE);
     cursorPoint = {0, 0, 0};
-    command(130);
+    command(Command::Execute);
     const Figure& f = store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(f.lastIndex, 37);
-    command(131);
+    command(Command::Undo);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.x[5], END_MARK);
     EXPECT_EQ(f.lastIndex, 6);
@@ -138,23 +138,23 @@ TEST_F(ModellingCommandTest, SliceBecomesASurfaceOnlyWhenARowWasAdded)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     store.currentFigure = 0;
-    command(122);
+    command(Command::Slice);
     ASSERT_EQ(EditMode, EDIT_SLICE);
     sliceRow({{0, 0, 5}, {10, 0, 5}, {20, 0, 5}});
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
     EXPECT_EQ(store.figures[0].lastIndex, 8);
 
     // After UNDO the profile's lastIndex is one past its end mark; a row placed and taken
     // back leaves a profile.
-    command(131);
+    command(Command::Undo);
     ASSERT_EQ(store.figures[0].lastIndex, 4);
-    command(122);
+    command(Command::Slice);
     sliceRow({{0, 0, 9}, {10, 0, 9}, {20, 0, 9}});
     sliceStepBack();
     sliceStepBack();
     sliceStepBack();
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
     EXPECT_EQ(store.figures[0].x[3], END_MARK);
 }
@@ -164,11 +164,11 @@ TEST_F(ModellingCommandTest, EverySliceStartsWithNoRows)
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     writeProfile(1, {{0, 5, 0}, {10, 5, 0}});
     store.currentFigure = 0;
-    command(122);
+    command(Command::Slice);
     sliceRow({{0, 0, 5}, {10, 0, 5}});
-    command(130);
+    command(Command::Execute);
     store.currentFigure = 1;
-    command(122);
+    command(Command::Slice);
     sliceRow({{0, 5, 5}, {10, 5, 5}});
     const Figure& f = store.figures[1];
     EXPECT_EQ(f.x[2], ROW_MARK);
@@ -182,33 +182,33 @@ TEST_F(ModellingCommandTest, EditsRunOnExecute)
     store.currentFigure = 0;
     store.singleSelect = 1;
 
-    command(126);  // rotate about C1 = (0, 0, 0) from C0 toward P
+    command(Command::Rotate);  // rotate about C1 = (0, 0, 0) from C0 toward P
     sketch.setEntry(0, {100, 0, 0});
     sketch.setEntry(1, {0, 0, 0});
     sketch.sketchCount = 2;
     cursorPoint = {0, 100, 0};
     EditMode = EDIT_ROTATE_READY;
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
     EXPECT_EQ(EditMode, EDIT_ROTATE_WAIT);
 
-    command(127);  // scale about C0 = (0, 0, 0): Y doubled
+    command(Command::Scale);  // scale about C0 = (0, 0, 0): Y doubled
     sketch.setEntry(0, {0, 0, 0});
     sketch.setEntry(1, {0, 10, 0});
     cursorPoint = {0, 20, 0};
     EditMode = EDIT_SCALE_READY;
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 200, 0}));
 
-    command(125);  // copy by (5, 0, 0)
+    command(Command::Copy);  // copy by (5, 0, 0)
     twoClicks(EDIT_COPY_READY, {0, 0, 0}, {5, 0, 0});
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[1].entry(0), (ModelPoint{5, 200, 0}));
     EXPECT_EQ(store.figureCount, 2);
 
-    command(123);  // move by (0, 0, 7)
+    command(Command::MoveFigure);  // move by (0, 0, 7)
     twoClicks(EDIT_MOVE_READY, {0, 0, 0}, {0, 0, 7});
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 200, 7}));
 }
 
@@ -216,12 +216,12 @@ TEST_F(ModellingCommandTest, MovePointMovesTheChosenPointAndChoosesItAgain)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}});
     store.currentFigure = 0;
-    command(124);
+    command(Command::MovePoint);
     ASSERT_EQ(EditMode, EDIT_MOVE_POINT);
     EXPECT_EQ(pointIndex, 0);
     EXPECT_EQ(anchorPoint, (ModelPoint{0, 0, 0}));
     cursorPoint = {3, 4, 5};
-    command(130);
+    command(Command::Execute);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{3, 4, 5}));
     EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{3, 4, 5}));
     EXPECT_EQ(EditMode, EDIT_MOVE_POINT);  // command 133 started it again

@@ -1,5 +1,7 @@
 #include "shellfixture.h"
 
+#include "shell/actions.h"
+
 #include "model/editops.h"
 #include "model/polygon.h"
 #include "model/revolve.h"
@@ -36,7 +38,7 @@ protected:
             d.click(kindButton);
             d.click(646);
         });
-        command(162);
+        command(Command::MappingSetting);
     }
 
     // A surface of two closed rows of four points (three distinct) in `slot`.
@@ -73,14 +75,14 @@ TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
     }
     PickMode = 0;
     shellState.pickedFace = 2;
-    command(BUTTON_UP);
+    command(Command::ButtonUp);
     EXPECT_EQ(shellState.pickedFace, 2);
 }
 
 TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
 {
     answer([](ScriptedDialog& d) { d.click(682); });
-    command(141);
+    command(Command::LightSetting);
     EXPECT_EQ(PickMode, PICK_LIGHT_WAIT);
     EXPECT_EQ(shellState.lightPickIndex, 0);
 
@@ -95,7 +97,7 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
         shownX = working.lights.position[0].x;
         d.click(2);
     });
-    command(141);
+    command(Command::LightSetting);
     EXPECT_EQ(shownX, 1);
     EXPECT_EQ(PickMode, 0);
     EXPECT_EQ(scene.lights.position[0].x, 50);  // cancel discards the pick
@@ -103,10 +105,10 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
 
     answer([](ScriptedDialog& d) { d.click(682); });
-    command(141);
+    command(Command::LightSetting);
     PickMode = PICK_LIGHT_DONE;
     answer([](ScriptedDialog& d) { d.click(1); });
-    command(141);
+    command(Command::LightSetting);
     EXPECT_EQ(scene.lights.position[0].x, 1);
     EXPECT_EQ(scene.lights.position[0].z, 3);
     EXPECT_EQ(scene.lights.position[0].y, 2);
@@ -119,21 +121,21 @@ TEST_F(PicksTest, ViewpointIsTakenOnlyFromAFinishedPick)
 {
     anchorPoint = {-10, 20, 30};
     cursorPoint = {1, 2, 3};
-    command(143);
+    command(Command::ViewpointPicked);
     EXPECT_EQ(scene.viewPoint.eye.x, -50.0);
 
-    command(142);
+    command(Command::ViewpointSetting);
     EXPECT_EQ(PickMode, PICK_VIEWPOINT_WAIT);
     // The views: the first click shows the buttons and locks the menus; the drag ends.
     ws::ShowControl(BUTTON_OK, true);
     ws::ShowControl(BUTTON_CANCEL, true);
     lockMenus();
     PickMode = PICK_VIEWPOINT_DONE;
-    command(143);
+    command(Command::ViewpointPicked);
     EXPECT_EQ(PickMode, 0);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
-    EXPECT_EQ(ws::GetMenuItemState(210), ws::MF_ENABLED);
+    EXPECT_EQ(ws::GetMenuItemState(commandId(Command::SelectForCreate)), ws::MF_ENABLED);
     EXPECT_EQ(scene.viewPoint.eye.x, -10.0);
     EXPECT_EQ(scene.viewPoint.eye.y, 20.0);
     EXPECT_EQ(scene.viewPoint.eye.z, 30.0);
@@ -152,7 +154,7 @@ TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
         SCOPED_TRACE(c.screen);
         testWindowSystem().sent.clear();
         shellState.currentScreen = c.screen;
-        command(BUTTON_CANCEL, lParam);
+        command(Command::ButtonCancel, lParam);
         const auto sent = sentTo(c.view);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], std::make_tuple(ws::WM_RBUTTONDOWN,
@@ -161,7 +163,7 @@ TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
     testWindowSystem().sent.clear();
     testWindowSystem().window(ws::Window::Top).invalid = false;
     shellState.currentScreen = 155;
-    command(BUTTON_CANCEL, lParam);
+    command(Command::ButtonCancel, lParam);
     for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
         EXPECT_TRUE(sentTo(view).empty());
     EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
@@ -184,7 +186,7 @@ int32_t editingViewRightClick(ws::Window, uint16_t message, uint16_t wParam, int
             restoreBackupFigure();
             EditMode = 0;
         } else {
-            sendCommand(130, lParam);
+            sendCommand(Command::Execute, lParam);
         }
     }
     return 0;
@@ -197,21 +199,21 @@ TEST_F(PicksTest, CancelButtonStepsBackOrCancelsWhereAPlainClickWouldGoOn)
     store.currentFigure = 0;
 
     // A slice with one point placed: the cancel takes it back instead of placing another.
-    command(122);
+    command(Command::Slice);
     cursorPoint = {0, 0, 5};
     slicePlacePoint();
     ASSERT_EQ(sketch.sketchCount, 1);
-    command(BUTTON_CANCEL);
+    command(Command::ButtonCancel);
     EXPECT_EQ(sketch.sketchCount, 0);
     EXPECT_EQ(EditMode, EDIT_SLICE);
-    command(BUTTON_CANCEL);  // nothing left to take back: the slice ends
+    command(Command::ButtonCancel);  // nothing left to take back: the slice ends
     EXPECT_EQ(EditMode, 0);
     EXPECT_FALSE(menusLocked());
 
     // A point move: the cancel leaves the figure as it was instead of moving the point.
-    command(124);
+    command(Command::MovePoint);
     cursorPoint = {50, 50, 50};
-    command(BUTTON_CANCEL);
+    command(Command::ButtonCancel);
     EXPECT_EQ(EditMode, 0);
     EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 0, 0}));
 }
@@ -219,7 +221,7 @@ TEST_F(PicksTest, CancelButtonStepsBackOrCancelsWhereAPlainClickWouldGoOn)
 TEST_F(PicksTest, CancelDuringASliceDoesNotRepaint)
 {
     EditMode = EDIT_SLICE;
-    command(BUTTON_CANCEL);
+    command(Command::ButtonCancel);
     EXPECT_FALSE(testWindowSystem().window(ws::Window::Top).invalid);
     EXPECT_EQ(sentTo(ws::Window::Top).size(), 1u);
 }
@@ -236,7 +238,7 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
         d.click(649);                         // partial
         d.click(646);
     });
-    command(162);
+    command(Command::MappingSetting);
     EXPECT_EQ(PickMode, PICK_MAPPING_FACE);
     EXPECT_EQ(shellState.mappingIndex, 4);
     EXPECT_EQ(store.currentFigure, 3);
@@ -248,7 +250,7 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
         EXPECT_TRUE(visible(id));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_GRAYED | ws::MF_DISABLED);
 
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(PickMode, PICK_MAPPING_PLACE);
     EXPECT_TRUE(ws::IsWindowVisible(ws::Window::Mapping));
     EXPECT_FALSE(ws::IsWindowEnabled(ws::Window::Top));
@@ -263,7 +265,7 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
         shownEntry = convertDialogNumber(d.text(500));
         d.click(651);
     });
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(shownEntry, 5);
     EXPECT_EQ(PickMode, 0);
     EXPECT_EQ(store.currentFigure, 0);
@@ -285,13 +287,13 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
 
     pointerPoint = {7, 8, 9};
     answer([](ScriptedDialog& d) { d.click(2); });  // reopened; cancel discards
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(scene.mapping[0].placement.x, 0.0);
     EXPECT_FALSE(visible(BUTTON_OK));
 
     pickForMapping(0, 650);
     answer([](ScriptedDialog& d) { d.click(651); });
-    command(BUTTON_OK);
+    command(Command::ButtonOk);
     EXPECT_EQ(scene.mapping[0].placement.x, 7.0);
     EXPECT_EQ(scene.mapping[0].placement.z, 9.0);
     EXPECT_EQ(scene.mapping[0].placement.y, 8.0);
@@ -320,7 +322,7 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
         keptKind = workingMapping[0].kind;  // the edits before the pick are kept
         d.click(2);
     });
-    command(BUTTON_CANCEL);
+    command(Command::ButtonCancel);
     EXPECT_EQ(keptKind, 8);
     EXPECT_EQ(store.currentFigure, 5);
     EXPECT_EQ(store.singleSelect, 0);
@@ -335,7 +337,7 @@ TEST_F(PicksTest, CancelOfAFacePickReopensTheDialog)
     pickForMapping(2, 649);
     ASSERT_EQ(PickMode, PICK_MAPPING_FACE);
     answer([](ScriptedDialog& d) { d.click(2); });
-    command(BUTTON_CANCEL);
+    command(Command::ButtonCancel);
     EXPECT_EQ(testWindowSystem().dialogsRun.size(), 2u);
     EXPECT_EQ(PickMode, 0);
     EXPECT_EQ(store.currentFigure, 5);

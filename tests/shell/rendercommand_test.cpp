@@ -107,7 +107,7 @@ protected:
 
 TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlockingRenders)
 {
-    command(164);
+    command(Command::RayTrace);
     ASSERT_TRUE(renderRunning());
     EXPECT_FALSE(renderImage.held);
     EXPECT_FALSE(viewsEnabled());
@@ -129,8 +129,8 @@ TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlocki
     EXPECT_NE(ws::GetWindowText(ws::Window::Perspective).find("描画中"), std::string::npos);
 
     // Commands wait for the render: the picture is not cleared, no second render starts.
-    command(176);
-    command(164);
+    command(Command::ClearImage);
+    command(Command::RayTrace);
     EXPECT_TRUE(renderRunning());
     EXPECT_EQ(renderImage.rowsShown, rows);
 
@@ -177,7 +177,7 @@ class CancelClick : public ProgramRender, public ::testing::WithParamInterface<C
 
 TEST_P(CancelClick, AsksOnlyForTheCancelClicksAndOkEndsTheRender)
 {
-    command(164);
+    command(Command::RayTrace);
     runPartWay();
     // Cancel goes on with the render.
     testWindowSystem().messageBoxAnswers = {ws::IDCANCEL};
@@ -229,7 +229,7 @@ TEST_F(ProgramRender, MissingPictureIsAskedByThePerspectiveView)
     };
     // Yes gives the picture up: one question only.
     testWindowSystem().messageBoxAnswers = {ws::IDYES, ws::IDCANCEL};
-    command(164);
+    command(Command::RayTrace);
     runToTheEnd();
     const auto asked = boxesSaying(texts::kWholeTextureMissing);
     ASSERT_EQ(asked.size(), 1u);

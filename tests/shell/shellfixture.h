@@ -13,6 +13,7 @@
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/renderimage.h"
+#include "resources/commands.h"
 #include "shell/dispatcher.h"
 #include "shell/mainwindow.h"
 #include "ui/menustate.h"
@@ -59,6 +60,8 @@ protected:
         unlockMenus();
     }
 
+    static void command(Command id, int32_t lParam = 0) { command(commandId(id), lParam); }
+    // For tables of cases that hold their ids as numbers.
     static void command(int id, int32_t lParam = 0)
     {
         ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, static_cast<uint16_t>(id), lParam);

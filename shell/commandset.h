@@ -1,0 +1,73 @@
+#pragma once
+
+// The handlers of the dispatcher's table, one file per concern: creation (createcommands.cpp),
+// edit (editcommands.cpp), attributes (attributecommands.cpp), files and pictures
+// (filecommands.cpp), screens and display (screencommands.cpp), the picks and buttons
+// (picks.cpp), and the helpers they share (commandhelpers.cpp).
+
+#include "model/scene.h"
+#include "resources/commands.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace kestrix::commands {
+
+// Shared helpers.
+CreationParams& creation();
+void showButtons(std::initializer_list<int> ids, bool shown);
+void hideOkCancel();
+int16_t clampValue(int value, int minimum, int maximum);
+// The numeric dialogs' block for one value, and for two labelled values.
+void askOne(const char* caption, int value, int minimum, int maximum);
+void askTwo(const char* caption, const char* label1, int value1, int min1, int max1,
+            const char* label2, int value2, int min2, int max2);
+// DATA_IN1 and DATA_IN2 run on that block; their result.
+int runOneValue(const char* caption, int value, int minimum, int maximum);
+int runTwoValues(const char* caption, const char* label1, int value1, int min1, int max1,
+                 const char* label2, int value2, int min2, int max2);
+// Turns a menu flag over and sets the item's check mark.
+void toggle(int16_t& flag, Command command);
+
+// Creation.
+void startCreation(int id, int16_t mode);
+void splineCommand();
+void polygonCommand();
+void commit();
+
+// Edit and generation.
+void sweepCommand();
+void revolveCommand();
+void sliceCommand();
+void movePointCommand();
+void continuePointMove();
+// Commands that only enter an edit mode: move, copy, rotate, scale and the solids.
+void editModeCommand(int16_t mode, bool forget);
+void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int ratioMax,
+                     int16_t mode);
+void deleteCommand();
+void undoCommand();
+void execute(int32_t lParam);
+
+// Attributes.
+void selectCommand(int id);
+void colourCommand();
+void materialCommand();
+
+// Files and pictures.
+void newCommand();
+void patternSaveCommand();
+void patternLoadCommand();
+void imageSaveCommand();
+void imageLoadCommand();
+void wholeImageSave();
+void renderCommand();
+void imageClearCommand();
+
+// Screens and display.
+void screenCommand(int id);
+void gridCommand(int id);
+void fieldOfViewCommand();
+void viewpointSetting();
+
+}  // namespace kestrix::commands

@@ -1,0 +1,187 @@
+#include "shell/commandset.h"
+
+#include "dialogs/dialogs.h"
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+#include "resources/texts.h"
+#include "shell/actions.h"
+#include "shell/shellstate.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
+#include "ui/picture.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "model/polygon.h"
+#include "model/spline.h"
+#include "views/drawing.h"
+#include "resources/commands.h"
+
+#include <algorithm>
+
+namespace kestrix::commands {
+
+void startCreation(int id, int16_t mode)
+{
+    if (id == commandId(Command::Line) && currentKind() != FIGURE_EMPTY)
+        store.currentFigure = findFreeSlot(store.currentFigure);
+    AppMode = mode;
+    EditMode = 0;
+    PickMode = 0;
+    store.singleSelect = 1;
+    forgetUndo();
+    dropPicture();
+}
+
+void splineCommand()
+{
+    if (runOneValue(texts::kSplineDataCaption, creation().splineData, 2, 10) != 1)
+        return;
+    // Kept within the dialog's range: a larger step count makes curves longer than a figure.
+    creation().splineData = clampValue(dialogParams.value1, 2, 10);
+    startCreation(commandId(Command::Spline), MODE_SPLINE_WAIT);
+}
+
+void polygonCommand()
+{
+    if (runOneValue(texts::kPolygonDataCaption, creation().polygonData, 3, 32) != 1)
+        return;
+    creation().polygonData = clampValue(dialogParams.value1, 3, 32);
+    startCreation(commandId(Command::Polygon), MODE_POLYGON_CENTRE);
+}
+
+// After a slot search for a spline or polygon: false (with caution -1) when none is free.
+bool takeFreeSlot()
+{
+    store.currentFigure = slotForNewFigure();
+    if (store.currentFigure < 0) {
+        cautionMessage(-1);
+        return false;
+    }
+    return true;
+}
+
+// A figure was stored by a commit: it counts, and no earlier UNDO may bring back a slot the
+// new figure now holds.
+void figureStored(int16_t lastIndex)
+{
+    Figure& figure = store.figures[store.currentFigure];
+    figure.kind = FIGURE_PROFILE;
+    figure.lastIndex = lastIndex;
+    ++store.figureCount;
+    forgetUndo();
+}
+
+// The tail of every commit.
+void commitTail(bool cautionAtLimit)
+{
+    hideOkCancel();
+    if (cautionAtLimit && store.figureCount == MAX_FIGURES)
+        cautionMessage(2);
+    unlockMenus();
+    refreshAllViews();
+}
+
+// The rubber polygon of (anchorPoint, cursorPoint), drawn again in XOR, goes.
+void erasePolygonRubber()
+{
+    const auto outline = polygonOutline(anchorPoint, cursorPoint, creation().polygonData);
+    const auto point = [](const OutlinePoint& p) {
+        return ModelPoint{clampValue(p.x, -32768, 32767), clampValue(p.y, -32768, 32767),
+                          clampValue(p.z, -32768, 32767)};
+    };
+    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
+        for (size_t k = 0; k + 1 < outline.size(); ++k)
+            drawRubberLine(point(outline[k]), point(outline[k + 1]), view);
+    }
+}
+
+void commitLine()
+{
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    const int16_t before = store.figureCount;
+    commitProfile(shellState.connectOn == 1);
+    if (store.figureCount == before) {
+        // No free slot: caution -1 has ended the mode, so nothing waits for OK any more.
+        hideOkCancel();
+        unlockMenus();
+        return;
+    }
+    forgetUndo();
+    AppMode = MODE_LINE_WAIT;
+    commitTail(false);  // commitProfile has shown the limit caution itself
+}
+
+void commitSpline()
+{
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    const int16_t before = store.currentFigure;
+    if (!takeFreeSlot()) {
+        commitTail(true);
+        return;
+    }
+    Figure& figure = store.figures[store.currentFigure];
+    const int count = std::clamp<int>(sketch.sketchCount, 0, MAX_SKETCH_POINTS);
+    for (int i = 0; i < count; ++i)
+        figure.setEntry(i, sketch.entry(i));
+    sketch.sketchCount = static_cast<int16_t>(count);
+    removeRepeatedPoints(store.currentFigure);
+    const bool built = shellState.connectOn == 1 ? buildClosedSpline() : buildOpenSpline();
+    if (built) {
+        const int points = std::clamp<int>(sketch.sketchCount, 0, MAX_ENTRIES - 1);
+        figure.setMarker(points, END_MARK);
+        figureStored(static_cast<int16_t>(points));
+        soundCue(0);
+    } else {
+        store.currentFigure = before;  // nothing was stored in the slot the search found
+    }
+    AppMode = MODE_SPLINE_WAIT;
+    sketch.sketchCount = 0;
+    commitTail(true);
+}
+
+void commitPolygon()
+{
+    erasePolygonRubber();
+    store.undoFigure = store.currentFigure;
+    if (!takeFreeSlot()) {
+        sketch.sketchCount = 0;
+        commitTail(true);
+        return;
+    }
+    if (anchorPoint == cursorPoint) {
+        store.currentFigure = store.undoFigure;
+        cautionMessage(1);
+    } else if (storePolygon()) {
+        figureStored(static_cast<int16_t>(creation().polygonData + 1));
+        soundCue(0);
+    } else {
+        store.currentFigure = store.undoFigure;  // refused: the found slot stays free
+    }
+    AppMode = MODE_POLYGON_CENTRE;
+    sketch.sketchCount = 0;
+    commitTail(true);
+}
+
+void commit()
+{
+    switch (AppMode) {
+        case MODE_LINE_POINTS:
+            commitLine();
+            break;
+        case MODE_SPLINE_POINTS:
+            commitSpline();
+            break;
+        case MODE_POLYGON_CORNER:
+            commitPolygon();
+            break;
+        default:
+            commitTail(true);
+            break;
+    }
+}
+
+
+}  // namespace kestrix::commands

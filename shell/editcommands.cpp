@@ -1,0 +1,303 @@
+#include "shell/commandset.h"
+
+#include "dialogs/dialogs.h"
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+#include "resources/texts.h"
+#include "shell/actions.h"
+#include "shell/shellstate.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
+#include "ui/picture.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "model/editops.h"
+#include "model/revolve.h"
+#include "model/solids.h"
+#include "model/spline.h"
+#include "ui/focus.h"
+#include "views/drawing.h"
+#include "views/pointselect.h"
+#include "views/slice.h"
+#include "resources/commands.h"
+
+namespace kestrix::commands {
+
+void enterEdit(int16_t mode)
+{
+    EditMode = mode;
+    AppMode = 0;
+    PickMode = 0;
+}
+
+void startGeneration(int16_t mode)
+{
+    enterEdit(mode);
+    showButtons({BUTTON_OK, BUTTON_CANCEL}, true);
+    lockMenus();
+    forgetUndo();
+    dropPicture();
+}
+
+void sweepCommand()
+{
+    if (currentKind() != FIGURE_PROFILE)
+        return;
+    if (runOneValue(texts::kSweepDataCaption, creation().sweepData, 1, 50) != 1)
+        return;
+    creation().sweepData = clampValue(dialogParams.value1, 1, 50);
+    startGeneration(EDIT_SWEEP_WAIT);
+}
+
+void revolveCommand()
+{
+    if (currentKind() != FIGURE_PROFILE)
+        return;
+    if (runTwoValues(texts::kRevolveDataCaption, texts::kRevolveDivisionLabel,
+                     creation().revoleData, 2, 32, texts::kRevolveAngleLabel,
+                     creation().revoleAngle, 10, 360) != 1)
+        return;
+    creation().revoleData = clampValue(dialogParams.value1, 2, 32);
+    creation().revoleAngle = clampValue(dialogParams.value2, 10, 360);
+    startGeneration(EDIT_REVOLVE);
+}
+
+void sliceCommand()
+{
+    if (currentKind() != FIGURE_PROFILE)
+        return;
+    dropPicture();
+    ws::ShowControl(CONTROL_STATUS, false);
+    showButtons({BUTTON_OK, BUTTON_CANCEL}, true);
+    const Figure& figure = store.figures[store.currentFigure];
+    shellState.faceCount = figure.lastIndex;
+    store.undoFigure = 0;
+    sketch.sketchCount = 0;
+    const ModelPoint first = figure.entry(0);
+    sketch.setEntry(0, first);
+    sketch.setEntry(1, first);
+    anchorPoint = first;
+    cursorPoint = first;
+    sliceRows = 0;
+    drawPointMarker(first);
+    drawRubberLineInEditingViews(sketch.entry(0), sketch.entry(1));
+    enterEdit(EDIT_SLICE);
+    forgetUndo();
+    lockMenus();
+}
+
+void movePointCommand()
+{
+    if (currentKind() == FIGURE_EMPTY)
+        return;
+    dropPicture();
+    ws::ShowControl(CONTROL_STATUS, false);
+    showButtons({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, true);
+    saveBackupFigure();
+    store.singleSelect = 1;
+    enterEdit(EDIT_MOVE_POINT);
+    shellState.faceCount = 0;
+    pointIndex = 0;
+    selectPoint(commandId(Command::MovePoint), 0);
+    drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+    lockMenus();
+}
+
+void continuePointMove()
+{
+    lockMenus();
+    EditMode = EDIT_MOVE_POINT;
+    selectPoint(commandId(Command::ContinuePointMove), 4);
+    drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+}
+
+// Commands that only enter an edit mode: move, copy, rotate, scale and the solids.
+void editModeCommand(int16_t mode, bool forget)
+{
+    dropPicture();
+    enterEdit(mode);
+    if (forget)
+        forgetUndo();
+}
+
+void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int ratioMax,
+                     int16_t mode)
+{
+    if (runTwoValues(caption, texts::kCornerCountLabel, corners, 3, 32, texts::kBaseRatioLabel,
+                     ratio, 100, ratioMax) != 1)
+        return;
+    corners = clampValue(dialogParams.value1, 3, 32);
+    ratio = clampValue(dialogParams.value2, 100, ratioMax);
+    enterEdit(mode);
+    forgetUndo();
+    dropPicture();
+}
+
+// True when a delete has a figure to free: asking, and offering an UNDO, for nothing would
+// mislead.
+bool anythingToDelete()
+{
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        if (isTarget(i) && store.figures[i].kind != FIGURE_EMPTY)
+            return true;
+    }
+    return false;
+}
+
+void deleteCommand()
+{
+    if (!anythingToDelete()) {
+        ws::MessageBeep(0);
+        return;
+    }
+    if (renderImage.held) {
+        releasePicture();
+        shellState.perspectiveContent = CONTENT_MODEL;
+    }
+    if (ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion, texts::kDeleteCaption,
+                       ws::MB_OKCANCEL) != ws::IDOK) {
+        store.undoKind = UNDO_NONE;
+        return;
+    }
+    store.undoKind = deleteTargets();
+    if (store.singleSelect == 0) {
+        deselectDeleted();
+    } else {
+        store.undoFigure = store.currentFigure;
+        store.currentFigure = findNextUsed(store.currentFigure);
+    }
+    refreshAllViews();
+}
+
+void undoCommand()
+{
+    dropPicture();
+    if (store.undoKind == UNDO_DELETE) {
+        restoreDeleted();
+        refreshAllViews();
+    } else if (store.undoKind == UNDO_SURFACE) {
+        truncateToProfile();
+        refreshAllViews();
+    } else {
+        ws::MessageBeep(0);
+    }
+    // Forget first, so the menu no longer offers UNDO.
+    store.undoKind = UNDO_NONE;
+    updateMenus();
+}
+
+// After a sweep or revolve; a refused one leaves the profile as it was.
+void surfaceMade(bool built)
+{
+    EditMode = 0;
+    if (!built || !currentFigureValid())
+        return;
+    soundCue(0);
+    store.figures[store.currentFigure].kind = FIGURE_SURFACE;
+    store.undoKind = UNDO_SURFACE;
+}
+
+bool buildSolid(int16_t mode)
+{
+    switch (mode) {
+        case EDIT_SPHERE_READY:
+            buildSphere();
+            return true;
+        case EDIT_CONE_READY:
+            buildCone();
+            return true;
+        case EDIT_CYLINDER_READY:
+            buildCylinder();
+            return true;
+        case EDIT_TETRAHEDRON_READY:
+            buildTetrahedron();
+            return true;
+        case EDIT_HEXAHEDRON_READY:
+            buildHexahedron();
+            return true;
+        case EDIT_OCTAHEDRON_READY:
+            buildOctahedron();
+            return true;
+        case EDIT_DODECAHEDRON_READY:
+            buildDodecahedron();
+            return true;
+        case EDIT_ICOSAHEDRON_READY:
+            buildIcosahedron();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void execute(int32_t lParam)
+{
+    switch (EditMode) {
+        case EDIT_SWEEP_READY:
+            hideOkCancel();
+            surfaceMade(sweepProfile());
+            break;
+        case EDIT_REVOLVE:
+            hideOkCancel();
+            surfaceMade(revolveProfile(focusedViewAxis()));
+            break;
+        case EDIT_SLICE:
+            hideOkCancel();
+            ws::ShowControl(CONTROL_STATUS, true);
+            // A surface only when a row was added (after an UNDO lastIndex lies one past the
+            // end mark, so comparing it with the start would tell wrongly).
+            if (currentFigureValid())
+                store.figures[store.currentFigure].kind =
+                    sliceRows > 0 ? FIGURE_SURFACE : FIGURE_PROFILE;
+            store.undoKind = UNDO_SURFACE;
+            EditMode = 0;
+            break;
+        case EDIT_MOVE_READY:
+            if (moveTargets())
+                soundCue(0);
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_MOVE_WAIT;
+            break;
+        case EDIT_MOVE_POINT:
+            EditMode = 0;
+            if (movePoint())
+                soundCue(0);
+            refreshAllViews();
+            sendCommand(Command::ContinuePointMove, lParam);
+            return;
+        case EDIT_COPY_READY:
+            if (copyTargets())
+                soundCue(0);
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_COPY_WAIT;
+            break;
+        case EDIT_ROTATE_READY:
+            rotateTargets(focusedViewAxis());
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_ROTATE_WAIT;
+            break;
+        case EDIT_SCALE_READY:
+            scaleTargets();
+            store.undoKind = UNDO_NONE;
+            EditMode = EDIT_SCALE_WAIT;
+            break;
+        default: {
+            const int16_t mode = EditMode;
+            if (!buildSolid(mode))
+                return;
+            store.undoKind = UNDO_NONE;
+            EditMode = static_cast<int16_t>(mode - 1);
+            break;
+        }
+    }
+    if (store.undoKind == UNDO_NONE)
+        forgetUndo();
+    unlockMenus();
+    refreshAllViews();
+    hideOkCancel();
+}
+
+
+}  // namespace kestrix::commands

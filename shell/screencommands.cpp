@@ -1,0 +1,78 @@
+#include "shell/commandset.h"
+
+#include "dialogs/dialogs.h"
+#include "model/figurestore.h"
+#include "model/modes.h"
+#include "model/scene.h"
+#include "platform/windowsystem.h"
+#include "resources/texts.h"
+#include "shell/actions.h"
+#include "shell/shellstate.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
+#include "ui/picture.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "shell/mainwindow.h"
+#include "views/viewstate.h"
+#include "resources/commands.h"
+
+namespace kestrix::commands {
+
+void screenCommand(int id)
+{
+    ws::CheckMenuItem(shellState.currentScreen, false);
+    shellState.currentScreen = static_cast<int16_t>(id);
+    ws::CheckMenuItem(id, true);
+    if (id == commandId(Command::ScreenUnify)) {
+        unifyScreens();
+        return;
+    }
+    layoutForScreen(id);
+    static constexpr ws::Window views[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side,
+                                           ws::Window::Perspective};
+    ws::SetFocus(views[id - commandId(Command::ScreenTop)]);
+}
+
+void gridCommand(int id)
+{
+    static constexpr struct {
+        int id;
+        int16_t step;
+    } kGrids[] = {{commandId(Command::GridNone), 0}, {commandId(Command::Grid3), 3}, {commandId(Command::Grid5), 5}, {commandId(Command::Grid10), 10}, {commandId(Command::Grid15), 15}, {commandId(Command::Grid20), 20}};
+    if (shellState.gridMenuItem == id)
+        return;
+    int16_t step = 0;
+    for (const auto& grid : kGrids) {
+        if (grid.id == id)
+            step = grid.step;
+    }
+    ws::CheckMenuItem(shellState.gridMenuItem, false);
+    ws::CheckMenuItem(id, true);
+    shellState.gridMenuItem = static_cast<int16_t>(id);
+    viewState.gridStep = step;
+    refreshEditingViews();
+}
+
+void fieldOfViewCommand()
+{
+    askOne(texts::kScreenDataCaption, viewState.viewHalfExtent, 230, 30000);
+    DLGBOXPROC_SC proc(dialogParams);
+    if (runDialog("SC_DATA", proc) != 1)
+        return;
+    // The typed text is not clamped by the dialog: a half extent of 0 or below has no view.
+    viewState.viewHalfExtent = clampValue(dialogParams.value1, 230, 30000);
+    refreshAllViews();
+}
+
+void viewpointSetting()
+{
+    dropPicture();
+    AppMode = 0;
+    EditMode = 0;
+    PickMode = PICK_VIEWPOINT_WAIT;
+}
+
+
+}  // namespace kestrix::commands
