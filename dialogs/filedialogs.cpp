@@ -1,5 +1,7 @@
 #include "dialogs/filedialogs.h"
 
+#include "dialogs/dialogs.h"
+
 #include "model/patternfile.h"
 #include "platform/files.h"
 #include "resources/texts.h"
@@ -10,6 +12,12 @@
 namespace kestrix {
 
 FileSelection fileSelection;
+
+void resetDialogState()
+{
+    fileSelection = FileSelection{};
+    selectPages = SelectPages{};
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "resources/commands.h"
 
 #include "model/figurestore.h"
+#include "shell/programstate.h"
 #include "ui/messages.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
@@ -272,7 +273,7 @@ int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lPara
 
 int runProgram(const std::string& modelPath)
 {
-    installProgramFeedback();
+    resetProgramState();
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)

@@ -92,6 +92,11 @@ void applyLock()
 
 }  // namespace
 
+void resetMenuLock()
+{
+    locked = false;
+}
+
 bool menusLocked()
 {
     return locked;

@@ -79,4 +79,9 @@ extern MappingEntry workingMapping[MAPPING_COUNT];
 // Takes the perspective view's client size into perspectiveClient.
 void takePerspectiveClientSize();
 
+// Everything the windows share as at start-up: the flags, the sizes, the view rectangles, the
+// working mapping copy, the status coordinates, the message flags, the menu lock, the picture
+// and the camera; the model's cautions go through the program's message boxes again.
+void resetUiState();
+
 }  // namespace kestrix

@@ -32,4 +32,7 @@ struct ViewState {
 
 extern ViewState viewState;
 
+// The view state and the slice's row count as at start-up (no render may be running).
+void resetViewsState();
+
 }  // namespace kestrix

@@ -1,4 +1,5 @@
 #include "dialogs/dialogs.h"
+#include "shell/programstate.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
@@ -29,9 +30,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
-        createStore();
-        PickMode = 0;
-        selectPages = {};
+        resetProgramState();
     }
 
     // Opens the dialog of `proc` as the window system would.

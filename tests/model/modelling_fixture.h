@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh program state for the modelling tests: an empty store and sketch buffer, default
-// creation parameters, no modes, sound on (so the cues are recorded), the top view focused.
+// A fresh program state for the modelling tests: every global as at start-up, but sound on (so
+// the cues are recorded) and the top view focused.
 // Helpers build figures directly and compare the whole store before and after an operation.
 
 #include "printers.h"
@@ -11,6 +11,7 @@
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,8 @@ inline ws::testing::TestWindowSystem& tws()
 inline void resetModel()
 {
     tws().reset();
-    std::memset(static_cast<void*>(&store), 0, sizeof store);
-    std::memset(static_cast<void*>(&sketch), 0, sizeof sketch);
-    anchorPoint = {};
-    cursorPoint = {};
-    scene.creation = CreationParams{};
-    AppMode = 0;
-    EditMode = 0;
-    PickMode = 0;
+    resetProgramState();
     soundOn = 1;
-    installProgramFeedback();
     ws::SetFocus(ws::Window::Top);
 }
 

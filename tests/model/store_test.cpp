@@ -2,6 +2,7 @@
 #include "ui/messages.h"
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
-        installProgramFeedback();
-        createStore();
-        sketch.sketchCount = 0;
-        soundOn = 0;
-        AppMode = 0;
-        EditMode = 0;
+        resetProgramState();
     }
 
     // Commits a profile of the given points into the current (or next free) slot.

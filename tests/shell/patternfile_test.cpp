@@ -4,6 +4,7 @@
 #include "platform/testing/testwindowsystem.h"
 #include "dialogs/filedialogs.h"
 #include "shell/filecommands.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
-        createStore();
-        fileSelection = FileSelection{};
+        resetProgramState();
         dir_ = fs::temp_directory_path() /
                ("kestrix-pattern-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -5,6 +5,7 @@
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "ui/uistate.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
-        scene = Scene{};
+        resetProgramState();
         setDefaultRectangles(480);
         dir_ = fs::temp_directory_path() /
                ("kestrix-settings-" +

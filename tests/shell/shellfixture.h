@@ -42,16 +42,6 @@ protected:
     {
         resetModel();
         soundOn = 0;
-        pointerPoint = {};
-        statusCoords = {};
-        scene = Scene{};
-        viewState = ViewState{};
-        shellState = ShellState{};
-        perspectiveClient = PerspectiveClient{};
-        dialogParams = DialogParams{};
-        selectPages = SelectPages{};
-        fileSelection = FileSelection{};
-        releasePicture();
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
         // The controls as start-up leaves them.
         for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})

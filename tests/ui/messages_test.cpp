@@ -3,6 +3,7 @@
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,7 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
-        installProgramFeedback();
-        soundOn = 0;
-        viewBusy = 0;
-        AppMode = 0;
-        EditMode = 0;
-        store.currentFigure = 0;
+        resetProgramState();
     }
 };
 

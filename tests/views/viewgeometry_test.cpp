@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         ModellingTest::SetUp();
-        viewState = ViewState{};
     }
     static void clientSize(ws::Window window, int width, int height)
     {

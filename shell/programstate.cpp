@@ -1,0 +1,21 @@
+#include "shell/programstate.h"
+
+#include "dialogs/filedialogs.h"
+#include "model/reset.h"
+#include "shell/shellstate.h"
+#include "ui/uistate.h"
+#include "views/viewstate.h"
+
+namespace kestrix {
+
+void resetProgramState()
+{
+    resetModelState();
+    resetUiState();
+    resetDialogState();
+    resetViewsState();
+    resetToDefault(dialogParams);
+    resetToDefault(working);
+}
+
+}  // namespace kestrix
