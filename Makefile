@@ -8,7 +8,7 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz bench clean
+.PHONY: all deps build run test test-format test-plain test-asan test-fuzz bench clean
 
 all: build
 
@@ -22,9 +22,12 @@ build: deps
 run: build
 	$(BUILD)/app/kestrix
 
-# The whole suite: the normal build, the same tests under the address and undefined-behaviour
-# sanitizers, and a bounded run of every fuzz target.
-test: deps test-plain test-asan test-fuzz
+# The whole suite: the source format, the normal build, the same tests under the address and
+# undefined-behaviour sanitizers, and a bounded run of every fuzz target.
+test: deps test-format test-plain test-asan test-fuzz
+
+test-format: deps
+	scripts/check-format
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -6,17 +6,13 @@
 
 #include "raytrace/render.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "model/scene.h"
+#include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/camera.h"
 #include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
+#include "ui/messages.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

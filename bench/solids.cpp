@@ -1,15 +1,11 @@
 // The ready-made solid generators: one solid built into an empty store per iteration, along
 // an oblique direction in the front view's plane.
 
-#include "model/figurestore.h"
-#include "ui/messages.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
 #include "model/solids.h"
-#include "model/spline.h"
+#include "model/figurestore.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
+#include "ui/messages.h"
 
 #include <benchmark/benchmark.h>
 

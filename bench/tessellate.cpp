@@ -3,14 +3,10 @@
 
 #include "raytrace/tessellate.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "model/scene.h"
+#include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
+#include "ui/messages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "dialogs/dialogs.h"
 
-#include "model/decimal.h"
 #include "dialogs/filedialogs.h"
+#include "model/decimal.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "platform/surface.h"

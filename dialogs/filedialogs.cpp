@@ -81,8 +81,6 @@ int validateFileName(const std::string& name)
     return 0;
 }
 
-
-
 namespace fs = std::filesystem;
 
 namespace {

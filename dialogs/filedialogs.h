@@ -38,8 +38,6 @@ std::string selectedFilePath(const std::string& extension);
 // lastFilePath = fileDirectory + fileName in upper case (ASCII letters).
 void updateLastFilePath();
 
-
-
 // Control ids of the two dialogs.
 inline constexpr int FILE_LIST = 519;
 inline constexpr int FILE_DIRECTORY = 520;

@@ -15,7 +15,6 @@ namespace kestrix {
 // The highest lastIndex a figure may have: entries 0 ... lastIndex travel to a pattern file.
 inline constexpr int MAX_LAST_INDEX = MAX_ENTRIES - 1;
 
-
 // A double to 16 bits without undefined behaviour: saturates at -32768 ... 32767, NaN is 0.
 int16_t saturateToInt16(double value);
 // The nearest integer, a fraction of exactly one half going away from zero.

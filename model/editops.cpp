@@ -3,13 +3,8 @@
 #include "model/editops.h"
 
 #include "model/capacity.h"
-#include "model/figurestore.h"
 #include "model/feedback.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
+#include "model/figurestore.h"
 #include "model/orient.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "model/feedback.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 namespace kestrix {
 

@@ -18,8 +18,8 @@ struct Vec3d {
 // The point rotateInView turns in place.
 extern ModelPoint workPoint;
 
-// The axis of a turn in a view (the view the user works in): the top view turns about Z, the front view about Y, the side
-// view about X.
+// The axis of a turn in a view (the view the user works in): the top view turns about Z, the front
+// view about Y, the side view about X.
 enum class ViewAxis : int16_t { Z, Y, X };
 
 // Degrees to radians and back, with the program's constants.

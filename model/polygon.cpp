@@ -1,11 +1,6 @@
 #include "model/polygon.h"
 
 #include "model/capacity.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "model/orient.h"
 #include "model/scene.h"
 

@@ -1,12 +1,8 @@
 // The surface of revolution: the current profile turned about an axis through cursorPoint.
 
+#include "model/revolve.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "model/orient.h"
 #include "model/scene.h"
 

@@ -55,16 +55,16 @@ struct ViewPoint {
 };
 
 struct CreationParams {
-    int16_t splineData = 10;     // SPLINE_DATA
-    int16_t polygonData = 6;     // POLYGON_DATA
-    int16_t sweepData = 1;       // SWEEP_DATA
-    int16_t revoleData = 6;      // REVOLE_DATA
-    int16_t revoleAngle = 180;   // REVOLE_ANGLE
-    int16_t psweepData = 1;      // PSWEEP_DATA
-    int16_t coneData = 32;       // CONE_DATA
-    int16_t coneRatio = 300;     // CONE_RATIO
-    int16_t cylinderData = 32;   // CYLINDER_DATA
-    int16_t cylinderRatio = 300; // CYLINDER_RATIO
+    int16_t splineData = 10;      // SPLINE_DATA
+    int16_t polygonData = 6;      // POLYGON_DATA
+    int16_t sweepData = 1;        // SWEEP_DATA
+    int16_t revoleData = 6;       // REVOLE_DATA
+    int16_t revoleAngle = 180;    // REVOLE_ANGLE
+    int16_t psweepData = 1;       // PSWEEP_DATA
+    int16_t coneData = 32;        // CONE_DATA
+    int16_t coneRatio = 300;      // CONE_RATIO
+    int16_t cylinderData = 32;    // CYLINDER_DATA
+    int16_t cylinderRatio = 300;  // CYLINDER_RATIO
 };
 
 inline constexpr int MAPPING_COUNT = 100;

@@ -3,14 +3,10 @@
 // cursor. Rows that repeat a local row turned about the axis turn it before the orientation,
 // so the solid is the same whatever view has the focus.
 
-#include "model/capacity.h"
-#include "model/figurestore.h"
-#include "model/feedback.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
 #include "model/solids.h"
-#include "model/spline.h"
+#include "model/capacity.h"
+#include "model/feedback.h"
+#include "model/figurestore.h"
 #include "model/orient.h"
 #include "model/scene.h"
 

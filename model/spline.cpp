@@ -1,12 +1,8 @@
 // The spline and sweep generators, and the removal of repeated points of a committed curve.
 
+#include "model/spline.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "model/scene.h"
 
 #include <algorithm>

@@ -4,9 +4,7 @@
 
 namespace kestrix {
 
-
 namespace {
-
 
 StoredDoubles toStored(Vec3 v)
 {

@@ -22,7 +22,6 @@ struct PaletteTables {
     int16_t optimisedCount = 0;
 };
 
-
 // Fills the default tables (seven ramps of 32 and 32 blacks) and makes them the picture's
 // palette.
 void BuildDefaultPalette(PaletteTables& tables, RenderImage& image);

@@ -30,8 +30,9 @@ constexpr MenuEntry fileItems[] = {
 };
 
 constexpr MenuEntry createItems[] = {
-    item(Command::Line, "ライン(&L)"), item(Command::Spline, "スプライン(&S)"), item(Command::Polygon, "ポリゴン(&P)"), separator(),
-    item(Command::Connect, "連結"),       item(Command::Commit, "確定"),
+    item(Command::Line, "ライン(&L)"),      item(Command::Spline, "スプライン(&S)"),
+    item(Command::Polygon, "ポリゴン(&P)"), separator(),
+    item(Command::Connect, "連結"),         item(Command::Commit, "確定"),
 };
 
 constexpr MenuEntry moveItems[] = {
@@ -54,10 +55,14 @@ constexpr MenuEntry editItems[] = {
 };
 
 constexpr MenuEntry solidItems[] = {
-    item(Command::Sphere, "球体(&S)"),       item(Command::Cone, "円錐(&C)"),
-    item(Command::Cylinder, "円柱(&Y)"),       separator(),
-    item(Command::Tetrahedron, "正４面体(&T)"),   item(Command::Hexahedron, "正６面体(&H)"),
-    item(Command::Octahedron, "正８面体(&O)"),   item(Command::Dodecahedron, "正１２面体(&D)"),
+    item(Command::Sphere, "球体(&S)"),
+    item(Command::Cone, "円錐(&C)"),
+    item(Command::Cylinder, "円柱(&Y)"),
+    separator(),
+    item(Command::Tetrahedron, "正４面体(&T)"),
+    item(Command::Hexahedron, "正６面体(&H)"),
+    item(Command::Octahedron, "正８面体(&O)"),
+    item(Command::Dodecahedron, "正１２面体(&D)"),
     item(Command::Icosahedron, "正２０面体(&I)"),
 };
 
@@ -71,8 +76,9 @@ constexpr MenuEntry screenItems[] = {
 };
 
 constexpr MenuEntry gridItems[] = {
-    item(Command::GridNone, "なし(&N)", true), item(Command::Grid3, "3×3(&C)"),   item(Command::Grid5, "5×5(&S)"),
-    item(Command::Grid10, "10×10(&M)"),      item(Command::Grid15, "15×15(&L)"), item(Command::Grid20, "20×20(&O)"),
+    item(Command::GridNone, "なし(&N)", true), item(Command::Grid3, "3×3(&C)"),
+    item(Command::Grid5, "5×5(&S)"),           item(Command::Grid10, "10×10(&M)"),
+    item(Command::Grid15, "15×15(&L)"),        item(Command::Grid20, "20×20(&O)"),
 };
 
 constexpr MenuEntry selectItems[] = {
@@ -90,8 +96,12 @@ constexpr MenuEntry selectItems[] = {
 };
 
 constexpr MenuEntry settingItems[] = {
-    item(Command::LightSetting, "光源設定(&L)"),   item(Command::ViewpointSetting, "視点設定(&V)"), separator(),
-    item(Command::ColourSetting, "カラー設定(&P)"), item(Command::MaterialSetting, "描画設定(&B)"), item(Command::MappingSetting, "マッピング(&M)"),
+    item(Command::LightSetting, "光源設定(&L)"),
+    item(Command::ViewpointSetting, "視点設定(&V)"),
+    separator(),
+    item(Command::ColourSetting, "カラー設定(&P)"),
+    item(Command::MaterialSetting, "描画設定(&B)"),
+    item(Command::MappingSetting, "マッピング(&M)"),
 };
 
 constexpr MenuEntry renderItems[] = {

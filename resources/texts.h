@@ -9,7 +9,8 @@ namespace kestrix::texts {
 inline constexpr const char* kMessageCaption = "ﾒｯｾ-ｼﾞ";
 inline constexpr const char* kCautionCaption = "Caution_Message";
 inline constexpr const char* kCautionSamePoint = "同じ座標の指定は,出来ません。";
-inline constexpr const char* kCautionFigureLimit = "図形数が最大数になりました。\n図形入力は出来ません。";
+inline constexpr const char* kCautionFigureLimit =
+    "図形数が最大数になりました。\n図形入力は出来ません。";
 inline constexpr const char* kCautionNoFreeSlot = "図形番号の空領域がありません。";
 inline constexpr const char* kCautionFigureFull = "図形の領域を超えます。";
 inline constexpr const char* kCautionOutOfRange = "座標の範囲を超えます。";

@@ -30,5 +30,4 @@ void sendCommand(Command command, int32_t lParam)
     ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(command), lParam);
 }
 
-
 }  // namespace kestrix

@@ -8,7 +8,6 @@
 #include "resources/texts.h"
 #include "shell/actions.h"
 #include "shell/shellstate.h"
-#include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
 #include "ui/picture.h"
@@ -91,6 +90,5 @@ void materialCommand()
         m.smoothly = w.smoothly;
     });
 }
-
 
 }  // namespace kestrix::commands

@@ -3,21 +3,19 @@
 #include "dialogs/dialogs.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
+#include "model/polygon.h"
 #include "model/scene.h"
+#include "model/spline.h"
 #include "platform/windowsystem.h"
+#include "resources/commands.h"
 #include "resources/texts.h"
 #include "shell/actions.h"
 #include "shell/shellstate.h"
-#include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
-#include "ui/picture.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
-#include "model/polygon.h"
-#include "model/spline.h"
 #include "views/drawing.h"
-#include "resources/commands.h"
 
 #include <algorithm>
 
@@ -182,6 +180,5 @@ void commit()
             break;
     }
 }
-
 
 }  // namespace kestrix::commands

@@ -32,8 +32,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::Line, [](int32_t) { startCreation(110, MODE_LINE_WAIT); }},
     {Command::Spline, [](int32_t) { splineCommand(); }},
     {Command::Polygon, [](int32_t) { polygonCommand(); }},
-    {Command::Connect, [](int32_t) { toggle(shellState.connectOn, Command::Connect);
-         forgetUndo(); }},
+    {Command::Connect,
+     [](int32_t) {
+         toggle(shellState.connectOn, Command::Connect);
+         forgetUndo();
+     }},
     {Command::Commit, [](int32_t) { commit(); }},
     {Command::Sweep, [](int32_t) { sweepCommand(); }},
     {Command::Revolve, [](int32_t) { revolveCommand(); }},
@@ -48,17 +51,26 @@ constexpr CommandEntry kCommands[] = {
     {Command::Undo, [](int32_t) { undoCommand(); }},
     {Command::ContinuePointMove, [](int32_t) { continuePointMove(); }},
     {Command::Sphere, [](int32_t) { editModeCommand(EDIT_SPHERE_WAIT, true); }},
-    {Command::Cone, [](int32_t) { solidWithDialog(texts::kConeDataCaption, creation().coneData, creation().coneRatio, 300,
-                         EDIT_CONE_WAIT); }},
-    {Command::Cylinder, [](int32_t) { solidWithDialog(texts::kCylinderDataCaption, creation().cylinderData,
-                         creation().cylinderRatio, 600, EDIT_CYLINDER_WAIT); }},
+    {Command::Cone,
+     [](int32_t) {
+         solidWithDialog(texts::kConeDataCaption, creation().coneData, creation().coneRatio, 300,
+                         EDIT_CONE_WAIT);
+     }},
+    {Command::Cylinder,
+     [](int32_t) {
+         solidWithDialog(texts::kCylinderDataCaption, creation().cylinderData,
+                         creation().cylinderRatio, 600, EDIT_CYLINDER_WAIT);
+     }},
     {Command::Tetrahedron, [](int32_t) { editModeCommand(EDIT_TETRAHEDRON_WAIT, true); }},
     {Command::Hexahedron, [](int32_t) { editModeCommand(EDIT_HEXAHEDRON_WAIT, true); }},
     {Command::Octahedron, [](int32_t) { editModeCommand(EDIT_OCTAHEDRON_WAIT, true); }},
     {Command::Dodecahedron, [](int32_t) { editModeCommand(EDIT_DODECAHEDRON_WAIT, true); }},
     {Command::Icosahedron, [](int32_t) { editModeCommand(EDIT_ICOSAHEDRON_WAIT, true); }},
-    {Command::CoordinateDisplay, [](int32_t) { toggle(shellState.coordDisplayOn, Command::CoordinateDisplay);
-         refreshEditingViews(); }},
+    {Command::CoordinateDisplay,
+     [](int32_t) {
+         toggle(shellState.coordDisplayOn, Command::CoordinateDisplay);
+         refreshEditingViews();
+     }},
     {Command::SelectForCreate, [](int32_t) { selectCommand(210); }},
     {Command::SelectForEdit, [](int32_t) { selectCommand(211); }},
     {Command::FieldOfView, [](int32_t) { fieldOfViewCommand(); }},
@@ -75,8 +87,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::Grid20, [](int32_t) { gridCommand(202); }},
     {Command::Sound, [](int32_t) { toggle(soundOn, Command::Sound); }},
     {Command::LightSetting, [](int32_t) { lightSetting(); }},
-    {Command::ViewpointDisplay, [](int32_t) { toggle(shellState.viewpointDisplayOn, Command::ViewpointDisplay);
-         refreshEditingViews(); }},
+    {Command::ViewpointDisplay,
+     [](int32_t) {
+         toggle(shellState.viewpointDisplayOn, Command::ViewpointDisplay);
+         refreshEditingViews();
+     }},
     {Command::ViewpointSetting, [](int32_t) { viewpointSetting(); }},
     {Command::ViewpointPicked, [](int32_t) { viewpointPicked(); }},
     {Command::ColourSetting, [](int32_t) { colourCommand(); }},
@@ -103,8 +118,9 @@ void dispatchCommand(int id, int32_t lParam)
     // view still reaches here).
     if (renderRunning())
         return;
-    const auto entry = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [id](const CommandEntry& e) { return commandId(e.command) == id; });
+    const auto entry =
+        std::find_if(std::begin(kCommands), std::end(kCommands),
+                     [id](const CommandEntry& e) { return commandId(e.command) == id; });
     if (entry != std::end(kCommands))
         entry->handler(lParam);
 }

@@ -1,28 +1,28 @@
 #include "shell/commandset.h"
 
 #include "dialogs/dialogs.h"
+#include "model/editops.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
+#include "model/revolve.h"
 #include "model/scene.h"
+#include "model/solids.h"
+#include "model/spline.h"
 #include "platform/windowsystem.h"
+#include "resources/commands.h"
 #include "resources/texts.h"
 #include "shell/actions.h"
 #include "shell/shellstate.h"
 #include "ui/controls.h"
+#include "ui/focus.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
 #include "ui/picture.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
-#include "model/editops.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
-#include "ui/focus.h"
 #include "views/drawing.h"
 #include "views/pointselect.h"
 #include "views/slice.h"
-#include "resources/commands.h"
 
 namespace kestrix::commands {
 
@@ -298,6 +298,5 @@ void execute(int32_t lParam)
     refreshAllViews();
     hideOkCancel();
 }
-
 
 }  // namespace kestrix::commands

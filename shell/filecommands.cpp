@@ -1,24 +1,22 @@
 #include "shell/filecommands.h"
 
-#include "dialogs/filedialogs.h"
-#include "model/patternfile.h"
-#include "platform/files.h"
-#include "resources/texts.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
+#include "model/patternfile.h"
 #include "model/scene.h"
+#include "platform/files.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
 #include "shell/actions.h"
+#include "shell/commandset.h"
 #include "shell/shellstate.h"
-#include "ui/controls.h"
 #include "ui/menustate.h"
+#include "ui/messages.h"
 #include "ui/picture.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
-#include "shell/commandset.h"
-#include "ui/messages.h"
 #include "views/imagefile.h"
 #include "views/perspectiverender.h"
 
@@ -74,7 +72,6 @@ bool loadPattern()
 {
     return loadPatternFile(selectedFilePath(".PAT"));
 }
-
 
 namespace commands {
 
@@ -194,7 +191,6 @@ void newCommand()
     shellState.perspectiveContent = CONTENT_MODEL;
     refreshAllViews();
 }
-
 
 }  // namespace commands
 

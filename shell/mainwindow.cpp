@@ -2,9 +2,8 @@
 
 #include "resources/commands.h"
 
+#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
-#include "shell/programstate.h"
-#include "ui/messages.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
@@ -13,19 +12,20 @@
 #include "resources/menu.h"
 #include "resources/texts.h"
 #include "shell/dispatcher.h"
-#include "ui/menustate.h"
+#include "shell/filecommands.h"
 #include "shell/picks.h"
+#include "shell/programstate.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
-#include "views/perceview.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
+#include "ui/picture.h"
 #include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "views/perceview.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
-#include "ui/picture.h"
-#include "ui/uistate.h"
-#include "ui/controls.h"
-#include "dialogs/filedialogs.h"
-#include "shell/filecommands.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,31 +1,26 @@
 #include "shell/picks.h"
 
-#include "model/capacity.h"
 #include "dialogs/dialogs.h"
+#include "model/capacity.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/modes.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "views/pointselect.h"
-#include "model/spline.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
 #include "raytrace/camera.h"
 #include "raytrace/tessellate.h"
-#include "resources/texts.h"
-#include "shell/dispatcher.h"
-#include "shell/actions.h"
-#include "ui/menustate.h"
-#include "shell/shellstate.h"
-#include "views/drawing.h"
-#include "ui/refresh.h"
-#include "ui/picture.h"
-#include "ui/uistate.h"
-#include "ui/controls.h"
 #include "resources/commands.h"
+#include "resources/texts.h"
+#include "shell/actions.h"
+#include "shell/dispatcher.h"
+#include "shell/shellstate.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
+#include "ui/picture.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "views/drawing.h"
+#include "views/pointselect.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -162,8 +157,7 @@ void mappingSetting()
     DLGBOXPROC_MAPPING proc(workingMapping, shellState.mappingIndex);
     const int result = runDialog("W_MAPPING", proc);
     if (result == 1) {
-        std::copy(std::begin(workingMapping), std::end(workingMapping),
-                  std::begin(scene.mapping));
+        std::copy(std::begin(workingMapping), std::end(workingMapping), std::begin(scene.mapping));
         refreshAllViews();
         unlockMenus();
     } else if (result == DIALOG_PICK) {

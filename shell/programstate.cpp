@@ -1,6 +1,5 @@
 #include "shell/programstate.h"
 
-#include "dialogs/filedialogs.h"
 #include "model/reset.h"
 #include "shell/shellstate.h"
 #include "ui/uistate.h"

@@ -1,7 +1,6 @@
 #include "shell/rendercommand.h"
 
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
@@ -15,12 +14,13 @@
 #include "raytrace/tessellate.h"
 #include "raytrace/texture.h"
 #include "resources/texts.h"
+#include "shell/filecommands.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
+#include "ui/messages.h"
+#include "ui/picture.h"
 #include "views/perceview.h"
 #include "views/viewstate.h"
-#include "ui/picture.h"
-#include "shell/filecommands.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,18 +5,16 @@
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
+#include "resources/commands.h"
 #include "resources/texts.h"
 #include "shell/actions.h"
+#include "shell/mainwindow.h"
 #include "shell/shellstate.h"
-#include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
-#include "ui/picture.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
-#include "shell/mainwindow.h"
 #include "views/viewstate.h"
-#include "resources/commands.h"
 
 namespace kestrix::commands {
 
@@ -40,7 +38,9 @@ void gridCommand(int id)
     static constexpr struct {
         int id;
         int16_t step;
-    } kGrids[] = {{commandId(Command::GridNone), 0}, {commandId(Command::Grid3), 3}, {commandId(Command::Grid5), 5}, {commandId(Command::Grid10), 10}, {commandId(Command::Grid15), 15}, {commandId(Command::Grid20), 20}};
+    } kGrids[] = {{commandId(Command::GridNone), 0}, {commandId(Command::Grid3), 3},
+                  {commandId(Command::Grid5), 5},    {commandId(Command::Grid10), 10},
+                  {commandId(Command::Grid15), 15},  {commandId(Command::Grid20), 20}};
     if (shellState.gridMenuItem == id)
         return;
     int16_t step = 0;
@@ -73,6 +73,5 @@ void viewpointSetting()
     EditMode = 0;
     PickMode = PICK_VIEWPOINT_WAIT;
 }
-
 
 }  // namespace kestrix::commands

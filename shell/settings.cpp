@@ -13,7 +13,6 @@
 
 namespace kestrix {
 
-
 namespace {
 
 constexpr const char* kSection = "Kestrix";

@@ -13,7 +13,6 @@
 
 namespace kestrix {
 
-
 // The window of each rectangle record.
 ws::Window viewWindowOf(int record);
 

@@ -6,9 +6,9 @@
 #include "raytrace/renderimage.h"
 #include "resources/commands.h"
 #include "resources/texts.h"
+#include "ui/controls.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
-#include "ui/controls.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -132,15 +132,21 @@ void updateMenus()
         titles({TITLE_FILE, TITLE_CREATE, TITLE_SOLIDS, TITLE_SELECT, TITLE_SETTINGS}, ENABLED);
         ws::EnableMenuTitle(TITLE_EDIT, undoPending ? ENABLED : GREY);
         ws::EnableMenuTitle(TITLE_RENDER, GREY);
-        items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage}, GREY_DISABLED);
+        items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage},
+              GREY_DISABLED);
         enable(Command::Delete, undoPending ? GREY : GREY_DISABLED);
         // Without an UNDO the edit title is grey anyway.
         if (undoPending)
-            items({Command::Sweep, Command::Revolve, Command::Slice, Command::MoveFigure, Command::MovePoint, Command::Copy, Command::Rotate, Command::Scale}, GREY);
+            items({Command::Sweep, Command::Revolve, Command::Slice, Command::MoveFigure,
+                   Command::MovePoint, Command::Copy, Command::Rotate, Command::Scale},
+                  GREY);
     } else {
         titles({TITLE_FILE, TITLE_EDIT, TITLE_SELECT, TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
         titles({TITLE_CREATE, TITLE_SOLIDS}, full ? GREY : ENABLED);
-        items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage, Command::Delete, Command::MoveFigure, Command::MovePoint, Command::Copy, Command::Rotate, Command::Scale}, ENABLED);
+        items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage,
+               Command::Delete, Command::MoveFigure, Command::MovePoint, Command::Copy,
+               Command::Rotate, Command::Scale},
+              ENABLED);
     }
 
     enable(Command::Undo, undoPending ? ENABLED : GREY_DISABLED);

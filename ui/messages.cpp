@@ -50,10 +50,10 @@ public:
         if (why == Refusal::None)
             return;
         soundCue(-1);
-        ws::MessageBox(ws::GetFocus(),
-                       why == Refusal::TooLong ? texts::kCautionFigureFull
-                                               : texts::kCautionOutOfRange,
-                       texts::kCautionCaption, ws::MB_ICONEXCLAMATION | ws::MB_OK);
+        ws::MessageBox(
+            ws::GetFocus(),
+            why == Refusal::TooLong ? texts::kCautionFigureFull : texts::kCautionOutOfRange,
+            texts::kCautionCaption, ws::MB_ICONEXCLAMATION | ws::MB_OK);
     }
     void success() override { soundCue(0); }
     void beep() override { ws::MessageBeep(0); }

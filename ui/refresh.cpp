@@ -1,9 +1,9 @@
 #include "ui/refresh.h"
 
 #include "platform/windowsystem.h"
+#include "resources/texts.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
-#include "resources/texts.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -28,8 +28,8 @@ struct ShellState {
     int16_t connectOn = 0;           // "連結": lines closed on commit, splines built closed
     int16_t coordDisplayOn = 0;      // "座標表示"
     int16_t viewpointDisplayOn = 0;  // "視点表示"
-    int16_t currentScreen = commandId(Command::ScreenTop);     // checked item of "画面切り替え"
-    int16_t gridMenuItem = commandId(Command::GridNone);      // checked item of "グリット"
+    int16_t currentScreen = commandId(Command::ScreenTop);  // checked item of "画面切り替え"
+    int16_t gridMenuItem = commandId(Command::GridNone);    // checked item of "グリット"
     int16_t perspectiveContent = CONTENT_MODEL;
     int16_t imageSelectMode = 0;
     int16_t faceCount = 0;          // faces to step through in a pick, or the slice's start

@@ -1,8 +1,8 @@
 #include "views/drawing.h"
 
 #include "raytrace/camera.h"
-#include "views/viewgeometry.h"
 #include "ui/picture.h"
+#include "views/viewgeometry.h"
 
 namespace kestrix {
 

@@ -1,7 +1,7 @@
 #include "views/imagefile.h"
 
+#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/patternfile.h"
 #include "platform/files.h"
 #include "platform/surface.h"
@@ -9,9 +9,9 @@
 #include "raytrace/palette.h"
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
-#include "views/viewstate.h"
+#include "ui/messages.h"
 #include "ui/picture.h"
-#include "dialogs/filedialogs.h"
+#include "views/viewstate.h"
 
 #include <algorithm>
 #include <memory>

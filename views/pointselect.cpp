@@ -1,15 +1,10 @@
 // Choosing the point of move point. The choice is model state (pointIndex, sketch entry 0,
 // anchorPoint), but it toggles the point marker in the views, so it lives with them.
 
+#include "views/pointselect.h"
 #include "model/editops.h"
 #include "model/figurestore.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "views/pointselect.h"
 #include "resources/commands.h"
-#include "model/spline.h"
 #include "views/drawing.h"
 
 namespace kestrix {
@@ -34,7 +29,8 @@ void selectPoint(int button, int stage)
 
     // Step, passing over copies of the position the marker left (the closing point of a
     // ring); one pass over the figure at most, and no repeat without a step.
-    const bool steps = button == commandId(Command::ButtonUp) || button == commandId(Command::ButtonDown);
+    const bool steps =
+        button == commandId(Command::ButtonUp) || button == commandId(Command::ButtonDown);
     const int passes = lastPointIndex(figure) + 1;
     int tries = 0;
     ModelPoint point;

@@ -4,10 +4,10 @@
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "platform/windowsystem.h"
-#include "views/drawing.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/refresh.h"
+#include "views/drawing.h"
 
 namespace kestrix {
 

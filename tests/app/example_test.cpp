@@ -4,22 +4,20 @@
 // Python's image library and ImageMagick read the picture back.
 
 #include "../testfiles.h"
+#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/modes.h"
-#include "model/editops.h"
-#include "model/polygon.h"
+#include "model/patternfile.h"
 #include "model/revolve.h"
+#include "model/scene.h"
 #include "model/solids.h"
 #include "model/spline.h"
-#include "model/patternfile.h"
-#include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
-#include "shell/settings.h"
-#include "ui/uistate.h"
-#include "dialogs/filedialogs.h"
 #include "shell/filecommands.h"
+#include "shell/settings.h"
 #include "ui/focus.h"
+#include "ui/messages.h"
+#include "ui/uistate.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

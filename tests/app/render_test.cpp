@@ -3,17 +3,13 @@
 
 #include "../testfiles.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
+#include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
 #include "shell/settings.h"
+#include "ui/messages.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,11 +1,11 @@
 #include "dialogs/dialogs.h"
-#include "shell/programstate.h"
+#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
-#include "dialogs/filedialogs.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,6 @@
 #include "modelling_fixture.h"
 
 #include "model/editops.h"
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "resources/texts.h"
 #include "ui/focus.h"
 

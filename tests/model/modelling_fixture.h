@@ -7,11 +7,11 @@
 #include "printers.h"
 
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
+#include "ui/messages.h"
 
 #include <gtest/gtest.h>
 

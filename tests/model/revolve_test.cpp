@@ -3,11 +3,7 @@
 
 #include "modelling_fixture.h"
 
-#include "model/editops.h"
-#include "model/polygon.h"
 #include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
 #include "ui/focus.h"
 
 #include <cmath>

@@ -2,10 +2,6 @@
 
 #include "modelling_fixture.h"
 
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
 #include "model/spline.h"
 
 namespace kestrix::testing {

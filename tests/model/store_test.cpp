@@ -1,8 +1,8 @@
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
+#include "ui/messages.h"
 
 #include <gtest/gtest.h>
 

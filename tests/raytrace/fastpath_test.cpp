@@ -3,12 +3,10 @@
 
 #include "model/figurestore.h"
 #include "model/modes.h"
-#include "model/editops.h"
-#include "model/polygon.h"
 #include "model/revolve.h"
+#include "model/scene.h"
 #include "model/solids.h"
 #include "model/spline.h"
-#include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
 #include "raytrace/fasttracer.h"

@@ -32,10 +32,9 @@ TEST(CommandTable, EveryMenuItemHasOneHandler)
 TEST(CommandTable, EveryCommandOfTheWindowsAndButtonsHasOneHandler)
 {
     // Sent by the views, the placement window and the push buttons, not on the menu.
-    for (Command command :
-         {Command::SaveImage, Command::Commit, Command::Execute, Command::ContinuePointMove,
-          Command::ViewpointPicked, Command::ButtonUp, Command::ButtonDown, Command::ButtonOk,
-          Command::ButtonCancel})
+    for (Command command : {Command::SaveImage, Command::Commit, Command::Execute,
+                            Command::ContinuePointMove, Command::ViewpointPicked, Command::ButtonUp,
+                            Command::ButtonDown, Command::ButtonOk, Command::ButtonCancel})
         EXPECT_EQ(handlers(command), 1) << "command " << commandId(command);
 }
 

@@ -1,13 +1,13 @@
 #include "shellfixture.h"
 
-#include "shell/rendercommand.h"
-#include "views/perceview.h"
-#include "views/slice.h"
-#include "ui/picture.h"
-#include "views/perspectiverender.h"
-#include "ui/uistate.h"
-#include "ui/controls.h"
 #include "shell/filecommands.h"
+#include "shell/rendercommand.h"
+#include "ui/controls.h"
+#include "ui/picture.h"
+#include "ui/uistate.h"
+#include "views/perceview.h"
+#include "views/perspectiverender.h"
+#include "views/slice.h"
 
 #include <unistd.h>
 

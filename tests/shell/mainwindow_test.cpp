@@ -1,10 +1,10 @@
 #include "shellfixture.h"
 
+#include "dialogs/filedialogs.h"
 #include "shell/settings.h"
+#include "ui/controls.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
-#include "ui/controls.h"
-#include "dialogs/filedialogs.h"
 
 #include <cstdlib>
 #include <filesystem>

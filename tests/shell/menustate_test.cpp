@@ -1,9 +1,9 @@
 #include "shellfixture.h"
 
 #include "resources/menu.h"
+#include "ui/controls.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
-#include "ui/controls.h"
 
 namespace kestrix::testing {
 namespace {

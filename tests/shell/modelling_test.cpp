@@ -6,10 +6,6 @@
 
 #include "model/editops.h"
 #include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
-#include "model/polygon.h"
 #include "resources/texts.h"
 #include "views/slice.h"
 

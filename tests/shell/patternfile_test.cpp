@@ -1,8 +1,8 @@
 #include "model/patternfile.h"
 
+#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "platform/testing/testwindowsystem.h"
-#include "dialogs/filedialogs.h"
 #include "shell/filecommands.h"
 #include "shell/programstate.h"
 

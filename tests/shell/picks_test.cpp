@@ -2,14 +2,9 @@
 
 #include "shell/actions.h"
 
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "model/spline.h"
-#include "views/slice.h"
-#include "ui/uistate.h"
 #include "ui/controls.h"
+#include "ui/uistate.h"
+#include "views/slice.h"
 
 #include <tuple>
 

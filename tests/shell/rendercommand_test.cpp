@@ -3,20 +3,16 @@
 
 #include "shellfixture.h"
 
-#include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
 #include "model/solids.h"
-#include "model/spline.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
 #include "raytrace/render.h"
 #include "resources/texts.h"
 #include "shell/rendercommand.h"
-#include "views/perceview.h"
 #include "ui/picture.h"
-#include "views/perspectiverender.h"
 #include "ui/uistate.h"
+#include "views/perceview.h"
+#include "views/perspectiverender.h"
 
 #include <unistd.h>
 

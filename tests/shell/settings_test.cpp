@@ -4,8 +4,8 @@
 
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
-#include "ui/uistate.h"
 #include "shell/programstate.h"
+#include "ui/uistate.h"
 
 #include <gtest/gtest.h>
 

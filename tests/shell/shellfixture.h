@@ -7,7 +7,6 @@
 
 #include "dialogs/dialogs.h"
 #include "model/figurestore.h"
-#include "ui/messages.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
@@ -16,15 +15,14 @@
 #include "resources/commands.h"
 #include "shell/dispatcher.h"
 #include "shell/mainwindow.h"
-#include "ui/menustate.h"
 #include "shell/shellstate.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
 #include "ui/refresh.h"
+#include "ui/uistate.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
-#include "ui/picture.h"
-#include "ui/uistate.h"
-#include "ui/controls.h"
-#include "dialogs/filedialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 #include "../model/modelling_fixture.h"
 #include "../testfiles.h"
 
+#include "dialogs/filedialogs.h"
 #include "model/patternfile.h"
 #include "platform/surface.h"
 #include "raytrace/bmp.h"
 #include "raytrace/palette.h"
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
+#include "ui/picture.h"
 #include "views/imagefile.h"
 #include "views/viewstate.h"
-#include "ui/picture.h"
-#include "dialogs/filedialogs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,12 +3,8 @@
 #include "../model/modelling_fixture.h"
 
 #include "model/editops.h"
-#include "model/polygon.h"
-#include "model/revolve.h"
-#include "model/solids.h"
-#include "views/pointselect.h"
-#include "model/spline.h"
 #include "views/drawing.h"
+#include "views/pointselect.h"
 
 namespace kestrix::testing {
 namespace {

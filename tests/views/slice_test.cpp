@@ -4,12 +4,11 @@
 #include "../model/modelling_fixture.h"
 
 #include "resources/texts.h"
-#include "views/drawing.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/refresh.h"
+#include "views/drawing.h"
 #include "views/slice.h"
-#include "ui/controls.h"
 
 namespace kestrix::testing {
 namespace {

@@ -4,19 +4,16 @@
 #include "../model/modelling_fixture.h"
 
 #include "raytrace/camera.h"
+#include "ui/picture.h"
 #include "views/drawing.h"
 #include "views/viewgeometry.h"
-#include "ui/picture.h"
 
 namespace kestrix::testing {
 namespace {
 
 class ViewGeometryTest : public ModellingTest {
 protected:
-    void SetUp() override
-    {
-        ModellingTest::SetUp();
-    }
+    void SetUp() override { ModellingTest::SetUp(); }
     static void clientSize(ws::Window window, int width, int height)
     {
         tws().window(window).client = {static_cast<int16_t>(width), static_cast<int16_t>(height)};
