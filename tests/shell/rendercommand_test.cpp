@@ -3,6 +3,8 @@
 
 #include "shellfixture.h"
 
+#include "../testdirectory.h"
+
 #include "model/operations.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
@@ -10,8 +12,6 @@
 #include "resources/texts.h"
 #include "shell/rendercommand.h"
 #include "views/perceview.h"
-
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -29,13 +29,6 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        // The plane files go to the current directory: one of the test's own.
-        home = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("kestrix-program-render-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        fs::current_path(dir);
         ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
         testWindowSystem().window(ws::Window::Perspective).client = {kWidth, kHeight};
         anchorPoint = {0, 0, 0};
@@ -53,8 +46,6 @@ protected:
             testWindowSystem().fireTimers();
         }
         setRenderTimeSlice(std::chrono::milliseconds(20));
-        fs::current_path(home);
-        fs::remove_all(dir);
     }
 
     static void tick() { testWindowSystem().fireTimers(); }
@@ -94,8 +85,9 @@ protected:
         return found;
     }
 
-    fs::path home;
-    fs::path dir;
+    // The plane files go to the current directory: one of the test's own.
+    const TestDirectory dir{"program-render"};
+    const CurrentDirectory inDir{dir};
 };
 
 TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlockingRenders)
