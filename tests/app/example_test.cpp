@@ -3,6 +3,7 @@
 // this makes (KESTRIX_UPDATE_EXAMPLES=1 writes them anew). Then `kestrix render` draws it and
 // Python's image library and ImageMagick read the picture back.
 
+#include "../testdirectory.h"
 #include "../testfiles.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
@@ -20,13 +21,10 @@
 #include "ui/uistate.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace kestrix {
@@ -47,10 +45,7 @@ constexpr const char* kSettings = "STILL.INI";
 // Runs a shell command in dir; its exit code, its output in out.txt.
 int runIn(const fs::path& dir, const std::string& command)
 {
-    const int status = std::system(
-        ("cd " + shellQuoted(dir.string()) + " && " + command + " >out.txt 2>&1 </dev/null")
-            .c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing::runInDirectory(dir, command + " >out.txt 2>&1");
 }
 
 void commit(const std::vector<ModelPoint>& points, bool closed)
@@ -165,28 +160,7 @@ void makeStillLife(const fs::path& dir)
 
 class Example : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kestrix-example-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        kestrix = KESTRIX_BINARY;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // The first python3 that has the image library.
-    static std::string python()
-    {
-        for (const char* candidate : {"python3", "/usr/bin/python3"}) {
-            const std::string probe = std::string(candidate) + " -c 'import PIL' >/dev/null 2>&1";
-            if (std::system(probe.c_str()) == 0) {
-                return candidate;
-            }
-        }
-        return {};
-    }
+    void SetUp() override { kestrix = KESTRIX_BINARY; }
 
     std::string render(const std::string& extra)
     {
@@ -195,7 +169,7 @@ protected:
                " -o STILL.BMP --size 160x138 --plane 480x414" + extra;
     }
 
-    fs::path dir;
+    const testing::TestDirectory dir{"example"};
     std::string kestrix;
 };
 
@@ -216,7 +190,7 @@ TEST_F(Example, FilesAreWhatTheModellingOperationsMake)
 TEST_F(Example, RenderedBitmapHasItsSizeAndPalette)
 {
     ASSERT_EQ(runIn(dir, render("")), 0) << fileText(dir / "out.txt");
-    const std::string py = python();
+    const std::string py = testing::pythonWithImageLibrary();
     ASSERT_FALSE(py.empty()) << "no python3 with the image library (python3-pil)";
     // The default palette: seven ramps of 32 and 32 blacks.
     const std::string check =
@@ -254,7 +228,7 @@ TEST_F(Example, RenderedBitmapHasItsSizeAndPalette)
 TEST_F(Example, OptimisedPaletteStartsWithTheFirstPixel)
 {
     ASSERT_EQ(runIn(dir, render(" --optimise")), 0) << fileText(dir / "out.txt");
-    const std::string py = python();
+    const std::string py = testing::pythonWithImageLibrary();
     ASSERT_FALSE(py.empty()) << "no python3 with the image library (python3-pil)";
     // Colours are collected in row order from the top left; every pixel shows a colour of the
     // palette.

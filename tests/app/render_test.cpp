@@ -1,6 +1,7 @@
 // `kestrix render` and `kestrix dump` as the user runs them: the binary in a directory of its
 // own, its exit code, its standard error and the files it leaves.
 
+#include "../testdirectory.h"
 #include "../testfiles.h"
 #include "model/figurestore.h"
 #include "model/patternfile.h"
@@ -12,20 +13,18 @@
 #include "ui/messages.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace kestrix {
 namespace {
 
 using testing::fileBytes;
 using testing::fileText;
+using testing::pythonWithImageLibrary;
+using testing::runInDirectory;
 using testing::shellQuoted;
 using testing::writeBytes;
 
@@ -43,25 +42,17 @@ protected:
     {
         kestrix = KESTRIX_BINARY;
         ASSERT_TRUE(fs::exists(kestrix)) << kestrix;
-        dir = fs::temp_directory_path() /
-              ("kestrix-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs kestrix with the arguments in the test's directory.
     Outcome run(const std::vector<std::string>& args)
     {
-        std::string command = "cd " + shellQuoted(dir.string()) + " && " + shellQuoted(kestrix);
+        std::string command = shellQuoted(kestrix);
         for (const std::string& a : args) {
             command += " " + shellQuoted(a);
         }
-        command += " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
         Outcome r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = runInDirectory(dir, command + " >out.txt 2>err.txt");
         r.err = fileText(dir / "err.txt");
         r.out = fileText(dir / "out.txt");
         return r;
@@ -95,7 +86,7 @@ protected:
     }
 
     std::string kestrix;
-    fs::path dir;
+    const testing::TestDirectory dir{"app"};
 };
 
 TEST_F(CommandLine, BadUsageExitsWithTwo)
@@ -243,20 +234,11 @@ TEST_F(CommandLine, PngMatchesTheBitmap)
         "assert list(b.convert('RGB').getdata()) == list(p.convert('RGB').getdata())\n"
         "print(len(set(p.convert('RGB').getdata())))\n";
     std::ofstream(dir / "check.py") << script;
-    bool checked = false;
-    for (const char* python : {"python3", "/usr/bin/python3"}) {
-        const std::string probe = std::string(python) + " -c 'import PIL' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) != 0) {
-            continue;
-        }
-        const std::string command = "cd " + shellQuoted(dir.string()) + " && " + python +
-                                    " check.py P.BMP P.PNG >colours.txt 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << fileText(dir / "colours.txt");
-        EXPECT_GT(std::stoi("0" + fileText(dir / "colours.txt")), 5);
-        checked = true;
-        break;
-    }
-    EXPECT_TRUE(checked) << "no python3 with the image library (python3-pil)";
+    const std::string python = pythonWithImageLibrary();
+    ASSERT_FALSE(python.empty()) << "no python3 with the image library (python3-pil)";
+    EXPECT_EQ(runInDirectory(dir, python + " check.py P.BMP P.PNG >colours.txt 2>&1"), 0)
+        << fileText(dir / "colours.txt");
+    EXPECT_GT(std::stoi("0" + fileText(dir / "colours.txt")), 5);
 }
 
 TEST_F(CommandLine, DumpListsTheFigures)

@@ -1,5 +1,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/filedialogs.h"
+
+#include "../testdirectory.h"
 #include "model/figurestore.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
@@ -16,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace kestrix {
 namespace {
@@ -374,9 +374,6 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("kestrix-mapping-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_ / "sub");
         std::ofstream(directory_ / "A.BMP") << "x";
         std::ofstream(directory_ / "notes.txt") << "x";
@@ -384,11 +381,10 @@ protected:
         fileSelection = FileSelection{};
         for (MappingEntry& e : mapping_)
             e = MappingEntry{};
-        std::strcpy(mapping_[0].directory, directory_.c_str());
+        std::strcpy(mapping_[0].directory, directory_.path().c_str());
     }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    std::filesystem::path directory_;
+    const testing::TestDirectory directory_{"mapping"};
     MappingEntry mapping_[MAPPING_COUNT];
     int16_t index_ = 0;
 };

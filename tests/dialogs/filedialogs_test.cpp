@@ -1,5 +1,6 @@
 #include "dialogs/filedialogs.h"
 
+#include "../testdirectory.h"
 #include "model/patternfile.h"
 #include "platform/testing/testwindowsystem.h"
 
@@ -24,10 +25,6 @@ protected:
     {
         testWindowSystem().reset();
         fileSelection = FileSelection{};
-        dir_ = fs::temp_directory_path() /
-               ("kestrix-dialog-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "sub");
         fs::create_directories(dir_ / ".hidden");
         for (const char* name : {"b.PAT", "a.pat", "notes.txt", ".secret.PAT", "sub/inner.PAT"}) {
@@ -35,7 +32,6 @@ protected:
         }
         fileSelection.currentDirectory = dir_.string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string dir() const { return dir_.string(); }
 
@@ -47,7 +43,7 @@ protected:
         return ws::DialogBox(resource, proc);
     }
 
-    fs::path dir_;
+    const testing::TestDirectory dir_{"dialog"};
 };
 
 TEST_F(FileDialogTest, SaveWithATypedName)

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "../testdirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,18 +17,13 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("kestrix-files-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "Models" / "old");
         std::ofstream(dir_ / "Models" / "model.pat") << "x";
         std::ofstream(dir_ / "Models" / "old" / "Box.PAT") << "yy";
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string at(const std::string& relative) const { return (dir_ / relative).string(); }
 
-    fs::path dir_;
+    const kestrix::testing::TestDirectory dir_{"files"};
 };
 
 TEST_F(FilesTest, NamesResolveExactlyOrIgnoringCaseComponentByComponent)

@@ -1,10 +1,12 @@
 #include "platform/profile.h"
 
+#include "../testdirectory.h"
+#include "../testfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace kestrix::platform {
@@ -14,32 +16,17 @@ namespace fs = std::filesystem;
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kestrix-profile-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "VELDRA.INI").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { path_ = (dir_ / "VELDRA.INI").string(); }
 
     void writeFile(const std::string& text) const { std::ofstream(path_) << text; }
-    std::string fileText() const
-    {
-        std::ifstream in(path_);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string fileText() const { return kestrix::testing::fileText(path_); }
     std::string get(const std::string& section, const std::string& key,
                     const std::string& def = "dflt", int size = 128) const
     {
         return GetPrivateProfileString(section, key, def, size, path_);
     }
 
-    fs::path dir_;
+    const kestrix::testing::TestDirectory dir_{"profile"};
     std::string path_;
 };
 

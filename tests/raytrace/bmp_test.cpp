@@ -1,5 +1,6 @@
 #include "raytrace/bmp.h"
 
+#include "../testbitmaps.h"
 #include "../testfiles.h"
 #include "resources/texts.h"
 
@@ -92,29 +93,16 @@ TEST(BitmapReader, ReadsBackWhatWasWritten)
 std::vector<uint8_t> bitmapFile(int bits, int width, const std::vector<std::vector<uint8_t>>& rows,
                                 int colours)
 {
-    const size_t rowSize = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-    const size_t height = rows.size();
-    std::vector<uint8_t> b(54 + 4 * static_cast<size_t>(colours), 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 10, static_cast<uint32_t>(b.size()));
-    put32(b, 14, 40);
-    put32(b, 18, static_cast<uint32_t>(width));
-    put32(b, 22, static_cast<uint32_t>(height));
-    b[26] = 1;
-    b[28] = static_cast<uint8_t>(bits);
-    put32(b, 46, bits == 24 ? 0 : static_cast<uint32_t>(colours));
+    testing::BitmapFile file;
+    file.bits = bits;
+    file.width = width;
+    file.height = static_cast<int>(rows.size());
     for (int i = 0; i < colours; ++i) {
-        b[54 + 4 * i] = static_cast<uint8_t>(255 - i);
-        b[54 + 4 * i + 2] = static_cast<uint8_t>(i);
+        file.palette.push_back({static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)});
     }
-    for (size_t y = 0; y < height; ++y) {
-        std::vector<uint8_t> row = rows[height - 1 - y];
-        row.resize(rowSize, 0);
-        b.insert(b.end(), row.begin(), row.end());
-    }
-    put32(b, 2, static_cast<uint32_t>(b.size()));
-    return b;
+    file.coloursUsed = bits == 24 ? 0 : static_cast<uint32_t>(colours);
+    file.pixels = testing::bottomUpRows(bits, width, rows);
+    return file.bytes();
 }
 
 Rgb entry(int i)

@@ -1,16 +1,14 @@
 #include "raytrace/render.h"
 
+#include "../testdirectory.h"
 #include "../testfiles.h"
 #include "fixtures.h"
 #include "resources/texts.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kestrix {
 namespace {
@@ -59,12 +57,7 @@ protected:
     {
         testing::resetModel();
         image = RenderImage{};
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrix-render-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // A W x H picture of a picture plane ten times as large, so that a few pixels show a
     // whole figure (the plane's scale grows with the eye distance).
@@ -101,7 +94,7 @@ protected:
         onlyLight(0, 60, -50, 60);
     }
 
-    std::filesystem::path dir;
+    const testing::TestDirectory dir{"render"};
     RenderImage image;
     PaletteTables tables;
     ScriptedRender callbacks;

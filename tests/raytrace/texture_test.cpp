@@ -1,5 +1,7 @@
 #include "raytrace/texture.h"
 
+#include "../testbitmaps.h"
+#include "../testdirectory.h"
 #include "../testfiles.h"
 #include "fixtures.h"
 #include "raytrace/tracer.h"
@@ -7,18 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 
 namespace kestrix {
 namespace {
 
-using testing::put32;
+using testing::writeBytes;
 
 using testing::lookFrom;
 using testing::onlyLight;
@@ -31,25 +30,17 @@ using testing::wall;
 std::vector<uint8_t> pictureFile(int bits, int width, int height,
                                  const std::vector<uint8_t>& pixels, int colour = -1)
 {
-    const int colours = 1 << bits;
-    std::vector<uint8_t> b(54 + 4 * colours, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 10, static_cast<uint32_t>(b.size()));
-    put32(b, 14, 40);
-    put32(b, 18, static_cast<uint32_t>(width));
-    put32(b, 22, static_cast<uint32_t>(height));
-    b[26] = 1;
-    b[28] = static_cast<uint8_t>(bits);
-    for (int i = 0; i < colours; ++i) {
+    testing::BitmapFile file;
+    file.bits = bits;
+    file.width = width;
+    file.height = height;
+    for (int i = 0; i < 1 << bits; ++i) {
         const int c = colour < 0 ? i : colour;
-        b[54 + 4 * i] = static_cast<uint8_t>(3 * c);
-        b[54 + 4 * i + 1] = static_cast<uint8_t>(2 * c);
-        b[54 + 4 * i + 2] = static_cast<uint8_t>(c);
+        file.palette.push_back(
+            {static_cast<uint8_t>(c), static_cast<uint8_t>(2 * c), static_cast<uint8_t>(3 * c)});
     }
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    put32(b, 2, static_cast<uint32_t>(b.size()));
-    return b;
+    file.pixels = pixels;
+    return file.bytes();
 }
 
 // Pixel bytes 0, 1, 2, ...: the texel tells which byte was read.
@@ -261,14 +252,8 @@ protected:
     void SetUp() override
     {
         testing::resetModel();
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrix-texture-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         // Every colour of the picture is (40, 80, 120): index 40 everywhere.
-        const std::vector<uint8_t> file = pictureFile(8, 6, 6, std::vector<uint8_t>(36, 0), 40);
-        std::ofstream(dir / "green.bmp", std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()),
-                   static_cast<std::streamsize>(file.size()));
+        writeBytes(dir / "green.bmp", pictureFile(8, 6, 6, std::vector<uint8_t>(36, 0), 40));
         lookFrom(0, -100, 0, 0, 0, 0);
         onlyLight(0, 0, -100, 0);
         scene.ambient = 0;
@@ -277,8 +262,6 @@ protected:
         // Figure 0 ahead of the eye: lit straight on, its light factor is 1.
         putProfile(0, wall(0, -30, 30, -30, 30));
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     void map(int k, int figure, int kind, const char* name, int face = 0)
     {
         MappingEntry& e = scene.mapping[k];
@@ -315,7 +298,7 @@ protected:
         return {tracer->pixelColour[0], tracer->pixelColour[1], tracer->pixelColour[2]};
     }
 
-    std::filesystem::path dir;
+    const testing::TestDirectory dir{"texture"};
     RenderInputs inputs;
     ScriptedCallbacks callbacks;
     std::unique_ptr<Tracer> tracer;

@@ -1,5 +1,8 @@
 #include "shellfixture.h"
 
+#include "../testdirectory.h"
+#include "../testfiles.h"
+
 #include "shell/filecommands.h"
 #include "shell/rendercommand.h"
 #include "ui/controls.h"
@@ -9,10 +12,7 @@
 #include "views/perspectiverender.h"
 #include "views/slice.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -747,11 +747,9 @@ TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
 
 TEST_F(DispatcherTest, RefusedPatternFileKeepsThePictureAndTheUndo)
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kestrix-dispatcher-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto write = [&](const char* name, std::vector<char> bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+    const TestDirectory dir("dispatcher");
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        writeBytes(dir / name, bytes);
         return (dir / name).string();
     };
     writeProfile(0, {{1, 2, 3}});
@@ -767,7 +765,6 @@ TEST_F(DispatcherTest, RefusedPatternFileKeepsThePictureAndTheUndo)
     loadPatternFromPath(write("EMPTY.PAT", {0, 0}));  // sound, and holds no figure
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(store.undoKind, UNDO_NONE);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)

@@ -1,28 +1,23 @@
 #include "shell/dumpcommand.h"
 
+#include "../testdirectory.h"
+#include "../testfiles.h"
+
 #include "model/figurestore.h"
 #include "model/patternfile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace kestrix {
 namespace {
 
-namespace fs = std::filesystem;
-
 class DumpCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("kestrix-dump-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         // A profile of two points and a surface of two rows of two points.
         Figure profile;
         profile.setEntry(0, {1, 2, 3});
@@ -42,13 +37,9 @@ protected:
         surface.kind = FIGURE_SURFACE;
         write("MODEL.PAT", encodePatternFile({&profile, &surface}));
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
-        std::ofstream(dir_ / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        testing::writeBytes(dir_ / name, bytes);
     }
     int dump(const std::string& name, bool json)
     {
@@ -57,7 +48,7 @@ protected:
         return runDumpCommand((dir_ / name).string(), json, out_, err_);
     }
 
-    fs::path dir_;
+    const testing::TestDirectory dir_{"dump"};
     std::ostringstream out_;
     std::ostringstream err_;
 };

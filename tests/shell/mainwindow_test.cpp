@@ -1,19 +1,18 @@
 #include "shellfixture.h"
 
+#include "../testdirectory.h"
+#include "../testfiles.h"
+
 #include "dialogs/filedialogs.h"
 #include "shell/settings.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace kestrix::testing {
 namespace {
@@ -26,27 +25,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = fs::temp_directory_path() / (std::string("kestrix-main-") + info->name() +
-                                                  "-" + std::to_string(::getpid()));
-        fs::remove_all(directory_);
         fs::create_directories(directory_ / "config");
-        previous_ = fs::current_path();
-        fs::current_path(directory_);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        oldConfig_ = old ? old : "";
-        hadConfig_ = old != nullptr;
-        ::setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        if (hadConfig_)
-            ::setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(directory_);
+        config_.set((directory_ / "config").string());
     }
 
     static void create(int width, int height, int16_t mainHeight = 60)
@@ -58,18 +38,11 @@ protected:
 
     static ws::Rect rect(ws::Window w) { return ws::GetWindowRect(w); }
 
-    static std::vector<char> bytes(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path directory_;
+    const TestDirectory directory_{"main"};
 
 private:
-    fs::path previous_;
-    std::string oldConfig_;
-    bool hadConfig_ = false;
+    const CurrentDirectory current_{directory_};
+    const EnvironmentVariable config_{"XDG_CONFIG_HOME"};
 };
 
 void expectRect(ws::Rect actual, int x, int y, int width, int height)
@@ -195,7 +168,7 @@ TEST_F(MainWindowTest, CloseWritesSettingsAndTraceAndRemovesThePlaneFiles)
         std::ofstream(name) << "plane";
     scene.creation.sweepData = 17;
     command(Command::Exit);
-    EXPECT_EQ(bytes("TRACE.ENV"), (std::vector<char>{0, 0}));
+    EXPECT_EQ(fileBytes("TRACE.ENV"), (std::vector<uint8_t>{0, 0}));
     EXPECT_FALSE(fs::exists("MAPTEST.RED"));
     EXPECT_FALSE(fs::exists("MAPTEST.GRN"));
     EXPECT_TRUE(testWindowSystem().quitPosted);
@@ -203,8 +176,7 @@ TEST_F(MainWindowTest, CloseWritesSettingsAndTraceAndRemovesThePlaneFiles)
     EXPECT_EQ(testWindowSystem().cursors.back(), ws::Cursor::Arrow);
 
     // The settings came back on the next start.
-    const auto ini = bytes(directory_ / "config" / "kestrix" / "VELDRA.INI");
-    const std::string text(ini.begin(), ini.end());
+    const std::string text = fileText(directory_ / "config" / "kestrix" / "VELDRA.INI");
     EXPECT_NE(text.find("SWEEP_DATA=17"), std::string::npos);
     EXPECT_NE(text.find("Tymin=0"), std::string::npos);
 }
@@ -212,14 +184,8 @@ TEST_F(MainWindowTest, CloseWritesSettingsAndTraceAndRemovesThePlaneFiles)
 TEST_F(MainWindowTest, ProgramLoadsTheFileGivenOnTheCommandLine)
 {
     // One profile of three points: count, lastIndex 3, four entries X Z Y, kind 1.
-    const int16_t words[] = {1, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, END_MARK, END_MARK, END_MARK, 1};
-    {
-        std::ofstream out("model.pat", std::ios::binary);
-        for (int16_t w : words) {
-            const char le[2] = {static_cast<char>(w & 0xFF), static_cast<char>((w >> 8) & 0xFF)};
-            out.write(le, 2);
-        }
-    }
+    writeBytes("model.pat",
+               le16Words({1, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, END_MARK, END_MARK, END_MARK, 1}));
     testWindowSystem().screen = {640, 480};
     EXPECT_EQ(runProgram((directory_ / "MODEL.PAT").string()), 0);
     EXPECT_EQ(store.figureCount, 1);
@@ -239,7 +205,7 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
         d.click(1);
     });
     command(Command::SavePattern);
-    EXPECT_EQ(bytes("model.PAT").size(), 30u);
+    EXPECT_EQ(fileBytes("model.PAT").size(), 30u);
     EXPECT_EQ(fileSelection.fileFilter, "*.PAT");
 }
 

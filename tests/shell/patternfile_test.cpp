@@ -1,5 +1,7 @@
 #include "model/patternfile.h"
 
+#include "../testdirectory.h"
+#include "../testfiles.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "platform/testing/testwindowsystem.h"
@@ -10,8 +12,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,18 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using ws::testing::testWindowSystem;
 using Bytes = std::vector<uint8_t>;
-
-// Little-endian words as bytes.
-Bytes words(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values) {
-        const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
-        out.push_back(static_cast<uint8_t>(u & 0xFF));
-        out.push_back(static_cast<uint8_t>(u >> 8));
-    }
-    return out;
-}
+using testing::le16Words;
 
 Bytes operator+(Bytes a, const Bytes& b)
 {
@@ -43,11 +32,11 @@ Bytes operator+(Bytes a, const Bytes& b)
 // One profile record of n points (x = 10 i + base, z = i, y = -i) and its end marker.
 Bytes profileRecord(int n, int base = 0)
 {
-    Bytes out = words({n});
+    Bytes out = le16Words({n});
     for (int i = 0; i < n; ++i) {
-        out = out + words({10 * i + base, i, -i});
+        out = out + le16Words({10 * i + base, i, -i});
     }
-    return out + words({END_MARK, END_MARK, END_MARK, 1});
+    return out + le16Words({END_MARK, END_MARK, END_MARK, 1});
 }
 
 class PatternFileTest : public ::testing::Test {
@@ -56,27 +45,15 @@ protected:
     {
         testWindowSystem().reset();
         resetProgramState();
-        dir_ = fs::temp_directory_path() /
-               ("kestrix-pattern-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         fileSelection.fileDirectory = dir_.string() + "/";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
     void writeFile(const std::string& name, const Bytes& bytes) const
     {
-        std::ofstream(at(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        testing::writeBytes(dir_ / name, bytes);
     }
-    Bytes readFile(const std::string& name) const
-    {
-        std::ifstream in(at(name), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
+    Bytes readFile(const std::string& name) const { return testing::fileBytes(dir_ / name); }
 
     // A profile of n points in slot, kind 1, in use.
     static void putProfile(int slot, int n, int base = 0)
@@ -101,7 +78,7 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    const testing::TestDirectory dir_{"pattern"};
 };
 
 TEST_F(PatternFileTest, ThreePointProfileIsThirtyBytesWordForWord)
@@ -112,7 +89,7 @@ TEST_F(PatternFileTest, ThreePointProfileIsThirtyBytesWordForWord)
     fileSelection.fileName = "tri.pat";
     ASSERT_TRUE(savePattern());
     const Bytes expected =
-        words({1, 3, 0, 0, 0, 10, 1, -1, 20, 2, -2, END_MARK, END_MARK, END_MARK, 1});
+        le16Words({1, 3, 0, 0, 0, 10, 1, -1, 20, 2, -2, END_MARK, END_MARK, END_MARK, 1});
     EXPECT_EQ(readFile("tri.PAT"), expected);
     EXPECT_EQ(expected.size(), 30u);
 }
@@ -127,8 +104,9 @@ TEST_F(PatternFileTest, MultipleSelectionSavesSelectedFiguresInUseInIndexOrder)
     store.singleSelect = 0;
     fileSelection.fileName = "two";
     ASSERT_TRUE(savePattern());
-    const Bytes expected = words({2}) + words({1, 300, 0, 0, END_MARK, END_MARK, END_MARK, 1}) +
-                           words({2, 700, 0, 0, 710, 1, -1, END_MARK, END_MARK, END_MARK, 1});
+    const Bytes expected = le16Words({2}) +
+                           le16Words({1, 300, 0, 0, END_MARK, END_MARK, END_MARK, 1}) +
+                           le16Words({2, 700, 0, 0, 710, 1, -1, END_MARK, END_MARK, END_MARK, 1});
     EXPECT_EQ(readFile("two.PAT"), expected);
 }
 
@@ -138,7 +116,7 @@ TEST_F(PatternFileTest, SavingAnEmptyCurrentSlotWritesNoRecord)
     store.currentFigure = 0;
     fileSelection.fileName = "none";
     ASSERT_TRUE(savePattern());
-    EXPECT_EQ(readFile("none.PAT"), words({0}));
+    EXPECT_EQ(readFile("none.PAT"), le16Words({0}));
 }
 
 TEST_F(PatternFileTest, TypedExtensionIsReplacedByPat)
@@ -168,7 +146,7 @@ TEST_F(PatternFileTest, LoadFillsFreeSlotsInOrderAndJoinsTheSelection)
     store.figures[1].selected = 1;
     store.currentFigure = 1;
     store.singleSelect = 1;
-    const Bytes file = words({2}) + profileRecord(3, 100) + profileRecord(2, 200);
+    const Bytes file = le16Words({2}) + profileRecord(3, 100) + profileRecord(2, 200);
     writeFile("model.pat", file);
     fileSelection.fileName = "MODEL.PAT";  // found whatever the case on disk
     ASSERT_TRUE(loadPattern());
@@ -194,7 +172,7 @@ TEST_F(PatternFileTest, LoadFillsFreeSlotsInOrderAndJoinsTheSelection)
 
 TEST_F(PatternFileTest, BytesAfterTheLastRecordAreIgnored)
 {
-    writeFile("tail.PAT", words({1}) + profileRecord(2) + words({7, 7, 7}));
+    writeFile("tail.PAT", le16Words({1}) + profileRecord(2) + le16Words({7, 7, 7}));
     EXPECT_TRUE(loadPatternFile(at("tail.PAT")));
     EXPECT_EQ(store.figureCount, 1);
 }
@@ -214,7 +192,7 @@ TEST_F(PatternFileTest, CountThatWouldPassOneHundredChangesNothing)
     for (int i = 0; i < 99; ++i) {
         putProfile(i, 1);
     }
-    writeFile("two.PAT", words({2}) + profileRecord(1) + profileRecord(1));
+    writeFile("two.PAT", le16Words({2}) + profileRecord(1) + profileRecord(1));
     const auto before = snapshot();
     EXPECT_FALSE(loadPatternFile(at("two.PAT")));
     EXPECT_TRUE(unchanged(*before));
@@ -266,14 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenPatternFileTest,
     ::testing::Values(
         BrokenCase{"Empty", {}}, BrokenCase{"HalfACount", {1}},
-        BrokenCase{"NegativeCount", words({-1})}, BrokenCase{"NoRecord", words({1})},
-        BrokenCase{"LastIndexTooLarge", words({1, 2560}) + Bytes(6 * 2561 + 2, 0)},
-        BrokenCase{"LastIndexNegative", words({1, -1, 0, 0, 0, 1})},
-        BrokenCase{"EntriesCutShort", cut(words({1}) + profileRecord(3), 2 + 2 + 6 * 4 - 1)},
-        BrokenCase{"KindMissing", cut(words({1}) + profileRecord(3), 2 + 2 + 6 * 4)},
-        BrokenCase{"KindZero", words({1, 0, 5, 5, 5, 0})},
-        BrokenCase{"KindThree", words({1, 0, 5, 5, 5, 3})},
-        BrokenCase{"SecondRecordBroken", words({2}) + profileRecord(2) + words({0, 1, 2})}),
+        BrokenCase{"NegativeCount", le16Words({-1})}, BrokenCase{"NoRecord", le16Words({1})},
+        BrokenCase{"LastIndexTooLarge", le16Words({1, 2560}) + Bytes(6 * 2561 + 2, 0)},
+        BrokenCase{"LastIndexNegative", le16Words({1, -1, 0, 0, 0, 1})},
+        BrokenCase{"EntriesCutShort", cut(le16Words({1}) + profileRecord(3), 2 + 2 + 6 * 4 - 1)},
+        BrokenCase{"KindMissing", cut(le16Words({1}) + profileRecord(3), 2 + 2 + 6 * 4)},
+        BrokenCase{"KindZero", le16Words({1, 0, 5, 5, 5, 0})},
+        BrokenCase{"KindThree", le16Words({1, 0, 5, 5, 5, 3})},
+        BrokenCase{"SecondRecordBroken", le16Words({2}) + profileRecord(2) + le16Words({0, 1, 2})}),
     [](const ::testing::TestParamInfo<BrokenCase>& p) { return p.param.name; });
 
 TEST(FileName, ValidationExaminesOnlyTheBase)

@@ -3,6 +3,8 @@
 
 #include "shellfixture.h"
 
+#include "../testdirectory.h"
+
 #include "model/solids.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
@@ -13,8 +15,6 @@
 #include "ui/uistate.h"
 #include "views/perceview.h"
 #include "views/perspectiverender.h"
-
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -32,13 +32,6 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        // The plane files go to the current directory: one of the test's own.
-        home = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("kestrix-program-render-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        fs::current_path(dir);
         ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
         testWindowSystem().window(ws::Window::Perspective).client = {kWidth, kHeight};
         anchorPoint = {0, 0, 0};
@@ -56,8 +49,6 @@ protected:
             testWindowSystem().fireTimers();
         }
         setRenderTimeSlice(std::chrono::milliseconds(20));
-        fs::current_path(home);
-        fs::remove_all(dir);
     }
 
     static void tick() { testWindowSystem().fireTimers(); }
@@ -97,8 +88,9 @@ protected:
         return found;
     }
 
-    fs::path home;
-    fs::path dir;
+    // The plane files go to the current directory: one of the test's own.
+    const TestDirectory dir{"program-render"};
+    const CurrentDirectory inDir{dir};
 };
 
 TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlockingRenders)

@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include "../model/printers.h"
+#include "../testdirectory.h"
 
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -39,14 +39,8 @@ protected:
         testWindowSystem().reset();
         resetProgramState();
         setDefaultRectangles(480);
-        dir_ = fs::temp_directory_path() /
-               ("kestrix-settings-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         path_ = (dir_ / "VELDRA.INI").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     static void setDefaultRectangles(int height)
     {
@@ -71,7 +65,7 @@ protected:
         return lines;
     }
 
-    fs::path dir_;
+    const testing::TestDirectory dir_{"settings"};
     std::string path_;
 };
 
@@ -335,34 +329,21 @@ TEST_F(SettingsTest, ValuesFromTheFileAreKeptInTheirRanges)
 
 TEST(SettingsFile, LivesInTheConfigDirectoryWhichWritingCreates)
 {
-    const fs::path root = fs::temp_directory_path() / "kestrix-settings-home";
-    fs::remove_all(root);
-    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-    const std::string savedHome = oldHome ? oldHome : "";
+    const testing::TestDirectory root("settings-home");
+    const testing::EnvironmentVariable xdg("XDG_CONFIG_HOME");
+    const testing::EnvironmentVariable home("HOME");
 
-    setenv("XDG_CONFIG_HOME", (root / "xdg").c_str(), 1);
+    xdg.set((root / "xdg").string());
     EXPECT_EQ(settingsFilePath(), (root / "xdg" / "kestrix" / "VELDRA.INI").string());
     testWindowSystem().reset();
     EXPECT_TRUE(writeSettings());
     EXPECT_TRUE(fs::is_regular_file(root / "xdg" / "kestrix" / "VELDRA.INI"));
 
-    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // not absolute: ignored
-    setenv("HOME", (root / "home").c_str(), 1);
+    xdg.set("relative/path");  // not absolute: ignored
+    home.set((root / "home").string());
     EXPECT_EQ(settingsFilePath(), (root / "home" / ".config" / "kestrix" / "VELDRA.INI").string());
-    unsetenv("XDG_CONFIG_HOME");
+    xdg.unset();
     EXPECT_EQ(settingsFilePath(), (root / "home" / ".config" / "kestrix" / "VELDRA.INI").string());
-
-    if (oldXdg) {
-        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-    }
-    if (oldHome) {
-        setenv("HOME", savedHome.c_str(), 1);
-    } else {
-        unsetenv("HOME");
-    }
-    fs::remove_all(root);
 }
 
 TEST(SettingsNumbers, ConversionsFollowTheOldRules)

@@ -3,6 +3,7 @@
 // the picture.
 
 #include "../model/modelling_fixture.h"
+#include "../testdirectory.h"
 #include "../testfiles.h"
 
 #include "dialogs/filedialogs.h"
@@ -18,7 +19,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace kestrix::testing {
 namespace {
@@ -30,11 +30,6 @@ protected:
     void SetUp() override
     {
         ModellingTest::SetUp();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kestrix-imagefile-") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         fileSelection.fileDirectory = dir_.string() + "/";
         fileSelection.fileName = "PIC";
         releasePicture();
@@ -42,11 +37,7 @@ protected:
         viewState.referenceWidth = 400;
         viewState.referenceHeight = 300;
     }
-    void TearDown() override
-    {
-        fs::remove_all(dir_);
-        releasePicture();
-    }
+    void TearDown() override { releasePicture(); }
 
     static void rectangle(int xa, int ya, int xb, int yb)
     {
@@ -60,7 +51,7 @@ protected:
         ws::GetDC(ws::Window::Perspective)->SetPixel(x, y, c);
     }
 
-    fs::path dir_;
+    const TestDirectory dir_{"imagefile"};
 };
 
 TEST_F(ImageFileTest, WholeWindowSaveCutsTheWidthToEightAndDropsTheLeftAndTopEdge)
@@ -127,10 +118,7 @@ TEST_F(ImageFileTest, LoadStretchesTheFileOntoThePicturePlaneAndTakesItsPalette)
     std::vector<uint8_t> indices(100 * 100, 1);
     for (int x = 0; x < 100; ++x)
         indices[static_cast<size_t>(x)] = 2;  // the top row
-    const std::vector<uint8_t> bytes = writeBitmap8(100, 100, indices, red, green, blue);
-    std::ofstream(dir_ / "small.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    writeBytes(dir_ / "small.bmp", writeBitmap8(100, 100, indices, red, green, blue));
 
     EXPECT_TRUE(loadBitmapFile(fileSelection.fileDirectory + "SMALL.BMP"));  // any case
     ASSERT_TRUE(renderImage.held);
