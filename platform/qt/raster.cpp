@@ -12,6 +12,10 @@ namespace {
 // Dots of a dotted pen: three pixels on, three off.
 constexpr int kDotRun = 3;
 
+// A context's background is opaque white: the gaps of a dotted pen are drawn in it, with the
+// same raster operation, so a black dotted pen in XOR mode shows as its inverted gaps.
+constexpr uint32_t kBackground = 0xffffffu;
+
 // Lines longer than this are clipped to the buffer first, so a far-off segment cannot make the
 // stepping loop run for millions of pixels.
 constexpr int64_t kLongLine = int64_t{1} << 16;
@@ -63,9 +67,7 @@ void Rasterizer::line(Point a, Point b, uint32_t rgb, PenStyle style, int& style
     int64_t err = 2 * rise * (first + 1) - steps - 2 * steps * minorSteps;
     for (int64_t i = first; i < last; ++i) {
         const bool on = style == PenStyle::Solid || (styleStep / kDotRun) % 2 == 0;
-        if (on) {
-            plot(at[0], at[1], rgb);
-        }
+        plot(at[0], at[1], on ? rgb : kBackground);
         ++styleStep;
         if (err > 0) {
             at[minor] += sign[minor];

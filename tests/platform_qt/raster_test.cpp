@@ -1,6 +1,7 @@
 // The rasterizer's lines, pixel by pixel, against their definition: one pixel per step along
 // the longer axis, the other coordinate the exact one rounded to the nearest pixel (a tie goes
-// back toward the start), the end point left out.
+// back toward the start), the end point left out; a dotted pen draws three pixels in its colour
+// and three in the white background in turn.
 #include "platform/qt/raster.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,15 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr uint32_t kWhite = 0xffffffu;
+constexpr uint32_t kGrey = 0x808080u;
 constexpr uint32_t kRed = 0xff0000u;
 
 struct Canvas {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(kWidth * kHeight, 0xff000000u | kWhite);
+    explicit Canvas(uint32_t colour) : pixels(kWidth * kHeight, 0xff000000u | colour) {}
+    std::vector<uint32_t> pixels;
     PixelBuffer buffer() { return {pixels.data(), kWidth, kHeight, kWidth}; }
-    bool marked(int64_t x, int64_t y) const { return (pixels[y * kWidth + x] & kWhite) != kWhite; }
+    uint32_t at(int64_t x, int64_t y) const { return pixels[y * kWidth + x] & kWhite; }
+    bool marked(int64_t x, int64_t y) const { return at(x, y) != kWhite; }
 };
 
 // Integer division rounding down, also for negative numerators.
@@ -72,7 +76,7 @@ TEST_P(Lines, DrawExactlyTheDefinedPixels)
 {
     const LineCase& c = GetParam();
     for (PenStyle style : {PenStyle::Solid, PenStyle::Dot}) {
-        Canvas canvas;
+        Canvas canvas(kGrey);
         Rasterizer r(canvas.buffer(), R2_COPYPEN);
         int styleStep = 0;
         r.line(c.from, c.to, kRed, style, styleStep);
@@ -82,7 +86,7 @@ TEST_P(Lines, DrawExactlyTheDefinedPixels)
         const int64_t dx = std::llabs(int64_t{c.to.x} - c.from.x);
         const int64_t dy = std::llabs(int64_t{c.to.y} - c.from.y);
         const bool clipped = std::max(dx, dy) > (int64_t{1} << 16);
-        std::vector<bool> expected(kWidth * kHeight, false);
+        std::vector<uint32_t> expected(kWidth * kHeight, kGrey);
         int dot = 0;
         for (const Point& p : definedPixels(c.from, c.to)) {
             const bool inside = p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight;
@@ -93,13 +97,13 @@ TEST_P(Lines, DrawExactlyTheDefinedPixels)
             }
             const bool on = style == PenStyle::Solid || (dot / 3) % 2 == 0;
             ++dot;
-            if (inside && on) {
-                expected[p.y * kWidth + p.x] = true;
+            if (inside) {
+                expected[p.y * kWidth + p.x] = on ? kRed : kWhite;
             }
         }
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                ASSERT_EQ(canvas.marked(x, y), expected[y * kWidth + x])
+                ASSERT_EQ(canvas.at(x, y), expected[y * kWidth + x])
                     << "pixel (" << x << ", " << y << ")"
                     << (style == PenStyle::Dot ? " dotted" : " solid");
             }
@@ -134,14 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(Lines, DotsRunOnFromSegmentToSegmentAndXorTwiceRestores)
+TEST(Lines, DottedXorShowsTheInvertedGapsRunsOnAcrossCornersAndTwiceRestores)
 {
-    // A polyline's dots continue across its corners: three on, three off.
-    Canvas canvas;
+    // The black dots leave white as it is; the white gaps turn it black.
+    Canvas canvas(kWhite);
     Rasterizer r(canvas.buffer(), R2_XORPEN);
-    int step = 0;
-    r.line({0, 0}, {4, 0}, kRed, PenStyle::Dot, step);
-    r.line({4, 0}, {4, 8}, kRed, PenStyle::Dot, step);
+    auto polyline = [&r] {
+        int step = 0;
+        r.line({0, 0}, {4, 0}, 0, PenStyle::Dot, step);
+        r.line({4, 0}, {4, 8}, 0, PenStyle::Dot, step);
+    };
+    polyline();
     std::string across;
     for (int x = 0; x < 4; ++x) {
         across += canvas.marked(x, 0) ? '#' : '.';
@@ -150,12 +157,10 @@ TEST(Lines, DotsRunOnFromSegmentToSegmentAndXorTwiceRestores)
     for (int y = 0; y < 8; ++y) {
         down += canvas.marked(4, y) ? '#' : '.';
     }
-    EXPECT_EQ(across, "###.");
-    EXPECT_EQ(down, "..###...");
+    EXPECT_EQ(across, "...#");
+    EXPECT_EQ(down, "##...###");
 
-    step = 0;
-    r.line({0, 0}, {4, 0}, kRed, PenStyle::Dot, step);
-    r.line({4, 0}, {4, 8}, kRed, PenStyle::Dot, step);
+    polyline();
     EXPECT_TRUE(std::none_of(canvas.pixels.begin(), canvas.pixels.end(),
                              [](uint32_t p) { return (p & kWhite) != kWhite; }));
 }
