@@ -2,7 +2,8 @@
 
 // Drawing surfaces of the window system: device contexts with a mapping mode, pens, brushes,
 // raster operations (copy and XOR), lines, polygons, rectangles and pixels. The mapping
-// arithmetic is shared by both implementations (mapping.h); what a context draws on is theirs.
+// arithmetic is shared by both implementations (devicemapping.h); what a context draws on is
+// theirs.
 
 #include "platform/windowsystem.h"
 

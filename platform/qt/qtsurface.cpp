@@ -1,7 +1,7 @@
 // Device contexts on the retained pictures of the windows.
 #include "platform/qt/qtsurface.h"
 
-#include "platform/mapping.h"
+#include "platform/devicemapping.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/qt/raster.h"
 
@@ -186,7 +186,7 @@ private:
     }
 
     DrawTarget target_;
-    Mapping mapping_;
+    DeviceMapping mapping_;
     int rop_ = R2_COPYPEN;
     Pen pen_;
     Brush brush_{{255, 255, 255}, false};

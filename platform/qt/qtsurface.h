@@ -1,6 +1,6 @@
 #pragma once
 
-// Device contexts on a retained picture (a QImage): the mapping of platform/mapping.h, the
+// Device contexts on a retained picture (a QImage): the mapping of platform/devicemapping.h, the
 // copy and XOR raster operations, pens, brushes and the primitives of the rasterizer.
 
 #include "platform/surface.h"

@@ -12,6 +12,10 @@ namespace {
 // Dots of a dotted pen: three pixels on, three off.
 constexpr int kDotRun = 3;
 
+// A context's background is opaque white: the gaps of a dotted pen are drawn in it, with the
+// same raster operation, so a black dotted pen in XOR mode shows as its inverted gaps.
+constexpr uint32_t kBackground = 0xffffffu;
+
 // Lines longer than this are clipped to the buffer first, so a far-off segment cannot make the
 // stepping loop run for millions of pixels.
 constexpr int64_t kLongLine = int64_t{1} << 16;
@@ -36,64 +40,41 @@ void Rasterizer::line(Point a, Point b, uint32_t rgb, PenStyle style, int& style
     if (style == PenStyle::Null) {
         return;
     }
-    int64_t x0 = a.x;
-    int64_t y0 = a.y;
-    int64_t dx = std::llabs(int64_t{b.x} - a.x);
-    int64_t dy = std::llabs(int64_t{b.y} - a.y);
-    int64_t sx = b.x > a.x ? 1 : -1;
-    int64_t sy = b.y > a.y ? 1 : -1;
-    int64_t steps = std::max(dx, dy);
+    // The line steps one pixel at a time along its longer (major) axis; index 0 is x, 1 is y.
+    const int64_t delta[2] = {std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y)};
+    const int64_t sign[2] = {b.x > a.x ? 1 : -1, b.y > a.y ? 1 : -1};
+    const int major = delta[0] >= delta[1] ? 0 : 1;
+    const int minor = 1 - major;
+    const int64_t steps = delta[major];
+    const int64_t rise = delta[minor];
+    int64_t at[2] = {a.x, a.y};
     int64_t first = 0;
     int64_t last = steps;  // exclusive: the end point is not drawn
     if (steps > kLongLine) {
         // Only the steps whose major coordinate lies inside the buffer can touch it.
-        bool xMajor = dx >= dy;
-        int64_t start = xMajor ? a.x : a.y;
-        int64_t dir = xMajor ? sx : sy;
-        int64_t limit = xMajor ? buffer_.width : buffer_.height;
-        int64_t lo = dir > 0 ? -start : start - (limit - 1);
-        int64_t hi = dir > 0 ? limit - 1 - start : start;
+        const int64_t start = at[major];
+        const int64_t limit = major == 0 ? buffer_.width : buffer_.height;
+        const int64_t lo = sign[major] > 0 ? -start : start - (limit - 1);
+        const int64_t hi = sign[major] > 0 ? limit - 1 - start : start;
         first = std::clamp<int64_t>(lo, 0, steps);
         last = std::clamp<int64_t>(hi + 1, 0, steps);
     }
-    // Bresenham: the error term after `first` steps, computed directly.
-    int64_t err;
-    if (dx >= dy) {
-        int64_t minor = dx == 0 ? 0 : (first * 2 * dy + dx - 1) / (2 * dx);
-        x0 += sx * first;
-        y0 += sy * minor;
-        err = 2 * dy * (first + 1) - dx - 2 * dx * minor;
-        for (int64_t i = first; i < last; ++i) {
-            bool on = style == PenStyle::Solid || (styleStep / kDotRun) % 2 == 0;
-            if (on) {
-                plot(x0, y0, rgb);
-            }
-            ++styleStep;
-            if (err > 0) {
-                y0 += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x0 += sx;
+    // Bresenham: the minor steps taken and the error term after `first` steps, computed
+    // directly.
+    const int64_t minorSteps = steps == 0 ? 0 : (first * 2 * rise + steps - 1) / (2 * steps);
+    at[major] += sign[major] * first;
+    at[minor] += sign[minor] * minorSteps;
+    int64_t err = 2 * rise * (first + 1) - steps - 2 * steps * minorSteps;
+    for (int64_t i = first; i < last; ++i) {
+        const bool on = style == PenStyle::Solid || (styleStep / kDotRun) % 2 == 0;
+        plot(at[0], at[1], on ? rgb : kBackground);
+        ++styleStep;
+        if (err > 0) {
+            at[minor] += sign[minor];
+            err -= 2 * steps;
         }
-    } else {
-        int64_t minor = (first * 2 * dx + dy - 1) / (2 * dy);
-        y0 += sy * first;
-        x0 += sx * minor;
-        err = 2 * dx * (first + 1) - dy - 2 * dy * minor;
-        for (int64_t i = first; i < last; ++i) {
-            bool on = style == PenStyle::Solid || (styleStep / kDotRun) % 2 == 0;
-            if (on) {
-                plot(x0, y0, rgb);
-            }
-            ++styleStep;
-            if (err > 0) {
-                x0 += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            y0 += sy;
-        }
+        err += 2 * rise;
+        at[major] += sign[major];
     }
     styleStep %= 2 * kDotRun;
 }

@@ -34,8 +34,8 @@ public:
 
     // One pixel in device coordinates; outside the buffer nothing happens.
     void plot(int64_t x, int64_t y, uint32_t rgb);
-    // The segment from a to b without b. `styleStep` carries the dot pattern from segment to
-    // segment of one polyline.
+    // The segment from a to b without b. A dotted pen draws its gaps in the background colour
+    // (white); `styleStep` carries the dot pattern from segment to segment of one polyline.
     void line(Point a, Point b, uint32_t rgb, PenStyle style, int& styleStep);
     // The inside of the polygon (device vertices), by the alternate or the winding rule.
     void fillPolygon(const Point* points, int count, int fillMode, uint32_t rgb);

@@ -477,7 +477,7 @@ private:
 
     Window window_;
     bool inPaint_;
-    Mapping mapping_;
+    DeviceMapping mapping_;
     int rop_ = R2_COPYPEN;
     Pen pen_;
     Brush brush_;
@@ -503,7 +503,7 @@ std::unique_ptr<DC> BeginPaint(Window window)
 
 namespace kestrix::ws::testing {
 
-Point toDevice(const Mapping& mapping, Point logical)
+Point toDevice(const DeviceMapping& mapping, Point logical)
 {
     return logicalToDevice(mapping, logical.x, logical.y);
 }

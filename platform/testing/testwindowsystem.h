@@ -4,7 +4,7 @@
 // dialogs answer from scripts that the test queues; every visible effect (message boxes,
 // beeps, cursors, notes, drawing calls) is recorded for the test to inspect.
 
-#include "platform/mapping.h"
+#include "platform/devicemapping.h"
 #include "platform/surface.h"
 #include "platform/windowsystem.h"
 
@@ -43,7 +43,7 @@ struct AccentRecord {
 };
 
 // The device point of a logical point under a context's mapping.
-Point toDevice(const Mapping& mapping, Point logical);
+Point toDevice(const DeviceMapping& mapping, Point logical);
 
 // One drawing call on a context, with the state it was drawn in.
 struct DrawRecord {
@@ -55,7 +55,7 @@ struct DrawRecord {
     Pen pen;
     Brush brush;
     int fillMode = ALTERNATE;
-    Mapping mapping;               // as set; effectiveViewportExt gives the isotropic adjustment
+    DeviceMapping mapping;         // as set; effectiveViewportExt gives the isotropic adjustment
     Colour colour;                 // SetPixel
     std::vector<uint8_t> picture;  // StretchPicture: the RGB rows; points hold the destination
     int pictureWidth = 0;          // rectangle (x, y), (width, height)

@@ -1,10 +1,10 @@
-#include "platform/mapping.h"
+#include "platform/devicemapping.h"
 
 #include <cstdlib>
 
 namespace kestrix::ws {
 
-void Mapping::setMapMode(int newMode)
+void DeviceMapping::setMapMode(int newMode)
 {
     if (newMode != MM_TEXT && newMode != MM_ISOTROPIC) {
         return;
@@ -15,13 +15,13 @@ void Mapping::setMapMode(int newMode)
     mode = newMode;
 }
 
-void Mapping::setWindowOrg(int x, int y)
+void DeviceMapping::setWindowOrg(int x, int y)
 {
     windowOrgX = x;
     windowOrgY = y;
 }
 
-void Mapping::setWindowExt(int x, int y)
+void DeviceMapping::setWindowExt(int x, int y)
 {
     if (mode == MM_TEXT || x == 0 || y == 0) {
         return;
@@ -30,13 +30,13 @@ void Mapping::setWindowExt(int x, int y)
     windowExtY = y;
 }
 
-void Mapping::setViewportOrg(int x, int y)
+void DeviceMapping::setViewportOrg(int x, int y)
 {
     viewportOrgX = x;
     viewportOrgY = y;
 }
 
-void Mapping::setViewportExt(int x, int y)
+void DeviceMapping::setViewportExt(int x, int y)
 {
     if (mode == MM_TEXT || x == 0 || y == 0) {
         return;
@@ -55,7 +55,7 @@ int64_t mulDivRound(int64_t a, int64_t b, int64_t c)
     return negative ? -q : q;
 }
 
-Point effectiveViewportExt(const Mapping& m)
+Point effectiveViewportExt(const DeviceMapping& m)
 {
     if (m.mode == MM_TEXT) {
         return {1, 1};
@@ -76,7 +76,7 @@ Point effectiveViewportExt(const Mapping& m)
     return ext;
 }
 
-Point logicalToDevice(const Mapping& m, int x, int y)
+Point logicalToDevice(const DeviceMapping& m, int x, int y)
 {
     if (m.mode == MM_TEXT) {
         return {x - m.windowOrgX + m.viewportOrgX, y - m.windowOrgY + m.viewportOrgY};
@@ -87,7 +87,7 @@ Point logicalToDevice(const Mapping& m, int x, int y)
     return {static_cast<int32_t>(dx), static_cast<int32_t>(dy)};
 }
 
-Point deviceToLogical(const Mapping& m, int x, int y)
+Point deviceToLogical(const DeviceMapping& m, int x, int y)
 {
     if (m.mode == MM_TEXT) {
         return {x - m.viewportOrgX + m.windowOrgX, y - m.viewportOrgY + m.windowOrgY};

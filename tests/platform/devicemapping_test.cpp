@@ -1,4 +1,4 @@
-#include "platform/mapping.h"
+#include "platform/devicemapping.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@ namespace kestrix::ws {
 namespace {
 
 // The orthographic view mapping of a W x H client with half extent S, as the views set it.
-Mapping viewMapping(int w, int h, int s, int originH, int originV)
+DeviceMapping viewMapping(int w, int h, int s, int originH, int originV)
 {
-    Mapping m;
+    DeviceMapping m;
     m.setMapMode(MM_ISOTROPIC);
     m.setWindowOrg(originH, originV);
     if (h < w) {
@@ -40,7 +40,7 @@ class ViewMapping : public ::testing::TestWithParam<MappingCase> {};
 TEST_P(ViewMapping, MapsModelPointsToPixelsWithYUp)
 {
     const MappingCase& c = GetParam();
-    Mapping m = viewMapping(c.w, c.h, c.s, c.originH, c.originV);
+    DeviceMapping m = viewMapping(c.w, c.h, c.s, c.originH, c.originV);
     EXPECT_EQ(logicalToDevice(m, c.logical.x, c.logical.y), c.device) << c.name;
     EXPECT_EQ(deviceToLogical(m, c.device.x, c.device.y), c.logical) << c.name;
 }
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(Mapping, IsotropicShrinksTheLargerScaleAndKeepsItsSign)
+TEST(DeviceMapping, IsotropicShrinksTheLargerScaleAndKeepsItsSign)
 {
-    Mapping m;
+    DeviceMapping m;
     m.setMapMode(MM_ISOTROPIC);
     m.setWindowExt(230, 230);
     m.setViewportExt(300, -200);
@@ -81,9 +81,9 @@ TEST(Mapping, IsotropicShrinksTheLargerScaleAndKeepsItsSign)
     EXPECT_EQ(effectiveViewportExt(m), (Point{80, -69}));
 }
 
-TEST(Mapping, TextModeIgnoresExtentsAndZeroExtentsAreRefused)
+TEST(DeviceMapping, TextModeIgnoresExtentsAndZeroExtentsAreRefused)
 {
-    Mapping m;
+    DeviceMapping m;
     m.setWindowExt(10, 10);
     m.setWindowOrg(5, 7);
     m.setViewportOrg(1, 2);
@@ -97,7 +97,7 @@ TEST(Mapping, TextModeIgnoresExtentsAndZeroExtentsAreRefused)
     EXPECT_EQ(logicalToDevice(m, 105, 107), (Point{51, 52}));
 }
 
-TEST(Mapping, RoundsHalfAwayFromZero)
+TEST(DeviceMapping, RoundsHalfAwayFromZero)
 {
     EXPECT_EQ(mulDivRound(7, 1, 2), 4);
     EXPECT_EQ(mulDivRound(-7, 1, 2), -4);

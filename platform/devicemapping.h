@@ -11,7 +11,7 @@
 
 namespace kestrix::ws {
 
-struct Mapping {
+struct DeviceMapping {
     int mode = MM_TEXT;
     int windowOrgX = 0;
     int windowOrgY = 0;
@@ -36,10 +36,10 @@ int64_t mulDivRound(int64_t a, int64_t b, int64_t c);
 
 // The viewport extent in force: as set in the text mode (1:1), adjusted in the isotropic
 // mode so that both axes have the same scale (the larger scale is reduced).
-Point effectiveViewportExt(const Mapping& mapping);
+Point effectiveViewportExt(const DeviceMapping& mapping);
 
 // Device pixel of a logical point, and the logical point of a device pixel.
-Point logicalToDevice(const Mapping& mapping, int x, int y);
-Point deviceToLogical(const Mapping& mapping, int x, int y);
+Point logicalToDevice(const DeviceMapping& mapping, int x, int y);
+Point deviceToLogical(const DeviceMapping& mapping, int x, int y);
 
 }  // namespace kestrix::ws
