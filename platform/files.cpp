@@ -1,6 +1,11 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -174,38 +179,87 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_
 
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(resolveForWriting(path), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
+    return writeFileSafely(path, bytes) == WriteResult::Done;
+}
+
+std::string finalTarget(const std::string& path)
+{
+    fs::path target(path);
+    // A symlink is followed to the file it names, so the link itself stays a link.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(target, ec))
+            break;
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    return target.lexically_normal().string();
 }
 
 WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string target = resolveForWriting(path);
-    const std::string temporary = target + ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return WriteResult::CannotOpen;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return WriteResult::CannotWrite;
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
+    return writeFileSafely(path, bytes, WriteFaults{});
+}
+
+WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes,
+                            const WriteFaults& faults)
+{
+    const fs::path target(finalTarget(resolveForWriting(path)));
+    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A fresh name, created exclusively: nothing that is already there is touched or followed.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return WriteResult::CannotOpen;
+    const auto fail = [&] {
+        ::close(fd);
+        ::unlink(temporary.c_str());
         return WriteResult::CannotWrite;
+    };
+
+    size_t written = 0;
+    while (written < bytes.size()) {
+        size_t want = bytes.size() - written;
+        if (written + want > faults.failAfterBytes) {
+            if (written >= faults.failAfterBytes)
+                return fail();
+            want = faults.failAfterBytes - written;
+        }
+        const ssize_t n = ::write(fd, bytes.data() + written, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail();
+        written += static_cast<size_t>(n);
+    }
+
+    // The file keeps the permissions it had; a new one gets those of any new file.
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || faults.failBeforeRename)
+        return fail();
+    if (::close(fd) != 0) {
+        ::unlink(temporary.c_str());
+        return WriteResult::CannotWrite;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return WriteResult::CannotWrite;
+    }
+    // The rename itself is on the disk only once the directory is.
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return WriteResult::Done;
 }

@@ -29,13 +29,31 @@ bool fileExists(const std::string& path);
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
                                                   size_t maxBytes = SIZE_MAX);
 
-// Creates or truncates the named file and writes the bytes; false when that fails.
+// Writes the bytes as the named file's new content, safely (as writeFileSafely); false when
+// that fails.
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Writes the bytes to a temporary file beside the named one and renames it over it, so a
-// write that fails part way leaves the old file whole.
+// The file a write of the path replaces: a symlink followed to the file it names.
+std::string finalTarget(const std::string& path);
+
+// Failures a test injects into writeFileSafely.
+struct WriteFaults {
+    // The write of the bytes fails after this many (as on a full disk).
+    size_t failAfterBytes = SIZE_MAX;
+    // Everything is written, then the process "dies" before the rename.
+    bool failBeforeRename = false;
+};
+
+// Writes the bytes to a new temporary file of a unique name beside the named one (created
+// exclusively), checks every write, syncs it to the disk, gives it the permissions of the file
+// it replaces, renames it over that file (the target of a symlink, so the link stays) and
+// syncs the directory. A failure removes the temporary file and leaves the earlier file as it
+// was. CannotOpen: the temporary file could not be created (no such directory, no right to
+// write there); CannotWrite: a later step failed.
 enum class WriteResult { Done, CannotOpen, CannotWrite };
 WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes);
+WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes,
+                            const WriteFaults& faults);
 
 // One entry of a directory listing.
 struct DirectoryEntry {

@@ -35,20 +35,21 @@ std::string trim(const std::string& s)
     return s.substr(begin, end - begin);
 }
 
-std::vector<std::string> readLines(const std::string& path)
+std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    const std::optional<std::string> resolved = resolveExisting(path);
-    if (!resolved) {
-        return lines;
-    }
-    std::ifstream in(*resolved, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string line(text.substr(0, end));
+        if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        }
-        lines.push_back(line);
+        lines.push_back(std::move(line));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
     }
     return lines;
 }
@@ -103,10 +104,24 @@ std::string valueOf(const std::string& line)
 
 ProfileDocument ProfileDocument::load(const std::string& path)
 {
-    ProfileDocument document;
-    for (const std::string& line : readLines(path)) {
-        document.addLine(line);
+    const std::optional<std::string> resolved = resolveExisting(path);
+    const std::optional<std::vector<uint8_t>> bytes =
+        resolved ? readWholeFile(*resolved, kMaxFileBytes + 1) : std::nullopt;
+    if (!bytes)
+        return ProfileDocument{};
+    if (bytes->size() > kMaxFileBytes) {
+        ProfileDocument refused;
+        refused.tooLarge_ = true;
+        return refused;
     }
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+ProfileDocument ProfileDocument::parse(std::string_view text)
+{
+    ProfileDocument document;
+    for (const std::string& line : splitLines(text))
+        document.addLine(line);
     return document;
 }
 
@@ -236,6 +251,8 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
                                const std::string& value, const std::string& path)
 {
     ProfileDocument document = ProfileDocument::load(path);
+    if (document.tooLarge())
+        return false;
     document.set(section, key, value);
     return document.save(path);
 }

@@ -5,7 +5,9 @@
 // every other line of the file kept as it is, a new key appended to its section after its
 // last key, a new section appended to the end of the file.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,8 +18,15 @@ namespace kestrix::platform {
 // both find their section and key without scanning the file.
 class ProfileDocument {
 public:
-    // The file's lines; a missing or unreadable file gives an empty document.
+    // The longest profile file read: a longer one is no settings file.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+
+    // The file's lines; a missing or unreadable file gives an empty document, and so does a
+    // file longer than kMaxFileBytes (then tooLarge() is true).
     static ProfileDocument load(const std::string& path);
+    // The lines of a text held in memory; a UTF-8 byte-order mark at its start is skipped.
+    static ProfileDocument parse(std::string_view text);
+    bool tooLarge() const { return tooLarge_; }
 
     std::string get(const std::string& section, const std::string& key,
                     const std::string& defaultValue, int bufferSize) const;
@@ -35,6 +44,7 @@ private:
         size_t end = 0;  // one past the last non-blank line: where a new key goes
     };
     void addLine(const std::string& line);
+    bool tooLarge_ = false;
     std::vector<std::string> preamble_;  // lines before the first header
     std::vector<Section> sections_;
     std::unordered_map<std::string, size_t> firstSection_;  // lower-case name -> section
@@ -53,8 +63,9 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& path);
 
 // Sets the key in the section, creating the file, section or key as needed. The file is
-// written to a temporary file beside it and then renamed over it, so an interrupted write
-// leaves the old file whole. Returns false when the file cannot be written.
+// written safely (writeFileSafely), so an interrupted write leaves the old file whole.
+// Returns false when the file cannot be written, or is too large to be a profile file (it is
+// then left alone).
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path);
 

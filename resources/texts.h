@@ -23,6 +23,7 @@ inline constexpr const char* kDeleteCaption = "図形削除";
 inline constexpr const char* kFileCannotOpen = "ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません";
 inline constexpr const char* kFileBroken = "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません";
 inline constexpr const char* kFileCannotWrite = "ﾌｧｲﾙ に 書き込めません";
+inline constexpr const char* kSettingsTooLarge = "設定ﾌｧｲﾙ が 大きすぎます (1MB まで)";
 inline constexpr const char* kNoFreeFigureSpace = "図形の空領域が足りません！";
 inline constexpr const char* kOverwriteQuestion = "上書きしてもよろしいでしょうか1";
 inline constexpr const char* kOverwriteCaption = "MESSAGE";

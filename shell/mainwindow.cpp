@@ -6,6 +6,7 @@
 #include "model/figurestore.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
+#include "platform/files.h"
 #include "platform/windowsystem.h"
 #include "raytrace/palette.h"
 #include "raytrace/renderimage.h"
@@ -29,7 +30,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <system_error>
 
@@ -182,12 +182,8 @@ void onClose()
     removeFile("MAPTEST.RED");
     removeFile("MAPTEST.GRN");
     removeFile("MAPTEST.BLE");
-    {
-        // One little-endian 16-bit word 0.
-        std::ofstream trace("TRACE.ENV", std::ios::binary | std::ios::trunc);
-        const char word[2] = {0, 0};
-        trace.write(word, sizeof word);
-    }
+    // One little-endian 16-bit word 0.
+    platform::writeFileSafely("TRACE.ENV", {0, 0});
     destroyStore();
     setCursorKind(0);
     ws::SendMessage(ws::Window::Main, ws::WM_DESTROY, 0, 0);

@@ -3,8 +3,11 @@
 #include "model/decimal.h"
 #include "model/scene.h"
 #include "platform/profile.h"
+#include "resources/texts.h"
+#include "ui/messages.h"
 #include "ui/uistate.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -176,6 +179,9 @@ double parseSettingDouble(const std::string& text, double fallback)
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         return 0.0;  // a second sign: nothing convertible
     }
+    // Digits or a decimal point must come first: "nan" and "inf" are not numbers here.
+    if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        return 0.0;
     double value = 0.0;
     const char* begin = text.data() + i;
     const char* end = text.data() + text.size();
@@ -218,7 +224,13 @@ void readSettings()
 
 void readSettingsFrom(const std::string& path)
 {
-    const platform::ProfileDocument file = platform::ProfileDocument::load(path);
+    readSettingsFrom(platform::ProfileDocument::load(path));
+}
+
+void readSettingsFrom(const platform::ProfileDocument& file)
+{
+    if (file.tooLarge())
+        showMessage(texts::kSettingsTooLarge);
     const auto text = [&](const std::string& key, const std::string& defaultText) {
         return file.get(kSection, key, defaultText, kValueBufferSize);
     };
@@ -342,6 +354,9 @@ bool writeSettingsTo(const std::string& path)
 {
     captureRectangles();
     platform::ProfileDocument file = platform::ProfileDocument::load(path);
+    // A file too large to be ours was never read: it is not replaced by one that is.
+    if (file.tooLarge())
+        return false;
     const auto put = [&](const std::string& key, int value) {
         file.set(kSection, key, std::to_string(value));
     };

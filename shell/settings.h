@@ -4,6 +4,7 @@
 // parameters, the ambient level, the materials of all figure slots, the viewpoint and the ten
 // lights (the scene values of model/scene.h). Read once at start-up, written once at close.
 
+#include "platform/profile.h"
 #include "platform/windowsystem.h"
 #include "ui/uistate.h"
 
@@ -31,6 +32,9 @@ std::string settingsFilePath();
 // clears the background and the mapping table.
 void readSettings();
 void readSettingsFrom(const std::string& path);
+// The same from a document already read (a file over 1 MiB, refused by its reading, is
+// reported and its defaults stay).
+void readSettingsFrom(const platform::ProfileDocument& file);
 
 // True when a rectangle in the reference form leaves its view large enough to use and at
 // least partly on the screen.
@@ -48,7 +52,8 @@ bool writeSettingsTo(const std::string& path);
 
 // The conversions of the settings file: a decimal integer (optional sign, digits up to the
 // first other character, none gives 0) clamped to minimum ... maximum, and a decimal number
-// (none gives 0.0, a value that is not finite gives the fallback).
+// (none gives 0.0, and so do "nan" and "inf"; a value too large for a double gives the
+// fallback).
 int16_t parseSettingInteger(const std::string& text, int minimum = INT16_MIN,
                             int maximum = INT16_MAX);
 double parseSettingDouble(const std::string& text, double fallback);

@@ -64,6 +64,77 @@ TEST_F(FilesTest, WritingReusesAMatchOrKeepsTheNewNameInTheResolvedDirectory)
     EXPECT_FALSE(readWholeFile(at("Models")).has_value());
 }
 
+// A safe write replaces the file whole or not at all, and touches nothing else.
+class SafeWrite : public FilesTest {
+protected:
+    std::vector<uint8_t> bytesOf(const std::string& relative) const
+    {
+        return readWholeFile(at(relative)).value_or(std::vector<uint8_t>{});
+    }
+    // Every name in the directory, so a leftover temporary file shows.
+    std::vector<std::string> names(const std::string& relative) const
+    {
+        std::vector<std::string> all;
+        for (const DirectoryEntry& e : listDirectory(at(relative)))
+            all.push_back(e.name);
+        return all;
+    }
+};
+
+TEST_F(SafeWrite, AFailureAtAnyPointLeavesTheEarlierFileByteForByte)
+{
+    const std::vector<uint8_t> earlier = bytesOf("Models/model.pat");
+    const std::vector<std::string> before = names("Models");
+    const std::vector<uint8_t> next(100000, 7);
+    for (size_t after : {size_t{0}, size_t{1}, size_t{4096}, size_t{99999}}) {
+        WriteFaults faults;
+        faults.failAfterBytes = after;
+        EXPECT_EQ(writeFileSafely(at("Models/model.pat"), next, faults), WriteResult::CannotWrite)
+            << after;
+        EXPECT_EQ(bytesOf("Models/model.pat"), earlier) << after;
+        EXPECT_EQ(names("Models"), before) << after;
+    }
+    WriteFaults dies;
+    dies.failBeforeRename = true;
+    EXPECT_EQ(writeFileSafely(at("Models/model.pat"), next, dies), WriteResult::CannotWrite);
+    EXPECT_EQ(bytesOf("Models/model.pat"), earlier);
+    EXPECT_EQ(names("Models"), before);
+
+    EXPECT_EQ(writeFileSafely(at("Models/model.pat"), next), WriteResult::Done);
+    EXPECT_EQ(bytesOf("Models/model.pat"), next);
+    EXPECT_EQ(names("Models"), before);
+    EXPECT_EQ(writeFileSafely(at("nodir/x.pat"), next), WriteResult::CannotOpen);
+}
+
+TEST_F(SafeWrite, NeitherAnExistingNorAPlantedTemporaryNameIsTouched)
+{
+    std::ofstream(dir_ / "Models" / "model.pat.tmp") << "keep";
+    std::ofstream(dir_ / "victim") << "victim";
+    fs::create_symlink(dir_ / "victim", dir_ / "Models" / ".model.pat.tmp");
+    ASSERT_EQ(writeFileSafely(at("Models/model.pat"), {9, 9}), WriteResult::Done);
+    EXPECT_EQ(bytesOf("Models/model.pat"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(bytesOf("Models/model.pat.tmp"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(bytesOf("victim"), (std::vector<uint8_t>{'v', 'i', 'c', 't', 'i', 'm'}));
+}
+
+TEST_F(SafeWrite, ASymlinkStaysALinkAndItsTargetIsWritten)
+{
+    fs::create_directories(dir_ / "real");
+    std::ofstream(dir_ / "real" / "VELDRA.INI") << "old";
+    fs::create_symlink(fs::path("..") / "real" / "VELDRA.INI", dir_ / "Models" / "VELDRA.INI");
+    ASSERT_EQ(writeFileSafely(at("Models/VELDRA.INI"), {'n', 'e', 'w'}), WriteResult::Done);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "Models" / "VELDRA.INI"));
+    EXPECT_EQ(bytesOf("real/VELDRA.INI"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST_F(SafeWrite, TheReplacedFileKeepsItsPermissions)
+{
+    fs::permissions(dir_ / "Models" / "model.pat", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(writeFileSafely(at("Models/model.pat"), {1}), WriteResult::Done);
+    EXPECT_EQ(fs::status(dir_ / "Models" / "model.pat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(FilesTest, DirectoryListingIsSortedAndMarksDirectories)
 {
     const auto entries = listDirectory(at("models"));

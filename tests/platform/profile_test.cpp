@@ -91,14 +91,30 @@ TEST_F(ProfileTest, FirstWriteCreatesTheFileAndLeavesNoTemporaryBehind)
     EXPECT_EQ(fileText(), "[Empty]\n\n[Kestrix]\nTxmin=0\n");
 }
 
-TEST_F(ProfileTest, WriteThatCannotHappenFailsAndKeepsTheOldFile)
+TEST_F(ProfileTest, AStrayTemporaryNameNeitherBlocksTheWriteNorIsTouched)
 {
     writeFile("[S]\nK=old\n");
-    // The temporary file cannot be created where a directory of its name stands.
     fs::create_directories(path_ + ".tmp");
-    EXPECT_FALSE(WritePrivateProfileString("S", "K", "new", path_));
-    EXPECT_EQ(get("S", "K"), "old");
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "new", path_));
+    EXPECT_EQ(get("S", "K"), "new");
+    EXPECT_TRUE(fs::is_directory(path_ + ".tmp"));
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", (dir_ / "no/such/dir.ini").string()));
+}
+
+TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndAFileOverOneMebibyteIsNotReadNorReplaced)
+{
+    writeFile("\xEF\xBB\xBF[Kestrix]\r\nK=1\r\n");
+    EXPECT_EQ(get("Kestrix", "K"), "1");
+    EXPECT_TRUE(WritePrivateProfileString("Kestrix", "L", "2", path_));
+    // Still one section: the mark did not hide it.
+    EXPECT_EQ(fileText(), "[Kestrix]\nK=1\nL=2\n");
+
+    const std::string big = "[Kestrix]\nK=1\n" + std::string(2 * 1024 * 1024, '#');
+    writeFile(big);
+    EXPECT_TRUE(ProfileDocument::load(path_).tooLarge());
+    EXPECT_EQ(get("Kestrix", "K"), "dflt");
+    EXPECT_FALSE(WritePrivateProfileString("Kestrix", "K", "2", path_));
+    EXPECT_EQ(fileText(), big);
 }
 
 }  // namespace

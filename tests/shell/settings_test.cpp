@@ -315,9 +315,9 @@ TEST_F(SettingsTest, ValuesFromTheFileAreKeptInTheirRanges)
     EXPECT_EQ(std::vector<int>({m.mirror, m.trans, m.refract, m.smoothly, m.colorG}),
               std::vector<int>({255, 0, 12, 1, 255}));
     const ViewPoint& v = scene.viewPoint;
-    EXPECT_EQ(v.eye.x, -50.0);  // not finite: the default
-    EXPECT_EQ(v.eye.z, 60.0);
-    EXPECT_EQ(v.eye.y, -40.0);
+    EXPECT_EQ(v.eye.x, 0.0);  // "inf" and "nan" are no numbers: 0
+    EXPECT_EQ(v.eye.z, 0.0);
+    EXPECT_EQ(v.eye.y, -40.0);   // too large for a double: the default
     EXPECT_EQ(v.lookAt.x, 0.0);  // not a number: 0
     EXPECT_EQ(v.lookAt.z, 25.0);
     EXPECT_EQ(v.lookAt.y, 7.25);
@@ -357,7 +357,11 @@ TEST(SettingsNumbers, ConversionsFollowTheOldRules)
     EXPECT_EQ(parseSettingDouble("-123.456000", 1.0), -123.456);
     EXPECT_EQ(parseSettingDouble("1.5e2junk", 1.0), 150.0);
     EXPECT_EQ(parseSettingDouble("junk", 1.0), 0.0);
-    EXPECT_EQ(parseSettingDouble("-inf", 1.0), 1.0);
+    EXPECT_EQ(parseSettingDouble("-inf", 1.0), 0.0);
+    EXPECT_EQ(parseSettingDouble("nan", 1.0), 0.0);
+    EXPECT_EQ(parseSettingDouble("-nan", 1.0), 0.0);
+    EXPECT_EQ(parseSettingDouble(" .5", 1.0), 0.5);
+    EXPECT_EQ(parseSettingDouble("1e999", 1.0), 1.0);
     EXPECT_EQ(formatSettingDouble(-123.456), "-123.456000");
     // "%f" of the C locale, whatever locale the program runs in.
     for (double v : {0.0000005, 0.0000015, 1e20, -0.0, 2.5, 1e-7, 123456789.123456789, 0.1 + 0.2,
