@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 namespace kestrix::app {
@@ -35,32 +37,113 @@ bool parseSize(const std::string& text, int& width, int& height)
            parseNumber(text.substr(x + 1), 1, 32767, height);
 }
 
+// An option of a command: its name and what it does with the argument after it (nothing for
+// a flag); it returns the error message, empty when the value was good.
+struct Option {
+    std::string name;
+    bool takesValue = false;
+    std::function<std::string(const std::string& value)> apply;
+};
+
+Option flagOption(const char* name, bool& into)
+{
+    return {name, false, [&into](const std::string&) {
+                into = true;
+                return std::string();
+            }};
+}
+
+Option textOption(const char* name, std::string& into)
+{
+    return {name, true, [&into](const std::string& value) {
+                into = value;
+                return std::string();
+            }};
+}
+
+Option sizeOption(const char* name, int& width, int& height)
+{
+    return {name, true, [name, &width, &height](const std::string& value) {
+                return parseSize(value, width, height)
+                           ? std::string()
+                           : std::string(name) + " takes WxH with both from 1 to 32767, not " +
+                                 value;
+            }};
+}
+
+Option numberOption(const char* name, int minimum, int maximum, int& into)
+{
+    return {name, true, [=, &into](const std::string& value) {
+                return parseNumber(value, minimum, maximum, into)
+                           ? std::string()
+                           : std::string(name) + " takes a number from " + std::to_string(minimum) +
+                                 " to " + std::to_string(maximum) + ", not " + value;
+            }};
+}
+
+// What a command line may hold besides -h and --help: its options and at most one pattern
+// file, which some commands need.
+struct Syntax {
+    // What is done with the pattern file, for the messages ("rendered").
+    const char* fileVerb;
+    bool needsFile;
+    std::vector<Option> options;
+};
+
+// Reads the arguments of one command. -h or --help ends the reading (help is set); an option
+// that takes a value takes the next argument, which must not be empty; any other argument
+// starting with '-' (but "-" itself) is an unknown option; the rest name the pattern file.
+bool parseArguments(const std::vector<std::string>& args, const Syntax& syntax, std::string& file,
+                    bool& help, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            help = true;
+            return true;
+        }
+        const auto option = std::find_if(syntax.options.begin(), syntax.options.end(),
+                                         [&](const Option& o) { return o.name == arg; });
+        if (option != syntax.options.end()) {
+            std::string value;
+            if (option->takesValue) {
+                if (i + 1 >= args.size() || args[i + 1].empty()) {
+                    error = arg + " needs a value";
+                    return false;
+                }
+                value = args[++i];
+            }
+            error = option->apply(value);
+            if (!error.empty()) {
+                return false;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        } else if (!file.empty()) {
+            error = std::string("only one pattern file can be ") + syntax.fileVerb;
+            return false;
+        } else if (arg.empty()) {
+            error = "the pattern file name is empty";
+            return false;
+        } else {
+            file = arg;
+        }
+    }
+    if (syntax.needsFile && file.empty()) {
+        error = "no pattern file given";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseProgramArguments(const std::vector<std::string>& args, ProgramArguments& out,
                            std::string& error)
 {
     out = {};
-    for (const std::string& arg : args) {
-        if (arg == "-h" || arg == "--help") {
-            out.help = true;
-            return true;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return false;
-        }
-        if (!out.modelPath.empty()) {
-            error = "only one pattern file can be opened";
-            return false;
-        }
-        if (arg.empty()) {
-            error = "the pattern file name is empty";
-            return false;
-        }
-        out.modelPath = arg;
-    }
-    return true;
+    return parseArguments(args, {"opened", false, {}}, out.modelPath, out.help, error);
 }
 
 bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOptions& out,
@@ -68,75 +151,23 @@ bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOpt
 {
     out = {};
     help = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // The value of an option that takes one.
-        const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "-h" || arg == "--help") {
-            help = true;
-            return true;
-        } else if (arg == "-o") {
-            if (!value(out.outputPath)) {
-                return false;
-            }
-        } else if (arg == "--png") {
-            if (!value(out.pngPath)) {
-                return false;
-            }
-        } else if (arg == "--settings") {
-            if (!value(out.settingsPath)) {
-                return false;
-            }
-        } else if (arg == "--size" || arg == "--plane") {
-            if (!value(text)) {
-                return false;
-            }
-            const bool ok = arg == "--size" ? parseSize(text, out.width, out.height)
-                                            : parseSize(text, out.planeWidth, out.planeHeight);
-            if (!ok) {
-                error = arg + " takes WxH with both from 1 to 32767, not " + text;
-                return false;
-            }
-        } else if (arg == "--threads") {
-            if (!value(text)) {
-                return false;
-            }
-            if (!parseNumber(text, 1, 1024, out.threads)) {
-                error = "--threads takes a number from 1 to 1024, not " + text;
-                return false;
-            }
-        } else if (arg == "--optimise") {
-            out.optimise = true;
-        } else if (arg == "--trace-all") {
-            out.traceAll = true;
-        } else if (arg == "--reference") {
-            out.reference = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return false;
-        } else if (!out.modelPath.empty()) {
-            error = "only one pattern file can be rendered";
-            return false;
-        } else if (arg.empty()) {
-            error = "the pattern file name is empty";
-            return false;
-        } else {
-            out.modelPath = arg;
-        }
-    }
-    if (out.modelPath.empty()) {
-        error = "no pattern file given";
+    const Syntax syntax = {"rendered",
+                           true,
+                           {
+                               textOption("-o", out.outputPath),
+                               textOption("--png", out.pngPath),
+                               textOption("--settings", out.settingsPath),
+                               sizeOption("--size", out.width, out.height),
+                               sizeOption("--plane", out.planeWidth, out.planeHeight),
+                               numberOption("--threads", 1, 1024, out.threads),
+                               flagOption("--optimise", out.optimise),
+                               flagOption("--trace-all", out.traceAll),
+                               flagOption("--reference", out.reference),
+                           }};
+    if (!parseArguments(args, syntax, out.modelPath, help, error)) {
         return false;
     }
-    if (out.outputPath.empty()) {
+    if (!help && out.outputPath.empty()) {
         error = "no picture file given (-o PICTURE.BMP)";
         return false;
     }
@@ -147,28 +178,8 @@ bool parseDumpArguments(const std::vector<std::string>& args, DumpArguments& out
                         std::string& error)
 {
     out = {};
-    for (const std::string& arg : args) {
-        if (arg == "-h" || arg == "--help") {
-            out.help = true;
-            return true;
-        }
-        if (arg == "--json") {
-            out.json = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return false;
-        } else if (!out.modelPath.empty() || arg.empty()) {
-            error = "dump takes one pattern file";
-            return false;
-        } else {
-            out.modelPath = arg;
-        }
-    }
-    if (out.modelPath.empty()) {
-        error = "no pattern file given";
-        return false;
-    }
-    return true;
+    const Syntax syntax = {"dumped", true, {flagOption("--json", out.json)}};
+    return parseArguments(args, syntax, out.modelPath, out.help, error);
 }
 
 int runSubcommand(const std::vector<std::string>& args)

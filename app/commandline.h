@@ -19,6 +19,9 @@ struct ProgramArguments {
     bool help = false;
 };
 
+// The three parsers read their arguments by the same rules: -h or --help ends the reading, an
+// option that takes a value takes the next argument, and at most one pattern file is named.
+
 // Parses the arguments (without the program name) of `kestrix [MODEL.PAT]`. On bad usage
 // returns false and sets `error` to a one-line message.
 bool parseProgramArguments(const std::vector<std::string>& args, ProgramArguments& out,
@@ -30,7 +33,7 @@ bool parseProgramArguments(const std::vector<std::string>& args, ProgramArgument
 bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOptions& out,
                           bool& help, std::string& error);
 
-// `kestrix dump MODEL.PAT [--json]`, the arguments after "dump".
+// `kestrix dump MODEL.PAT [--json]`, the arguments after "dump". The same contract.
 struct DumpArguments {
     std::string modelPath;
     bool json = false;

@@ -149,6 +149,55 @@ TEST_F(CommandLine, BadInputExitsWithOneAndOneLine)
     EXPECT_FALSE(fs::exists(dir / "P.BMP"));
 }
 
+// The program, render and dump read their arguments by the same rules: help ends the reading,
+// an option that takes a value takes the next argument, one pattern file with a name, no
+// option of another command.
+TEST_F(CommandLine, EveryCommandReadsItsArgumentsByTheSameRules)
+{
+    writeModel("M.PAT");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;  // on standard output for 0, on standard error otherwise
+    };
+    for (const Case& c : {
+             Case{{"--help", "--bogus"}, 0, "usage: kestrix [MODEL.PAT]"},
+             Case{{"M.PAT", "N.PAT"}, 2, "only one pattern file can be opened"},
+             Case{{""}, 2, "the pattern file name is empty"},
+             Case{{"M.PAT", "--json"}, 2, "unknown option --json"},
+             Case{{"render", "M.PAT", "-h", "N.PAT"}, 0, "--reference"},
+             Case{{"render", "M.PAT", "N.PAT", "-o", "P.BMP"},
+                  2,
+                  "only one pattern file can be rendered"},
+             Case{{"render", "", "-o", "P.BMP"}, 2, "the pattern file name is empty"},
+             Case{{"render", "M.PAT", "-o", "P.BMP", "--json"}, 2, "unknown option --json"},
+             Case{{"render", "M.PAT", "--png", "", "-o", "P.BMP"}, 2, "--png needs a value"},
+             Case{{"render", "M.PAT", "-o", "P.BMP", "--threads", "2000"},
+                  2,
+                  "--threads takes a number from 1 to 1024, not 2000"},
+             Case{{"render", "M.PAT", "-o", "P.BMP", "--plane", "4x"},
+                  2,
+                  "--plane takes WxH with both from 1 to 32767, not 4x"},
+             Case{{"render", "--settings", "M.PAT"}, 2, "no pattern file given"},
+             Case{{"render", "M.PAT", "--trace-all"}, 2, "no picture file given"},
+             Case{{"dump", "--help", "--yaml"}, 0, "usage: kestrix dump"},
+             Case{{"dump", "M.PAT", "N.PAT"}, 2, "only one pattern file can be dumped"},
+             Case{{"dump", ""}, 2, "the pattern file name is empty"},
+             Case{{"dump", "M.PAT", "--size", "4x4"}, 2, "unknown option --size"},
+             Case{{"dump", "--json"}, 2, "no pattern file given"},
+         }) {
+        std::string joined;
+        for (const std::string& a : c.args) {
+            joined += "'" + a + "' ";
+        }
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << joined << r.err;
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.says), std::string::npos) << joined << "\n"
+                                                                                 << r.out << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "P.BMP"));
+}
+
 TEST_F(CommandLine, RenderWritesThePictureAndThePlaneFiles)
 {
     writeModel("M.PAT");

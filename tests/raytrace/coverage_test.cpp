@@ -72,10 +72,7 @@ TEST(Coverage, MaskFollowsTheProjection)
     // A wall from x = 0 to 4, z = -2 to 2: at 5 picture units per model unit and a plane of
     // the picture's size, 0 ... 20 pixels right of the centre, 10 up and down.
     testing::putProfile(0, testing::wall(0, 0, 4, -2, 2));
-    ViewPoint v = scene.viewPoint;
-    CameraFrame frame;
-    updateCamera(v, 0, 0, frame);
-    const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+    const CameraView view = testing::sceneCamera();
     const std::vector<uint8_t> mask = DrawCoverageMask(store, view, 60, 40, 60, 40);
     auto covered = [&](int x, int y) { return mask[static_cast<size_t>(y) * 60 + x] != 0; };
     EXPECT_TRUE(covered(30, 20));

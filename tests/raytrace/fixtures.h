@@ -1,9 +1,11 @@
 #pragma once
 
-// Figures written straight into the global store, and a fresh scene, for the tracer's tests.
+// Figures written straight into the global store, and a fresh scene and its camera, for the
+// tracer's tests.
 
 #include "model/figurestore.h"
 #include "model/scene.h"
+#include "raytrace/camera.h"
 
 #include <cmath>
 #include <vector>
@@ -113,6 +115,15 @@ inline void onlyLight(int l, int x, int y, int z, int brightness = 255)
     scene.lights.intensity[l] = static_cast<int16_t>(brightness);
     scene.lights.position[l] = {static_cast<int16_t>(x), static_cast<int16_t>(z),
                                 static_cast<int16_t>(y)};
+}
+
+// The camera of the scene's view point, not turned: what a render of the scene looks through.
+inline CameraView sceneCamera()
+{
+    ViewPoint v = scene.viewPoint;
+    CameraFrame frame;
+    updateCamera(v, 0, 0, frame);
+    return {toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
 }
 
 }  // namespace kestrix::testing

@@ -63,15 +63,12 @@ protected:
     // whole figure (the plane's scale grows with the eye distance).
     RenderRequest request(int w, int h, bool traceAll = false)
     {
-        ViewPoint v = scene.viewPoint;
-        CameraFrame frame;
-        updateCamera(v, 0, 0, frame);
         RenderRequest r;
         r.width = w;
         r.height = h;
         r.referenceWidth = 10 * w;
         r.referenceHeight = 10 * h;
-        r.camera = {toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+        r.camera = testing::sceneCamera();
         r.planeDirectory = dir.string();
         r.traceAll = traceAll;
         return r;

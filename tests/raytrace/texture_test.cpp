@@ -279,10 +279,7 @@ protected:
 
     void prepare()
     {
-        ViewPoint v = scene.viewPoint;
-        CameraFrame frame;
-        updateCamera(v, 0, 0, frame);
-        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+        const CameraView view = testing::sceneCamera();
         ASSERT_EQ(prepareRender(store, scene, view, 100, 100, 100, 100, inputs), 0);
         tracer = std::make_unique<Tracer>(inputs, callbacks);
         tracer->reset();

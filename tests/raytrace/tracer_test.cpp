@@ -56,10 +56,7 @@ protected:
     // Builds the render inputs for a picture of size x size on a plane of the same size.
     void prepare(int size = 100)
     {
-        ViewPoint v = scene.viewPoint;
-        CameraFrame frame;
-        updateCamera(v, 0, 0, frame);
-        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+        const CameraView view = testing::sceneCamera();
         ASSERT_EQ(prepareRender(store, scene, view, size, size, size, size, inputs), 0);
     }
 
@@ -94,10 +91,7 @@ TEST_F(Trace, PrimaryRayUsesTheIsotropicScale)
 {
     // A wide picture of a square plane: the plane fills the height, as on the wire frame.
     lookFrom(0, -100, 0, 0, 0, 0);
-    ViewPoint v = scene.viewPoint;
-    CameraFrame frame;
-    updateCamera(v, 0, 0, frame);
-    const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+    const CameraView view = testing::sceneCamera();
     ASSERT_EQ(prepareRender(store, scene, view, 200, 100, 100, 100, inputs), 0);
     Tracer tracer(inputs, callbacks);
     const Vec3 right = tracer.PrimaryRay(110, 50);
