@@ -41,7 +41,7 @@ test-asan: deps
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DKESTRIX_WERROR=ON \
-	    -DKESTRIX_FUZZ=ON -DKESTRIX_GUI=OFF -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	    -DKESTRIX_FUZZ=ON -DKESTRIX_GUI=OFF -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
 	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
 

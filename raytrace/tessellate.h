@@ -42,8 +42,10 @@ struct FigureShape {
     int r = 0;
 
     bool isMesh() const { return r != 0; }
-    // Pairs of neighbouring rows of a mesh.
-    int strips() const { return r == 0 ? 0 : (n - 2) / r; }
+    // Pairs of neighbouring rows of a mesh whose rows lie wholly in entries 0 ... n - 1: for
+    // rows ended by the end mark (n - 2) / r; a last row cut short (a figure without an end
+    // mark, or one whose lastIndex falls inside a row) is left out.
+    int strips() const { return r <= 0 || n - 1 < r ? 0 : (n - 1) / r - 1; }
 };
 
 // Scans entries 0 ... lastIndex (below lastIndex when strictlyBelow) and never past the

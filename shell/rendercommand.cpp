@@ -22,13 +22,18 @@
 #include "views/perceview.h"
 #include "views/viewstate.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace kestrix {
@@ -171,10 +176,83 @@ bool checkPictures(std::ostream& err)
     return true;
 }
 
+// The file a name stands for, as the program opens it: device and inode of the existing match
+// (through symlinks), or nothing when no file of that name exists yet.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path)
+{
+    const std::optional<std::string> found = platform::resolveExisting(path);
+    struct stat st {};
+    if (!found || ::stat(found->c_str(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    const auto ia = fileIdentity(a);
+    const auto ib = fileIdentity(b);
+    if (ia && ib)
+        return *ia == *ib;
+    if (ia || ib)
+        return false;
+    // Neither exists yet: the same when the second write would find the first one's file,
+    // which the case-insensitive look-up does for names that differ only in case.
+    const std::filesystem::path pa(platform::finalTarget(platform::resolveForWriting(a)));
+    const std::filesystem::path pb(platform::finalTarget(platform::resolveForWriting(b)));
+    return pa.parent_path() == pb.parent_path() &&
+           lowerCase(pa.filename().string()) == lowerCase(pb.filename().string());
+}
+
+// Before anything is rendered: an output may not be one of the inputs or the other output
+// (exit 2), and its directory must take a new file (exit 1).
+int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
+{
+    std::vector<std::pair<std::string, const char*>> outputs = {{options.outputPath, "-o"}};
+    if (!options.pngPath.empty())
+        outputs.emplace_back(options.pngPath, "--png");
+    std::vector<std::pair<std::string, const char*>> inputs = {{options.modelPath, "pattern"}};
+    if (!options.settingsPath.empty())
+        inputs.emplace_back(options.settingsPath, "settings");
+    for (const auto& [output, flag] : outputs) {
+        for (const auto& [input, what] : inputs) {
+            if (sameFile(output, input)) {
+                err << "kestrix: " << flag << " " << output << " is the " << what
+                    << " file; it is not overwritten\n";
+                return 2;
+            }
+        }
+    }
+    if (outputs.size() == 2 && sameFile(outputs[0].first, outputs[1].first)) {
+        err << "kestrix: -o and --png name the same file " << options.pngPath << "\n";
+        return 2;
+    }
+    for (const auto& [output, flag] : outputs) {
+        const std::filesystem::path target(
+            platform::finalTarget(platform::resolveForWriting(output)));
+        const std::filesystem::path directory =
+            target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        std::error_code ec;
+        if (!std::filesystem::is_directory(directory, ec) ||
+            ::access(directory.c_str(), W_OK | X_OK) != 0) {
+            err << "kestrix: cannot write " << output << ": the directory " << directory.string()
+                << " does not exist or cannot be written\n";
+            return 1;
+        }
+    }
+    // The colour plane files go to the current directory.
+    if (::access(".", W_OK | X_OK) != 0) {
+        err << "kestrix: the colour plane files cannot be written in the current directory\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
 {
+    if (const int refused = checkOutputs(options, err); refused != 0)
+        return refused;
     if (!loadScene(options.settingsPath, err) || !loadModel(options.modelPath, err) ||
         !checkPictures(err)) {
         return 1;

@@ -357,6 +357,12 @@ bool writeSettingsTo(const std::string& path)
     // A file too large to be ours was never read: it is not replaced by one that is.
     if (file.tooLarge())
         return false;
+    writeSettingsInto(file);
+    return file.save(path);
+}
+
+void writeSettingsInto(platform::ProfileDocument& file)
+{
     const auto put = [&](const std::string& key, int value) {
         file.set(kSection, key, std::to_string(value));
     };
@@ -392,7 +398,6 @@ bool writeSettingsTo(const std::string& path)
         put(indexed("LIGHT_NO", i), l.intensity[i]);
         put(indexed("LIGHT_SELECTER", i), l.on[i]);
     }
-    return file.save(path);
 }
 
 }  // namespace kestrix

@@ -49,6 +49,9 @@ void captureRectangles();
 // Returns false when the file could not be written.
 bool writeSettings();
 bool writeSettingsTo(const std::string& path);
+// Sets every key of the rectangles and the scene in the document (the rectangles as they are
+// held, not captured from the windows).
+void writeSettingsInto(platform::ProfileDocument& file);
 
 // The conversions of the settings file: a decimal integer (optional sign, digits up to the
 // first other character, none gives 0) clamped to minimum ... maximum, and a decimal number

@@ -89,6 +89,46 @@ protected:
     const testing::TestDirectory dir{"app"};
 };
 
+// An output that would replace an input, or the other output, is refused before anything is
+// rendered; the inputs stay byte for byte.
+TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
+{
+    writeModel("MODEL.PAT");
+    std::ofstream(dir / "SCENE.INI") << "[Kestrix]\nAMBIENT_DATA=90\n";
+    fs::create_symlink("MODEL.PAT", dir / "LINK.BMP");
+    const auto model = fileBytes(dir / "MODEL.PAT");
+    const auto settings = fileBytes(dir / "SCENE.INI");
+    struct Case {
+        std::vector<std::string> args;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"render", "MODEL.PAT", "-o", "MODEL.PAT"}, "pattern"},
+        {{"render", "MODEL.PAT", "-o", "model.pat"}, "pattern"},
+        {{"render", "MODEL.PAT", "-o", "LINK.BMP"}, "pattern"},
+        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "Model.Pat"}, "pattern"},
+        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "-o", "scene.ini"}, "settings"},
+        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "P.BMP"}, "same file"},
+        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "p.bmp"}, "same file"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.back();
+        EXPECT_NE(r.err.find(c.what), std::string::npos) << r.err;
+        EXPECT_EQ(fileBytes(dir / "MODEL.PAT"), model);
+        EXPECT_EQ(fileBytes(dir / "SCENE.INI"), settings);
+        EXPECT_FALSE(fs::exists(dir / "P.BMP"));
+        EXPECT_FALSE(fs::exists(dir / "MAPTEST.RED")) << "rendered before refusing";
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "LINK.BMP"));
+
+    // An output directory that does not exist is found before the render, not after it.
+    const Outcome missing = run({"render", "MODEL.PAT", "-o", "no/such/P.BMP"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("no/such/P.BMP"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "MAPTEST.RED"));
+}
+
 TEST_F(CommandLine, BadUsageExitsWithTwo)
 {
     writeModel("M.PAT");

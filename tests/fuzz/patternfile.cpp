@@ -1,8 +1,14 @@
 // Random bytes as a pattern file, through the real load path into the store: a refused file
-// leaves the store exactly as it was; an accepted one adds exactly its records to free slots.
+// leaves the store exactly as it was; an accepted one adds exactly its records to free slots,
+// and what was loaded is tessellated and traced into a tiny picture.
 #include "model/patternfile.h"
 #include "model/figurestore.h"
 #include "platform/testing/testwindowsystem.h"
+#include "raytrace/camera.h"
+#include "raytrace/palette.h"
+#include "raytrace/render.h"
+#include "raytrace/renderimage.h"
+#include "raytrace/tessellate.h"
 #include "shell/filecommands.h"
 
 #include <unistd.h>
@@ -10,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -50,6 +57,50 @@ void prepareStore(int used)
     }
     store.currentFigure = static_cast<int16_t>(used % MAX_FIGURES);
     store.singleSelect = static_cast<int16_t>(used % 2);
+}
+
+class Unattended : public RenderCallbacks {
+public:
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    void beep() override {}
+    void showMessage(const std::string&) override {}
+    bool askOkCancel(const std::string&, const std::string&) override { return false; }
+    std::string resolvePath(const std::string& path) override { return path; }
+    bool answersNoToMissingPictures() const override { return true; }
+};
+
+// Every figure of the store in use, traced into an 8 x 6 picture on one thread: no walk may
+// leave a figure, whatever its markers say.
+void traceWhatWasLoaded()
+{
+    static const std::string planes = [] {
+        const std::string dir = "/tmp/kestrix-fuzz-" + std::to_string(getpid());
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    store.singleSelect = 0;
+    for (Figure& f : store.figures)
+        f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
+    TriangleList list;
+    BuildTriangleList(store, list, nullptr);
+    FreeTriangleList(list);
+
+    static Scene scene0;
+    ViewPoint view = scene0.viewPoint;
+    CameraFrame frame;
+    updateCamera(view, 0, 0, frame);
+    RenderRequest request;
+    request.width = 8;
+    request.height = 6;
+    request.referenceWidth = 480;
+    request.referenceHeight = 414;
+    request.camera = {toVec3(view.eye), toVec3(view.lookAt), frame.cameraUp, frame.cameraRight};
+    request.planeDirectory = planes;
+    request.threads = 1;
+    static RenderImage image;
+    static PaletteTables tables;
+    Unattended callbacks;
+    RenderScene(store, scene0, request, callbacks, image, tables);
 }
 
 }  // namespace
@@ -122,5 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(
         again.size() <= bytes.size() && std::memcmp(again.data(), bytes.data(), again.size()) == 0,
         "encoding the records gives their bytes back");
+    traceWhatWasLoaded();
     return 0;
 }

@@ -1,15 +1,14 @@
-// Random text as the settings file through readSettings: every value stays within its range,
-// the per-run values are cleared, and what is read is written and read back unchanged.
+// Random text as the settings file, read as the program reads it but from memory: every value
+// stays within its range, the per-run values are cleared, and what is read is written and read
+// back unchanged.
 #include "shell/settings.h"
 #include "model/scene.h"
+#include "platform/profile.h"
 #include "platform/testing/testwindowsystem.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 using namespace kestrix;
@@ -66,23 +65,19 @@ void checkRanges()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ws::testing::testWindowSystem().reset();
-    static const std::string pid = std::to_string(getpid());
-    static const std::string path = "/tmp/kestrix-fuzz-" + pid + ".INI";
-    static const std::string again = "/tmp/kestrix-fuzz-" + pid + "-again.INI";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << "[Kestrix]\n";
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    scene = Scene{};
-    readSettingsFrom(path);
+    std::string text = "[Kestrix]\n";
+    text.append(reinterpret_cast<const char*>(data), size);
+    static Scene defaults;
+    scene = defaults;
+    readSettingsFrom(platform::ProfileDocument::parse(text));
     checkRanges();
 
-    const Scene first = scene;
-    std::remove(again.c_str());
-    require(writeSettingsTo(again), "the settings can be written");
-    scene = Scene{};
-    readSettingsFrom(again);
+    static Scene first;
+    first = scene;
+    platform::ProfileDocument written = platform::ProfileDocument::parse("");
+    writeSettingsInto(written);
+    scene = defaults;
+    readSettingsFrom(platform::ProfileDocument::parse(written.text()));
     for (int i = 0; i < MAX_FIGURES; ++i) {
         const Material& a = first.materials[i];
         const Material& b = scene.materials[i];

@@ -39,6 +39,32 @@ protected:
     TriangleList list;
 };
 
+// A surface whose rows fill the whole figure and that has no end mark (a pattern file may hold
+// one): the walks stop at the arrays' end, and a last row cut short there is left out.
+TEST_F(Tessellation, SurfaceWithoutAnEndMarkStaysInsideTheFigure)
+{
+    Figure& f = store.figures[0];
+    constexpr int r = 7;  // 2559 entries after the marker do not make whole rows of 7
+    for (int i = 0; i < MAX_ENTRIES; ++i)
+        f.setEntry(i, {static_cast<int16_t>(i % r * 10), static_cast<int16_t>(i / r * 3),
+                       static_cast<int16_t>(i % 5)});
+    f.setMarker(r, ROW_MARK);
+    f.lastIndex = MAX_ENTRIES - 1;
+    f.kind = FIGURE_SURFACE;
+    store.figureCount = 1;
+    store.currentFigure = 0;
+    store.singleSelect = 1;
+    const FigureShape shape = scanFigure(f);
+    EXPECT_EQ(shape.n, MAX_ENTRIES);
+    EXPECT_LE(meshEntry(r, shape.strips(), r - 1), MAX_ENTRIES - 1);
+    EXPECT_EQ(shape.strips(), (MAX_ENTRIES - 1) / r - 1);
+    const FigureTriangles& out = build();
+    EXPECT_GT(out.count(), 0);
+    // Rows ended by the end mark keep every strip.
+    f.setMarker(r * 4 + 1, END_MARK);
+    EXPECT_EQ(scanFigure(f).strips(), 3);
+}
+
 struct PlainCase {
     const char* name;
     std::vector<ModelPoint> points;
