@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int subcommand = kestrix::app::runSubcommand(args);
-    return subcommand >= 0 ? subcommand : startProgram(argc, argv, args);
+    try {
+        const int subcommand = kestrix::app::runSubcommand(args);
+        return subcommand >= 0 ? subcommand : startProgram(argc, argv, args);
+    } catch (const std::bad_alloc&) {
+        // Never an abort: a line and the exit code of bad input.
+        std::fputs("kestrix: out of memory\n", stderr);
+        return kestrix::app::kExitBadInput;
+    }
 }

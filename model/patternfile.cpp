@@ -51,6 +51,11 @@ PatternFile parsePatternFile(const std::vector<uint8_t>& bytes)
         file.error = "figure count " + std::to_string(file.count) + " is below 0";
         return file;
     }
+    if (file.count > MAX_FIGURES) {
+        file.error = "figure count " + std::to_string(file.count) + " is more than the " +
+                     std::to_string(MAX_FIGURES) + " figures a model holds";
+        return file;
+    }
     for (int r = 0; r < file.count; ++r) {
         const std::string record = "figure record " + std::to_string(r + 1);
         PatternRecord rec;

@@ -33,8 +33,8 @@ struct PatternFile {
 };
 
 // Reads the count word and count records; bytes after the last record are ignored. Refuses a
-// file shorter than its words, a count below 0, a lastIndex outside 0 ... 2559 and a kind
-// other than 1 or 2.
+// file shorter than its words, a count below 0 or above 100, a lastIndex outside 0 ... 2559
+// and a kind other than 1 or 2.
 PatternFile parsePatternFile(const std::vector<uint8_t>& bytes);
 
 // The bytes of a pattern file holding the given figures, in order.

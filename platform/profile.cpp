@@ -117,6 +117,11 @@ ProfileDocument ProfileDocument::load(const std::string& path)
     return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
+bool ProfileDocument::hasSection(const std::string& section) const
+{
+    return firstSection_.count(lowered(section)) != 0;
+}
+
 ProfileDocument ProfileDocument::parse(std::string_view text)
 {
     ProfileDocument document;

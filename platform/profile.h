@@ -27,6 +27,8 @@ public:
     // The lines of a text held in memory; a UTF-8 byte-order mark at its start is skipped.
     static ProfileDocument parse(std::string_view text);
     bool tooLarge() const { return tooLarge_; }
+    // True when a section of the name (compared case-insensitively) is there.
+    bool hasSection(const std::string& section) const;
 
     std::string get(const std::string& section, const std::string& key,
                     const std::string& defaultValue, int bufferSize) const;

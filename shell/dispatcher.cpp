@@ -12,6 +12,7 @@
 #include "views/perspectiverender.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kestrix {
 
@@ -121,8 +122,14 @@ void dispatchCommand(int id, int32_t lParam)
     const auto entry =
         std::find_if(std::begin(kCommands), std::end(kCommands),
                      [id](const CommandEntry& e) { return commandId(e.command) == id; });
-    if (entry != std::end(kCommands))
+    if (entry == std::end(kCommands))
+        return;
+    try {
         entry->handler(lParam);
+    } catch (const std::bad_alloc&) {
+        // What the command had not done yet stays undone; the program goes on.
+        showMessage(texts::kBitmapMemory);
+    }
 }
 
 }  // namespace kestrix

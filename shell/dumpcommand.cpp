@@ -51,10 +51,44 @@ Shape shapeOf(const PatternRecord& record)
     return shape;
 }
 
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
+size_t utf8Sequence(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    size_t length = 0;
+    unsigned lowest = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    unsigned code = c & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code >= lowest && code <= 0x10FFFF && !surrogate ? length : 0;
+}
+
+// A JSON string; bytes of a file name that are not UTF-8 become U+FFFD, so the output stays
+// valid JSON whatever the name.
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -62,9 +96,16 @@ std::string jsonString(const std::string& text)
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
             out += escaped;
-        } else {
+        } else if (c < 0x80) {
             out += static_cast<char>(c);
+        } else if (const size_t length = utf8Sequence(text, i); length > 0) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        } else {
+            out += "\\ufffd";
         }
+        ++i;
     }
     return out + "\"";
 }

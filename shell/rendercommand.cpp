@@ -4,6 +4,7 @@
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/windowsystem.h"
 #include "raytrace/bmp.h"
 #include "raytrace/camera.h"
@@ -32,7 +33,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -97,11 +97,6 @@ bool loadModel(const std::string& path, std::ostream& err)
         err << "kestrix: " << path << " is not a sound pattern file: " << file.error << "\n";
         return false;
     }
-    if (file.count > MAX_FIGURES) {
-        err << "kestrix: " << path << " holds " << file.count << " figures, more than "
-            << MAX_FIGURES << "\n";
-        return false;
-    }
     store = FigureStore{};
     if (!loadPatternFile(*found)) {
         err << "kestrix: cannot load the pattern file " << path << "\n";
@@ -123,26 +118,25 @@ bool loadScene(const std::string& path, std::ostream& err)
     }
     const std::optional<std::string> found = platform::resolveExisting(path);
     const std::optional<std::vector<uint8_t>> bytes =
-        found ? platform::readWholeFile(*found) : std::nullopt;
+        found ? platform::readWholeFile(*found, platform::ProfileDocument::kMaxFileBytes + 1)
+              : std::nullopt;
     if (!bytes) {
         err << "kestrix: cannot open the settings file " << path << "\n";
         return false;
     }
+    if (bytes->size() > platform::ProfileDocument::kMaxFileBytes) {
+        err << "kestrix: " << path << " is larger than 1 MiB: it is not a settings file\n";
+        return false;
+    }
+    const platform::ProfileDocument file = platform::ProfileDocument::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     // The program's section must be there; values out of range are kept in range by the
     // reader.
-    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
-    std::string line;
-    bool section = false;
-    while (!section && std::getline(lines, line)) {
-        const size_t first = line.find_first_not_of(" \t");
-        section =
-            first != std::string::npos && lowerCase(line.substr(first)).rfind("[kestrix]", 0) == 0;
-    }
-    if (!section) {
+    if (!file.hasSection("Kestrix")) {
         err << "kestrix: " << path << " is not a settings file: it has no [Kestrix] section\n";
         return false;
     }
-    readSettingsFrom(*found);
+    readSettingsFrom(file);
     return true;
 }
 

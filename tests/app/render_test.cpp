@@ -129,6 +129,22 @@ TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
     EXPECT_FALSE(fs::exists(dir / "MAPTEST.RED"));
 }
 
+TEST_F(CommandLine, SettingsFilesOverOneMebibyteAreRefusedAndAByteOrderMarkIsSkipped)
+{
+    writeModel("M.PAT");
+    std::ofstream(dir / "BIG.INI") << "[Kestrix]\n" << std::string(2 * 1024 * 1024, ';');
+    const Outcome big = run({"render", "M.PAT", "--settings", "BIG.INI", "-o", "P.BMP"});
+    EXPECT_EQ(big.code, 1);
+    EXPECT_NE(big.err.find("larger than 1 MiB"), std::string::npos) << big.err;
+    EXPECT_FALSE(fs::exists(dir / "P.BMP"));
+
+    std::ofstream(dir / "BOM.INI") << "\xEF\xBB\xBF[Kestrix]\r\nAMBIENT_DATA=200\r\n";
+    const Outcome bom =
+        run({"render", "M.PAT", "--settings", "BOM.INI", "-o", "P.BMP", "--size", "16x16"});
+    EXPECT_EQ(bom.code, 0) << bom.err;
+    EXPECT_TRUE(fs::exists(dir / "P.BMP"));
+}
+
 TEST_F(CommandLine, BadUsageExitsWithTwo)
 {
     writeModel("M.PAT");

@@ -82,6 +82,15 @@ TEST_F(DumpCommandTest, JsonHoldsTheSameFigures)
                   "  ]\n}\n");
 }
 
+TEST_F(DumpCommandTest, JsonOfANameThatIsNotUtf8IsStillJson)
+{
+    const std::string name = "m\xE9\xFFod\xC3\xA9l\xE2\x82.PAT";  // Latin-1, a stray byte, é, cut
+    write(name, {0, 0});
+    ASSERT_EQ(dump(name, true), 0);
+    const std::string text = out_.str();
+    EXPECT_NE(text.find("m\\ufffd\\ufffdod\xC3\xA9l\\ufffd\\ufffd.PAT"), std::string::npos) << text;
+}
+
 TEST_F(DumpCommandTest, BadInputIsOneLineOnErrorAndExitCodeOne)
 {
     write("broken.PAT", {1, 0, 0x00, 0x0B});  // lastIndex 2816
@@ -90,6 +99,11 @@ TEST_F(DumpCommandTest, BadInputIsOneLineOnErrorAndExitCodeOne)
     EXPECT_EQ(err_.str(), "kestrix dump: " + (dir_ / "broken.PAT").string() +
                               ": not a pattern file: figure record 1: lastIndex 2816 is "
                               "outside 0 ... 2559\n");
+    // A count above what a model holds is named as such, not as a short record.
+    write("many.PAT", {101, 0, 0, 0});
+    EXPECT_EQ(dump("many.PAT", false), 1);
+    EXPECT_NE(err_.str().find("figure count 101 is more than the 100"), std::string::npos)
+        << err_.str();
     EXPECT_EQ(dump("absent.PAT", true), 1);
     EXPECT_EQ(err_.str(), "kestrix dump: cannot open " + (dir_ / "absent.PAT").string() + "\n");
 }
