@@ -3,12 +3,13 @@
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
+BUILD_TSAN  ?= build-tsan
 BUILD_BENCH ?= build-bench
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-format test-plain test-asan test-fuzz bench clean
+.PHONY: all deps build run test test-format test-plain test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -23,8 +24,9 @@ run: build
 	$(BUILD)/app/kestrix
 
 # The whole suite: the source format, the normal build, the same tests under the address and
-# undefined-behaviour sanitizers, and a bounded run of every fuzz target.
-test: deps test-format test-plain test-asan test-fuzz
+# undefined-behaviour sanitizers, the ray tracer's tests under the thread sanitizer, and a
+# bounded run of every fuzz target.
+test: deps test-format test-plain test-asan test-tsan test-fuzz
 
 test-format: deps
 	scripts/check-format
@@ -39,6 +41,17 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
+# The render runs on several threads: its tests under the thread sanitizer.
+test-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_TSAN=ON -DKESTRIX_GUI=OFF \
+	    -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_raytrace test_core test_shell
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_raytrace --gtest_brief=1
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_core --gtest_brief=1
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_shell --gtest_brief=1 \
+	    --gtest_filter='ProgramRender*:RenderCommand*'
+
+
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DKESTRIX_WERROR=ON \
 	    -DKESTRIX_FUZZ=ON -DKESTRIX_GUI=OFF -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -51,4 +64,4 @@ bench: deps
 	scripts/run-benchmarks $(BUILD_BENCH)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ) $(BUILD_BENCH)
