@@ -35,6 +35,13 @@
 
 namespace kestrix::ws::qt {
 
+// The widget that holds Qt's keyboard focus for a program window.
+QWidget* focusWidgetOf(Window window);
+
+// The focus moves to the window now: the old one loses it, the new one gets it, and Qt's
+// keyboard focus follows.
+void moveFocus(Window window);
+
 namespace {
 
 struct MenuState {
@@ -108,6 +115,9 @@ int indexOf(Window window)
     return index;
 }
 
+// Kept in place of a message: the user moved the focus to the window.
+constexpr uint16_t kFocusArrives = 0xFFFF;
+
 bool isMouseMessage(uint16_t message)
 {
     return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
@@ -164,6 +174,8 @@ void dispatchKept(const QueuedMessage& m)
 {
     if (m.message == WM_PAINT) {
         paintNow(m.window);
+    } else if (m.message == kFocusArrives) {
+        moveFocus(m.window);
     } else {
         callProc(m.window, m.message, m.wParam, m.lParam);
     }
@@ -897,15 +909,55 @@ void deliverInput(Window window, uint16_t message, uint16_t wParam, int32_t lPar
 void focusArrived(Window window)
 {
     State& s = state();
-    if (s.focusGuard > 0 || s.focus == window) {
+    if (s.focusGuard > 0) {
         return;
     }
-    Window old = s.focus;
+    if (s.busy > 0 || !s.kept.empty()) {
+        // The focus moves when the click that brought it has its turn, so the messages of the
+        // running command and the input kept before it see the focus where it was.
+        s.kept.push_back({window, kFocusArrives, 0, 0});
+        scheduleReplay();
+        return;
+    }
+    moveFocus(window);
+}
+
+QWidget* focusWidgetOf(Window window)
+{
+    if (window == Window::Main) {
+        return frame().strip();
+    }
+    return programWindow(window)->canvasWidget();
+}
+
+void moveFocus(Window window)
+{
+    State& s = state();
+    if (s.focus == window) {
+        return;
+    }
+    const Window old = s.focus;
     s.focus = window;
     if (old != Window::None) {
-        deliverInput(old, WM_KILLFOCUS, static_cast<uint16_t>(window), 0);
+        callProc(old, WM_KILLFOCUS, static_cast<uint16_t>(window), 0);
     }
-    deliverInput(window, WM_SETFOCUS, static_cast<uint16_t>(old), 0);
+    if (window == Window::None) {
+        return;
+    }
+    QWidget* widget = focusWidgetOf(window);
+    if (QApplication::focusWidget() != widget) {
+        // Qt's focus follows; the focus events this raises are not the user's.
+        ++s.focusGuard;
+        if (window != Window::Main) {
+            QMdiSubWindow* sub = frame().subWindow(window);
+            if (!sub->isHidden()) {
+                frame().area()->setActiveSubWindow(sub);
+            }
+        }
+        widget->setFocus(Qt::OtherFocusReason);
+        --s.focusGuard;
+    }
+    callProc(window, WM_SETFOCUS, static_cast<uint16_t>(old), 0);
 }
 
 void flushDrawing()
@@ -1062,10 +1114,15 @@ void ShowWindow(Window window, bool shown)
         return;
     }
     QMdiSubWindow* sub = frame().subWindow(window);
+    const bool wasHidden = sub->isHidden();
     sub->setVisible(shown);
     if (shown) {
         sub->raise();
         programWindow(window)->syncClient(false);
+        if (wasHidden) {
+            // A window that comes into view paints itself afresh.
+            InvalidateRect(window, true);
+        }
     }
 }
 
@@ -1183,31 +1240,8 @@ Window GetFocus()
 
 void SetFocus(Window window)
 {
-    qt::State& s = state();
     qt::indexOf(window);
-    if (s.focus == window) {
-        return;
-    }
-    Window old = s.focus;
-    s.focus = window;
-    if (old != Window::None) {
-        qt::callProc(old, WM_KILLFOCUS, static_cast<uint16_t>(window), 0);
-    }
-    if (window == Window::None) {
-        return;
-    }
-    ++s.focusGuard;
-    if (window == Window::Main) {
-        frame().strip()->setFocus(Qt::OtherFocusReason);
-    } else {
-        QMdiSubWindow* sub = frame().subWindow(window);
-        if (!sub->isHidden()) {
-            frame().area()->setActiveSubWindow(sub);
-        }
-        programWindow(window)->canvasWidget()->setFocus(Qt::OtherFocusReason);
-    }
-    --s.focusGuard;
-    qt::callProc(window, WM_SETFOCUS, static_cast<uint16_t>(old), 0);
+    qt::moveFocus(window);
 }
 
 void InvalidateRect(Window window, bool erase)
