@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,10 +31,19 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace kestrix::ws::qt {
+
+// The widget that holds Qt's keyboard focus for a program window.
+QWidget* focusWidgetOf(Window window);
+
+// The focus moves to the window now: the old one loses it, the new one gets it, and Qt's
+// keyboard focus follows.
+void moveFocus(Window window);
 
 namespace {
 
@@ -77,6 +87,10 @@ struct State {
     bool quitDelivered = false;
     int quitCode = 0;
     int topHeight = -1;
+    // Where the program last placed each window, and the geometry that became: read back
+    // unchanged while the window stays there, whatever the scale rounded.
+    Rect placed[kWindowCount];
+    QRect placedGeometry[kWindowCount];
     std::map<int, MenuState> items;
     std::map<int, MenuState> titles;
     std::map<int, std::string> texts[kWindowCount];
@@ -107,6 +121,9 @@ int indexOf(Window window)
     }
     return index;
 }
+
+// Kept in place of a message: the user moved the focus to the window.
+constexpr uint16_t kFocusArrives = 0xFFFF;
 
 bool isMouseMessage(uint16_t message)
 {
@@ -164,6 +181,8 @@ void dispatchKept(const QueuedMessage& m)
 {
     if (m.message == WM_PAINT) {
         paintNow(m.window);
+    } else if (m.message == kFocusArrives) {
+        moveFocus(m.window);
     } else {
         callProc(m.window, m.message, m.wParam, m.lParam);
     }
@@ -314,6 +333,41 @@ protected:
 
 }  // namespace
 
+// ---- Pixel scale ----------------------------------------------------------------------------
+
+int PixelScale::logical(int program) const
+{
+    return static_cast<int>(std::lround(program * factor / ratio));
+}
+
+int PixelScale::program(qreal logical) const
+{
+    return static_cast<int>(std::lround(logical * ratio / factor));
+}
+
+int PixelScale::pixelAt(qreal logical) const
+{
+    // A hair more, so that a position Qt computed from whole device pixels is not rounded down
+    // a pixel too far.
+    return static_cast<int>(std::floor(logical * ratio / factor + 1e-6));
+}
+
+PixelScale pixelScaleOf(const QWidget* widget)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    return {ratio, std::max(1, static_cast<int>(std::lround(ratio)))};
+}
+
+PixelScale pixelScale()
+{
+    return pixelScaleOf(&frame());
+}
+
+int16_t clampTo16(int value)
+{
+    return static_cast<int16_t>(std::clamp<int>(value, INT16_MIN, INT16_MAX));
+}
+
 // ---- The client area ------------------------------------------------------------------------
 
 class Canvas : public QWidget {
@@ -330,13 +384,29 @@ protected:
     {
         QPainter painter(this);
         const QImage& image = owner_->surface();
+        // Each program pixel as a square of whole device pixels, never smoothed.
+        const qreal size = pixelScaleOf(this).pixelSize();
+        const qreal shownWidth = image.width() * size;
+        const qreal shownHeight = image.height() * size;
+        painter.save();
+        painter.scale(size, size);
         painter.drawImage(0, 0, image);
-        if (image.width() < width()) {
-            painter.fillRect(image.width(), 0, width() - image.width(), height(), Qt::white);
+        painter.restore();
+        if (shownWidth < width()) {
+            painter.fillRect(QRectF(shownWidth, 0, width() - shownWidth, height()), Qt::white);
         }
-        if (image.height() < height()) {
-            painter.fillRect(0, image.height(), width(), height() - image.height(), Qt::white);
+        if (shownHeight < height()) {
+            painter.fillRect(QRectF(0, shownHeight, width(), height() - shownHeight), Qt::white);
         }
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ScreenChangeInternal) {
+            // Another device pixel ratio may give the same logical size other program pixels.
+            owner_->syncClient(true);
+        }
+        return QWidget::event(event);
     }
 
     void mousePressEvent(QMouseEvent* event) override { button(event, 0); }
@@ -394,9 +464,10 @@ private:
 
     void send(uint16_t message, QMouseEvent* event)
     {
-        QPoint p = event->position().toPoint();
+        const PixelScale scale = pixelScaleOf(this);
+        const QPointF p = event->position();
         deliverInput(window_, message, mouseFlags(event->buttons(), event->modifiers()),
-                     MAKELPARAM(p.x(), p.y()));
+                     MAKELPARAM(scale.pixelAt(p.x()), scale.pixelAt(p.y())));
     }
 
     ProgramWindow* owner_;
@@ -441,7 +512,8 @@ QSize ProgramWindow::clientSize() const
     int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bars_[1]);
     int w = size.width() - 2 * border - (bars_[1]->isHidden() ? 0 : extent);
     int h = size.height() - 2 * border - (bars_[0]->isHidden() ? 0 : extent);
-    return {std::max(w, 0), std::max(h, 0)};
+    const PixelScale scale = pixelScaleOf(this);
+    return {std::max(scale.pixelAt(w), 0), std::max(scale.pixelAt(h), 0)};
 }
 
 void ProgramWindow::layoutChildren()
@@ -609,10 +681,12 @@ Strip::Strip()
 void Strip::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
-        QPoint p = event->position().toPoint();
+        const PixelScale scale = pixelScaleOf(this);
+        const QPointF p = event->position();
         deliverInput(Window::Main,
                      event->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
-                     mouseFlags(event->buttons(), event->modifiers()), MAKELPARAM(p.x(), p.y()));
+                     mouseFlags(event->buttons(), event->modifiers()),
+                     MAKELPARAM(scale.pixelAt(p.x()), scale.pixelAt(p.y())));
     }
     QWidget::mousePressEvent(event);
 }
@@ -641,8 +715,10 @@ MainFrame::MainFrame() : strip_(new Strip), area_(new QMdiArea)
     createControls();
     createWindows();
 
-    QSize size(640, 480);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // The program's screen of 1024 x 768 pixels, or the available screen when that is smaller.
+    const PixelScale scale = pixelScaleOf(this);
+    QSize size(scale.logical(kScreenWidth), scale.logical(kScreenHeight));
+    if (QScreen* screen = this->screen()) {
         size = size.boundedTo(screen->availableSize());
     }
     resize(size);
@@ -726,12 +802,17 @@ void MainFrame::createWindows()
         }
     }
     // The default arrangement of a 640 x 480 screen, until the program places the windows.
-    subs_[indexOf(Window::Title)]->setGeometry(160, 120, 320, 240);
-    subs_[indexOf(Window::Top)]->setGeometry(0, 0, 480, 414);
-    subs_[indexOf(Window::Front)]->setGeometry(480, 0, 160, 138);
-    subs_[indexOf(Window::Side)]->setGeometry(480, 138, 160, 138);
-    subs_[indexOf(Window::Perspective)]->setGeometry(480, 276, 160, 138);
-    subs_[indexOf(Window::Mapping)]->setGeometry(160, 40, 300, 300);
+    const PixelScale scale = pixelScaleOf(this);
+    auto place = [this, &scale](Window w, int x, int y, int width, int height) {
+        subs_[indexOf(w)]->setGeometry(scale.logical(x), scale.logical(y), scale.logical(width),
+                                       scale.logical(height));
+    };
+    place(Window::Title, 160, 120, 320, 240);
+    place(Window::Top, 0, 0, 480, 414);
+    place(Window::Front, 480, 0, 160, 138);
+    place(Window::Side, 480, 138, 160, 138);
+    place(Window::Perspective, 480, 276, 160, 138);
+    place(Window::Mapping, 160, 40, 300, 300);
     for (ProgramWindow* pw : windows_) {
         if (pw != nullptr) {
             pw->syncClient(false);
@@ -897,15 +978,55 @@ void deliverInput(Window window, uint16_t message, uint16_t wParam, int32_t lPar
 void focusArrived(Window window)
 {
     State& s = state();
-    if (s.focusGuard > 0 || s.focus == window) {
+    if (s.focusGuard > 0) {
         return;
     }
-    Window old = s.focus;
+    if (s.busy > 0 || !s.kept.empty()) {
+        // The focus moves when the click that brought it has its turn, so the messages of the
+        // running command and the input kept before it see the focus where it was.
+        s.kept.push_back({window, kFocusArrives, 0, 0});
+        scheduleReplay();
+        return;
+    }
+    moveFocus(window);
+}
+
+QWidget* focusWidgetOf(Window window)
+{
+    if (window == Window::Main) {
+        return frame().strip();
+    }
+    return programWindow(window)->canvasWidget();
+}
+
+void moveFocus(Window window)
+{
+    State& s = state();
+    if (s.focus == window) {
+        return;
+    }
+    const Window old = s.focus;
     s.focus = window;
     if (old != Window::None) {
-        deliverInput(old, WM_KILLFOCUS, static_cast<uint16_t>(window), 0);
+        callProc(old, WM_KILLFOCUS, static_cast<uint16_t>(window), 0);
     }
-    deliverInput(window, WM_SETFOCUS, static_cast<uint16_t>(old), 0);
+    if (window == Window::None) {
+        return;
+    }
+    QWidget* widget = focusWidgetOf(window);
+    if (QApplication::focusWidget() != widget) {
+        // Qt's focus follows; the focus events this raises are not the user's.
+        ++s.focusGuard;
+        if (window != Window::Main) {
+            QMdiSubWindow* sub = frame().subWindow(window);
+            if (!sub->isHidden()) {
+                frame().area()->setActiveSubWindow(sub);
+            }
+        }
+        widget->setFocus(Qt::OtherFocusReason);
+        --s.focusGuard;
+    }
+    callProc(window, WM_SETFOCUS, static_cast<uint16_t>(old), 0);
 }
 
 void flushDrawing()
@@ -1062,10 +1183,15 @@ void ShowWindow(Window window, bool shown)
         return;
     }
     QMdiSubWindow* sub = frame().subWindow(window);
+    const bool wasHidden = sub->isHidden();
     sub->setVisible(shown);
     if (shown) {
         sub->raise();
         programWindow(window)->syncClient(false);
+        if (wasHidden) {
+            // A window that comes into view paints itself afresh.
+            InvalidateRect(window, true);
+        }
     }
 }
 
@@ -1086,9 +1212,14 @@ void MoveWindow(Window window, Rect rect, bool repaint)
     if (window == Window::None || window == Window::Main) {
         return;
     }
-    int top = frame().topHeight();
-    frame().subWindow(window)->setGeometry(rect.x, rect.y - top, std::max<int>(rect.width, 1),
-                                           std::max<int>(rect.height, 1));
+    const qt::PixelScale scale = qt::pixelScale();
+    const int areaY = rect.y - GetMainWindowHeight();
+    QMdiSubWindow* sub = frame().subWindow(window);
+    sub->setGeometry(scale.logical(rect.x), scale.logical(areaY),
+                     std::max(scale.logical(rect.width), 1),
+                     std::max(scale.logical(rect.height), 1));
+    state().placed[qt::indexOf(window)] = rect;
+    state().placedGeometry[qt::indexOf(window)] = sub->geometry();
     programWindow(window)->syncClient(false);
     if (repaint) {
         InvalidateRect(window, true);
@@ -1104,10 +1235,15 @@ Rect GetWindowRect(Window window)
         Size s = GetScreenSize();
         return {0, 0, s.width, GetMainWindowHeight()};
     }
-    QRect g = frame().subWindow(window)->geometry();
-    int top = frame().topHeight();
-    return {static_cast<int16_t>(g.x()), static_cast<int16_t>(g.y() + top),
-            static_cast<int16_t>(g.width()), static_cast<int16_t>(g.height())};
+    const QRect g = frame().subWindow(window)->geometry();
+    const int index = qt::indexOf(window);
+    if (g == state().placedGeometry[index]) {
+        return state().placed[index];
+    }
+    const qt::PixelScale scale = qt::pixelScale();
+    return {qt::clampTo16(scale.program(g.x())),
+            qt::clampTo16(scale.program(g.y()) + GetMainWindowHeight()),
+            qt::clampTo16(scale.program(g.width())), qt::clampTo16(scale.program(g.height()))};
 }
 
 Size GetClientSize(Window window)
@@ -1183,31 +1319,8 @@ Window GetFocus()
 
 void SetFocus(Window window)
 {
-    qt::State& s = state();
     qt::indexOf(window);
-    if (s.focus == window) {
-        return;
-    }
-    Window old = s.focus;
-    s.focus = window;
-    if (old != Window::None) {
-        qt::callProc(old, WM_KILLFOCUS, static_cast<uint16_t>(window), 0);
-    }
-    if (window == Window::None) {
-        return;
-    }
-    ++s.focusGuard;
-    if (window == Window::Main) {
-        frame().strip()->setFocus(Qt::OtherFocusReason);
-    } else {
-        QMdiSubWindow* sub = frame().subWindow(window);
-        if (!sub->isHidden()) {
-            frame().area()->setActiveSubWindow(sub);
-        }
-        programWindow(window)->canvasWidget()->setFocus(Qt::OtherFocusReason);
-    }
-    --s.focusGuard;
-    qt::callProc(window, WM_SETFOCUS, static_cast<uint16_t>(old), 0);
+    qt::moveFocus(window);
 }
 
 void InvalidateRect(Window window, bool erase)
@@ -1262,13 +1375,20 @@ int GetScrollPos(Window window, int bar)
 
 Size GetScreenSize()
 {
-    QSize s = frame().size();
-    return {static_cast<int16_t>(s.width()), static_cast<int16_t>(s.height())};
+    // The area of the views below the menu bar and the strip, as it is laid out now (also
+    // before the main window is first shown).
+    qt::MainFrame& f = frame();
+    f.layout()->activate();
+    f.centralWidget()->layout()->activate();
+    const qt::PixelScale scale = qt::pixelScale();
+    const QSize area = f.area()->size();
+    return {qt::clampTo16(scale.pixelAt(area.width())),
+            qt::clampTo16(GetMainWindowHeight() + scale.pixelAt(area.height()))};
 }
 
 int16_t GetMainWindowHeight()
 {
-    return static_cast<int16_t>(frame().topHeight());
+    return qt::clampTo16(qt::pixelScale().program(frame().topHeight()));
 }
 
 void ShowControl(int id, bool shown)

@@ -31,6 +31,30 @@ namespace kestrix::ws::qt {
 // The height of the strip below the menu bar that carries the status line and the buttons.
 inline constexpr int kStripHeight = 26;
 
+// The size in program pixels the main window opens at, when the screen has room for it.
+inline constexpr int kScreenWidth = 1024;
+inline constexpr int kScreenHeight = 768;
+
+// How the program's pixels are shown on a screen of device pixel ratio `ratio`: each as a
+// square of `factor` device pixels, the ratio rounded to a whole number (at least 1), so the
+// views keep their pixel geometry and are neither blurred nor shown tiny. Qt's geometry is in
+// logical pixels of `ratio` device pixels each; where the two agree nothing is converted.
+struct PixelScale {
+    qreal ratio = 1.0;
+    int factor = 1;
+
+    // The logical length of a program length, and back, rounded half away from zero.
+    int logical(int program) const;
+    int program(qreal logical) const;
+    // The program pixel at a logical position; for a length, the whole pixels that fit in it.
+    int pixelAt(qreal logical) const;
+    // Logical pixels per program pixel.
+    qreal pixelSize() const { return factor / ratio; }
+};
+PixelScale pixelScaleOf(const QWidget* widget);
+// The scale of the main window.
+PixelScale pixelScale();
+
 // The scroll code (SB_LINEUP ... SB_BOTTOM) of a scroll bar's step or jump action; -1 for a
 // thumb move and for actions without a code.
 int scrollCodeOf(int action);
@@ -53,7 +77,8 @@ public:
     QWidget* canvasWidget() const;
     QScrollBar* scrollBar(int bar) const { return bars_[bar]; }
 
-    // The client size as it follows from the sub-window's geometry, shown or not.
+    // The client size in program pixels as it follows from the sub-window's geometry, shown
+    // or not.
     QSize clientSize() const;
     // Resizes the retained picture to the client size; a change sends WM_SIZE (at once, or as
     // input when the user resized the window) and a paint.
@@ -110,7 +135,7 @@ public:
     QWidget* control(int id) const;
     QMdiSubWindow* subWindow(Window window) const;
     ProgramWindow* programWindow(Window window) const;
-    // Height of the menu bar plus the strip: where the MDI area starts in screen terms.
+    // Height of the menu bar plus the strip in logical pixels: where the MDI area starts.
     int topHeight() const;
 
     // Menu bar construction.
@@ -139,6 +164,9 @@ private:
     std::vector<QMenu*> titles_;
     std::map<int, QAction*> actions_;
 };
+
+// A value as a 16-bit coordinate, clamped.
+int16_t clampTo16(int value);
 
 // The main window, created with the program's windows on first use (a QApplication must
 // exist).

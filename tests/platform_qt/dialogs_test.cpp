@@ -28,21 +28,7 @@ namespace kestrix::ws {
 namespace {
 
 using qt::testing::QtWindowTest;
-
-// Acts on the modal widget as soon as the dialog or box is up.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
+using qt::testing::whenModal;
 
 void pressKey(QWidget* widget, int key)
 {
