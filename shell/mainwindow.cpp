@@ -26,6 +26,7 @@
 #include "ui/uistate.h"
 #include "views/perceview.h"
 #include "views/slice.h"
+#include "views/titlescreen.h"
 #include "views/viewstate.h"
 
 #include <cstdio>
@@ -129,18 +130,25 @@ void setScrollBars()
     }
 }
 
-int32_t onCreate()
+// The title screen in the centre of the screen, in front of the views.
+void showTitleScreen()
 {
     const ws::Size screen = ws::GetScreenSize();
-    screenMetrics = {screen.width, screen.height, ws::GetMainWindowHeight()};
-
-    // The title screen stays up while everything else is built.
     ws::MoveWindow(ws::Window::Title,
                    {static_cast<int16_t>((screen.width - 320) / 2),
                     static_cast<int16_t>((screen.height - 240) / 2), 320, 240},
                    false);
     ws::ShowWindow(ws::Window::Title, true);
     ws::UpdateWindow(ws::Window::Title);
+}
+
+int32_t onCreate()
+{
+    const ws::Size screen = ws::GetScreenSize();
+    screenMetrics = {screen.width, screen.height, ws::GetMainWindowHeight()};
+
+    // The title screen stays up while everything else is built.
+    showTitleScreen();
     perspectiveClient = PerspectiveClient{};
 
     setDefaultRectangles();
@@ -272,12 +280,19 @@ int runProgram(const std::string& modelPath)
     resetProgramState();
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
+    ws::SetWindowProc(ws::Window::Title, TITLEWNDPROC);
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)
         return -1;
     ws::ShowWindow(ws::Window::Main, true);
     ws::UpdateWindow(ws::Window::Main);
-    if (!modelPath.empty())
+    if (!modelPath.empty()) {
         loadPatternFromPath(modelPath);
+    } else {
+        // Setting up takes no time that anyone would see the title in: it stays a moment
+        // once the program runs (a click ends it), but never keeps a file waiting.
+        showTitleScreen();
+        ws::SetTimer(ws::Window::Title, TITLE_TIMER_ID, TITLE_MILLISECONDS);
+    }
     return ws::RunMessageLoop();
 }
 

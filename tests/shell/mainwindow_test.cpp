@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
+#include "views/titlescreen.h"
 
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,27 @@ TEST_F(MainWindowTest, ProgramLoadsTheFileGivenOnTheCommandLine)
     EXPECT_EQ(store.figureCount, 1);
     EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{7, 9, 8}));
     EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), "X = 000000 Y = 000000 Z = 000000  Objects:001");
+}
+
+TEST_F(MainWindowTest, TitleScreenShowsThePictureForAMomentUnlessAFileIsToBeOpened)
+{
+    testWindowSystem().screen = {1024, 768};
+    EXPECT_EQ(runProgram(""), 0);
+    EXPECT_TRUE(ws::IsWindowVisible(ws::Window::Title));
+    EXPECT_EQ(ws::GetWindowRect(ws::Window::Title).x, (1024 - 320) / 2);
+    ASSERT_EQ(testWindowSystem().timers.count({ws::Window::Title, TITLE_TIMER_ID}), 1u);
+    // The picture is painted: its centre is not the white of an empty window.
+    ws::SendMessage(ws::Window::Title, ws::WM_PAINT, 0, 0);
+    const auto& pixels = testWindowSystem().pixels[static_cast<int>(ws::Window::Title)];
+    ASSERT_EQ(pixels.count({159, 119}), 1u);
+    EXPECT_NE(pixels.at({159, 119}), (ws::Colour{255, 255, 255}));
+    testWindowSystem().fireTimers();
+    EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Title));
+    EXPECT_EQ(testWindowSystem().timers.count({ws::Window::Title, TITLE_TIMER_ID}), 0u);
+
+    writeBytes("model.pat", le16Words({1, 1, 1, 2, 3, END_MARK, END_MARK, END_MARK, 1}));
+    EXPECT_EQ(runProgram((directory_ / "MODEL.PAT").string()), 0);
+    EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Title));
 }
 
 TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
