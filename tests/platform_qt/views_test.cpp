@@ -225,12 +225,16 @@ TEST_F(Views, ARubberBandFollowsTheDragInBothViewsAndLeavesNoTrace)
         EXPECT_EQ(differences(picture(view), intended()), "") << static_cast<int>(view);
         EXPECT_EQ(differences(onScreen(view), intended()), "") << static_cast<int>(view);
     }
+    const QImage withBand = onScreen(Window::Top);
     toggleBandEverywhere();
     band.active = false;
     for (Window view : kViews) {
         EXPECT_EQ(differences(picture(view), intended()), "") << static_cast<int>(view);
         EXPECT_EQ(differences(onScreen(view), intended()), "") << static_cast<int>(view);
     }
+    // The black dotted band showed: its gaps turned the white black.
+    EXPECT_NE(differences(withBand, onScreen(Window::Top)), "");
+    EXPECT_EQ(withBand.pixel(23, 21) & 0xffffff, 0u);
 }
 
 TEST_F(Views, AViewThatComesIntoViewPaintsAfresh)
@@ -461,11 +465,13 @@ TEST_F(Input, AClickMovesTheFocusBeforeItsButtonAndKeysGoToTheFocus)
     user.key(canvas(Window::Front), Qt::Key_Left);
     user.key(canvas(Window::Front), Qt::Key_F1);
     user.key(canvas(Window::Front), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    user.key(canvas(Window::Front), Qt::Key_Tab);
     const std::vector<Message> keys = {
         {f, WM_KEYDOWN, 0x0D, 1}, {f, WM_SYSKEYDOWN, 0x0D, 1}, {f, WM_KEYDOWN, 0x25, 1},
-        {f, WM_KEYDOWN, 0x70, 1}, {f, WM_KEYDOWN, 'Q', 1},
+        {f, WM_KEYDOWN, 0x70, 1}, {f, WM_KEYDOWN, 'Q', 1},     {f, WM_KEYDOWN, 0x09, 1},
     };
     EXPECT_EQ(received, keys);
+    EXPECT_EQ(GetFocus(), Window::Front);
 
     // A push button of the strip, like any click on the main window, takes the focus from the
     // view before its command arrives.
