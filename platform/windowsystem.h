@@ -80,10 +80,13 @@ inline constexpr uint16_t LBN_DBLCLK = 2;
 // Mouse positions travel in lParam as x in the low word, y in the high word.
 inline constexpr int32_t MAKELPARAM(int x, int y)
 {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16)
-                                | static_cast<uint16_t>(x));
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                                static_cast<uint16_t>(x));
 }
-inline constexpr int16_t LOWORD_X(int32_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
+inline constexpr int16_t LOWORD_X(int32_t lParam)
+{
+    return static_cast<int16_t>(lParam & 0xFFFF);
+}
 inline constexpr int16_t HIWORD_Y(int32_t lParam)
 {
     return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
