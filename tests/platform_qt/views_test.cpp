@@ -4,6 +4,7 @@
 #include "qtfixture.h"
 #include "userinput.h"
 
+#include "platform/qt/qtdialog.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/qt/raster.h"
 #include "platform/surface.h"
@@ -303,6 +304,18 @@ TEST_P(Covering, LeavesExactlyOneBand)
     EXPECT_EQ(differences(onScreen(Window::Top), intended()), "");
 }
 
+// A dialog procedure that ends with OK.
+class EndsWithOk : public DialogProc {
+public:
+    bool handle(DialogHost& host, uint16_t message, uint16_t wParam, int32_t) override
+    {
+        if (message == WM_COMMAND && wParam == IDOK) {
+            host.EndDialog(IDOK);
+        }
+        return message == WM_INITDIALOG || message == WM_COMMAND;
+    }
+};
+
 // A click on the title bar of a view's sub-window, at a part of its width.
 void clickCaption(User& user, Window view, double across)
 {
@@ -340,6 +353,17 @@ INSTANTIATE_TEST_SUITE_P(
                       static_cast<QDialog*>(modal)->accept();
                   });
                   MessageBox(Window::Top, "?", "MASSAGE", MB_OKCANCEL);
+              }},
+        Cover{"a dialog of the program over it, closed with its OK button",
+              [](User& user) {
+                  qt::testing::whenModal([&user](QWidget* modal) {
+                      modal->move(qt::frame().mapToGlobal(QPoint(30, 50)));
+                      pump();
+                      QWidget* ok = static_cast<qt::QtDialog*>(modal)->control(IDOK);
+                      user.click(ok, Qt::LeftButton, ok->rect().center());
+                  });
+                  EndsWithOk proc;
+                  EXPECT_EQ(DialogBox("DATA_IN1", proc), IDOK);
               }},
         Cover{"the main window deactivated and activated",
               [](User&) {
