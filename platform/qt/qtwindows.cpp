@@ -441,6 +441,9 @@ protected:
         focusArrived(window_);
     }
 
+    // Tab is a key of the view like any other, not a move to the next window.
+    bool focusNextPrevChild(bool) override { return false; }
+
 private:
     // kind 0 press, 1 release, 2 double click.
     void button(QMouseEvent* event, int kind)

@@ -4,6 +4,7 @@
 #include "qtfixture.h"
 #include "userinput.h"
 
+#include "platform/qt/qtdialog.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/qt/raster.h"
 #include "platform/surface.h"
@@ -225,12 +226,16 @@ TEST_F(Views, ARubberBandFollowsTheDragInBothViewsAndLeavesNoTrace)
         EXPECT_EQ(differences(picture(view), intended()), "") << static_cast<int>(view);
         EXPECT_EQ(differences(onScreen(view), intended()), "") << static_cast<int>(view);
     }
+    const QImage withBand = onScreen(Window::Top);
     toggleBandEverywhere();
     band.active = false;
     for (Window view : kViews) {
         EXPECT_EQ(differences(picture(view), intended()), "") << static_cast<int>(view);
         EXPECT_EQ(differences(onScreen(view), intended()), "") << static_cast<int>(view);
     }
+    // The black dotted band showed: its gaps turned the white black.
+    EXPECT_NE(differences(withBand, onScreen(Window::Top)), "");
+    EXPECT_EQ(withBand.pixel(23, 21) & 0xffffff, 0u);
 }
 
 TEST_F(Views, AViewThatComesIntoViewPaintsAfresh)
@@ -299,6 +304,18 @@ TEST_P(Covering, LeavesExactlyOneBand)
     EXPECT_EQ(differences(onScreen(Window::Top), intended()), "");
 }
 
+// A dialog procedure that ends with OK.
+class EndsWithOk : public DialogProc {
+public:
+    bool handle(DialogHost& host, uint16_t message, uint16_t wParam, int32_t) override
+    {
+        if (message == WM_COMMAND && wParam == IDOK) {
+            host.EndDialog(IDOK);
+        }
+        return message == WM_INITDIALOG || message == WM_COMMAND;
+    }
+};
+
 // A click on the title bar of a view's sub-window, at a part of its width.
 void clickCaption(User& user, Window view, double across)
 {
@@ -336,6 +353,17 @@ INSTANTIATE_TEST_SUITE_P(
                       static_cast<QDialog*>(modal)->accept();
                   });
                   MessageBox(Window::Top, "?", "MASSAGE", MB_OKCANCEL);
+              }},
+        Cover{"a dialog of the program over it, closed with its OK button",
+              [](User& user) {
+                  qt::testing::whenModal([&user](QWidget* modal) {
+                      modal->move(qt::frame().mapToGlobal(QPoint(30, 50)));
+                      pump();
+                      QWidget* ok = static_cast<qt::QtDialog*>(modal)->control(IDOK);
+                      user.click(ok, Qt::LeftButton, ok->rect().center());
+                  });
+                  EndsWithOk proc;
+                  EXPECT_EQ(DialogBox("DATA_IN1", proc), IDOK);
               }},
         Cover{"the main window deactivated and activated",
               [](User&) {
@@ -461,11 +489,13 @@ TEST_F(Input, AClickMovesTheFocusBeforeItsButtonAndKeysGoToTheFocus)
     user.key(canvas(Window::Front), Qt::Key_Left);
     user.key(canvas(Window::Front), Qt::Key_F1);
     user.key(canvas(Window::Front), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    user.key(canvas(Window::Front), Qt::Key_Tab);
     const std::vector<Message> keys = {
         {f, WM_KEYDOWN, 0x0D, 1}, {f, WM_SYSKEYDOWN, 0x0D, 1}, {f, WM_KEYDOWN, 0x25, 1},
-        {f, WM_KEYDOWN, 0x70, 1}, {f, WM_KEYDOWN, 'Q', 1},
+        {f, WM_KEYDOWN, 0x70, 1}, {f, WM_KEYDOWN, 'Q', 1},     {f, WM_KEYDOWN, 0x09, 1},
     };
     EXPECT_EQ(received, keys);
+    EXPECT_EQ(GetFocus(), Window::Front);
 
     // A push button of the strip, like any click on the main window, takes the focus from the
     // view before its command arrives.
