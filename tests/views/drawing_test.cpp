@@ -7,7 +7,9 @@
 
 #include "model/scene.h"
 #include "ui/picture.h"
+#include "raytrace/renderimage.h"
 #include "views/drawing.h"
+#include "views/perceview.h"
 #include "views/viewcursor.h"
 #include "views/viewgeometry.h"
 
@@ -192,6 +194,24 @@ TEST_F(ViewDrawingTest, PerspectiveDrawsProjectedSegmentsInViewOnly)
     EXPECT_EQ(shown.at(start.x, start.y), selectedPen.colour) << "at " << start;
     // The look-at point projects onto the centre of the picture, on the segment.
     EXPECT_EQ(perspectivePixelOf({0, 0, 0}), (ws::Point{240, 207}));
+}
+
+TEST_F(ViewDrawingTest, PerspectiveRepaintShowsTheWireFrameOnlyWithoutAPicture)
+{
+    ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
+    putProfile(0, {{-20, 0, 0}, {20, 0, 0}});
+    ws::SendMessage(ws::Window::Perspective, ws::WM_PAINT, 0, 0);
+    EXPECT_EQ(lineCount(ws::Window::Perspective), 1);
+
+    tws().drawing.clear();
+    renderImage.held = true;
+    renderImage.imageWidth = 2;
+    renderImage.imageHeight = 2;
+    renderImage.pixels.assign(4, 0);
+    ws::SendMessage(ws::Window::Perspective, ws::WM_PAINT, 0, 0);
+    EXPECT_EQ(lineCount(ws::Window::Perspective), 0);
+    ASSERT_FALSE(tws().drawing.empty());
+    EXPECT_EQ(tws().drawing.back().op, "StretchPicture");
 }
 
 TEST_F(ViewDrawingTest, PointMarkerToggledInAllFourViews)

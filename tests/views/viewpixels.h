@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -30,12 +31,12 @@ class ViewPixels {
 public:
     static constexpr ws::Colour kWhite{255, 255, 255};
 
-    // Replays the records of one window from index `from` on.
-    ViewPixels(ws::Window window, size_t from = 0)
+    // Replays the records of one window from index `from` up to (not including) `to`.
+    explicit ViewPixels(ws::Window window, size_t from = 0, size_t to = SIZE_MAX)
     {
         const std::vector<ws::testing::DrawRecord>& records =
             ws::testing::testWindowSystem().drawing;
-        for (size_t i = from; i < records.size(); ++i) {
+        for (size_t i = from; i < records.size() && i < to; ++i) {
             if (records[i].window == window)
                 replay(records[i]);
         }
