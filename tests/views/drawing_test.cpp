@@ -6,8 +6,8 @@
 #include "viewpixels.h"
 
 #include "model/scene.h"
-#include "ui/picture.h"
 #include "raytrace/renderimage.h"
+#include "ui/picture.h"
 #include "views/drawing.h"
 #include "views/perceview.h"
 #include "views/viewcursor.h"
