@@ -23,6 +23,12 @@ protected:
     // Starts again from a fresh program state, within one test.
     void restart() { SetUp(); }
 
+public:
+    // Tables of cases drive the views through these.
+    using ShellTest::answer;
+    using ShellTest::command;
+    using ShellTest::visible;
+
     static constexpr ws::Window kViews[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side};
 
     // The client pixel where a view shows the coordinates (h, v): without a grid a pixel

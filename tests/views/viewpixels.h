@@ -2,7 +2,9 @@
 
 // The pixels a view shows, rebuilt from the drawing calls the headless window system recorded:
 // lines (without their last pixel), polygon outlines and single pixels, in the copy or the XOR
-// raster operation, on a white window. Positions are device pixels of each call's mapping.
+// raster operation, on a white window. Positions are device pixels of each call's mapping. A
+// dotted pen draws three pixels in its colour and three in the white background, so a black
+// dotted band drawn with XOR shows as its inverted gaps.
 
 #include "platform/surface.h"
 #include "platform/testing/testwindowsystem.h"
@@ -85,7 +87,7 @@ private:
     }
 
     // Every pixel from a up to but not including b, stepping along the longer axis.
-    void line(ws::Point a, ws::Point b, ws::Colour colour, int rop)
+    void line(ws::Point a, ws::Point b, const ws::Pen& pen, int rop)
     {
         const int dx = b.x - a.x;
         const int dy = b.y - a.y;
@@ -93,7 +95,8 @@ private:
         for (int i = 0; i < steps; ++i) {
             const int x = a.x + static_cast<int>(std::lround(double(dx) * i / steps));
             const int y = a.y + static_cast<int>(std::lround(double(dy) * i / steps));
-            plot(x, y, colour, rop);
+            const bool gap = pen.style == ws::PenStyle::Dot && (i / 3) % 2 == 1;
+            plot(x, y, gap ? kWhite : pen.colour, rop);
         }
     }
 
@@ -101,10 +104,10 @@ private:
     {
         const auto device = [&](ws::Point p) { return ws::testing::toDevice(r.mapping, p); };
         if (r.op == "LineTo" && r.points.size() == 2 && r.pen.style != ws::PenStyle::Null) {
-            line(device(r.points[0]), device(r.points[1]), r.pen.colour, r.rop);
+            line(device(r.points[0]), device(r.points[1]), r.pen, r.rop);
         } else if (r.op == "Polygon" && r.points.size() > 1) {
             for (size_t k = 0; k < r.points.size(); ++k)
-                line(device(r.points[k]), device(r.points[(k + 1) % r.points.size()]), r.pen.colour,
+                line(device(r.points[k]), device(r.points[(k + 1) % r.points.size()]), r.pen,
                      r.rop);
         } else if (r.op == "SetPixel" && r.points.size() == 1) {
             const ws::Point p = device(r.points[0]);
