@@ -112,8 +112,8 @@ void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t l
     if (code == ws::SB_ENDSCROLL)
         refreshEditingViews();
     const int moved = scrolledOrigin(origin, code, ws::LOWORD_X(lParam), vertical);
-    const int limit = static_cast<int>(
-        (30000U - static_cast<unsigned>(std::max<int>(viewState.viewHalfExtent, 0))) / 2U);
+    const int s = std::clamp<int>(viewState.viewHalfExtent, 0, 30000);
+    const int limit = (30000 - s) / 2;
     origin = static_cast<int16_t>(std::clamp(moved, -limit, limit));
     ws::SetScrollPos(window, vertical ? 1 : 0, vertical ? -origin : origin);
 }
