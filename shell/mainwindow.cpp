@@ -24,6 +24,7 @@
 #include "ui/picture.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
+#include "views/editview.h"
 #include "views/perceview.h"
 #include "views/slice.h"
 #include "views/titlescreen.h"
@@ -281,6 +282,7 @@ int runProgram(const std::string& modelPath)
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     ws::SetWindowProc(ws::Window::Title, TITLEWNDPROC);
+    installEditingViewProcs();
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)
         return -1;
     ws::ShowWindow(ws::Window::Main, true);

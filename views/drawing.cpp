@@ -1,10 +1,18 @@
 #include "views/drawing.h"
 
+#include "model/scene.h"
 #include "raytrace/camera.h"
 #include "ui/picture.h"
+#include "views/viewcursor.h"
 #include "views/viewgeometry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace kestrix {
+
+int16_t faceVertexCount = 0;
 
 namespace {
 
@@ -50,6 +58,64 @@ ws::Point projected(ModelPoint p)
 {
     const PicturePoint s = projectPoint(p.x, p.y, p.z);
     return {s.sx, s.sy};
+}
+
+Vec3 asVec3(ModelPoint p)
+{
+    return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+}
+
+// A stored point of doubles as a model point, each coordinate truncated toward zero.
+ModelPoint truncated(const StoredDoubles& p)
+{
+    const auto coordinate = [](double v) {
+        return std::isnan(v) ? int16_t{0}
+                             : static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0));
+    };
+    return {coordinate(p.x), coordinate(p.y), coordinate(p.z)};
+}
+
+// Where a model point lies in the kind's own coordinates.
+ws::Point inKind(ModelPoint p, ViewKind kind)
+{
+    return kind == VIEW_PERSPECTIVE ? projected(p) : viewPointOf(p, kind);
+}
+
+// The three rows of a viewpoint mark around (h, v), in the copy raster operation.
+void viewpointMark(ws::DC& dc, ViewKind kind, ws::Point centre, int figure)
+{
+    for (int i = 0; i < 3; ++i) {
+        drawMapped(dc, kind, {centre.x - 1, centre.y - 1 + i}, {centre.x + 1, centre.y - 1 + i},
+                   penFor(figure), false);
+    }
+}
+
+// The two arms of the coordinate cross at p, XOR.
+void crossArms(ws::DC& dc, ViewKind kind, ModelPoint p)
+{
+    const ws::Point c = viewPointOf(p, kind);
+    drawMapped(dc, kind, {c.x - 20, c.y}, {c.x + 20, c.y}, figurePen, true);
+    drawMapped(dc, kind, {c.x, c.y - 20}, {c.x, c.y + 20}, figurePen, true);
+}
+
+// The face polygon in one view's context.
+void facePolygon(ws::DC& dc, ViewKind kind)
+{
+    const int count = std::clamp<int>(faceVertexCount, 0, MAX_SKETCH_POINTS);
+    if (count == 0)
+        return;
+    std::vector<ws::Point> points;
+    points.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        points.push_back(inKind(sketch.entry(i), kind));
+    const ws::Size size = ws::GetClientSize(windowOfView(kind));
+    setViewMapping(dc, kind, size.width, size.height);
+    dc.SelectPen(eyePen);
+    dc.SelectBrush(faceBrush);
+    dc.SetROP2(ws::R2_XORPEN);
+    dc.SetPolyFillMode(ws::WINDING);
+    dc.Polygon(points.data(), count);
+    dc.SetROP2(ws::R2_COPYPEN);
 }
 
 }  // namespace
@@ -117,6 +183,100 @@ void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q)
 {
     for (ws::Window view : kEditingViews)
         drawRubberLine(p, q, view);
+}
+
+void drawFigures(ws::DC& dc, ViewKind kind)
+{
+    for (int i = 0; i < MAX_FIGURES; ++i) {
+        const Figure& f = store.figures[i];
+        if (f.kind == FIGURE_EMPTY)
+            continue;
+        // The row length (the last row marker's index) and where the points end.
+        const int limit = std::clamp<int>(f.lastIndex + 1, 0, MAX_ENTRIES);
+        int rowLength = 0;
+        int end = 0;
+        while (end < limit && f.x[end] != END_MARK) {
+            if (f.x[end] == ROW_MARK)
+                rowLength = end;
+            ++end;
+        }
+        if (rowLength == 0) {
+            for (int k = 0; k + 1 < end; ++k)
+                drawModelSegment(f.entry(k), f.entry(k + 1), dc, kind, i);
+            continue;
+        }
+        const int strips = (end - 2) / rowLength;
+        for (int k = 0; k < strips; ++k) {
+            for (int l = 0; l + 1 < rowLength; ++l) {
+                const int d = k == 0 ? l : k * rowLength + 1 + l;
+                const int e = (k + 1) * rowLength + 1 + l;
+                drawModelSegment(f.entry(d), f.entry(d + 1), dc, kind, i);
+                drawModelSegment(f.entry(e), f.entry(e + 1), dc, kind, i);
+                drawModelSegment(f.entry(d + 1), f.entry(e + 1), dc, kind, i);
+                drawModelSegment(f.entry(d), f.entry(e), dc, kind, i);
+            }
+        }
+    }
+}
+
+void drawModelSegment(ModelPoint p, ModelPoint q, ws::DC& dc, ViewKind kind, int figure)
+{
+    if (kind == VIEW_PERSPECTIVE && segmentInView(asVec3(p), asVec3(q)) == -1)
+        return;
+    const ws::Point a = inKind(p, kind);
+    const ws::Point b = inKind(q, kind);
+    drawMapped(dc, kind, a, b, penFor(figure), false);
+}
+
+void drawSketchSegments(ws::DC& dc, ViewKind kind)
+{
+    const int count = std::clamp<int>(sketch.sketchCount, 0, MAX_SKETCH_POINTS);
+    for (int i = 0; i + 1 < count; ++i)
+        drawRubberSegment(sketch.entry(i), sketch.entry(i + 1), dc, selectedPen, kind);
+}
+
+void drawViewpointMarkers(ws::DC& dc, ViewKind kind)
+{
+    const ModelPoint eye = truncated(scene.viewPoint.eye);
+    const ModelPoint lookAt = truncated(scene.viewPoint.lookAt);
+    const bool perspective = kind == VIEW_PERSPECTIVE;
+    viewpointMark(dc, kind, inKind(eye, kind), FIGURE_NUMBER_EYE);
+    viewpointMark(dc, kind, inKind(lookAt, kind),
+                  perspective ? FIGURE_NUMBER_EYE : FIGURE_NUMBER_LOOK_AT);
+}
+
+void drawCoordinateCross(ws::DC& dc, ViewKind kind)
+{
+    if (kind == VIEW_PERSPECTIVE)
+        return;
+    crossArms(dc, kind, crossAt);
+}
+
+void moveCoordinateCross()
+{
+    for (ws::Window view : kEditingViews) {
+        std::unique_ptr<ws::DC> dc = ws::GetDC(view);
+        if (!dc)
+            continue;
+        const auto kind = static_cast<ViewKind>(viewKindOf(view));
+        crossArms(*dc, kind, crossWas);
+        crossArms(*dc, kind, crossAt);
+    }
+}
+
+void fillFace()
+{
+    for (ws::Window view :
+         {ws::Window::Perspective, ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
+        std::unique_ptr<ws::DC> dc = ws::GetDC(view);
+        if (dc)
+            facePolygon(*dc, static_cast<ViewKind>(viewKindOf(view)));
+    }
+}
+
+void fillFaceInPaint(ws::DC& dc, ViewKind kind)
+{
+    facePolygon(dc, kind);
 }
 
 void drawPointMarker(ModelPoint p)

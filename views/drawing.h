@@ -1,7 +1,9 @@
 #pragma once
 
-// The drawing of input in progress: the pens, segments drawn into a view outside a repaint,
-// XOR rubber bands and entered segments, and the point marker in all four views.
+// What the views draw besides the grid and the picture: the figures' wire frames, the pens,
+// segments drawn into a view outside a repaint, XOR rubber bands and entered segments, the
+// point marker in all four views, the eye and look-at marks, the coordinate cross and the
+// filled face of a mapping pick.
 
 #include "model/figurestore.h"
 #include "platform/surface.h"
@@ -47,6 +49,29 @@ void drawRubberLine(ModelPoint p, ModelPoint q, ws::Window window);
 void drawEnteredSegment(ModelPoint p, ModelPoint q, ws::Window window);
 // The rubber band in the top, front and side views.
 void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q);
+
+// The wire frames of all figures in a repaint of the kind: a profile's consecutive points
+// joined, a surface's cells with their four edges each.
+void drawFigures(ws::DC& dc, ViewKind kind);
+// One segment of figure f in the kind's projection, in the figure's pen (copy raster
+// operation); in the perspective kind only when the segment is in view.
+void drawModelSegment(ModelPoint p, ModelPoint q, ws::DC& dc, ViewKind kind, int figure);
+// The segments between consecutive sketch entries, in the entered segments' pen, XOR.
+void drawSketchSegments(ws::DC& dc, ViewKind kind);
+
+// The 3 x 3 marks of the eye (figure number 999) and the look-at point (888) in a repaint.
+void drawViewpointMarkers(ws::DC& dc, ViewKind kind);
+// The cross of the coordinate display at crossAt in a repaint of an editing kind, XOR.
+void drawCoordinateCross(ws::DC& dc, ViewKind kind);
+// Removes the cross at crossWas and draws it at crossAt in the three editing views.
+void moveCoordinateCross();
+
+// The points of the face polygon a mapping pick holds in sketch entries 0 ... count - 1.
+extern int16_t faceVertexCount;
+// The face polygon filled with XOR in the perspective, top, front and side views.
+void fillFace();
+// The same polygon in one view's repaint.
+void fillFaceInPaint(ws::DC& dc, ViewKind kind);
 
 // The 5 x 5 XOR mark at p in all four views; drawn twice it disappears.
 void drawPointMarker(ModelPoint p);

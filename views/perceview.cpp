@@ -3,7 +3,9 @@
 #include "model/figurestore.h"
 #include "platform/surface.h"
 #include "resources/commands.h"
+#include "ui/messages.h"
 #include "ui/picture.h"
+#include "views/drawing.h"
 #include "views/perspectiverender.h"
 
 #include <algorithm>
@@ -48,6 +50,9 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
     switch (message) {
         case ws::WM_PAINT: {
             const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
+            // The wire frame only while there is no picture to show, whole or in rows.
+            if (viewBusy == 0 && store.figureCount != 0 && !renderImage.held && !renderRunning())
+                drawFigures(*dc, VIEW_PERSPECTIVE);
             paintPerspectivePicture(*dc);
             return 0;
         }

@@ -1,6 +1,8 @@
 #include "views/viewstate.h"
 
+#include "views/drawing.h"
 #include "views/slice.h"
+#include "views/viewcursor.h"
 
 namespace kestrix {
 
@@ -10,6 +12,9 @@ void resetViewsState()
 {
     viewState = ViewState{};
     sliceRows = 0;
+    faceVertexCount = 0;
+    crossAt = {};
+    crossWas = {};
 }
 
 }  // namespace kestrix

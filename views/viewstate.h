@@ -32,7 +32,8 @@ struct ViewState {
 
 extern ViewState viewState;
 
-// The view state and the slice's row count as at start-up (no render may be running).
+// The view state, the slice's row count, the face fill and the coordinate cross as at
+// start-up (no render may be running).
 void resetViewsState();
 
 }  // namespace kestrix

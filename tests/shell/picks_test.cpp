@@ -216,6 +216,8 @@ TEST_F(PicksTest, CancelButtonStepsBackOrCancelsWhereAPlainClickWouldGoOn)
 TEST_F(PicksTest, CancelDuringASliceDoesNotRepaint)
 {
     EditMode = EDIT_SLICE;
+    // The button's own part: what the view then does with the click is the slice's step back.
+    ws::SetWindowProc(ws::Window::Top, nullptr);
     command(Command::ButtonCancel);
     EXPECT_FALSE(testWindowSystem().window(ws::Window::Top).invalid);
     EXPECT_EQ(sentTo(ws::Window::Top).size(), 1u);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A fresh program state for the shell tests: the headless window system with the main
-// window's procedure installed, an empty store, default scene, modes and shell flags.
+// window's and the editing views' procedures installed, an empty store, default scene, modes and
+// shell flags.
 
 #include "../model/modelling_fixture.h"
 
@@ -21,6 +22,7 @@
 #include "ui/messages.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
+#include "views/editview.h"
 #include "views/slice.h"
 #include "views/viewstate.h"
 
@@ -41,6 +43,7 @@ protected:
         resetModel();
         soundOn = 0;
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
+        installEditingViewProcs();
         // The controls as start-up leaves them.
         for (int id : {BUTTON_OK, BUTTON_CANCEL, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
             ws::ShowControl(id, false);

@@ -1,0 +1,317 @@
+// What the views draw, checked by the pixels the drawing calls cover: the wire frames of
+// profiles and surfaces in each kind, the pens of selected and other figures, the point marker,
+// the eye and look-at marks, the coordinate cross and the face fill.
+
+#include "../model/modelling_fixture.h"
+#include "viewpixels.h"
+
+#include "model/scene.h"
+#include "raytrace/renderimage.h"
+#include "ui/picture.h"
+#include "views/drawing.h"
+#include "views/perceview.h"
+#include "views/viewcursor.h"
+#include "views/viewgeometry.h"
+
+#include <vector>
+
+namespace kestrix::testing {
+namespace {
+
+constexpr ws::Window kFourViews[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side,
+                                     ws::Window::Perspective};
+
+// Top, front and side views of 460 x 460 pixels with S = 230: one model unit is one pixel and
+// the model origin is at pixel (230, 230), values growing right and up.
+class ViewDrawingTest : public ModellingTest {
+protected:
+    void SetUp() override
+    {
+        ModellingTest::SetUp();
+        for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
+            tws().window(view).client = {460, 460};
+        // The perspective picture plane shown one unit per pixel, its centre at (240, 207).
+        tws().window(ws::Window::Perspective).client = {480, 414};
+        updateCamera(0, 0);
+    }
+
+    static ws::Point pixelOf(int horizontal, int vertical)
+    {
+        return {230 + horizontal, 230 - vertical};
+    }
+    static ws::Point pixelOf(ModelPoint p, ViewKind kind)
+    {
+        const ws::Point v = viewPointOf(p, kind);
+        return pixelOf(v.x, v.y);
+    }
+    static ws::Point perspectivePixelOf(ModelPoint p)
+    {
+        const PicturePoint s = projectPoint(p.x, p.y, p.z);
+        return {240 + s.sx, 207 - s.sy};
+    }
+
+    static ViewPixels paintFigures(ViewKind kind)
+    {
+        const size_t from = tws().drawing.size();
+        const ws::Window window = windowOfView(kind);
+        drawFigures(*ws::BeginPaint(window), kind);
+        return ViewPixels(window, from);
+    }
+    static int lineCount(ws::Window window)
+    {
+        int count = 0;
+        for (const auto& r : tws().drawingOf(window))
+            count += r.op == "LineTo" ? 1 : 0;
+        return count;
+    }
+};
+
+struct ProfileCase {
+    ViewKind kind;
+    // Midpoints of the segments the kind shows (view coordinates), and the pixels in all.
+    std::vector<ws::Point> midpoints;
+    int pixels;
+};
+
+class ProfileInEachKind : public ViewDrawingTest,
+                          public ::testing::WithParamInterface<ProfileCase> {};
+
+// A path along X, then Y, then Z: each kind shows two of its legs, the third is a point.
+TEST_P(ProfileInEachKind, JoinsConsecutivePointsInTheCurrentFiguresPen)
+{
+    const ProfileCase c = GetParam();
+    putProfile(0, {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {40, 30, 20}});
+    store.singleSelect = 1;
+    const ViewPixels shown = paintFigures(c.kind);
+    for (ws::Point m : c.midpoints) {
+        const ws::Point pixel = pixelOf(m.x, m.y);
+        EXPECT_EQ(shown.at(pixel.x, pixel.y), selectedPen.colour) << "midpoint " << m;
+    }
+    EXPECT_EQ(shown.drawnCount(), c.pixels);
+    EXPECT_FALSE(shown.drawn(pixelOf(20, 15).x, pixelOf(20, 15).y));
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawFigures, ProfileInEachKind,
+                         ::testing::Values(ProfileCase{VIEW_TOP, {{20, 0}, {40, 15}}, 70},
+                                           ProfileCase{VIEW_FRONT, {{20, 0}, {40, 10}}, 60},
+                                           ProfileCase{VIEW_SIDE, {{15, 0}, {30, 10}}, 50}));
+
+TEST_F(ViewDrawingTest, SurfaceDrawsEveryCellWithItsFourEdges)
+{
+    // Three rows of four points, 10 apart, in the X-Y plane.
+    Figure& f = store.figures[0];
+    int entry = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int k = 0; k < 4; ++k)
+            f.setEntry(entry++, {static_cast<int16_t>(10 * k), static_cast<int16_t>(10 * row), 0});
+        if (row == 0)
+            f.setMarker(entry++, ROW_MARK);
+    }
+    ASSERT_EQ(entry, 13);
+    f.setMarker(13, END_MARK);
+    f.lastIndex = 14;
+    f.kind = FIGURE_SURFACE;
+    store.figureCount = 1;
+
+    const ViewPixels shown = paintFigures(VIEW_TOP);
+    // Two strips of three cells, four edges each.
+    EXPECT_EQ(lineCount(ws::Window::Top), 24);
+    for (int row = 0; row < 3; ++row) {
+        for (int k = 0; k < 3; ++k) {
+            const ws::Point along = pixelOf(10 * k + 5, 10 * row);
+            EXPECT_TRUE(shown.drawn(along.x, along.y)) << "row " << row << " edge " << k;
+        }
+    }
+    for (int row = 0; row < 2; ++row) {
+        for (int k = 0; k < 4; ++k) {
+            const ws::Point across = pixelOf(10 * k, 10 * row + 5);
+            EXPECT_TRUE(shown.drawn(across.x, across.y)) << "strip " << row << " edge " << k;
+            if (k < 3) {
+                const ws::Point inside = pixelOf(10 * k + 5, 10 * row + 5);
+                EXPECT_FALSE(shown.drawn(inside.x, inside.y)) << "cell " << row << ", " << k;
+            }
+        }
+    }
+}
+
+struct PenCase {
+    const char* name;
+    int16_t singleSelect;
+    int16_t currentFigure;
+    int16_t selected0, selected1;
+    ws::Colour colour0, colour1;
+};
+
+class FigurePens : public ViewDrawingTest, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(FigurePens, MarkTheCurrentOrTheSelectedFiguresRed)
+{
+    const PenCase c = GetParam();
+    writeProfile(0, {{0, 0, 0}, {20, 0, 0}});
+    writeProfile(1, {{0, 40, 0}, {20, 40, 0}});
+    store.singleSelect = c.singleSelect;
+    store.currentFigure = c.currentFigure;
+    store.figures[0].selected = c.selected0;
+    store.figures[1].selected = c.selected1;
+    const ViewPixels shown = paintFigures(VIEW_TOP);
+    EXPECT_EQ(shown.at(pixelOf(10, 0).x, pixelOf(10, 0).y), c.colour0);
+    EXPECT_EQ(shown.at(pixelOf(10, 40).x, pixelOf(10, 40).y), c.colour1);
+}
+
+constexpr ws::Colour kRed = selectedPen.colour;
+constexpr ws::Colour kBlue = figurePen.colour;
+
+INSTANTIATE_TEST_SUITE_P(DrawFigures, FigurePens,
+                         ::testing::Values(PenCase{"SingleCurrentFirst", 1, 0, 0, 1, kRed, kBlue},
+                                           PenCase{"SingleCurrentSecond", 1, 1, 1, 0, kBlue, kRed},
+                                           PenCase{"MultipleUnselectedCurrent", 0, 0, 0, 1, kBlue,
+                                                   kRed},
+                                           PenCase{"MultipleBothSelected", 0, 1, 1, 1, kRed, kRed}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ViewDrawingTest, AFigureWithoutPointsDrawsNothing)
+{
+    Figure& f = store.figures[3];
+    f.setMarker(0, END_MARK);
+    f.lastIndex = 1;
+    f.kind = FIGURE_PROFILE;
+    store.figureCount = 1;
+    for (ViewKind kind : {VIEW_TOP, VIEW_FRONT, VIEW_SIDE, VIEW_PERSPECTIVE})
+        EXPECT_EQ(paintFigures(kind).drawnCount(), 0) << "kind " << kind;
+    EXPECT_EQ(tws().drawing.size(), 0U);
+}
+
+TEST_F(ViewDrawingTest, PerspectiveDrawsProjectedSegmentsInViewOnly)
+{
+    // Default viewpoint: the eye at (-50, -40, 60) looks at the origin.
+    putProfile(0, {{-20, 0, 0}, {20, 0, 0}});
+    // Beyond the eye, seen from the look-at point: out of view.
+    writeProfile(1, {{-100, -80, 120}, {-110, -80, 120}});
+    store.singleSelect = 1;
+    const ViewPixels shown = paintFigures(VIEW_PERSPECTIVE);
+    EXPECT_EQ(lineCount(ws::Window::Perspective), 1);
+    const ws::Point start = perspectivePixelOf({-20, 0, 0});
+    EXPECT_EQ(shown.at(start.x, start.y), selectedPen.colour) << "at " << start;
+    // The look-at point projects onto the centre of the picture, on the segment.
+    EXPECT_EQ(perspectivePixelOf({0, 0, 0}), (ws::Point{240, 207}));
+}
+
+TEST_F(ViewDrawingTest, PerspectiveRepaintShowsTheWireFrameOnlyWithoutAPicture)
+{
+    ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
+    putProfile(0, {{-20, 0, 0}, {20, 0, 0}});
+    ws::SendMessage(ws::Window::Perspective, ws::WM_PAINT, 0, 0);
+    EXPECT_EQ(lineCount(ws::Window::Perspective), 1);
+
+    tws().drawing.clear();
+    renderImage.held = true;
+    renderImage.imageWidth = 2;
+    renderImage.imageHeight = 2;
+    renderImage.pixels.assign(4, 0);
+    ws::SendMessage(ws::Window::Perspective, ws::WM_PAINT, 0, 0);
+    EXPECT_EQ(lineCount(ws::Window::Perspective), 0);
+    ASSERT_FALSE(tws().drawing.empty());
+    EXPECT_EQ(tws().drawing.back().op, "StretchPicture");
+}
+
+TEST_F(ViewDrawingTest, PointMarkerToggledInAllFourViews)
+{
+    const ModelPoint p{30, -20, 50};
+    drawPointMarker(p);
+    for (ViewKind kind : {VIEW_TOP, VIEW_FRONT, VIEW_SIDE}) {
+        const ViewPixels shown(windowOfView(kind));
+        const ws::Point centre = pixelOf(p, kind);
+        // Five rows of four pixels (a line leaves out its last pixel).
+        EXPECT_EQ(shown.drawnCount(), 20) << "kind " << kind;
+        EXPECT_TRUE(shown.drawn(centre.x, centre.y)) << "kind " << kind;
+        EXPECT_TRUE(shown.drawn(centre.x - 2, centre.y + 2)) << "kind " << kind;
+        EXPECT_FALSE(shown.drawn(centre.x + 3, centre.y)) << "kind " << kind;
+    }
+    const ViewPixels perspective(ws::Window::Perspective);
+    const ws::Point centre = perspectivePixelOf(p);
+    EXPECT_TRUE(perspective.drawn(centre.x, centre.y));
+
+    drawPointMarker(p);
+    for (ws::Window view : kFourViews)
+        EXPECT_EQ(ViewPixels(view).drawnCount(), 0) << "view " << view;
+}
+
+TEST_F(ViewDrawingTest, ViewpointMarksShowTheEyeAndTheLookAtPoint)
+{
+    scene.viewPoint.lookAt = {10.7, 5.0, -20.9};  // X, Z, Y: truncated to (10, -20, 5)
+    const size_t from = tws().drawing.size();
+    drawViewpointMarkers(*ws::BeginPaint(ws::Window::Top), VIEW_TOP);
+    const ViewPixels shown(ws::Window::Top, from);
+    const ws::Point eye = pixelOf(-50, -40);
+    const ws::Point lookAt = pixelOf(10, -20);
+    EXPECT_EQ(shown.at(eye.x, eye.y), eyePen.colour);
+    EXPECT_EQ(shown.at(lookAt.x, lookAt.y), lookAtPen.colour);
+    // Three rows of two pixels each.
+    EXPECT_EQ(shown.drawnCount(), 12);
+}
+
+TEST_F(ViewDrawingTest, CoordinateCrossMovesFromItsLastPlace)
+{
+    crossAt = {10, 20, 30};
+    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
+        const auto kind = static_cast<ViewKind>(viewKindOf(view));
+        drawCoordinateCross(*ws::GetDC(view), kind);
+    }
+    crossWas = crossAt;
+    crossAt = {-60, 40, -10};
+    moveCoordinateCross();
+    for (ViewKind kind : {VIEW_TOP, VIEW_FRONT, VIEW_SIDE}) {
+        const ViewPixels shown(windowOfView(kind));
+        const ws::Point now = pixelOf(crossAt, kind);
+        const ws::Point was = pixelOf(crossWas, kind);
+        // Arms of 20 model units each way, in the figure pen over white.
+        EXPECT_TRUE(shown.drawn(now.x - 20, now.y)) << "kind " << kind;
+        EXPECT_TRUE(shown.drawn(now.x, now.y + 19)) << "kind " << kind;
+        EXPECT_EQ(shown.at(now.x + 10, now.y).blue, 0) << "kind " << kind;  // white ^ blue
+        EXPECT_FALSE(shown.drawn(was.x - 20, was.y)) << "kind " << kind;
+        // The arms cross at the centre, which the second arm turns back to white.
+        EXPECT_FALSE(shown.drawn(now.x, now.y)) << "kind " << kind;
+        EXPECT_EQ(shown.drawnCount(), 78) << "kind " << kind;
+    }
+}
+
+TEST_F(ViewDrawingTest, FaceFillIsAWindingPolygonThatGoesWhenDrawnAgain)
+{
+    const ModelPoint corners[] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 10}, {0, 20, 10}};
+    for (int i = 0; i < 4; ++i)
+        sketch.setEntry(i, corners[i]);
+    faceVertexCount = 4;
+    fillFace();
+    for (ws::Window view : kFourViews) {
+        const std::vector<ws::testing::DrawRecord> records = tws().drawingOf(view);
+        ASSERT_EQ(records.size(), 1U) << "view " << view;
+        EXPECT_EQ(records[0].op, "Polygon");
+        EXPECT_EQ(records[0].points.size(), 4U);
+        EXPECT_EQ(records[0].fillMode, ws::WINDING);
+        EXPECT_EQ(records[0].brush, faceBrush);
+        EXPECT_EQ(records[0].rop, ws::R2_XORPEN);
+    }
+    const ViewPixels top(ws::Window::Top);
+    EXPECT_TRUE(top.drawn(pixelOf(10, 0).x, pixelOf(10, 0).y));
+    fillFace();
+    for (ws::Window view : kFourViews)
+        EXPECT_EQ(ViewPixels(view).drawnCount(), 0) << "view " << view;
+}
+
+TEST_F(ViewDrawingTest, SketchSegmentsJoinTheEnteredPoints)
+{
+    sketch.setEntry(0, {0, 0, 0});
+    sketch.setEntry(1, {30, 0, 0});
+    sketch.setEntry(2, {30, 30, 0});
+    sketch.setEntry(3, {99, 99, 0});  // not entered
+    sketch.sketchCount = 3;
+    const size_t from = tws().drawing.size();
+    drawSketchSegments(*ws::BeginPaint(ws::Window::Top), VIEW_TOP);
+    const ViewPixels shown(ws::Window::Top, from);
+    EXPECT_EQ(shown.drawnCount(), 60);
+    EXPECT_TRUE(shown.drawn(pixelOf(15, 0).x, pixelOf(15, 0).y));
+    EXPECT_TRUE(shown.drawn(pixelOf(30, 15).x, pixelOf(30, 15).y));
+}
+
+}  // namespace
+}  // namespace kestrix::testing

@@ -1,0 +1,121 @@
+#pragma once
+
+// The pixels a view shows, rebuilt from the drawing calls the headless window system recorded:
+// lines (without their last pixel), polygon outlines and single pixels, in the copy or the XOR
+// raster operation, on a white window. Positions are device pixels of each call's mapping. A
+// dotted pen draws three pixels in its colour and three in the white background, so a black
+// dotted band drawn with XOR shows as its inverted gaps.
+
+#include "platform/surface.h"
+#include "platform/testing/testwindowsystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace kestrix::ws {
+
+inline std::ostream& operator<<(std::ostream& os, const Colour& c)
+{
+    return os << "rgb(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+}
+
+}  // namespace kestrix::ws
+
+namespace kestrix::testing {
+
+class ViewPixels {
+public:
+    static constexpr ws::Colour kWhite{255, 255, 255};
+
+    // Replays the records of one window from index `from` up to (not including) `to`.
+    explicit ViewPixels(ws::Window window, size_t from = 0, size_t to = SIZE_MAX)
+    {
+        const std::vector<ws::testing::DrawRecord>& records =
+            ws::testing::testWindowSystem().drawing;
+        for (size_t i = from; i < records.size() && i < to; ++i) {
+            if (records[i].window == window)
+                replay(records[i]);
+        }
+    }
+
+    ws::Colour at(int x, int y) const
+    {
+        const auto it = pixels_.find({x, y});
+        return it == pixels_.end() ? kWhite : it->second;
+    }
+    bool drawn(int x, int y) const { return !(at(x, y) == kWhite); }
+    // The pixels that are not white.
+    int drawnCount() const
+    {
+        int count = 0;
+        for (const auto& [position, colour] : pixels_)
+            count += colour == kWhite ? 0 : 1;
+        return count;
+    }
+    const std::map<std::pair<int, int>, ws::Colour>& pixels() const { return pixels_; }
+    // The two pictures differ nowhere.
+    bool sameAs(const ViewPixels& other) const
+    {
+        for (const auto& [position, colour] : pixels_) {
+            if (!(other.at(position.first, position.second) == colour))
+                return false;
+        }
+        for (const auto& [position, colour] : other.pixels_) {
+            if (!(at(position.first, position.second) == colour))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void plot(int x, int y, ws::Colour colour, int rop)
+    {
+        ws::Colour& pixel = pixels_.try_emplace({x, y}, kWhite).first->second;
+        if (rop == ws::R2_XORPEN) {
+            pixel = {static_cast<uint8_t>(pixel.red ^ colour.red),
+                     static_cast<uint8_t>(pixel.green ^ colour.green),
+                     static_cast<uint8_t>(pixel.blue ^ colour.blue)};
+        } else {
+            pixel = colour;
+        }
+    }
+
+    // Every pixel from a up to but not including b, stepping along the longer axis.
+    void line(ws::Point a, ws::Point b, const ws::Pen& pen, int rop)
+    {
+        const int dx = b.x - a.x;
+        const int dy = b.y - a.y;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 0; i < steps; ++i) {
+            const int x = a.x + static_cast<int>(std::lround(double(dx) * i / steps));
+            const int y = a.y + static_cast<int>(std::lround(double(dy) * i / steps));
+            const bool gap = pen.style == ws::PenStyle::Dot && (i / 3) % 2 == 1;
+            plot(x, y, gap ? kWhite : pen.colour, rop);
+        }
+    }
+
+    void replay(const ws::testing::DrawRecord& r)
+    {
+        const auto device = [&](ws::Point p) { return ws::testing::toDevice(r.mapping, p); };
+        if (r.op == "LineTo" && r.points.size() == 2 && r.pen.style != ws::PenStyle::Null) {
+            line(device(r.points[0]), device(r.points[1]), r.pen, r.rop);
+        } else if (r.op == "Polygon" && r.points.size() > 1) {
+            for (size_t k = 0; k < r.points.size(); ++k)
+                line(device(r.points[k]), device(r.points[(k + 1) % r.points.size()]), r.pen,
+                     r.rop);
+        } else if (r.op == "SetPixel" && r.points.size() == 1) {
+            const ws::Point p = device(r.points[0]);
+            plot(p.x, p.y, r.colour, r.rop);
+        }
+    }
+
+    std::map<std::pair<int, int>, ws::Colour> pixels_;
+};
+
+}  // namespace kestrix::testing

@@ -1,0 +1,497 @@
+#include "views/editview.h"
+
+#include "model/editops.h"
+#include "model/modes.h"
+#include "model/polygon.h"
+#include "model/scene.h"
+#include "platform/surface.h"
+#include "resources/commands.h"
+#include "ui/controls.h"
+#include "ui/menustate.h"
+#include "ui/messages.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
+#include "views/drawing.h"
+#include "views/slice.h"
+#include "views/viewcursor.h"
+#include "views/viewgeometry.h"
+#include "views/viewstate.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kestrix {
+
+namespace {
+
+// What distinguishes the three views.
+struct EditingView {
+    ViewKind kind;
+    int16_t ViewState::*horizontalOrigin;
+    int16_t ViewState::*verticalOrigin;
+    // Points of a line before it is committed by itself (two less with connect on), and the
+    // constant the spline's limit is derived from.
+    int lineLimit;
+    int splineLimit;
+};
+
+constexpr EditingView kTopView{VIEW_TOP, &ViewState::originX, &ViewState::originY, 80, 80};
+constexpr EditingView kFrontView{VIEW_FRONT, &ViewState::originX, &ViewState::originZ, 126, 126};
+constexpr EditingView kSideView{VIEW_SIDE, &ViewState::originY, &ViewState::originZ, 126, 126};
+
+constexpr ws::Window kEditingViews[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side};
+
+bool isLineOrSplinePoints()
+{
+    return AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS;
+}
+
+bool isScaleOrRotateReady()
+{
+    return EditMode == EDIT_SCALE_READY || EditMode == EDIT_ROTATE_READY;
+}
+
+void sendToMain(Command id, int32_t lParam)
+{
+    ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(id), lParam);
+}
+
+void showOkCancel(bool shown)
+{
+    ws::ShowControl(BUTTON_OK, shown);
+    ws::ShowControl(BUTTON_CANCEL, shown);
+}
+
+void drawPolygonRubberInEditingViews(ModelPoint centre, ModelPoint corner)
+{
+    for (ws::Window view : kEditingViews)
+        drawPolygonRubber(centre, corner, view);
+}
+
+ModelPoint outlinePoint(const OutlinePoint& p)
+{
+    const auto limit = [](int32_t v) {
+        return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+    };
+    return {limit(p.x), limit(p.y), limit(p.z)};
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------
+
+// The new origin for a scroll code; the vertical bar grows downwards, the model upwards.
+int scrolledOrigin(int origin, uint16_t code, int thumb, bool vertical)
+{
+    const int s = viewState.viewHalfExtent;
+    const int page = static_cast<int>(static_cast<unsigned>(s) / 10U);
+    const int sign = vertical ? -1 : 1;
+    switch (code) {
+        case ws::SB_LINEUP:
+            return origin - sign;
+        case ws::SB_LINEDOWN:
+            return origin + sign;
+        case ws::SB_PAGEUP:
+            return origin - sign * page;
+        case ws::SB_PAGEDOWN:
+            return origin + sign * page;
+        case ws::SB_TOP:
+            return -sign * s;
+        case ws::SB_BOTTOM:
+            return sign * s;
+        case ws::SB_THUMBPOSITION:
+        case ws::SB_THUMBTRACK:
+            return sign * thumb;
+        default:
+            return origin;
+    }
+}
+
+void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t lParam,
+            bool vertical)
+{
+    int16_t& origin = viewState.*(vertical ? view.verticalOrigin : view.horizontalOrigin);
+    if (code == ws::SB_ENDSCROLL)
+        refreshEditingViews();
+    const int moved = scrolledOrigin(origin, code, ws::LOWORD_X(lParam), vertical);
+    const int s = std::clamp<int>(viewState.viewHalfExtent, 0, 30000);
+    const int limit = (30000 - s) / 2;
+    origin = static_cast<int16_t>(std::clamp(moved, -limit, limit));
+    ws::SetScrollPos(window, vertical ? 1 : 0, vertical ? -origin : origin);
+}
+
+// ---- Cursor movement ---------------------------------------------------------------------
+
+void moveCursor(const EditingView& view, int32_t lParam)
+{
+    updateCursor(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+    if (pointerPoint == cursorPoint)
+        return;
+    if (inRubberModes()) {
+        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+        drawRubberLineInEditingViews(anchorPoint, pointerPoint);
+    }
+    if (AppMode == MODE_POLYGON_CORNER) {
+        drawPolygonRubberInEditingViews(anchorPoint, cursorPoint);
+        drawPolygonRubberInEditingViews(anchorPoint, pointerPoint);
+    }
+    cursorPoint = pointerPoint;
+}
+
+// ---- Left button: the sweep's vector starts at the profile's first point ------------------
+
+void startSweep()
+{
+    const Figure* figure = currentFigureSlot();
+    if (figure == nullptr)
+        return;
+    for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
+        sketch.setEntry(i, figure->entry(i));
+        if (figure->x[i] == END_MARK)
+            break;
+    }
+    anchorPoint = sketch.entry(0);
+    cursorPoint = pointerPoint;
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    EditMode = EDIT_SWEEP_READY;
+}
+
+// ---- Right button -------------------------------------------------------------------------
+
+// The first point of a two-click operation, a line, a spline or a pick: the band starts here.
+void enterFirstPoint()
+{
+    sketch.sketchCount = 0;
+    sketch.setEntry(0, pointerPoint);
+    anchorPoint = pointerPoint;
+    cursorPoint = pointerPoint;
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    showOkCancel(true);
+    lockMenus();
+    sketch.sketchCount = 1;
+}
+
+// The cursor becomes the next sketch entry and the band goes on from it. A full sketch
+// buffer refuses the point with the beep.
+bool enterPoint()
+{
+    if (sketch.sketchCount < 0 || sketch.sketchCount >= MAX_SKETCH_POINTS) {
+        ws::MessageBeep(0);
+        return false;
+    }
+    sketch.setEntry(sketch.sketchCount, cursorPoint);
+    for (ws::Window view : kEditingViews) {
+        drawRubberLine(anchorPoint, cursorPoint, view);
+        drawEnteredSegment(anchorPoint, cursorPoint, view);
+    }
+    anchorPoint = sketch.entry(sketch.sketchCount);
+    drawRubberLineInEditingViews(anchorPoint, anchorPoint);
+    cursorPoint = pointerPoint;
+    ++sketch.sketchCount;
+    return true;
+}
+
+// A line or spline long enough to fill what a figure takes from this view is committed.
+bool reachedViewLimit(const EditingView& view)
+{
+    const bool connect = shellState.connectOn != 0;
+    if (AppMode == MODE_LINE_POINTS)
+        return sketch.sketchCount >= view.lineLimit - (connect ? 2 : 0);
+    const int k = view.splineLimit / std::max<int>(scene.creation.splineData, 1);
+    return connect ? sketch.sketchCount + 1 >= k : sketch.sketchCount - 1 >= k;
+}
+
+// Move point executes only when the point would go somewhere new.
+bool movePointWouldMove()
+{
+    const Figure* figure = currentFigureSlot();
+    if (figure == nullptr || pointIndex < 0 || pointIndex >= MAX_ENTRIES)
+        return true;
+    return !(pointerPoint == figure->entry(pointIndex));
+}
+
+void endPick(int16_t doneMode, Command report, int32_t lParam)
+{
+    PickMode = doneMode;
+    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    sendToMain(report, lParam);
+}
+
+void rightClick(const EditingView& view, int32_t lParam)
+{
+    if (inStage1TwoClick(EditMode) || PickMode == PICK_LIGHT_WAIT ||
+        PickMode == PICK_VIEWPOINT_WAIT) {
+        if (inStage1TwoClick(EditMode))
+            ++EditMode;
+        else
+            ++PickMode;
+        enterFirstPoint();
+    } else if (AppMode == MODE_LINE_WAIT || AppMode == MODE_SPLINE_WAIT) {
+        ++AppMode;
+        enterFirstPoint();
+    } else if (isScaleOrRotateReady() && sketch.sketchCount != 2) {
+        enterPoint();
+    } else if (isLineOrSplinePoints()) {
+        if (enterPoint() && reachedViewLimit(view))
+            sendToMain(Command::Commit, lParam);
+    } else if (EditMode == EDIT_SLICE) {
+        slicePlacePoint();
+    } else if (AppMode == MODE_POLYGON_CENTRE) {
+        anchorPoint = pointerPoint;
+        cursorPoint = pointerPoint;
+        drawPolygonRubberInEditingViews(anchorPoint, cursorPoint);
+        AppMode = MODE_POLYGON_CORNER;
+        showOkCancel(true);
+        lockMenus();
+    } else if (AppMode == MODE_POLYGON_CORNER) {
+        sendToMain(Command::Commit, lParam);
+    } else if (inStage2TwoClick(EditMode) || EditMode == EDIT_SWEEP_READY ||
+               EditMode == EDIT_REVOLVE) {
+        sendToMain(Command::Execute, lParam);
+    } else if (EditMode == EDIT_MOVE_POINT) {
+        if (movePointWouldMove())
+            sendToMain(Command::Execute, lParam);
+    } else if (PickMode == PICK_VIEWPOINT_DRAG) {
+        endPick(PICK_VIEWPOINT_DONE, Command::ViewpointPicked, lParam);
+    } else if (PickMode == PICK_LIGHT_DRAG) {
+        endPick(PICK_LIGHT_DONE, Command::LightSetting, lParam);
+    }
+}
+
+// ---- Right button with Ctrl ---------------------------------------------------------------
+
+void stepBack()
+{
+    const int count = sketch.sketchCount;
+    if (count <= 1) {
+        if (isLineOrSplinePoints())
+            --AppMode;
+        else
+            --EditMode;
+        anchorPoint = sketch.entry(0);
+    } else {
+        const int last = std::min(count, int{MAX_SKETCH_POINTS}) - 1;
+        pointerPoint = sketch.entry(last);
+        cursorPoint = pointerPoint;
+        anchorPoint = sketch.entry(last - 1);
+    }
+    sketch.sketchCount = static_cast<int16_t>(std::max(count - 1, 0));
+    refreshEditingViews();
+    if (sketch.sketchCount == 0) {
+        showOkCancel(false);
+        unlockMenus();
+        updateMenus();
+    }
+}
+
+void dropPolygonCentre()
+{
+    AppMode = MODE_POLYGON_CENTRE;
+    showOkCancel(false);
+    unlockMenus();
+    // The outline goes with the centre.
+    refreshEditingViews();
+}
+
+void cancelInput()
+{
+    if (EditMode == EDIT_MOVE_POINT) {
+        restoreBackupFigure();
+        ws::ShowControl(CONTROL_STATUS, true);
+        ws::ShowControl(BUTTON_UP, false);
+        ws::ShowControl(BUTTON_DOWN, false);
+    }
+    showOkCancel(false);
+    unlockMenus();
+    AppMode = 0;
+    EditMode = 0;
+    PickMode = 0;
+    // No band, outline or marker of the cancelled input stays on screen.
+    refreshAllViews();
+}
+
+void controlRightClick()
+{
+    if (isLineOrSplinePoints() || inStage2TwoClick(EditMode)) {
+        stepBack();
+    } else if (EditMode == EDIT_SLICE) {
+        sliceStepBack();
+    } else if (AppMode == MODE_POLYGON_CORNER) {
+        dropPolygonCentre();
+    } else if (PickMode == PICK_MAPPING_FACE || PickMode == PICK_MAPPING_ORIGIN) {
+        // A mapping pick gives its figure and selection back through its own cancel, which
+        // reopens the mapping dialog.
+        ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::ButtonCancel), 0);
+    } else {
+        cancelInput();
+    }
+}
+
+// ---- Repaint ------------------------------------------------------------------------------
+
+void drawBandInPaint(ws::DC& dc, ViewKind kind, ModelPoint from)
+{
+    drawRubberSegment(from, cursorPoint, dc, rubberPen, kind);
+}
+
+void drawPolygonOutlineInPaint(ws::DC& dc, ViewKind kind)
+{
+    const std::vector<OutlinePoint> outline =
+        polygonOutline(anchorPoint, cursorPoint, scene.creation.polygonData);
+    for (size_t k = 0; k + 1 < outline.size(); ++k)
+        drawRubberSegment(outlinePoint(outline[k]), outlinePoint(outline[k + 1]), dc, rubberPen,
+                          kind);
+}
+
+void paint(ws::Window window, const EditingView& view)
+{
+    setCursorKind(10);
+    {
+        const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
+        const ws::Size client = ws::GetClientSize(window);
+        const ViewKind kind = view.kind;
+        if (shellState.gridMenuItem != commandId(Command::GridNone))
+            drawGridDots(*dc, client.width, client.height);
+        if (store.figureCount != 0)
+            drawFigures(*dc, kind);
+        // Points entered so far and the band from the last one. Sweep and move point draw
+        // their one band below.
+        const bool entering = isLineOrSplinePoints() || inStage2TwoClick(EditMode) ||
+                              PickMode == PICK_LIGHT_DRAG || PickMode == PICK_VIEWPOINT_DRAG;
+        if (entering && sketch.sketchCount != 0) {
+            if (sketch.sketchCount > 1)
+                drawSketchSegments(*dc, kind);
+            drawBandInPaint(*dc, kind, anchorPoint);
+        }
+        if (EditMode == EDIT_MOVE_POINT) {
+            drawBandInPaint(*dc, kind, sketch.entry(0));
+            drawPointMarkerInPaint(sketch.entry(0), *dc, kind);
+        }
+        if (EditMode == EDIT_SWEEP_READY || PickMode == PICK_MAPPING_ORIGIN)
+            drawBandInPaint(*dc, kind, anchorPoint);
+        if (PickMode == PICK_MAPPING_FACE)
+            fillFaceInPaint(*dc, kind);
+        if (EditMode == EDIT_SLICE)
+            drawSliceMarks(*dc, kind);
+        if (AppMode == MODE_POLYGON_CORNER)
+            drawPolygonOutlineInPaint(*dc, kind);
+        if (shellState.viewpointDisplayOn != 0)
+            drawViewpointMarkers(*dc, kind);
+        if (shellState.coordDisplayOn != 0)
+            drawCoordinateCross(*dc, kind);
+    }
+    setCursorKind(0);
+}
+
+// ---- Focus --------------------------------------------------------------------------------
+
+// Losing and regaining the focus each toggle the band and the polygon outline.
+void toggleBandForFocus()
+{
+    if (inRubberModes() && sketch.sketchCount != 0)
+        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    if (AppMode == MODE_POLYGON_CORNER)
+        drawPolygonRubberInEditingViews(anchorPoint, cursorPoint);
+}
+
+int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t message,
+                        uint16_t wParam, int32_t lParam)
+{
+    const bool pictureShown = shellState.perspectiveContent == CONTENT_LOADED_PICTURE;
+    switch (message) {
+        case ws::WM_PAINT:
+            paint(window, view);
+            return 0;
+        case ws::WM_HSCROLL:
+        case ws::WM_VSCROLL:
+            scroll(window, view, wParam, lParam, message == ws::WM_VSCROLL);
+            return 0;
+        case ws::WM_MOUSEMOVE:
+            if ((wParam & ws::MK_LBUTTON) != 0)
+                moveCursor(view, lParam);
+            return 0;
+        case ws::WM_LBUTTONDOWN:
+            if (!pictureShown && EditMode == EDIT_SWEEP_WAIT)
+                startSweep();
+            return 0;
+        case ws::WM_RBUTTONDOWN:
+            if (pictureShown)
+                return 0;
+            if ((wParam & ws::MK_CONTROL) != 0)
+                controlRightClick();
+            else
+                rightClick(view, lParam);
+            return 0;
+        case ws::WM_KILLFOCUS:
+        case ws::WM_SETFOCUS:
+            toggleBandForFocus();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool inStage1TwoClick(int16_t editMode)
+{
+    switch (editMode) {
+        case EDIT_SPHERE_WAIT:
+        case EDIT_CONE_WAIT:
+        case EDIT_CYLINDER_WAIT:
+        case EDIT_TETRAHEDRON_WAIT:
+        case EDIT_HEXAHEDRON_WAIT:
+        case EDIT_OCTAHEDRON_WAIT:
+        case EDIT_DODECAHEDRON_WAIT:
+        case EDIT_ICOSAHEDRON_WAIT:
+        case EDIT_MOVE_WAIT:
+        case EDIT_COPY_WAIT:
+        case EDIT_ROTATE_WAIT:
+        case EDIT_SCALE_WAIT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool inStage2TwoClick(int16_t editMode)
+{
+    return inStage1TwoClick(static_cast<int16_t>(editMode - 1)) && (editMode & 0xFF) == 0x02;
+}
+
+bool inRubberModes()
+{
+    return isLineOrSplinePoints() || inStage2TwoClick(EditMode) || EditMode == EDIT_SWEEP_READY ||
+           EditMode == EDIT_MOVE_POINT || EditMode == EDIT_SLICE || PickMode == PICK_LIGHT_DRAG ||
+           PickMode == PICK_VIEWPOINT_DRAG || PickMode == PICK_MAPPING_ORIGIN;
+}
+
+void installEditingViewProcs()
+{
+    ws::SetWindowProc(ws::Window::Top, TOPWNDPROC);
+    ws::SetWindowProc(ws::Window::Front, FRONTWNDPROC);
+    ws::SetWindowProc(ws::Window::Side, SIDEWNDPROC);
+}
+
+void drawPolygonRubber(ModelPoint centre, ModelPoint corner, ws::Window window)
+{
+    const std::vector<OutlinePoint> outline =
+        polygonOutline(centre, corner, scene.creation.polygonData);
+    for (size_t k = 0; k + 1 < outline.size(); ++k)
+        drawRubberLine(outlinePoint(outline[k]), outlinePoint(outline[k + 1]), window);
+}
+
+int32_t TOPWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    return editingViewProc(kTopView, window, message, wParam, lParam);
+}
+
+int32_t FRONTWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    return editingViewProc(kFrontView, window, message, wParam, lParam);
+}
+
+int32_t SIDEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    return editingViewProc(kSideView, window, message, wParam, lParam);
+}
+
+}  // namespace kestrix
