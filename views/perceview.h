@@ -1,9 +1,9 @@
 #pragma once
 
 // The perspective view's window procedure: the wire frame of the figures while no picture is
-// held, the picture stretched to the client area (the rows
-// of a running render as they finish), the Enter key that starts ray tracing, and, while a
-// render runs, its timer and the clicks that ask to cancel it.
+// held, the picture stretched to the client area (the rows of a running render as they
+// finish), the Enter key that starts ray tracing, and, while a render runs, its timer and the
+// clicks that ask to cancel it.
 
 #include "platform/windowsystem.h"
 

@@ -215,6 +215,41 @@ TEST_F(MainWindowTest, TitleScreenShowsThePictureForAMomentUnlessAFileIsToBeOpen
     EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Title));
 }
 
+TEST_F(MainWindowTest, ProgramShowsTheModelInAllFourViewsAndTakesTheMouse)
+{
+    const int16_t words[] = {1, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, END_MARK, END_MARK, END_MARK, 1};
+    {
+        std::ofstream out("model.pat", std::ios::binary);
+        for (int16_t w : words) {
+            const char le[2] = {static_cast<char>(w & 0xFF), static_cast<char>((w >> 8) & 0xFF)};
+            out.write(le, 2);
+        }
+    }
+    testWindowSystem().screen = {640, 480};
+    // The program installs the views' procedures itself.
+    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
+        ws::SetWindowProc(view, nullptr);
+    ASSERT_EQ(runProgram((directory_ / "MODEL.PAT").string()), 0);
+    const auto linesIn = [](ws::Window view) {
+        int lines = 0;
+        for (const auto& r : testWindowSystem().drawingOf(view))
+            lines += r.op == "LineTo" ? 1 : 0;
+        return lines;
+    };
+    for (ws::Window view :
+         {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Perspective})
+        EXPECT_GT(linesIn(view), 0) << "the loaded profile in view " << static_cast<int>(view);
+
+    // A sphere with two right clicks in the top view, after a drag to each point.
+    command(Command::Sphere);
+    for (int x : {240, 270}) {
+        ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, ws::MAKELPARAM(x, 200));
+        ws::SendMessage(ws::Window::Top, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, 0);
+    }
+    EXPECT_EQ(store.figureCount, 2);
+    EXPECT_EQ(store.figures[1].kind, FIGURE_SURFACE);
+}
+
 TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
 {
     create(640, 480);

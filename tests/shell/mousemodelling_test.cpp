@@ -297,6 +297,27 @@ TEST_F(MouseModellingTest, SliceOfTwoRowsBecomesASurfaceOnOk)
     expectSameFigures(store, viaViews->store);
 }
 
+TEST_F(MouseModellingTest, SliceStepsBackPointsAndRowsFromTheView)
+{
+    putProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    command(Command::Slice);
+    for (ModelPoint p :
+         {ModelPoint{0, 0, 5}, ModelPoint{10, 0, 5}, ModelPoint{20, 0, 5}, ModelPoint{0, 0, 9}})
+        clickAt(p);
+    ASSERT_EQ(sliceRows, 1);
+    ASSERT_EQ(sketch.sketchCount, 1);
+    controlClick();  // the point of the second row
+    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(sliceRows, 1);
+    controlClick();  // the row, back into the sketch without its last point
+    EXPECT_EQ(sliceRows, 0);
+    EXPECT_EQ(sketch.sketchCount, 2);
+    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(store.figures[0].x[3], END_MARK);
+    EXPECT_EQ(EditMode, EDIT_SLICE);
+    EXPECT_TRUE(menusLocked());
+}
+
 struct EditCase {
     const char* name;
     Command command;
