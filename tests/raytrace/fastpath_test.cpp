@@ -12,6 +12,7 @@
 #include "raytrace/render.h"
 #include "resources/texts.h"
 
+#include "../../bench/scenes.h"
 #include "../testfiles.h"
 #include "fixtures.h"
 
@@ -468,6 +469,29 @@ TEST_F(FastPath, HitsBehindTheEyeAndTies)
     EXPECT_GT(r.planes[0][centre], r.planes[2][centre]);
     const size_t lowerLeft = 25 * 40 + 3;
     EXPECT_GT(r.planes[1][lowerLeft], r.planes[0][lowerLeft]);
+}
+
+// The benchmark's scenes, small: the 99 spheres over their mirror smooth-shaded, and the
+// largest model (100 spheres of 2552 entries, some smooth), each on its own picture plane.
+TEST_F(FastPath, SmoothSpheresOverAMirror)
+{
+    SceneSetup s;
+    s.build = [] { benchscenes::buildSpheres(99, true); };
+    s.width = 24;
+    s.height = 20;
+    s.optimise = true;
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 40);
+}
+
+TEST_F(FastPath, LargestModel)
+{
+    SceneSetup s;
+    s.build = [] { benchscenes::buildLargestModel(true); };
+    s.width = 12;
+    s.height = 10;
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 20);
 }
 
 // Random walls, squares and solids with random materials and lights; the seed is printed.
