@@ -27,6 +27,33 @@ double surface(const Bounds& b)
     return dx * dy + dy * dz + dz * dx;
 }
 
+float toFloat(double v)
+{
+    if (v > std::numeric_limits<float>::max()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (v < -std::numeric_limits<float>::max()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(v);
+}
+
+// A float at or below v, and one at or above: v moved out by more than the conversion's
+// rounding, which is below 2^-24 of it.
+float roundedDown(double v)
+{
+    const double moved = v - std::fabs(v) * 0x1p-22;
+    return moved > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max()
+                                                     : toFloat(moved);
+}
+
+float roundedUp(double v)
+{
+    const double moved = v + std::fabs(v) * 0x1p-22;
+    return moved < -std::numeric_limits<float>::max() ? -std::numeric_limits<float>::max()
+                                                      : toFloat(moved);
+}
+
 Bounds cornerBounds(const Triangle& t)
 {
     Bounds b;
@@ -40,6 +67,14 @@ Bounds cornerBounds(const Triangle& t)
 }
 
 }  // namespace
+
+FloatBox::FloatBox(const Bounds& b)
+{
+    for (int c = 0; c < 3; ++c) {
+        lo[c] = roundedDown(b.lo[c]);
+        hi[c] = roundedUp(b.hi[c]);
+    }
+}
 
 Bounds boxTestBounds(const Triangle& t)
 {
@@ -141,7 +176,8 @@ void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_
                               int threads)
 {
     nodes_.clear();
-    std::vector<PlacedTriangle> placed;
+    std::vector<PreparedTriangle> placed;
+    sources_.clear();
     int32_t order = 0;
     for (int16_t f : rendered) {
         const std::vector<Triangle>& triangles = list.figures[f].triangles;
@@ -151,7 +187,13 @@ void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_
             if (t.normal[0] == 0 && t.normal[1] == 0 && t.normal[2] == 0) {
                 continue;
             }
-            placed.push_back({t, f, static_cast<int32_t>(i), order});
+            PreparedTriangle p;
+            p.face = t.face;
+            p.figure = f;
+            p.index = static_cast<int32_t>(i);
+            p.order = order;
+            placed.push_back(p);
+            sources_.push_back(&t);
         }
     }
     const size_t count = placed.size();
@@ -161,8 +203,11 @@ void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_
     // The boxes, a share of the triangles on each thread.
     auto bound = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            boxes_[i] = acceptanceBounds(placed[i].triangle);
-            corners_[i] = cornerBounds(placed[i].triangle);
+            const Triangle& t = *sources_[i];
+            boxes_[i] = acceptanceBounds(t);
+            corners_[i] = cornerBounds(t);
+            placed[i].terms = TriangleTerms(t);
+            placed[i].accepts = FloatBox(boxes_[i]);
             for (int a = 0; a < 3; ++a) {
                 centres_[i].c[a] = 0.5 * (corners_[i].lo[a] + corners_[i].hi[a]);
             }
@@ -248,6 +293,8 @@ void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_
     centres_.shrink_to_fit();
     index_.clear();
     index_.shrink_to_fit();
+    sources_.clear();
+    sources_.shrink_to_fit();
 }
 
 void TriangleHierarchy::buildNode(std::vector<Node>& nodes, int32_t node, int32_t begin,

@@ -47,9 +47,28 @@ double areaTestReach(const Triangle& t, double reach);
 // The box of every point the triangle test of `t` can accept, a little enlarged.
 Bounds acceptanceBounds(const Triangle& t);
 
-// One triangle of the render with where it comes from.
-struct PlacedTriangle {
-    Triangle triangle;
+// A box in single precision, every bound rounded outward from the double one.
+struct FloatBox {
+    float lo[3] = {};
+    float hi[3] = {};
+
+    FloatBox() = default;
+    explicit FloatBox(const Bounds& b);
+    // All six comparisons are made, for one branch on their result.
+    bool contains(Vec3 p) const
+    {
+        return (p.x >= lo[0]) & (p.x <= hi[0]) & (p.y >= lo[1]) & (p.y <= hi[1]) & (p.z >= lo[2]) &
+               (p.z <= hi[2]);
+    }
+};
+
+// One triangle of the render with what its tests need and where it comes from.
+struct PreparedTriangle {
+    TriangleTerms terms;
+    // Every crossing the triangle test can accept lies in this box: a point outside it is a
+    // certain miss, found before the box and area tests.
+    FloatBox accepts;
+    int16_t face = 0;
     int16_t figure = 0;
     // Its index within the figure, and its place in the walk over all figures in order.
     int32_t index = 0;
@@ -209,7 +228,8 @@ private:
                    int stopDepth, std::vector<Subtree>* subtrees);
 
     std::vector<Node> nodes_;
-    std::vector<PlacedTriangle> triangles_;
+    std::vector<PreparedTriangle> triangles_;
+    std::vector<const Triangle*> sources_;
     // While building, per triangle: its acceptance box, the box of its corners and that box's
     // centre for the cost of a split; and the triangles' order, which the splits rearrange.
     struct Centre {
