@@ -3,6 +3,7 @@
 #include "raytrace/smooth.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace kestrix {
 
@@ -89,7 +90,6 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
     if (!isFinite(origin) || !isFinite(direction) || (kind != RAY_PRIMARY && !isFinite(target))) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
     }
-    hit.nearestDistance = 30000.0;
     const double along = length(direction);
     if (!(along > 0.0)) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
@@ -99,6 +99,10 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
     const double reach = kind == RAY_PRIMARY ? kPrimaryReach / along : kSecondaryReach;
     const RaySpan span(origin, direction, kind == RAY_PRIMARY ? -reach - kMargin : -kMargin,
                        reach * (1.0 + 1e-9) + kMargin);
+    if (!span.usable) {
+        return Tracer::FindNearestHit(origin, target, direction, kind, from);
+    }
+    hit.nearestDistance = 30000.0;
     const TestedRay ray(origin, target, direction, kind);
 
     // The winner of the walk: the smallest distance below 30000, the earliest in walk order
@@ -151,6 +155,12 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     if (!isFinite(point) || !isFinite(light) || !isFinite(direction) || !(along > 0.0)) {
         return Tracer::ShadowTest(point, light, from);
     }
+    // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
+    const double stretch = 2.0 * length(point - light) / along;
+    const RaySpan span(point, direction, -stretch * (1.0 + 1e-9) - kMargin, kMargin);
+    if (!span.usable) {
+        return Tracer::ShadowTest(point, light, from);
+    }
     hit.nearestDistance = 30000.0;
     const TestedRay ray(point, light, direction, RAY_SHADOW);
     // One opaque blocker decides, whichever it is.
@@ -174,13 +184,10 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
         return FULL_SHADOW;
     }
 
-    // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
-    const double span = 2.0 * length(point - light) / along;
-    const RaySpan segment(point, direction, -span * (1.0 + 1e-9) - kMargin, kMargin);
     const double unbounded = std::numeric_limits<double>::infinity();
     const PreparedTriangle* opaque = nullptr;
     const PreparedTriangle* last = nullptr;
-    fast_.hierarchy.search(segment, unbounded, [&](const PreparedTriangle& p) {
+    fast_.hierarchy.search(span, unbounded, [&](const PreparedTriangle& p) {
         if (!blocks(p)) {
             return false;
         }
