@@ -132,7 +132,18 @@ Bounds boxTestBounds(const Triangle& t)
     return b;
 }
 
-double areaTestReach(const Triangle& t, double reach)
+namespace {
+
+// Where the area test can pass a point near the triangle: within `reach` of it, at most
+// `reach` from it, with its foot on the plane at most `inPlane` from it and its height above
+// the plane at most `offPlane`; every distance infinite when no bound can be given.
+struct AreaTestRegion {
+    double reach = kInfinity;
+    double inPlane = kInfinity;
+    double offPlane = kInfinity;
+};
+
+AreaTestRegion areaTestRegion(const Triangle& t, double reach)
 {
     // The test passes when the three areas a point makes with the edges add up to at most the
     // triangle's area A + 0.01. For a point H at distance d from the triangle, with H' its foot
@@ -140,11 +151,15 @@ double areaTestReach(const Triangle& t, double reach)
     //  - in the plane: the outer edges' lengths times H's distances beyond them, at least
     //    kappa d' with d' the distance of H' from the triangle and kappa = e_min A / e_max^2
     //    (e_min sin(theta_min / 2), with sin(theta_min) >= 2 A / e_max^2);
-    //  - off the plane: P h^2 / (2 (sqrt(M^2 + h^2) + M)), P the perimeter, M = e_max + d'.
+    //  - off the plane: P h^2 / (2 (sqrt(M^2 + h^2) + M)), P the perimeter, M = e_max + d',
+    //    which is at least P h^2 / (2 (2 M + h)).
     // One of d' and h is at least d / sqrt(2). The rounding of the computed areas is below
     // kRounding times the products of the lengths involved, at most (e_max + d)^2 for each of
-    // the three areas and e_max^2 for A. The distances for which the least excess beats the
-    // largest slack are ruled out, in stretches, from `reach` down.
+    // the three areas and e_max^2 for A. Both least excesses grow with d, the largest slack
+    // too: for the slack at a distance b, solving where each excess beats it gives a distance
+    // a beyond which the test fails up to b. A few rounds, from `reach` down, settle a; with
+    // the slack there, each bound alone limits d' and h.
+    AreaTestRegion region;
     const Vec3 v0 = vertexOf(t, 0);
     const Vec3 v1 = vertexOf(t, 1);
     const Vec3 v2 = vertexOf(t, 2);
@@ -156,35 +171,53 @@ double areaTestReach(const Triangle& t, double reach)
     const double perimeter = e0 + e1 + e2;
     const double area = 0.5 * length(cross(v1 - v0, v2 - v0));
     if (!(area > 0.0) || !(eMin > 0.0) || !std::isfinite(reach)) {
-        return kInfinity;
+        return region;
     }
     const double kappa = eMin * area / (eMax * eMax) * (1.0 - 1e-9);
     const double root2 = std::sqrt(2.0);
+    constexpr double kMargin = 1.0 + 1e-6;
 
     auto slack = [&](double d) {
         const double r = eMax + d;
         return (0.01 + 3.0 * kRounding * r * r + kRounding * eMax * eMax + 1e-9) * (1.0 + 1e-9);
     };
-    // The least excess for distances in [a, b].
-    auto excess = [&](double a, double b) {
-        const double u = a / root2;
-        const double inPlane = kappa * u;
-        const double m = eMax + b;
-        const double offPlane = 0.5 * perimeter * u * u / (std::sqrt(m * m + b * b) + m);
-        return std::min(inPlane, offPlane) * (1.0 - 1e-9);
+    // The least height above the plane at which the off-plane excess, shaded by its
+    // rounding, beats s with the foot at most `foot` from the triangle.
+    auto above = [&](double s, double foot, double scale) {
+        const double target = s / (1.0 - 1e-9);
+        const double m = eMax + foot;
+        // P h^2 > 2 s (2 m + h) with h = scale d.
+        const double h =
+            (target + std::sqrt(target * target + 4.0 * perimeter * target * m)) / perimeter;
+        return h / scale * kMargin;
+    };
+    // The distance beyond which both least excesses beat s.
+    auto beyond = [&](double s, double b) {
+        const double inPlane = root2 * s / (1.0 - 1e-9) / kappa;
+        return std::max(inPlane, above(s, b, 1.0 / root2)) * kMargin;
     };
 
-    constexpr double kStep = 1.25;
     constexpr double kSmallest = 1e-3;
     double b = reach * (1.0 + 1e-9) + 1.0;
-    while (b > kSmallest) {
-        const double a = b / kStep;
-        if (!(excess(a, b) > slack(b))) {
-            return b;
+    for (int round = 0; round < 4; ++round) {
+        const double a = beyond(slack(b), b);
+        if (!(a < b)) {
+            break;
         }
         b = a;
     }
-    return kSmallest;
+    region.reach = std::max(b, kSmallest);
+    const double s = slack(region.reach);
+    region.inPlane = std::min(region.reach, s / (1.0 - 1e-9) / kappa * kMargin);
+    region.offPlane = std::min(region.reach, above(s, region.inPlane, 1.0));
+    return region;
+}
+
+}  // namespace
+
+double areaTestReach(const Triangle& t, double reach)
+{
+    return areaTestRegion(t, reach).reach;
 }
 
 Bounds acceptanceBounds(const Triangle& t)
@@ -196,13 +229,20 @@ Bounds acceptanceBounds(const Triangle& t)
         bounded = bounded && std::isfinite(b.lo[c]) && std::isfinite(b.hi[c]);
         reach2 += (b.hi[c] - b.lo[c]) * (b.hi[c] - b.lo[c]);
     }
-    // Every point of the box test's region lies within its diagonal of the triangle.
-    const double reach = areaTestReach(t, bounded ? std::sqrt(reach2) : kInfinity);
+    // Every point of the box test's region lies within its diagonal of the triangle. An
+    // accepted point is its foot on the plane, within inPlane of the triangle, plus at most
+    // offPlane along the unit normal u: along axis c at most inPlane + offPlane |u_c| beyond
+    // the corners.
+    const AreaTestRegion region = areaTestRegion(t, bounded ? std::sqrt(reach2) : kInfinity);
     const Bounds corners = cornerBounds(t);
+    const Vec3 u =
+        normalise(cross(vertexOf(t, 1) - vertexOf(t, 0), vertexOf(t, 2) - vertexOf(t, 0)));
+    const double along[3] = {std::fabs(u.x), std::fabs(u.y), std::fabs(u.z)};
     for (int c = 0; c < 3; ++c) {
-        if (std::isfinite(reach)) {
-            b.lo[c] = std::max(b.lo[c], corners.lo[c] - reach);
-            b.hi[c] = std::min(b.hi[c], corners.hi[c] + reach);
+        if (std::isfinite(region.reach)) {
+            const double out = std::min(region.reach, region.inPlane + region.offPlane * along[c]);
+            b.lo[c] = std::max(b.lo[c], corners.lo[c] - out);
+            b.hi[c] = std::min(b.hi[c], corners.hi[c] + out);
         }
         b.lo[c] -= kPad;
         b.hi[c] += kPad;
