@@ -1,22 +1,25 @@
-// Whole renders: 1, 10 and 99 spheres from the sphere generator over a mirroring floor (the
-// store then holds up to 100 figures), one sphere transparent, two lights, at 480 x 414 and
-// 1280 x 1024 on the program's 480 x 414 picture plane. The reference path on the small size
-// only; the fast path on one core and on all of them. Reports the time per picture and the
-// rays (primary, shadow and secondary searches) per second.
+// Whole renders of the scenes of scenes.h at 480 x 414 and 1280 x 1024 on the program's
+// 480 x 414 picture plane: 1, 10 and 99 spheres over a mirroring floor, the 99 spheres
+// smooth-shaded, and the largest model (100 spheres of 2552 entries). The reference path on
+// the small size of the sphere scenes only; the fast path on one core and on all of them.
+//
+// Reports the time per picture, the rays (primary, shadow and secondary searches) per second
+// and per second and core, the set-up (start of the job) and the tail (from the last row shown
+// to the end of the job) with their share of the wall time, and on all cores the speed-up over
+// the same render on one core when that ran before.
 
 #include "raytrace/render.h"
 #include "model/figurestore.h"
 #include "model/scene.h"
-#include "model/solids.h"
-#include "platform/testing/testwindowsystem.h"
 #include "raytrace/camera.h"
 #include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
-#include "ui/messages.h"
+#include "scenes.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,68 +29,38 @@
 namespace {
 
 using namespace kestrix;
+using Clock = std::chrono::steady_clock;
 
-void buildScene(int spheres)
+enum SceneKind : int {
+    kSpheres = 0,
+    kSmoothSpheres = 1,
+    kLargestModel = 2,
+};
+
+void buildScene(int kind, int spheres)
 {
-    ws::testing::testWindowSystem().reset();
-    ws::SetFocus(ws::Window::Top);
-    soundOn = 0;
-    store = FigureStore{};
-    scene = Scene{};
-    const int columns = spheres == 1 ? 1 : (spheres <= 10 ? 5 : 10);
-    const int radius = spheres == 1 ? 20 : (spheres <= 10 ? 10 : 6);
-    const int spacing = spheres == 1 ? 0 : (spheres <= 10 ? 24 : 12);
-    const int rows = (spheres + columns - 1) / columns;
-    for (int i = 0; i < spheres; ++i) {
-        const int x = (i % columns) * spacing - (columns - 1) * spacing / 2;
-        const int y = (i / columns) * spacing - (rows - 1) * spacing / 2;
-        store.currentFigure = static_cast<int16_t>(i);
-        anchorPoint = {static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
-        cursorPoint = {static_cast<int16_t>(x + radius), static_cast<int16_t>(y), 0};
-        buildSphere();
-        Material& m = scene.materials[i];
-        m.colorR = static_cast<int16_t>(60 + (i * 37) % 190);
-        m.colorG = static_cast<int16_t>(60 + (i * 71) % 190);
-        m.colorB = static_cast<int16_t>(60 + (i * 13) % 190);
-        m.hilight = 2;
+    if (kind == kLargestModel) {
+        benchscenes::buildLargestModel();
+    } else {
+        benchscenes::buildSpheres(spheres, kind == kSmoothSpheres);
     }
-    // The first sphere is glass.
-    scene.materials[0].trans = 150;
-    scene.materials[0].refract = 140;
-
-    // The floor, a mirror.
-    Figure& floor = store.figures[spheres];
-    const int16_t h = static_cast<int16_t>(-radius - 1);
-    const ModelPoint corners[5] = {
-        {-70, -70, h}, {70, -70, h}, {70, 70, h}, {-70, 70, h}, {-70, -70, h}};
-    for (int i = 0; i < 5; ++i) {
-        floor.setEntry(i, corners[i]);
-    }
-    floor.setMarker(5, END_MARK);
-    floor.lastIndex = 5;
-    floor.kind = FIGURE_PROFILE;
-    scene.materials[spheres].mirror = 96;
-    scene.materials[spheres].colorB = 200;
-
-    store.singleSelect = 0;
-    for (Figure& f : store.figures) {
-        f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
-    }
-    scene.viewPoint.eye = {0.0, 50.0, -75.0};
-    scene.viewPoint.lookAt = {0.0, 0.0, 0.0};
-    scene.lights.on[0] = 1;
-    scene.lights.position[0] = {60, 120, -80};
-    scene.lights.intensity[0] = 255;
-    scene.lights.on[1] = 1;
-    scene.lights.position[1] = {-90, 80, -30};
-    scene.lights.intensity[1] = 160;
 }
 
+// Answers every question No and notes when the last row was shown.
 struct QuietRender : RenderCallbacks {
+    int lastRow = -1;
+    Clock::time_point lastRowShown;
+
     bool askYesNo(const std::string&, const std::string&) override { return false; }
     void beep() override {}
     void showMessage(const std::string&) override {}
     bool askOkCancel(const std::string&, const std::string&) override { return false; }
+    void rowDone(int y) override
+    {
+        if (y == lastRow) {
+            lastRowShown = Clock::now();
+        }
+    }
 };
 
 RenderRequest requestFor(int width, int height)
@@ -125,10 +98,11 @@ struct CountingTracer : FastTracer {
     }
 };
 
-int64_t raysPerPicture(const RenderRequest& r)
+using SceneKey = std::tuple<int, int, int, int>;
+
+int64_t raysPerPicture(const SceneKey& key, const RenderRequest& r)
 {
-    static std::map<std::tuple<int, int, int>, int64_t> known;
-    const auto key = std::make_tuple(store.figureCount, r.width, r.height);
+    static std::map<SceneKey, int64_t> known;
     if (known.count(key) != 0) {
         return known[key];
     }
@@ -153,37 +127,77 @@ int64_t raysPerPicture(const RenderRequest& r)
     return tracer.rays;
 }
 
-// Arguments: spheres, width, height, path (0 reference, 1 fast), threads (0 all cores).
+// Arguments: scene kind, spheres, width, height, path (0 reference, 1 fast), threads (0 all
+// cores).
 void BM_Render(benchmark::State& state)
 {
-    const int spheres = static_cast<int>(state.range(0));
-    buildScene(spheres);
+    const int kind = static_cast<int>(state.range(0));
+    const int spheres = static_cast<int>(state.range(1));
+    buildScene(kind, spheres);
     RenderRequest r =
-        requestFor(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-    r.path = state.range(3) == 0 ? TracePath::Reference : TracePath::Fast;
-    r.threads = static_cast<int>(state.range(4));
+        requestFor(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    r.path = state.range(4) == 0 ? TracePath::Reference : TracePath::Fast;
+    r.threads = static_cast<int>(state.range(5));
+    const int threads =
+        r.threads > 0 ? r.threads : static_cast<int>(std::thread::hardware_concurrency());
     QuietRender callbacks;
+    callbacks.lastRow = r.height - 1;
     RenderImage image;
     PaletteTables tables;
+    double setup = 0.0;
+    double tail = 0.0;
+    double wall = 0.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RenderScene(store, scene, r, callbacks, image, tables));
+        const Clock::time_point begin = Clock::now();
+        RenderJob job(store, scene, r, callbacks, image, tables);
+        const bool started = job.start();
+        const Clock::time_point traced = Clock::now();
+        callbacks.lastRowShown = traced;
+        if (started) {
+            while (job.advance(std::chrono::hours(1))) {
+            }
+        }
+        benchmark::DoNotOptimize(job.finish());
+        const Clock::time_point end = Clock::now();
+        setup += std::chrono::duration<double>(traced - begin).count();
+        tail += std::chrono::duration<double>(end - callbacks.lastRowShown).count();
+        wall += std::chrono::duration<double>(end - begin).count();
     }
-    const int64_t rays = raysPerPicture(r);
+    const SceneKey key{kind, spheres, r.width, r.height};
+    const int64_t rays = raysPerPicture(key, r);
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["rays"] = static_cast<double>(rays);
     state.counters["rays/s"] = benchmark::Counter(static_cast<double>(rays),
                                                   benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["threads"] = r.threads > 0 ? r.threads : std::thread::hardware_concurrency();
+    state.counters["rays/s/core"] = benchmark::Counter(
+        static_cast<double>(rays) / threads, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["threads"] = threads;
+    state.counters["setup_ms"] = 1000.0 * setup / iterations;
+    state.counters["tail_ms"] = 1000.0 * tail / iterations;
+    state.counters["serial%"] = wall > 0.0 ? 100.0 * (setup + tail) / wall : 0.0;
+    // The speed-up of all cores over one, from the one-core render of the same picture.
+    static std::map<SceneKey, double> oneCore;
+    if (r.path == TracePath::Fast && threads == 1) {
+        oneCore[key] = wall / iterations;
+    } else if (r.path == TracePath::Fast && oneCore.count(key) != 0 && wall > 0.0) {
+        state.counters["speed-up"] = oneCore[key] / (wall / iterations);
+    }
     std::filesystem::remove_all(r.planeDirectory);
 }
 
 void arguments(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"spheres", "w", "h", "fast", "threads"});
-    for (int spheres : {1, 10, 99}) {
-        b->Args({spheres, 480, 414, 0, 1});
-        for (const auto& [w, h] : {std::pair{480, 414}, std::pair{1280, 1024}}) {
-            b->Args({spheres, w, h, 1, 1});
-            b->Args({spheres, w, h, 1, 0});
+    b->ArgNames({"scene", "spheres", "w", "h", "fast", "threads"});
+    const std::pair<int, int> sizes[] = {{480, 414}, {1280, 1024}};
+    for (const auto& [kind, spheres] :
+         {std::pair{kSpheres, 1}, std::pair{kSpheres, 10}, std::pair{kSpheres, 99},
+          std::pair{kSmoothSpheres, 99}, std::pair{kLargestModel, 100}}) {
+        if (kind == kSpheres) {
+            b->Args({kind, spheres, 480, 414, 0, 1});
+        }
+        for (const auto& [w, h] : sizes) {
+            b->Args({kind, spheres, w, h, 1, 1});
+            b->Args({kind, spheres, w, h, 1, 0});
         }
     }
 }

@@ -11,7 +11,7 @@ StoredDoubles toStored(Vec3 v)
     return {v.x, v.z, v.y};
 }
 
-// Steps 1 to 5: the frame for one eye and look-at point. False when it has no frame.
+// The frame for one eye and look-at point. False when it has no frame.
 bool computeFrame(Vec3 eye, Vec3 lookAt, CameraFrame& out)
 {
     const double dist = length(lookAt - eye);

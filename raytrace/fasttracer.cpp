@@ -3,6 +3,7 @@
 #include "raytrace/smooth.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace kestrix {
 
@@ -89,7 +90,6 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
     if (!isFinite(origin) || !isFinite(direction) || (kind != RAY_PRIMARY && !isFinite(target))) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
     }
-    hit.nearestDistance = 30000.0;
     const double along = length(direction);
     if (!(along > 0.0)) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
@@ -97,21 +97,27 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
     // A primary hit is nearer than 30000, |t| |direction| < 30000; a secondary crossing is
     // nearer its target, P + 200 direction, than P is: 0 < t < 400 whatever the length.
     const double reach = kind == RAY_PRIMARY ? kPrimaryReach / along : kSecondaryReach;
-    const RaySpan ray(origin, direction, kind == RAY_PRIMARY ? -reach - kMargin : -kMargin,
-                      reach * (1.0 + 1e-9) + kMargin);
+    const RaySpan span(origin, direction, kind == RAY_PRIMARY ? -reach - kMargin : -kMargin,
+                       reach * (1.0 + 1e-9) + kMargin);
+    if (!span.usable) {
+        return Tracer::FindNearestHit(origin, target, direction, kind, from);
+    }
+    hit.nearestDistance = 30000.0;
+    const TestedRay ray(origin, target, direction, kind);
 
     // The winner of the walk: the smallest distance below 30000, the earliest in walk order
     // among equals.
-    const PlacedTriangle* best = nullptr;
+    const PreparedTriangle* best = nullptr;
     double bestDistance = 30000.0;
     Vec3 bestPoint;
     double bound = bestDistance * (1.0 + 1e-9) + kMargin;
-    fast_.hierarchy.search(ray, bound, [&](const PlacedTriangle& p) {
+    fast_.hierarchy.search(span, bound, [&](const PreparedTriangle& p) {
         if (p.figure == from.figure && p.index == from.triangle) {
             return false;
         }
         Vec3 point;
-        if (!crossesTriangle(p.triangle, origin, target, direction, kind, point)) {
+        if (!planeCrossing(p.terms, origin, direction, point) || !p.accepts.contains(point) ||
+            !acceptsCrossing(p.terms, ray, point)) {
             return false;
         }
         const double dist = length(origin - point);
@@ -127,15 +133,17 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
     if (best == nullptr) {
         return NO_HIT;
     }
-    Vec3 normal = faceNormal(best->triangle);
+    const Triangle& triangle =
+        inputs_.triangles.figures[best->figure].triangles[static_cast<size_t>(best->index)];
+    Vec3 normal = faceNormal(triangle);
     if (material(best->figure).smoothly == 1) {
         normal = SmoothNormal(inputs_.polygons[best->figure], inputs_.centres[best->figure],
-                              best->triangle, normal, bestPoint);
+                              triangle, normal, bestPoint);
     }
     hit.hitNormal = normal;
     hit.hitPoint = bestPoint;
     hit.nearestDistance = bestDistance;
-    hit.hitFace = best->triangle.face;
+    hit.hitFace = best->face;
     hit.hitTriangle = {best->figure, best->index};
     return best->figure;
 }
@@ -147,12 +155,22 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     if (!isFinite(point) || !isFinite(light) || !isFinite(direction) || !(along > 0.0)) {
         return Tracer::ShadowTest(point, light, from);
     }
+    // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
+    const double stretch = 2.0 * length(point - light) / along;
+    const RaySpan span(point, direction, -stretch * (1.0 + 1e-9) - kMargin, kMargin);
+    if (!span.usable) {
+        return Tracer::ShadowTest(point, light, from);
+    }
     hit.nearestDistance = 30000.0;
+    const TestedRay ray(point, light, direction, RAY_SHADOW);
     // One opaque blocker decides, whichever it is.
-    auto blocks = [&](const PlacedTriangle& p) {
+    auto blocks = [&](const PreparedTriangle& p) {
+        if (p.figure == from.figure && p.index == from.triangle) {
+            return false;
+        }
         Vec3 crossing;
-        return !(p.figure == from.figure && p.index == from.triangle) &&
-               crossesTriangle(p.triangle, point, light, direction, RAY_SHADOW, crossing);
+        return planeCrossing(p.terms, point, direction, crossing) && p.accepts.contains(crossing) &&
+               acceptsCrossing(p.terms, ray, crossing);
     };
     Blocker* cached = nullptr;
     for (int i = 0; i < blockerCount_ && cached == nullptr; ++i) {
@@ -166,13 +184,10 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
         return FULL_SHADOW;
     }
 
-    // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
-    const double span = 2.0 * length(point - light) / along;
-    const RaySpan ray(point, direction, -span * (1.0 + 1e-9) - kMargin, kMargin);
     const double unbounded = std::numeric_limits<double>::infinity();
-    const PlacedTriangle* opaque = nullptr;
-    const PlacedTriangle* last = nullptr;
-    fast_.hierarchy.search(ray, unbounded, [&](const PlacedTriangle& p) {
+    const PreparedTriangle* opaque = nullptr;
+    const PreparedTriangle* last = nullptr;
+    fast_.hierarchy.search(span, unbounded, [&](const PreparedTriangle& p) {
         if (!blocks(p)) {
             return false;
         }

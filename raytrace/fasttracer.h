@@ -59,7 +59,7 @@ private:
     // near each other are mostly shadowed by the same triangle.
     struct Blocker {
         Vec3 light;
-        const PlacedTriangle* triangle = nullptr;
+        const PreparedTriangle* triangle = nullptr;
     };
     Blocker blockers_[LIGHT_COUNT];
     int blockerCount_ = 0;

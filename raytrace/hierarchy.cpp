@@ -1,8 +1,11 @@
 #include "raytrace/hierarchy.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -19,13 +22,83 @@ constexpr double kPad = 0.01;
 // above what the few roundings of each square root's argument can add up to.
 constexpr double kRounding = 1e-6;
 
-double surface(const Bounds& b)
+// Room left around every single-precision box for the error of the box test's origin (the
+// sum of two floats is within 2^-47 of it), for origins up to kFarthestOrigin.
+constexpr double kFloatRoom = 1e-5;
+constexpr double kFarthestOrigin = 1e9;
+// Direction components beyond this would have no inverse in single precision.
+constexpr double kLongestDirection = 1e30;
+
+float toFloat(double v)
 {
-    const double dx = b.hi[0] - b.lo[0];
-    const double dy = b.hi[1] - b.lo[1];
-    const double dz = b.hi[2] - b.lo[2];
-    return dx * dy + dy * dz + dz * dx;
+    if (v > std::numeric_limits<float>::max()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (v < -std::numeric_limits<float>::max()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(v);
 }
+
+// A float at or below v, and one at or above: v moved out by more than the conversion's
+// rounding, which is below 2^-24 of it.
+float roundedDown(double v)
+{
+    const double moved = v - std::fabs(v) * 0x1p-22;
+    return moved > std::numeric_limits<float>::max() ? std::numeric_limits<float>::max()
+                                                     : toFloat(moved);
+}
+
+float roundedUp(double v)
+{
+    const double moved = v + std::fabs(v) * 0x1p-22;
+    return moved < -std::numeric_limits<float>::max() ? -std::numeric_limits<float>::max()
+                                                      : toFloat(moved);
+}
+
+}  // namespace
+
+FloatBox::FloatBox(const Bounds& b)
+{
+    for (int c = 0; c < 3; ++c) {
+        lo[c] = roundedDown(b.lo[c] - kFloatRoom);
+        hi[c] = roundedUp(b.hi[c] + kFloatRoom);
+    }
+}
+
+RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1)
+    : origin(o), direction(d), from(t0), to(t1), scale(length(d) * (1.0 - 1e-9))
+{
+    usable = std::fabs(o.x) <= kFarthestOrigin && std::fabs(o.y) <= kFarthestOrigin &&
+             std::fabs(o.z) <= kFarthestOrigin && std::fabs(d.x) <= kLongestDirection &&
+             std::fabs(d.y) <= kLongestDirection && std::fabs(d.z) <= kLongestDirection &&
+             std::isfinite(t0) && std::isfinite(t1);
+    const double oc[3] = {o.x, o.y, o.z};
+    const double dc[3] = {d.x, d.y, d.z};
+    for (int c = 0; c < 3; ++c) {
+        const float high = toFloat(oc[c]);
+        const float rest = toFloat(oc[c] - static_cast<double>(high));
+        // A zero component gives an infinite inverse of its sign.
+        const float inv = 1.0f / toFloat(dc[c]);
+        const int low = std::signbit(inv) ? 1 : 0;
+        nearFace[c] = (3 * low + c) * 4;
+        farFace[c] = (3 * (1 - low) + c) * 4;
+        for (int i = 0; i < 4; ++i) {
+            originHigh[c][i] = high;
+            originLow[c][i] = rest;
+            inverse[c][i] = inv;
+        }
+    }
+    // The widening of every box's stretch covers the rounding of the span's ends.
+    const float t0f = toFloat(t0);
+    const float t1f = toFloat(t1);
+    for (int i = 0; i < 4; ++i) {
+        first[i] = t0f;
+        last[i] = t1f;
+    }
+}
+
+namespace {
 
 Bounds cornerBounds(const Triangle& t)
 {
@@ -59,7 +132,18 @@ Bounds boxTestBounds(const Triangle& t)
     return b;
 }
 
-double areaTestReach(const Triangle& t, double reach)
+namespace {
+
+// Where the area test can pass a point near the triangle: within `reach` of it, at most
+// `reach` from it, with its foot on the plane at most `inPlane` from it and its height above
+// the plane at most `offPlane`; every distance infinite when no bound can be given.
+struct AreaTestRegion {
+    double reach = kInfinity;
+    double inPlane = kInfinity;
+    double offPlane = kInfinity;
+};
+
+AreaTestRegion areaTestRegion(const Triangle& t, double reach)
 {
     // The test passes when the three areas a point makes with the edges add up to at most the
     // triangle's area A + 0.01. For a point H at distance d from the triangle, with H' its foot
@@ -67,11 +151,15 @@ double areaTestReach(const Triangle& t, double reach)
     //  - in the plane: the outer edges' lengths times H's distances beyond them, at least
     //    kappa d' with d' the distance of H' from the triangle and kappa = e_min A / e_max^2
     //    (e_min sin(theta_min / 2), with sin(theta_min) >= 2 A / e_max^2);
-    //  - off the plane: P h^2 / (2 (sqrt(M^2 + h^2) + M)), P the perimeter, M = e_max + d'.
+    //  - off the plane: P h^2 / (2 (sqrt(M^2 + h^2) + M)), P the perimeter, M = e_max + d',
+    //    which is at least P h^2 / (2 (2 M + h)).
     // One of d' and h is at least d / sqrt(2). The rounding of the computed areas is below
     // kRounding times the products of the lengths involved, at most (e_max + d)^2 for each of
-    // the three areas and e_max^2 for A. The distances for which the least excess beats the
-    // largest slack are ruled out, in stretches, from `reach` down.
+    // the three areas and e_max^2 for A. Both least excesses grow with d, the largest slack
+    // too: for the slack at a distance b, solving where each excess beats it gives a distance
+    // a beyond which the test fails up to b. A few rounds, from `reach` down, settle a; with
+    // the slack there, each bound alone limits d' and h.
+    AreaTestRegion region;
     const Vec3 v0 = vertexOf(t, 0);
     const Vec3 v1 = vertexOf(t, 1);
     const Vec3 v2 = vertexOf(t, 2);
@@ -83,35 +171,53 @@ double areaTestReach(const Triangle& t, double reach)
     const double perimeter = e0 + e1 + e2;
     const double area = 0.5 * length(cross(v1 - v0, v2 - v0));
     if (!(area > 0.0) || !(eMin > 0.0) || !std::isfinite(reach)) {
-        return kInfinity;
+        return region;
     }
     const double kappa = eMin * area / (eMax * eMax) * (1.0 - 1e-9);
     const double root2 = std::sqrt(2.0);
+    constexpr double kMargin = 1.0 + 1e-6;
 
     auto slack = [&](double d) {
         const double r = eMax + d;
         return (0.01 + 3.0 * kRounding * r * r + kRounding * eMax * eMax + 1e-9) * (1.0 + 1e-9);
     };
-    // The least excess for distances in [a, b].
-    auto excess = [&](double a, double b) {
-        const double u = a / root2;
-        const double inPlane = kappa * u;
-        const double m = eMax + b;
-        const double offPlane = 0.5 * perimeter * u * u / (std::sqrt(m * m + b * b) + m);
-        return std::min(inPlane, offPlane) * (1.0 - 1e-9);
+    // The least height above the plane at which the off-plane excess, shaded by its
+    // rounding, beats s with the foot at most `foot` from the triangle.
+    auto above = [&](double s, double foot, double scale) {
+        const double target = s / (1.0 - 1e-9);
+        const double m = eMax + foot;
+        // P h^2 > 2 s (2 m + h) with h = scale d.
+        const double h =
+            (target + std::sqrt(target * target + 4.0 * perimeter * target * m)) / perimeter;
+        return h / scale * kMargin;
+    };
+    // The distance beyond which both least excesses beat s.
+    auto beyond = [&](double s, double b) {
+        const double inPlane = root2 * s / (1.0 - 1e-9) / kappa;
+        return std::max(inPlane, above(s, b, 1.0 / root2)) * kMargin;
     };
 
-    constexpr double kStep = 1.25;
     constexpr double kSmallest = 1e-3;
     double b = reach * (1.0 + 1e-9) + 1.0;
-    while (b > kSmallest) {
-        const double a = b / kStep;
-        if (!(excess(a, b) > slack(b))) {
-            return b;
+    for (int round = 0; round < 4; ++round) {
+        const double a = beyond(slack(b), b);
+        if (!(a < b)) {
+            break;
         }
         b = a;
     }
-    return kSmallest;
+    region.reach = std::max(b, kSmallest);
+    const double s = slack(region.reach);
+    region.inPlane = std::min(region.reach, s / (1.0 - 1e-9) / kappa * kMargin);
+    region.offPlane = std::min(region.reach, above(s, region.inPlane, 1.0));
+    return region;
+}
+
+}  // namespace
+
+double areaTestReach(const Triangle& t, double reach)
+{
+    return areaTestRegion(t, reach).reach;
 }
 
 Bounds acceptanceBounds(const Triangle& t)
@@ -123,13 +229,20 @@ Bounds acceptanceBounds(const Triangle& t)
         bounded = bounded && std::isfinite(b.lo[c]) && std::isfinite(b.hi[c]);
         reach2 += (b.hi[c] - b.lo[c]) * (b.hi[c] - b.lo[c]);
     }
-    // Every point of the box test's region lies within its diagonal of the triangle.
-    const double reach = areaTestReach(t, bounded ? std::sqrt(reach2) : kInfinity);
+    // Every point of the box test's region lies within its diagonal of the triangle. An
+    // accepted point is its foot on the plane, within inPlane of the triangle, plus at most
+    // offPlane along the unit normal u: along axis c at most inPlane + offPlane |u_c| beyond
+    // the corners.
+    const AreaTestRegion region = areaTestRegion(t, bounded ? std::sqrt(reach2) : kInfinity);
     const Bounds corners = cornerBounds(t);
+    const Vec3 u =
+        normalise(cross(vertexOf(t, 1) - vertexOf(t, 0), vertexOf(t, 2) - vertexOf(t, 0)));
+    const double along[3] = {std::fabs(u.x), std::fabs(u.y), std::fabs(u.z)};
     for (int c = 0; c < 3; ++c) {
-        if (std::isfinite(reach)) {
-            b.lo[c] = std::max(b.lo[c], corners.lo[c] - reach);
-            b.hi[c] = std::min(b.hi[c], corners.hi[c] + reach);
+        if (std::isfinite(region.reach)) {
+            const double out = std::min(region.reach, region.inPlane + region.offPlane * along[c]);
+            b.lo[c] = std::max(b.lo[c], corners.lo[c] - out);
+            b.hi[c] = std::min(b.hi[c], corners.hi[c] + out);
         }
         b.lo[c] -= kPad;
         b.hi[c] += kPad;
@@ -137,181 +250,352 @@ Bounds acceptanceBounds(const Triangle& t)
     return b;
 }
 
-void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
-                              int threads)
-{
-    nodes_.clear();
-    std::vector<PlacedTriangle> placed;
-    int32_t order = 0;
-    for (int16_t f : rendered) {
-        const std::vector<Triangle>& triangles = list.figures[f].triangles;
-        for (size_t i = 0; i < triangles.size(); ++i, ++order) {
-            const Triangle& t = triangles[i];
-            // A zero normal makes every ray parallel to the plane: never crossed.
-            if (t.normal[0] == 0 && t.normal[1] == 0 && t.normal[2] == 0) {
-                continue;
-            }
-            placed.push_back({t, f, static_cast<int32_t>(i), order});
-        }
-    }
-    const size_t count = placed.size();
-    boxes_.resize(count);
-    centres_.resize(count);
-    corners_.resize(count);
-    // The boxes, a share of the triangles on each thread.
-    auto bound = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            boxes_[i] = acceptanceBounds(placed[i].triangle);
-            corners_[i] = cornerBounds(placed[i].triangle);
-            for (int a = 0; a < 3; ++a) {
-                centres_[i].c[a] = 0.5 * (corners_[i].lo[a] + corners_[i].hi[a]);
-            }
-        }
-    };
-    const size_t shares = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
-                                             std::max<size_t>(count / 1024, 1));
-    std::vector<std::thread> workers;
-    for (size_t k = 1; k < shares; ++k) {
-        try {
-            workers.emplace_back(bound, count * k / shares, count * (k + 1) / shares);
-        } catch (const std::system_error&) {
-            bound(count * k / shares, count * (k + 1) / shares);
-        }
-    }
-    bound(0, count / shares);
-    for (std::thread& t : workers) {
-        t.join();
-    }
+namespace {
 
-    index_.resize(count);
-    std::iota(index_.begin(), index_.end(), 0);
-    if (count != 0) {
-        // The top levels here; below them each subtree on a thread of its own, then every
-        // subtree's nodes after the top's, in the order of the subtrees.
-        nodes_.reserve(2 * count);
-        nodes_.emplace_back();
-        int levels = 0;
-        while ((1 << levels) < 2 * threads && threads > 1) {
-            ++levels;
-        }
-        std::vector<Subtree> subtrees;
-        buildNode(nodes_, 0, 0, static_cast<int32_t>(count), 0, threads > 1 ? levels : -1,
-                  &subtrees);
-        std::vector<std::vector<Node>> built(subtrees.size());
-        auto buildSubtree = [&](size_t k) {
-            built[k].reserve(2 * static_cast<size_t>(subtrees[k].end - subtrees[k].begin));
-            built[k].emplace_back();
-            buildNode(built[k], 0, subtrees[k].begin, subtrees[k].end, subtrees[k].depth, -1,
-                      nullptr);
-        };
-        std::vector<std::thread> builders;
-        for (size_t k = 1; k < subtrees.size(); ++k) {
+// Runs jobs on a fixed set of threads: run(n, job) calls job(i) for every i below n, on the
+// workers and on the calling thread, and returns when all are done. Threads that cannot be
+// started leave their share to the others.
+class WorkerPool {
+public:
+    explicit WorkerPool(int threads)
+    {
+        for (int i = 1; i < threads; ++i) {
             try {
-                builders.emplace_back(buildSubtree, k);
+                workers_.emplace_back([this] { work(); });
             } catch (const std::system_error&) {
-                buildSubtree(k);
+                break;
             }
         }
-        if (!subtrees.empty()) {
-            buildSubtree(0);
+    }
+    ~WorkerPool()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
         }
-        for (std::thread& t : builders) {
+        wake_.notify_all();
+        for (std::thread& t : workers_) {
             t.join();
         }
-        for (size_t k = 0; k < subtrees.size(); ++k) {
-            // Node i of the subtree, i >= 1, lands at base + i - 1; its root at the placeholder.
-            const int32_t base = static_cast<int32_t>(nodes_.size());
-            for (size_t i = 0; i < built[k].size(); ++i) {
-                Node n = built[k][i];
-                if (n.count == 0) {
-                    n.first = base + n.first - 1;
-                }
-                if (i == 0) {
-                    nodes_[static_cast<size_t>(subtrees[k].node)] = n;
-                } else {
-                    nodes_.push_back(n);
-                }
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+    void run(size_t count, const std::function<void(size_t)>& job)
+    {
+        if (workers_.empty() || count <= 1) {
+            for (size_t i = 0; i < count; ++i) {
+                job(i);
             }
+            return;
         }
-    }
-    // The triangles in leaf order.
-    triangles_.clear();
-    triangles_.reserve(count);
-    for (int32_t i : index_) {
-        triangles_.push_back(placed[static_cast<size_t>(i)]);
-    }
-    for (auto* v : {&boxes_, &corners_}) {
-        v->clear();
-        v->shrink_to_fit();
-    }
-    centres_.clear();
-    centres_.shrink_to_fit();
-    index_.clear();
-    index_.shrink_to_fit();
-}
-
-void TriangleHierarchy::buildNode(std::vector<Node>& nodes, int32_t node, int32_t begin,
-                                  int32_t end, int depth, int stopDepth,
-                                  std::vector<Subtree>* subtrees)
-{
-    if (depth == stopDepth) {
-        subtrees->push_back({node, begin, end, depth});
-        return;
-    }
-    Bounds bounds;
-    Bounds centres;
-    for (int32_t k = begin; k < end; ++k) {
-        const size_t i = static_cast<size_t>(index_[static_cast<size_t>(k)]);
-        bounds.add(boxes_[i]);
-        for (int a = 0; a < 3; ++a) {
-            centres.lo[a] = std::min(centres.lo[a], centres_[i].c[a]);
-            centres.hi[a] = std::max(centres.hi[a], centres_[i].c[a]);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            count_ = count;
+            next_ = 0;
+            busy_ = workers_.size();
+            failure_ = nullptr;
+            ++generation_;
         }
-    }
-    nodes[static_cast<size_t>(node)].bounds = bounds;
-    const int32_t count = end - begin;
-    int axis = 0;
-    for (int a = 1; a < 3; ++a) {
-        if (centres.hi[a] - centres.lo[a] > centres.hi[axis] - centres.lo[axis]) {
-            axis = a;
+        wake_.notify_all();
+        take(job, count);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        if (failure_) {
+            std::rethrow_exception(failure_);
         }
-    }
-    const double extent = centres.hi[axis] - centres.lo[axis];
-    if (count <= kLeafSize || depth >= kMaxDepth || !(extent > 0.0)) {
-        nodes[static_cast<size_t>(node)].first = begin;
-        nodes[static_cast<size_t>(node)].count = count;
-        return;
     }
 
-    // Binned surface-area split over the corner boxes' centres.
-    constexpr int kBins = 16;
-    struct Bin {
-        Bounds box;
+private:
+    void take(const std::function<void(size_t)>& job, size_t count)
+    {
+        try {
+            for (size_t i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) {
+                job(i);
+            }
+        } catch (...) {
+            next_ = count;
+            const std::lock_guard<std::mutex> lock(mutex_);
+            failure_ = std::current_exception();
+        }
+    }
+
+    void work()
+    {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(size_t)>* job = nullptr;
+            size_t count = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) {
+                    return;
+                }
+                seen = generation_;
+                job = job_;
+                count = count_;
+            }
+            take(*job, count);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                --busy_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(size_t)>* job_ = nullptr;
+    size_t count_ = 0;
+    std::atomic<size_t> next_{0};
+    size_t busy_ = 0;
+    uint64_t generation_ = 0;
+    bool quit_ = false;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
+// Builds a binary hierarchy by binned surface-area splits, then folds it into nodes of four.
+// The largest ranges are split with every thread on each split, the middle ones one split per
+// thread, and the subtrees of the smallest are built side by side.
+class HierarchyBuilder {
+public:
+    using Node = TriangleHierarchy::Node;
+
+    HierarchyBuilder(TriangleHierarchy& h, const TriangleList& list,
+                     const std::vector<int16_t>& rendered, int threads)
+        : h_(h), list_(list), rendered_(rendered), pool_(std::max(threads, 1))
+    {
+    }
+
+    void build();
+
+private:
+    static constexpr int kLeafSize = 4;
+    static constexpr int kBins = 16;
+    static constexpr int kMaxDepth = TriangleHierarchy::kMaxDepth;
+    // Ranges of more items than this are split with every thread on the one split.
+    static constexpr int32_t kSharedSplit = 1 << 16;
+
+    // What the split needs of one triangle, and where it is in the walk.
+    struct Item {
+        FloatBox accepts;
+        float centre[3];
+        int16_t cornerLo[3];
+        int16_t cornerHi[3];
+        int32_t walk;
+    };
+    struct BinaryNode {
+        FloatBox box;
+        // A leaf: items first ... first + count - 1. Otherwise count is 0 and the children
+        // are nodes first and first + 1.
+        int32_t first = 0;
         int32_t count = 0;
     };
-    Bin bins[kBins];
-    auto binOf = [&](int32_t i) {
-        const double centre = centres_[static_cast<size_t>(i)].c[axis];
-        const int b = static_cast<int>((centre - centres.lo[axis]) / extent * kBins);
-        return std::clamp(b, 0, kBins - 1);
+    // A box of single-precision bounds grown item by item.
+    struct Grower {
+        float lo[3] = {std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity()};
+        float hi[3] = {-std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+        void add(const float* l, const float* u)
+        {
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = std::min(lo[c], l[c]);
+                hi[c] = std::max(hi[c], u[c]);
+            }
+        }
+        void add(const Grower& g) { add(g.lo, g.hi); }
+        double surface() const
+        {
+            const double dx = static_cast<double>(hi[0]) - lo[0];
+            const double dy = static_cast<double>(hi[1]) - lo[1];
+            const double dz = static_cast<double>(hi[2]) - lo[2];
+            return dx * dy + dy * dz + dz * dx;
+        }
     };
+    struct Bin {
+        Grower box;
+        int32_t count = 0;
+    };
+    // A range of items still to split, under node `node`.
+    struct Range {
+        int32_t node;
+        int32_t begin;
+        int32_t end;
+        int depth;
+    };
+    struct Split {
+        bool leaf = true;
+        int axis = 0;
+        int bin = -1;
+        float low = 0.0f;
+        float extent = 0.0f;
+    };
+    // What splitting a range gave: its box, and where its right part begins (the end for a
+    // leaf).
+    struct Outcome {
+        Grower box;
+        int32_t middle = 0;
+    };
+
+    void makeItems();
+    static int binOf(const Item& item, const Split& s)
+    {
+        const int b =
+            static_cast<int>((item.centre[s.axis] - s.low) / s.extent * static_cast<float>(kBins));
+        return std::clamp(b, 0, kBins - 1);
+    }
+    static Split chooseSplit(const Grower& centres, const Bin* bins, int32_t count, int depth);
+    void measure(int32_t begin, int32_t end, Grower& box, Grower& centres) const;
+    void fillBins(int32_t begin, int32_t end, const Split& s, Bin* bins) const;
+    int32_t partition(int32_t begin, int32_t end, const Split& s, bool shared);
+    // Splits a range once, on every thread when `shared`.
+    Outcome split(const Range& r, bool shared);
+    // Records the outcome in the range's node; true, with the two ranges below it, when the
+    // range was split.
+    static bool record(std::vector<BinaryNode>& nodes, const Range& r, const Outcome& o,
+                       Range below[2]);
+    // Splits a range on one thread, down to its leaves.
+    void buildSerial(std::vector<BinaryNode>& nodes, const Range& r);
+    void prepareTriangles();
+    // The four-wide nodes of binary node `b` (a leaf or a node) as a reference.
+    uint32_t fold(int32_t b);
+    uint32_t leafReference(int32_t first, int32_t count, const FloatBox& box);
+
+    TriangleHierarchy& h_;
+    const TriangleList& list_;
+    const std::vector<int16_t>& rendered_;
+    WorkerPool pool_;
+    // Where each rendered figure's triangles start in the walk.
+    std::vector<int32_t> walkStart_;
+    std::vector<Item> items_;
+    std::vector<Item> scratch_;
+    std::vector<BinaryNode> binary_;
+};
+
+void HierarchyBuilder::makeItems()
+{
+    walkStart_.assign(1, 0);
+    for (int16_t f : rendered_) {
+        walkStart_.push_back(walkStart_.back() + list_.figures[f].count());
+    }
+    const size_t total = static_cast<size_t>(walkStart_.back());
+    const size_t pieces = std::min<size_t>(static_cast<size_t>(pool_.threads()) * 4,
+                                           std::max<size_t>(total / 2048, 1));
+    auto triangleAt = [&](size_t walk, size_t& figure) -> const Triangle& {
+        while (static_cast<size_t>(walkStart_[figure + 1]) <= walk) {
+            ++figure;
+        }
+        return list_.figures[rendered_[figure]]
+            .triangles[walk - static_cast<size_t>(walkStart_[figure])];
+    };
+    // A zero normal makes every ray parallel to the plane: such a triangle is never crossed
+    // and is left out. Counted first, then filled in walk order.
+    auto crossable = [](const Triangle& t) {
+        return t.normal[0] != 0 || t.normal[1] != 0 || t.normal[2] != 0;
+    };
+    std::vector<size_t> kept(pieces + 1, 0);
+    pool_.run(pieces, [&](size_t k) {
+        size_t figure = 0;
+        size_t n = 0;
+        for (size_t w = total * k / pieces; w < total * (k + 1) / pieces; ++w) {
+            n += crossable(triangleAt(w, figure)) ? 1 : 0;
+        }
+        kept[k + 1] = n;
+    });
+    for (size_t k = 0; k < pieces; ++k) {
+        kept[k + 1] += kept[k];
+    }
+    items_.resize(kept[pieces]);
+    pool_.run(pieces, [&](size_t k) {
+        size_t figure = 0;
+        size_t at = kept[k];
+        for (size_t w = total * k / pieces; w < total * (k + 1) / pieces; ++w) {
+            const Triangle& t = triangleAt(w, figure);
+            if (!crossable(t)) {
+                continue;
+            }
+            Item& item = items_[at++];
+            item.accepts = FloatBox(acceptanceBounds(t));
+            for (int c = 0; c < 3; ++c) {
+                int lo = t.vertex[0][c];
+                int hi = lo;
+                for (int v = 1; v < 3; ++v) {
+                    lo = std::min<int>(lo, t.vertex[v][c]);
+                    hi = std::max<int>(hi, t.vertex[v][c]);
+                }
+                item.cornerLo[c] = static_cast<int16_t>(lo);
+                item.cornerHi[c] = static_cast<int16_t>(hi);
+                item.centre[c] = 0.5f * static_cast<float>(lo + hi);
+            }
+            item.walk = static_cast<int32_t>(w);
+        }
+    });
+}
+
+void HierarchyBuilder::measure(int32_t begin, int32_t end, Grower& box, Grower& centres) const
+{
     for (int32_t k = begin; k < end; ++k) {
-        const int32_t i = index_[static_cast<size_t>(k)];
-        Bin& bin = bins[binOf(i)];
-        bin.box.add(corners_[static_cast<size_t>(i)]);
+        const Item& item = items_[static_cast<size_t>(k)];
+        box.add(item.accepts.lo, item.accepts.hi);
+        centres.add(item.centre, item.centre);
+    }
+}
+
+void HierarchyBuilder::fillBins(int32_t begin, int32_t end, const Split& s, Bin* bins) const
+{
+    for (int32_t k = begin; k < end; ++k) {
+        const Item& item = items_[static_cast<size_t>(k)];
+        Bin& bin = bins[binOf(item, s)];
+        float lo[3];
+        float hi[3];
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = item.cornerLo[c];
+            hi[c] = item.cornerHi[c];
+        }
+        bin.box.add(lo, hi);
         ++bin.count;
     }
+}
+
+HierarchyBuilder::Split HierarchyBuilder::chooseSplit(const Grower& centres, const Bin* bins,
+                                                      int32_t count, int depth)
+{
+    Split s;
+    for (int a = 1; a < 3; ++a) {
+        if (centres.hi[a] - centres.lo[a] > centres.hi[s.axis] - centres.lo[s.axis]) {
+            s.axis = a;
+        }
+    }
+    s.low = centres.lo[s.axis];
+    s.extent = centres.hi[s.axis] - centres.lo[s.axis];
+    s.leaf = count <= kLeafSize || depth >= kMaxDepth || !(s.extent > 0.0f);
+    if (s.leaf || bins == nullptr) {
+        return s;
+    }
+    // Binned surface-area cost over the corner boxes.
     double rightCost[kBins] = {};
-    Bounds right;
+    Grower right;
     int32_t rightCount = 0;
     for (int b = kBins - 1; b > 0; --b) {
         right.add(bins[b].box);
         rightCount += bins[b].count;
-        rightCost[b] = rightCount == 0 ? 0.0 : surface(right) * rightCount;
+        rightCost[b] = rightCount == 0 ? 0.0 : right.surface() * rightCount;
     }
-    Bounds left;
+    Grower left;
     int32_t leftCount = 0;
-    int split = -1;
     double best = kInfinity;
     for (int b = 1; b < kBins; ++b) {
         left.add(bins[b - 1].box);
@@ -319,36 +603,351 @@ void TriangleHierarchy::buildNode(std::vector<Node>& nodes, int32_t node, int32_
         if (leftCount == 0 || leftCount == count) {
             continue;
         }
-        const double cost = surface(left) * leftCount + rightCost[b];
+        const double cost = left.surface() * leftCount + rightCost[b];
         if (cost < best) {
             best = cost;
-            split = b;
+            s.bin = b;
         }
     }
+    return s;
+}
 
-    const auto first = index_.begin() + begin;
-    const auto last = index_.begin() + end;
-    int32_t middle = begin + count / 2;
-    if (split > 0) {
-        middle =
-            begin +
-            static_cast<int32_t>(
-                std::partition(first, last, [&](int32_t i) { return binOf(i) < split; }) - first);
-    } else {
+int32_t HierarchyBuilder::partition(int32_t begin, int32_t end, const Split& s, bool shared)
+{
+    const auto first = items_.begin() + begin;
+    const auto last = items_.begin() + end;
+    const int32_t count = end - begin;
+    if (s.bin < 0) {
         // All centres in one bin: halve by centre.
-        std::nth_element(first, first + count / 2, last, [&](int32_t a, int32_t b) {
-            return centres_[static_cast<size_t>(a)].c[axis] <
-                   centres_[static_cast<size_t>(b)].c[axis];
+        std::nth_element(first, first + count / 2, last, [&](const Item& a, const Item& b) {
+            return a.centre[s.axis] < b.centre[s.axis];
         });
+        return begin + count / 2;
     }
+    auto isLeft = [&](const Item& item) { return binOf(item, s) < s.bin; };
+    if (!shared) {
+        return begin + static_cast<int32_t>(std::partition(first, last, isLeft) - first);
+    }
+    // Each piece counts its left items; then every piece copies its items to their places in
+    // the scratch, the left ones first, and the range is copied back.
+    const size_t pieces = static_cast<size_t>(pool_.threads()) * 2;
+    const size_t n = static_cast<size_t>(count);
+    const size_t base = static_cast<size_t>(begin);
+    auto from = [&](size_t k) { return base + n * k / pieces; };
+    std::vector<size_t> lefts(pieces + 1, 0);
+    pool_.run(pieces, [&](size_t k) {
+        size_t c = 0;
+        for (size_t i = from(k); i < from(k + 1); ++i) {
+            c += isLeft(items_[i]) ? 1 : 0;
+        }
+        lefts[k + 1] = c;
+    });
+    for (size_t k = 0; k < pieces; ++k) {
+        lefts[k + 1] += lefts[k];
+    }
+    const size_t leftTotal = lefts[pieces];
+    pool_.run(pieces, [&](size_t k) {
+        size_t l = base + lefts[k];
+        size_t r = base + leftTotal + (from(k) - base - lefts[k]);
+        for (size_t i = from(k); i < from(k + 1); ++i) {
+            scratch_[isLeft(items_[i]) ? l++ : r++] = items_[i];
+        }
+    });
+    pool_.run(pieces, [&](size_t k) {
+        std::copy(scratch_.begin() + static_cast<ptrdiff_t>(from(k)),
+                  scratch_.begin() + static_cast<ptrdiff_t>(from(k + 1)),
+                  items_.begin() + static_cast<ptrdiff_t>(from(k)));
+    });
+    return begin + static_cast<int32_t>(leftTotal);
+}
 
-    const int32_t children = static_cast<int32_t>(nodes.size());
+HierarchyBuilder::Outcome HierarchyBuilder::split(const Range& r, bool shared)
+{
+    const int32_t count = r.end - r.begin;
+    Outcome out;
+    Grower centres;
+    Split s;
+    if (!shared) {
+        measure(r.begin, r.end, out.box, centres);
+        s = chooseSplit(centres, nullptr, count, r.depth);
+        if (!s.leaf) {
+            Bin bins[kBins];
+            fillBins(r.begin, r.end, s, bins);
+            s = chooseSplit(centres, bins, count, r.depth);
+        }
+    } else {
+        // The boxes and the bins, a piece per thread, then merged.
+        const size_t pieces = static_cast<size_t>(pool_.threads()) * 2;
+        const size_t n = static_cast<size_t>(count);
+        auto from = [&](size_t k) { return r.begin + static_cast<int32_t>(n * k / pieces); };
+        std::vector<Grower> boxes(pieces);
+        std::vector<Grower> centreBoxes(pieces);
+        pool_.run(pieces,
+                  [&](size_t k) { measure(from(k), from(k + 1), boxes[k], centreBoxes[k]); });
+        for (size_t k = 0; k < pieces; ++k) {
+            out.box.add(boxes[k]);
+            centres.add(centreBoxes[k]);
+        }
+        s = chooseSplit(centres, nullptr, count, r.depth);
+        if (!s.leaf) {
+            std::vector<Bin> bins(pieces * kBins);
+            pool_.run(pieces, [&](size_t k) {
+                fillBins(from(k), from(k + 1), s, bins.data() + k * kBins);
+            });
+            for (size_t k = 1; k < pieces; ++k) {
+                for (size_t b = 0; b < kBins; ++b) {
+                    bins[b].box.add(bins[k * kBins + b].box);
+                    bins[b].count += bins[k * kBins + b].count;
+                }
+            }
+            s = chooseSplit(centres, bins.data(), count, r.depth);
+        }
+    }
+    out.middle = s.leaf ? r.end : partition(r.begin, r.end, s, shared);
+    return out;
+}
+
+bool HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, const Outcome& o,
+                              Range below[2])
+{
+    BinaryNode n;
+    for (int c = 0; c < 3; ++c) {
+        n.box.lo[c] = o.box.lo[c];
+        n.box.hi[c] = o.box.hi[c];
+    }
+    if (o.middle == r.end) {
+        n.first = r.begin;
+        n.count = r.end - r.begin;
+        nodes[static_cast<size_t>(r.node)] = n;
+        return false;
+    }
+    n.first = static_cast<int32_t>(nodes.size());
+    n.count = 0;
+    nodes[static_cast<size_t>(r.node)] = n;
     nodes.emplace_back();
     nodes.emplace_back();
-    nodes[static_cast<size_t>(node)].first = children;
-    nodes[static_cast<size_t>(node)].count = 0;
-    buildNode(nodes, children, begin, middle, depth + 1, stopDepth, subtrees);
-    buildNode(nodes, children + 1, middle, end, depth + 1, stopDepth, subtrees);
+    below[0] = {n.first, r.begin, o.middle, r.depth + 1};
+    below[1] = {n.first + 1, o.middle, r.end, r.depth + 1};
+    return true;
+}
+
+void HierarchyBuilder::buildSerial(std::vector<BinaryNode>& nodes, const Range& r)
+{
+    Range below[2];
+    if (record(nodes, r, split(r, false), below)) {
+        buildSerial(nodes, below[0]);
+        buildSerial(nodes, below[1]);
+    }
+}
+
+void HierarchyBuilder::prepareTriangles()
+{
+    std::vector<PreparedTriangle>& out = h_.triangles_;
+    out.resize(items_.size());
+    const size_t pieces = static_cast<size_t>(pool_.threads()) * 4;
+    pool_.run(pieces, [&](size_t piece) {
+        size_t at = 0;
+        for (size_t k = items_.size() * piece / pieces; k < items_.size() * (piece + 1) / pieces;
+             ++k) {
+            const Item& item = items_[k];
+            at = static_cast<size_t>(
+                std::upper_bound(walkStart_.begin(), walkStart_.end(), item.walk) -
+                walkStart_.begin() - 1);
+            const int16_t f = rendered_[at];
+            const int32_t index = item.walk - walkStart_[at];
+            const Triangle& t = list_.figures[f].triangles[static_cast<size_t>(index)];
+            PreparedTriangle& p = out[k];
+            p.terms = TriangleTerms(t);
+            p.accepts = item.accepts;
+            p.face = t.face;
+            p.figure = f;
+            p.index = index;
+            p.order = item.walk;
+        }
+    });
+}
+
+uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const FloatBox& box)
+{
+    // More triangles than a reference holds make a node of up to four smaller leaves; a
+    // range of 2^27 triangles needs 12 levels of them.
+    constexpr int32_t kMost = (1 << TriangleHierarchy::kCountBits) - 1;
+    if (count <= kMost) {
+        return TriangleHierarchy::kLeafFlag |
+               static_cast<uint32_t>(first) << TriangleHierarchy::kCountBits |
+               static_cast<uint32_t>(count);
+    }
+    const uint32_t at = static_cast<uint32_t>(h_.nodes_.size());
+    h_.nodes_.emplace_back();
+    const int32_t parts = std::min<int32_t>(TriangleHierarchy::kWidth, (count + kMost - 1) / kMost);
+    for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
+        uint32_t ref = TriangleHierarchy::kEmpty;
+        FloatBox b = box;
+        if (i < parts) {
+            const int32_t from = first + count * i / parts;
+            const int32_t to = first + count * (i + 1) / parts;
+            ref = leafReference(from, to - from, box);
+        } else {
+            for (int c = 0; c < 3; ++c) {
+                b.lo[c] = std::numeric_limits<float>::infinity();
+                b.hi[c] = -std::numeric_limits<float>::infinity();
+            }
+        }
+        Node& n = h_.nodes_[at];
+        n.child[i] = ref;
+        for (int c = 0; c < 3; ++c) {
+            n.box[0][c][i] = b.lo[c];
+            n.box[1][c][i] = b.hi[c];
+        }
+    }
+    return at;
+}
+
+uint32_t HierarchyBuilder::fold(int32_t b)
+{
+    const BinaryNode& node = binary_[static_cast<size_t>(b)];
+    if (node.count > 0) {
+        return leafReference(node.first, node.count, node.box);
+    }
+    // The two children, then, while there is room, the inner child of largest surface
+    // replaced by its own two.
+    int32_t kids[TriangleHierarchy::kWidth] = {node.first, node.first + 1};
+    int count = 2;
+    while (count < TriangleHierarchy::kWidth) {
+        int widest = -1;
+        double surface = -1.0;
+        for (int i = 0; i < count; ++i) {
+            const BinaryNode& k = binary_[static_cast<size_t>(kids[i])];
+            if (k.count > 0) {
+                continue;
+            }
+            Grower g;
+            g.add(k.box.lo, k.box.hi);
+            const double s = g.surface();
+            if (widest < 0 || s > surface) {
+                surface = s;
+                widest = i;
+            }
+        }
+        if (widest < 0) {
+            break;
+        }
+        const int32_t inner = binary_[static_cast<size_t>(kids[widest])].first;
+        kids[widest] = inner;
+        kids[count++] = inner + 1;
+    }
+    const uint32_t at = static_cast<uint32_t>(h_.nodes_.size());
+    h_.nodes_.emplace_back();
+    for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
+        uint32_t ref = TriangleHierarchy::kEmpty;
+        FloatBox box;
+        for (int c = 0; c < 3; ++c) {
+            box.lo[c] = std::numeric_limits<float>::infinity();
+            box.hi[c] = -std::numeric_limits<float>::infinity();
+        }
+        if (i < count) {
+            ref = fold(kids[i]);
+            box = binary_[static_cast<size_t>(kids[i])].box;
+        }
+        Node& n = h_.nodes_[at];
+        n.child[i] = ref;
+        for (int c = 0; c < 3; ++c) {
+            n.box[0][c][i] = box.lo[c];
+            n.box[1][c][i] = box.hi[c];
+        }
+    }
+    return at;
+}
+
+void HierarchyBuilder::build()
+{
+    makeItems();
+    const int32_t count = static_cast<int32_t>(items_.size());
+    if (count == 0) {
+        return;
+    }
+    const bool threaded = pool_.threads() > 1;
+    // Ranges of at most a share of the items are built side by side; above that they are
+    // split level by level, the largest with every thread on each split.
+    const int32_t subtree = std::max<int32_t>(4096, count / (4 * pool_.threads()));
+    binary_.reserve(static_cast<size_t>(count));
+    binary_.emplace_back();
+    std::vector<Range> pending{{0, 0, count, 0}};
+    std::vector<Range> subtrees;
+    if (threaded && count > kSharedSplit) {
+        scratch_.resize(items_.size());
+    }
+    while (threaded && !pending.empty()) {
+        std::vector<Range> split1;
+        std::vector<Range> below;
+        for (const Range& r : pending) {
+            const int32_t n = r.end - r.begin;
+            Range two[2];
+            if (n > kSharedSplit) {
+                if (record(binary_, r, split(r, true), two)) {
+                    below.insert(below.end(), two, two + 2);
+                }
+            } else if (n > subtree) {
+                split1.push_back(r);
+            } else {
+                subtrees.push_back(r);
+            }
+        }
+        std::vector<Outcome> outcomes(split1.size());
+        pool_.run(split1.size(), [&](size_t k) { outcomes[k] = split(split1[k], false); });
+        for (size_t k = 0; k < split1.size(); ++k) {
+            Range two[2];
+            if (record(binary_, split1[k], outcomes[k], two)) {
+                below.insert(below.end(), two, two + 2);
+            }
+        }
+        pending.swap(below);
+    }
+    std::vector<Item>().swap(scratch_);
+    if (!threaded) {
+        subtrees = pending;
+    }
+    std::vector<std::vector<BinaryNode>> built(subtrees.size());
+    pool_.run(subtrees.size(), [&](size_t k) {
+        Range r = subtrees[k];
+        built[k].reserve(static_cast<size_t>(r.end - r.begin));
+        built[k].emplace_back();
+        r.node = 0;
+        buildSerial(built[k], r);
+    });
+    // Every subtree's nodes after the top's: node i of a subtree, i >= 1, lands at
+    // base + i - 1, its root at the subtree's node.
+    for (size_t k = 0; k < subtrees.size(); ++k) {
+        const int32_t base = static_cast<int32_t>(binary_.size());
+        for (size_t i = 0; i < built[k].size(); ++i) {
+            BinaryNode n = built[k][i];
+            if (n.count == 0) {
+                n.first = base + n.first - 1;
+            }
+            if (i == 0) {
+                binary_[static_cast<size_t>(subtrees[k].node)] = n;
+            } else {
+                binary_.push_back(n);
+            }
+        }
+        std::vector<BinaryNode>().swap(built[k]);
+    }
+    prepareTriangles();
+    std::vector<Item>().swap(items_);
+    h_.nodes_.reserve(binary_.size() / 2 + 1);
+    h_.root_ = fold(0);
+    std::vector<BinaryNode>().swap(binary_);
+}
+
+void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
+                              int threads)
+{
+    nodes_.clear();
+    triangles_.clear();
+    root_ = kEmpty;
+    HierarchyBuilder builder(*this, list, rendered, threads);
+    builder.build();
+    nodes_.shrink_to_fit();
 }
 
 }  // namespace kestrix

@@ -7,15 +7,25 @@
 // coordinates), cut down to where the area test can pass, with room for the rounding of that
 // test. A search that visits every triangle whose box meets its stretch of the ray therefore
 // meets every triangle the walk over all of them would accept.
+//
+// The hierarchy has four children per node, their boxes in single precision rounded outward
+// and tested four at a time. Boxes only cull, so a box that is a little too large changes no
+// answer; the box test is made so that its rounding never loses a box the ray meets.
 
 #include "raytrace/intersect.h"
 #include "raytrace/tessellate.h"
 #include "raytrace/vec3.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrix {
 
@@ -47,178 +57,233 @@ double areaTestReach(const Triangle& t, double reach);
 // The box of every point the triangle test of `t` can accept, a little enlarged.
 Bounds acceptanceBounds(const Triangle& t);
 
-// One triangle of the render with where it comes from.
-struct PlacedTriangle {
-    Triangle triangle;
+// A box in single precision, every bound rounded outward from the double one.
+struct FloatBox {
+    float lo[3] = {};
+    float hi[3] = {};
+
+    FloatBox() = default;
+    explicit FloatBox(const Bounds& b);
+    // All six comparisons are made, for one branch on their result.
+    bool contains(Vec3 p) const
+    {
+        return (p.x >= lo[0]) & (p.x <= hi[0]) & (p.y >= lo[1]) & (p.y <= hi[1]) & (p.z >= lo[2]) &
+               (p.z <= hi[2]);
+    }
+};
+
+// One triangle of the render with what its tests need and where it comes from.
+struct PreparedTriangle {
+    TriangleTerms terms;
+    // Every crossing the triangle test can accept lies in this box: a point outside it is a
+    // certain miss, found before the box and area tests.
+    FloatBox accepts;
+    int16_t face = 0;
     int16_t figure = 0;
     // Its index within the figure, and its place in the walk over all figures in order.
     int32_t index = 0;
     int32_t order = 0;
 };
 
-// A stretch of a line, origin + t * direction for t in [from, to].
+// A stretch of a line, origin + t * direction for t in [from, to], with the terms of the box
+// tests worked out once.
 struct RaySpan {
     Vec3 origin;
     Vec3 direction;
     double from = 0.0;
     double to = 0.0;
-    double inverse[3] = {};
-    bool flat[3] = {};
     // |direction|, a hair shortened: near * scale never exceeds a true distance along it.
     double scale = 0.0;
 
-    RaySpan(Vec3 o, Vec3 d, double t0, double t1) : origin(o), direction(d), from(t0), to(t1)
+    // Single precision, four lanes each: the origin as the sum of two floats (so that a box
+    // face minus the origin keeps its relative precision), the inverse direction and the
+    // span. Per axis, where a node's boxes keep the face met first and the face met last.
+    alignas(16) float originHigh[3][4];
+    alignas(16) float originLow[3][4];
+    alignas(16) float inverse[3][4];
+    alignas(16) float first[4];
+    alignas(16) float last[4];
+    int nearFace[3];
+    int farFace[3];
+    // Where the ray's search may stop: the largest |t|, rounded up, whose point is no farther
+    // from the origin than `bound`.
+    float limitOf(double bound) const
     {
-        const double components[3] = {d.x, d.y, d.z};
-        for (int c = 0; c < 3; ++c) {
-            flat[c] = components[c] == 0.0;
-            inverse[c] = flat[c] ? 0.0 : 1.0 / components[c];
-        }
-        scale = length(d) * (1.0 - 1e-9);
+        const double t = bound / scale;
+        return t < 3.0e38 ? static_cast<float>(t * (1.0 + 1e-6))
+                          : std::numeric_limits<float>::infinity();
     }
+    // False when the origin is too far out for the single-precision tests; the caller then
+    // searches another way.
+    bool usable = true;
+
+    RaySpan(Vec3 o, Vec3 d, double t0, double t1);
 };
 
 class TriangleHierarchy {
 public:
-    // Builds the hierarchy over every triangle of the rendered figures, the boxes on up to
-    // `threads` threads.
+    // Builds the hierarchy over every triangle of the rendered figures on up to `threads`
+    // threads.
     void build(const TriangleList& list, const std::vector<int16_t>& rendered, int threads = 1);
 
     size_t triangleCount() const { return triangles_.size(); }
 
     // Calls leaf(triangle) for every triangle whose box meets the span, nearest stretches
     // first; a true result ends the search. Boxes whose nearest point on the span lies farther
-    // from the origin than `bound` (read afresh at every step) are skipped.
+    // from the origin than `bound` (read afresh at every step) are skipped. The span must be
+    // usable.
     template <typename Leaf>
     void search(const RaySpan& ray, const double& bound, Leaf&& leaf) const
     {
         struct Entry {
-            int32_t node;
-            double near;
+            uint32_t ref;
+            float near;
         };
-        Entry stack[kMaxDepth + 2];
+        Entry stack[kStackSize];
         int top = 0;
-        double t0 = 0.0;
-        double t1 = 0.0;
-        if (nodes_.empty() || !clip(nodes_[0].bounds, ray, t0, t1)) {
+        if (root_ == kEmpty) {
             return;
         }
-        stack[top++] = {0, nearest(t0, t1)};
-        while (top > 0) {
-            const Entry e = stack[--top];
-            if (e.near * ray.scale > bound) {
-                continue;
-            }
-            const Node& n = nodes_[static_cast<size_t>(e.node)];
-            if (n.count > 0) {
-                for (int32_t i = n.first; i < n.first + n.count; ++i) {
-                    if (leaf(triangles_[static_cast<size_t>(i)])) {
+        // The bound as a largest |t|, rounded up; worked out again after every leaf.
+        float limit = ray.limitOf(bound);
+        uint32_t ref = root_;
+        for (;;) {
+            if ((ref & kLeafFlag) == 0) {
+                // A node: on to its nearest child met, the others on the stack farthest
+                // first.
+                const Node& n = nodes_[ref];
+                alignas(16) float near[4];
+                int hits = childrenMet(n, ray, limit, near);
+                if (hits != 0) {
+                    const int base = top;
+                    int i = std::countr_zero(static_cast<unsigned>(hits));
+                    hits &= hits - 1;
+                    Entry nearest{n.child[i], near[i]};
+                    while (hits != 0) {
+                        i = std::countr_zero(static_cast<unsigned>(hits));
+                        hits &= hits - 1;
+                        Entry e{n.child[i], near[i]};
+                        if (e.near < nearest.near) {
+                            std::swap(e, nearest);
+                        }
+                        int at = top++;
+                        while (at > base && stack[at - 1].near < e.near) {
+                            stack[at] = stack[at - 1];
+                            --at;
+                        }
+                        stack[at] = e;
+                    }
+                    ref = nearest.ref;
+                    continue;
+                }
+            } else {
+                const PreparedTriangle* t = triangles_.data() + leafFirst(ref);
+                const PreparedTriangle* end = t + leafCount(ref);
+                for (; t != end; ++t) {
+                    if (leaf(*t)) {
                         return;
                     }
                 }
-                continue;
+                limit = ray.limitOf(bound);
             }
-            double a0 = 0.0;
-            double a1 = 0.0;
-            double b0 = 0.0;
-            double b1 = 0.0;
-            const bool hitA = clip(nodes_[static_cast<size_t>(n.first)].bounds, ray, a0, a1);
-            const bool hitB = clip(nodes_[static_cast<size_t>(n.first) + 1].bounds, ray, b0, b1);
-            const double nearA = hitA ? nearest(a0, a1) : 0.0;
-            const double nearB = hitB ? nearest(b0, b1) : 0.0;
-            // The nearer child is searched first, so it goes on the stack last.
-            if (hitA && hitB) {
-                if (nearA <= nearB) {
-                    stack[top++] = {n.first + 1, nearB};
-                    stack[top++] = {n.first, nearA};
-                } else {
-                    stack[top++] = {n.first, nearA};
-                    stack[top++] = {n.first + 1, nearB};
+            // The next stretch on the stack still nearer than the limit.
+            do {
+                if (top == 0) {
+                    return;
                 }
-            } else if (hitA) {
-                stack[top++] = {n.first, nearA};
-            } else if (hitB) {
-                stack[top++] = {n.first + 1, nearB};
-            }
+                --top;
+            } while (stack[top].near > limit);
+            ref = stack[top].ref;
         }
     }
+
+    // Lanes of a node.
+    static constexpr int kWidth = 4;
 
 private:
+    friend class HierarchyBuilder;
+
     static constexpr int kMaxDepth = 60;
-    static constexpr int kLeafSize = 4;
+    // Leaves of more triangles than a reference holds become nodes of their own, at most this
+    // many levels of them.
+    static constexpr int kLeafLevels = 16;
+    static constexpr int kStackSize = 3 * (kMaxDepth + kLeafLevels) + 8;
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr uint32_t kLeafFlag = 0x80000000u;
+    static constexpr int kCountBits = 4;
 
-    struct Node {
-        Bounds bounds;
-        // A leaf: triangles first ... first + count - 1. Otherwise count is 0 and the children
-        // are nodes first and first + 1.
-        int32_t first = 0;
-        int32_t count = 0;
+    static uint32_t leafFirst(uint32_t ref) { return (ref & ~kLeafFlag) >> kCountBits; }
+    static uint32_t leafCount(uint32_t ref) { return ref & ((1u << kCountBits) - 1); }
+
+    // Four children: their boxes by face (0 low, 1 high), axis and lane, and their references
+    // (a node, a leaf of triangles, or kEmpty with an empty box).
+    struct alignas(16) Node {
+        float box[2][3][kWidth];
+        uint32_t child[kWidth];
     };
 
-    // The part [t0, t1] of the span inside the box; false when there is none.
-    static bool clip(const Bounds& b, const RaySpan& ray, double& t0, double& t1)
+    // The lanes whose boxes the span meets nearer than |t| = limit, as bits; near[i] is a
+    // lower bound of the smallest |t| of lane i's part of the span.
+    static int childrenMet(const Node& n, const RaySpan& ray, float limit, float near[4])
     {
-        t0 = ray.from;
-        t1 = ray.to;
-        const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+        const float* faces = &n.box[0][0][0];
+#if defined(__SSE2__)
+        __m128 t0 = _mm_load_ps(ray.first);
+        __m128 t1 = _mm_load_ps(ray.last);
         for (int c = 0; c < 3; ++c) {
-            if (ray.flat[c]) {
-                if (o[c] < b.lo[c] || o[c] > b.hi[c]) {
-                    return false;
-                }
-                continue;
-            }
-            double ta = (b.lo[c] - o[c]) * ray.inverse[c];
-            double tb = (b.hi[c] - o[c]) * ray.inverse[c];
-            if (ta > tb) {
-                const double swap = ta;
-                ta = tb;
-                tb = swap;
-            }
-            t0 = ta > t0 ? ta : t0;
-            t1 = tb < t1 ? tb : t1;
-            if (!(t0 <= t1)) {
-                return false;
-            }
+            const __m128 high = _mm_load_ps(ray.originHigh[c]);
+            const __m128 low = _mm_load_ps(ray.originLow[c]);
+            const __m128 inverse = _mm_load_ps(ray.inverse[c]);
+            const __m128 nearFace = _mm_load_ps(faces + ray.nearFace[c]);
+            const __m128 farFace = _mm_load_ps(faces + ray.farFace[c]);
+            const __m128 tn = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(nearFace, high), low), inverse);
+            const __m128 tf = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(farFace, high), low), inverse);
+            // A NaN (a face through the origin of a ray parallel to it) leaves the bound as
+            // it was: the max and min take their second operand then.
+            t0 = _mm_max_ps(tn, t0);
+            t1 = _mm_min_ps(tf, t1);
         }
-        return true;
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 widen = _mm_set1_ps(kWiden);
+        const __m128 w0 = _mm_sub_ps(t0, _mm_mul_ps(_mm_and_ps(t0, magnitude), widen));
+        const __m128 w1 = _mm_add_ps(t1, _mm_mul_ps(_mm_and_ps(t1, magnitude), widen));
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 nearest = _mm_max_ps(_mm_max_ps(w0, _mm_sub_ps(zero, w1)), zero);
+        _mm_store_ps(near, nearest);
+        return _mm_movemask_ps(
+            _mm_and_ps(_mm_cmple_ps(w0, w1), _mm_cmple_ps(nearest, _mm_set1_ps(limit))));
+#else
+        int hits = 0;
+        for (int i = 0; i < kWidth; ++i) {
+            float t0 = ray.first[i];
+            float t1 = ray.last[i];
+            for (int c = 0; c < 3; ++c) {
+                const float tn =
+                    ((faces[ray.nearFace[c] + i] - ray.originHigh[c][i]) - ray.originLow[c][i]) *
+                    ray.inverse[c][i];
+                const float tf =
+                    ((faces[ray.farFace[c] + i] - ray.originHigh[c][i]) - ray.originLow[c][i]) *
+                    ray.inverse[c][i];
+                t0 = tn > t0 ? tn : t0;
+                t1 = tf < t1 ? tf : t1;
+            }
+            const float w0 = t0 - std::fabs(t0) * kWiden;
+            const float w1 = t1 + std::fabs(t1) * kWiden;
+            const float away = -w1 > w0 ? -w1 : w0;
+            near[i] = away > 0.0f ? away : 0.0f;
+            hits |= w0 <= w1 && near[i] <= limit ? 1 << i : 0;
+        }
+        return hits;
+#endif
     }
 
-    // The smallest |t| in [t0, t1].
-    static double nearest(double t0, double t1)
-    {
-        if (t0 > 0.0) {
-            return t0;
-        }
-        if (t1 < 0.0) {
-            return -t1;
-        }
-        return 0.0;
-    }
+    // The share by which a box's stretch of the span is widened at both ends: far above the
+    // relative rounding of the single-precision box test (a few units of 2^-24).
+    static constexpr float kWiden = 1.0f / (1 << 20);
 
-    // A range of triangles whose subtree is still to build, rooted at `node`.
-    struct Subtree {
-        int32_t node;
-        int32_t begin;
-        int32_t end;
-        int depth;
-    };
-    // Fills node `node` of `nodes` for triangles begin ... end - 1 and builds below it; at
-    // stopDepth the range is left to `subtrees` instead.
-    void buildNode(std::vector<Node>& nodes, int32_t node, int32_t begin, int32_t end, int depth,
-                   int stopDepth, std::vector<Subtree>* subtrees);
-
+    uint32_t root_ = kEmpty;
     std::vector<Node> nodes_;
-    std::vector<PlacedTriangle> triangles_;
-    // While building, per triangle: its acceptance box, the box of its corners and that box's
-    // centre for the cost of a split; and the triangles' order, which the splits rearrange.
-    struct Centre {
-        double c[3] = {};
-    };
-    std::vector<Bounds> boxes_;
-    std::vector<Bounds> corners_;
-    std::vector<Centre> centres_;
-    std::vector<int32_t> index_;
+    std::vector<PreparedTriangle> triangles_;
 };
 
 }  // namespace kestrix

@@ -122,11 +122,11 @@ int NeighbourNormals(const PolygonList& polygons, ModelPoint v, Vec3 centre,
 
 Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, Vec3 n, Vec3 h)
 {
-    // Step 1: the face normal away from the centre.
+    // The face normal away from the centre.
     if (distance(centre, h - n) > distance(centre, h + n)) {
         n = -n;
     }
-    // Step 2: vertex order.
+    // Vertex order.
     ModelPoint v[3] = {t.corner(0), t.corner(1), t.corner(2)};
     if (agreeingCoordinates(v[0], v[2]) >= 2) {
         std::swap(v[2], v[1]);
@@ -134,7 +134,7 @@ Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, V
             std::swap(v[0], v[1]);
         }
     }
-    // Step 3: the mean corner normal at each vertex.
+    // The mean corner normal at each vertex.
     Vec3 u[3];
     std::vector<Vec3> list;
     for (int k = 0; k < 3; ++k) {
@@ -159,7 +159,7 @@ Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, V
             corner = -corner;
         }
     }
-    // Step 4: the scan line through h parallel to V0-V2 meets V0-V1 at q and V1-V2 at r.
+    // The scan line through h parallel to V0-V2 meets V0-V1 at q and V1-V2 at r.
     const Vec3 p0 = toVec3(v[0]);
     const Vec3 p1 = toVec3(v[1]);
     const Vec3 p2 = toVec3(v[2]);
@@ -168,8 +168,8 @@ Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, V
     if (!meetLines(h, p2 - p0, p0, p1 - p0, q) || !meetLines(h, p2 - p0, p1, p2 - p1, r)) {
         return n;
     }
-    // Steps 5 to 7: along the edges, then along the scan line.
-    // A blend that cancels out has no direction: the face normal stands in.
+    // Blends along the edges, then along the scan line. A blend that cancels out has no
+    // direction: the face normal stands in.
     const Vec3 uq = blendNormal(p0, p1, q, u[0], u[1]);
     if (within(h, q)) {
         return isFinite(uq) ? uq : n;

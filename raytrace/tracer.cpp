@@ -83,25 +83,42 @@ Vec3 Tracer::PrimaryRay(int x, int y) const
     return normalise(sx * c.cameraRight - sy * c.cameraUp - dist * back);
 }
 
-int16_t Tracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
-                               TriangleRef from)
+namespace {
+
+// Calls test(figure, index, triangle) for every triangle of the rendered figures in walk order
+// but `from`; a true result ends the walk.
+template <typename Test>
+void walkTriangles(const RenderInputs& inputs, TriangleRef from, Test&& test)
 {
-    hit.nearestDistance = 30000.0;
-    int16_t best = NO_HIT;
-    for (int16_t f : inputs_.rendered) {
-        const std::vector<Triangle>& triangles = inputs_.triangles.figures[f].triangles;
+    for (int16_t f : inputs.rendered) {
+        const std::vector<Triangle>& triangles = inputs.triangles.figures[f].triangles;
         const int32_t count = static_cast<int32_t>(triangles.size());
         for (int32_t t = 0; t < count; ++t) {
             if (f == from.figure && t == from.triangle) {
                 continue;
             }
-            if (IntersectTriangle(origin, target, direction, triangles[t], kind, f, t)) {
-                best = f;
-                hit.hitFace = triangles[t].face;
-                hit.hitTriangle = {f, t};
+            if (test(f, t, triangles[static_cast<size_t>(t)])) {
+                return;
             }
         }
     }
+}
+
+}  // namespace
+
+int16_t Tracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
+                               TriangleRef from)
+{
+    hit.nearestDistance = 30000.0;
+    int16_t best = NO_HIT;
+    walkTriangles(inputs_, from, [&](int16_t f, int32_t t, const Triangle& triangle) {
+        if (IntersectTriangle(origin, target, direction, triangle, kind, f, t)) {
+            best = f;
+            hit.hitFace = triangle.face;
+            hit.hitTriangle = {f, t};
+        }
+        return false;
+    });
     return best;
 }
 
@@ -110,22 +127,14 @@ int16_t Tracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     const Vec3 direction = (point - light) / length(point - light);
     hit.nearestDistance = 30000.0;
     int16_t last = NO_HIT;
-    for (int16_t f : inputs_.rendered) {
-        const std::vector<Triangle>& triangles = inputs_.triangles.figures[f].triangles;
-        const int32_t count = static_cast<int32_t>(triangles.size());
-        for (int32_t t = 0; t < count; ++t) {
-            if (f == from.figure && t == from.triangle) {
-                continue;
-            }
-            if (IntersectTriangle(point, light, direction, triangles[t], RAY_SHADOW, f, t)) {
-                // One opaque blocker decides; the rest of the list cannot change it.
-                if (material(f).trans == 0) {
-                    return FULL_SHADOW;
-                }
-                last = f;
-            }
+    walkTriangles(inputs_, from, [&](int16_t f, int32_t t, const Triangle& triangle) {
+        if (!IntersectTriangle(point, light, direction, triangle, RAY_SHADOW, f, t)) {
+            return false;
         }
-    }
+        // One opaque blocker decides; the rest of the list cannot change it.
+        last = material(f).trans == 0 ? FULL_SHADOW : f;
+        return last == FULL_SHADOW;
+    });
     return last;
 }
 

@@ -14,6 +14,7 @@
 #include "raytrace/render.h"
 #include "resources/texts.h"
 
+#include "../../bench/scenes.h"
 #include "../testfiles.h"
 #include "fixtures.h"
 #include "ui/focus.h"
@@ -473,6 +474,29 @@ TEST_F(FastPath, HitsBehindTheEyeAndTies)
     EXPECT_GT(r.planes[1][lowerLeft], r.planes[0][lowerLeft]);
 }
 
+// The benchmark's scenes, small: the 99 spheres over their mirror smooth-shaded, and the
+// largest model (100 spheres of 2552 entries, some smooth), each on its own picture plane.
+TEST_F(FastPath, SmoothSpheresOverAMirror)
+{
+    SceneSetup s;
+    s.build = [] { benchscenes::buildSpheres(99, true); };
+    s.width = 24;
+    s.height = 20;
+    s.optimise = true;
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 40);
+}
+
+TEST_F(FastPath, LargestModel)
+{
+    SceneSetup s;
+    s.build = [] { benchscenes::buildLargestModel(true); };
+    s.width = 12;
+    s.height = 10;
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 20);
+}
+
 // Random walls, squares and solids with random materials and lights; the seed is printed.
 TEST_F(FastPath, RandomScenes)
 {
@@ -578,6 +602,70 @@ TEST(Hierarchy, BoxesHoldEveryAcceptedCrossing)
         }
     }
     EXPECT_GT(accepted, 500);
+}
+
+// A ray nearly parallel to a triangle has its crossing clamped off the plane; the area test
+// still accepts such points a little above the triangle, and they too lie in the box.
+TEST(Hierarchy, BoxesHoldAcceptedCrossingsOffThePlane)
+{
+    const unsigned seed = 7;
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    int accepted = 0;
+    double highest = 0.0;
+    for (int trial = 0; trial < 40000; ++trial) {
+        // Small triangles, slivers among them, tilted every way.
+        Triangle t;
+        const double size = trial % 3 == 0 ? 12.0 : 3.0;
+        for (int v = 0; v < 3; ++v) {
+            for (int c = 0; c < 3; ++c) {
+                t.vertex[v][c] = static_cast<int16_t>(std::lround(uniform(-size, size)));
+            }
+        }
+        FigureTriangles one;
+        const ModelPoint corners[3] = {t.corner(0), t.corner(1), t.corner(2)};
+        StoreTriangle(corners, one, 0);
+        if (one.triangles.empty()) {
+            continue;
+        }
+        t = one.triangles[0];
+        const Vec3 n = faceNormal(t);
+        const Vec3 unit = normalise(n);
+        // A point over the triangle (or just beside it), and a direction within a few degrees
+        // of the plane, so that the plane crossing is clamped.
+        double w[3] = {uniform(-0.05, 1.0), uniform(-0.05, 1.0), 0.0};
+        w[2] = 1.0 - w[0] - w[1];
+        const Vec3 over = w[0] * vertexOf(t, 0) + w[1] * vertexOf(t, 1) + w[2] * vertexOf(t, 2) +
+                          uniform(-0.3, 0.3) * unit;
+        const Vec3 across =
+            normalise(cross(unit, {uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)}));
+        const Vec3 direction = normalise(across + uniform(-0.08, 0.08) * unit);
+        const double den = dot(n, direction);
+        if (!(std::fabs(den) <= 0.09) || den == 0.0) {
+            continue;
+        }
+        // The origin on the line from which the clamped crossing falls on `over`.
+        const double height = dot(n, over) - dot(n, vertexOf(t, 1));
+        const double back = height / (den - (den < 0.0 ? -0.1 : 0.1));
+        const Vec3 origin = over - back * direction;
+        Vec3 point;
+        if (!crossesTriangle(t, origin, Vec3{}, direction, RAY_PRIMARY, point)) {
+            continue;
+        }
+        ++accepted;
+        highest = std::max(highest, std::fabs(dot(unit, point - vertexOf(t, 1))));
+        const Bounds box = acceptanceBounds(t);
+        for (int c = 0; c < 3; ++c) {
+            const double p = c == 0 ? point.x : (c == 1 ? point.y : point.z);
+            ASSERT_GE(p, box.lo[c]) << "seed " << seed << ", trial " << trial;
+            ASSERT_LE(p, box.hi[c]) << "seed " << seed << ", trial " << trial;
+        }
+    }
+    EXPECT_GT(accepted, 1000);
+    // The accepted points reach well off the plane.
+    EXPECT_GT(highest, 0.05);
 }
 
 TEST(Hierarchy, BoxesAreCutToTheTriangle)
