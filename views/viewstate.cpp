@@ -1,6 +1,7 @@
 #include "views/viewstate.h"
 
 #include "views/drawing.h"
+#include "views/perceview.h"
 #include "views/slice.h"
 #include "views/viewcursor.h"
 
@@ -15,6 +16,7 @@ void resetViewsState()
     faceVertexCount = 0;
     crossAt = {};
     crossWas = {};
+    resetPerspectiveView();
 }
 
 }  // namespace kestrix
