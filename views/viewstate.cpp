@@ -2,6 +2,7 @@
 
 #include "views/drawing.h"
 #include "views/perceview.h"
+#include "views/placement.h"
 #include "views/slice.h"
 #include "views/viewcursor.h"
 
@@ -17,6 +18,7 @@ void resetViewsState()
     crossAt = {};
     crossWas = {};
     resetPerspectiveView();
+    resetPlacement();
 }
 
 }  // namespace kestrix
