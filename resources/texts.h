@@ -41,6 +41,9 @@ inline constexpr const char* kSideViewCaption = "側面図(Y-Z)";
 inline constexpr const char* kPerspectiveViewCaption = "透視図(X-Y-Z)";
 inline constexpr const char* kPerspectiveSizeCaption = "透視図 X=%d Y=%d";
 inline constexpr const char* kPictureSizeCaption = "画像 X=%d Y=%d";
+// The partial image save asks before it takes the dragged rectangle.
+inline constexpr const char* kSelectionQuestion = "よろしいでしょうか";
+inline constexpr const char* kSelectionCaption = "MASSAGE";
 inline constexpr const char* kRenderProgressCaption = "画像 X=%d Y=%d  描画中 %d%%";
 inline constexpr const char* kStatusLineFormat = "X = %06d Y = %06d Z = %06d  Objects:%03d";
 inline constexpr const char* kValueFieldFormat = "%5d";

@@ -26,6 +26,7 @@
 #include "ui/uistate.h"
 #include "views/editview.h"
 #include "views/perceview.h"
+#include "views/placement.h"
 #include "views/slice.h"
 #include "views/titlescreen.h"
 #include "views/viewstate.h"
@@ -282,6 +283,7 @@ int runProgram(const std::string& modelPath)
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     ws::SetWindowProc(ws::Window::Title, TITLEWNDPROC);
+    ws::SetWindowProc(ws::Window::Mapping, MAPPINGWNDPROC);
     installEditingViewProcs();
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)
         return -1;

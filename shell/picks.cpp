@@ -20,6 +20,7 @@
 #include "ui/refresh.h"
 #include "ui/uistate.h"
 #include "views/drawing.h"
+#include "views/facepick.h"
 #include "views/pointselect.h"
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void startMappingPick()
         std::clamp<int>(workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
     shellState.faceCount = countFaces();
     if (PickMode == PICK_MAPPING_FACE) {
+        highlightFace(shellState.pickedFace, 0);
         ws::ShowControl(CONTROL_STATUS, false);
         showControls({BUTTON_UP, BUTTON_DOWN}, true);
     } else {
@@ -176,6 +178,7 @@ void stepButton(int id)
             face = face == 0 ? shellState.faceCount : static_cast<int16_t>(face - 1);
         else
             face = face == shellState.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
+        highlightFace(face, 1);
     } else if (EditMode == EDIT_MOVE_POINT) {
         drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
         selectPoint(id, 1);
@@ -187,7 +190,8 @@ void okButton(int32_t)
 {
     if (PickMode == PICK_MAPPING_FACE) {
         ws::ShowControl(CONTROL_STATUS, true);
-        showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, false);
+        // Cancel stays: the placement can be given up as the face pick can.
+        showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK}, false);
         setViewsEnabled(0);
         ws::ShowWindow(ws::Window::Mapping, true);
         ws::UpdateWindow(ws::Window::Mapping);
@@ -218,9 +222,16 @@ void okButton(int32_t)
 
 void cancelButton(int32_t lParam)
 {
-    if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_FACE) {
+    if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_FACE ||
+        PickMode == PICK_MAPPING_PLACE) {
         if (PickMode == PICK_MAPPING_ORIGIN)
             drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+        if (PickMode == PICK_MAPPING_FACE)
+            highlightFace(shellState.pickedFace, 2);
+        if (PickMode == PICK_MAPPING_PLACE) {
+            ws::ShowWindow(ws::Window::Mapping, false);
+            setViewsEnabled(1);
+        }
         ws::ShowControl(CONTROL_STATUS, true);
         showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, false);
         sendCommand(Command::MappingSetting);

@@ -1,14 +1,21 @@
 #include "views/perceview.h"
 
 #include "model/figurestore.h"
+#include "model/modes.h"
 #include "platform/surface.h"
 #include "resources/commands.h"
+#include "resources/texts.h"
 #include "ui/messages.h"
 #include "ui/picture.h"
+#include "ui/refresh.h"
+#include "ui/uistate.h"
 #include "views/drawing.h"
 #include "views/perspectiverender.h"
+#include "views/viewstate.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,8 +24,180 @@ namespace kestrix {
 namespace {
 
 constexpr uint16_t kEnterKey = 13;
+constexpr int16_t kOrbitLimit = 180;
+
+// True from the button press of a selection rectangle until its release.
+bool selecting = false;
+
+void setCaption(const char* format, int width, int height)
+{
+    char caption[64];
+    std::snprintf(caption, sizeof caption, format, width, height);
+    ws::SetWindowText(ws::Window::Perspective, caption);
+}
+
+// ---- Repaint -----------------------------------------------------------------------------
+
+// Applies a turn the scroll bars left pending; true when one was applied.
+bool applyPendingOrbit()
+{
+    if ((viewState.orbitH == 0 && viewState.orbitV == 0) || viewState.orbitPending != 1)
+        return false;
+    const OrbitCheck check = updateCamera(viewState.orbitH, viewState.orbitV);
+    if (check.beep)
+        ws::MessageBeep(0);
+    if (check.showMessage)
+        showMessage(texts::kOrbitDistanceChanged);
+    return true;
+}
+
+void repaint(ws::Window window)
+{
+    const bool turned = applyPendingOrbit();
+    // A running render owns the cursor: it shows its own while it traces.
+    const bool rendering = renderRunning();
+    if (!rendering)
+        setCursorKind(10);
+    {
+        const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
+        // The wire frame only while there is no picture to show, whole or in rows.
+        if (viewBusy == 0 && store.figureCount != 0 && !renderImage.held && !rendering)
+            drawFigures(*dc, VIEW_PERSPECTIVE);
+        paintPerspectivePicture(*dc);
+        if (PickMode == PICK_MAPPING_FACE)
+            fillFaceInPaint(*dc, VIEW_PERSPECTIVE);
+    }
+    if (turned) {
+        viewState.orbitH = 0;
+        viewState.orbitV = 0;
+        ws::SetScrollPos(window, 0, 0);
+        ws::SetScrollPos(window, 1, 0);
+        viewState.orbitPending = 0;
+    }
+    if (!rendering)
+        setCursorKind(0);
+}
+
+// ---- Orbit -------------------------------------------------------------------------------
+
+int orbitValue(int value, uint16_t code, int thumb)
+{
+    switch (code) {
+        case ws::SB_LINEUP:
+            return value - 1;
+        case ws::SB_LINEDOWN:
+            return value + 1;
+        case ws::SB_PAGEUP:
+            return value - 10;
+        case ws::SB_PAGEDOWN:
+            return value + 10;
+        case ws::SB_TOP:
+            return -kOrbitLimit;
+        case ws::SB_BOTTOM:
+            return kOrbitLimit;
+        case ws::SB_THUMBPOSITION:
+        case ws::SB_THUMBTRACK:
+            return thumb;
+        default:
+            return value;
+    }
+}
+
+void orbit(ws::Window window, uint16_t code, int32_t lParam, bool vertical)
+{
+    int16_t& value = vertical ? viewState.orbitV : viewState.orbitH;
+    if (code == ws::SB_ENDSCROLL) {
+        viewState.orbitPending = 1;
+        // The perspective view applies the turn; the editing views then show the moved
+        // look-at mark.
+        ws::InvalidateRect(window, true);
+        if (shellState.viewpointDisplayOn != 0) {
+            ws::UpdateWindow(window);
+            refreshEditingViews();
+        }
+    }
+    value = static_cast<int16_t>(std::clamp(orbitValue(value, code, ws::LOWORD_X(lParam)),
+                                            -int{kOrbitLimit}, int{kOrbitLimit}));
+    ws::SetScrollPos(window, vertical ? 1 : 0, value);
+    viewBusy = 0;
+}
+
+// ---- Rectangle of the partial image save ---------------------------------------------------
+
+bool selectingRectangle()
+{
+    return shellState.imageSelectMode == IMAGE_SELECT_PARTIAL;
+}
+
+// The rectangle's corners take the X and Y of sketch entries 0 ... 2.
+void setCorner(int i, int32_t lParam)
+{
+    sketch.sketchX[i] = ws::LOWORD_X(lParam);
+    sketch.sketchY[i] = ws::HIWORD_Y(lParam);
+}
+
+bool sameCorner(int i, int j)
+{
+    return sketch.sketchX[i] == sketch.sketchX[j] && sketch.sketchY[i] == sketch.sketchY[j];
+}
+
+void drawSelectionRectBetween(int from, int to)
+{
+    drawSelectionRect(sketch.sketchX[from], sketch.sketchY[from], sketch.sketchX[to],
+                      sketch.sketchY[to]);
+}
+
+void startRectangle(int32_t lParam)
+{
+    for (int i = 0; i < 3; ++i)
+        setCorner(i, lParam);
+    selecting = true;
+    drawSelectionRectBetween(0, 0);
+}
+
+void dragRectangle(int32_t lParam)
+{
+    setCorner(1, lParam);
+    if (sameCorner(1, 2))
+        return;
+    drawSelectionRectBetween(0, 2);
+    drawSelectionRectBetween(0, 1);
+    setCaption(texts::kPictureSizeCaption, std::abs(sketch.sketchX[1] - sketch.sketchX[0]),
+               std::abs(sketch.sketchY[1] - sketch.sketchY[0]));
+    sketch.sketchX[2] = sketch.sketchX[1];
+    sketch.sketchY[2] = sketch.sketchY[1];
+}
+
+void confirmRectangle(ws::Window window)
+{
+    selecting = false;
+    const bool ok = ws::MessageBox(window, texts::kSelectionQuestion, texts::kSelectionCaption,
+                                   ws::MB_OKCANCEL) == ws::IDOK;
+    drawSelectionRectBetween(0, 2);
+    const ws::Size client = ws::GetClientSize(window);
+    setCaption(texts::kPictureSizeCaption, client.width, client.height);
+    if (ok) {
+        shellState.imageSelectMode = IMAGE_SELECT_CONFIRMED;
+        ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::SaveImage), 0);
+    }
+}
 
 }  // namespace
+
+void resetPerspectiveView()
+{
+    selecting = false;
+}
+
+void drawSelectionRect(int left, int top, int right, int bottom)
+{
+    const std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Perspective);
+    dc->SetROP2(ws::R2_XORPEN);
+    dc->SelectPen(rubberPen);
+    dc->SelectBrush(blackBrush);
+    dc->Rectangle(left, top, right, bottom);
+    dc->SetROP2(ws::R2_COPYPEN);
+}
 
 void paintPerspectivePicture(ws::DC& dc)
 {
@@ -45,29 +224,46 @@ void paintPerspectivePicture(ws::DC& dc)
     }
 }
 
-int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t)
+int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)
 {
     switch (message) {
-        case ws::WM_PAINT: {
-            const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
-            // The wire frame only while there is no picture to show, whole or in rows.
-            if (viewBusy == 0 && store.figureCount != 0 && !renderImage.held && !renderRunning())
-                drawFigures(*dc, VIEW_PERSPECTIVE);
-            paintPerspectivePicture(*dc);
+        case ws::WM_SIZE:
+            // While a render runs the caption shows its progress.
+            if (!renderRunning()) {
+                setCaption(
+                    renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption,
+                    ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+            }
             return 0;
-        }
+        case ws::WM_PAINT:
+            repaint(window);
+            return 0;
         case ws::WM_KEYDOWN:
         case ws::WM_SYSKEYDOWN:
             if (wParam == kEnterKey && store.figureCount != 0) {
                 ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::RayTrace), 0);
             }
             return 0;
+        case ws::WM_HSCROLL:
+        case ws::WM_VSCROLL:
+            orbit(window, wParam, lParam, message == ws::WM_VSCROLL);
+            return 0;
         case ws::WM_TIMER:
             if (wParam == RENDER_TIMER_ID)
                 renderTimerTick();
             return 0;
         case ws::WM_LBUTTONDOWN:
+            if (selectingRectangle())
+                startRectangle(lParam);
             ws::SetFocus(window);
+            return 0;
+        case ws::WM_MOUSEMOVE:
+            if ((wParam & ws::MK_LBUTTON) != 0 && selecting && selectingRectangle())
+                dragRectangle(lParam);
+            return 0;
+        case ws::WM_LBUTTONUP:
+            if (selecting && selectingRectangle())
+                confirmRectangle(window);
             return 0;
         case ws::WM_LBUTTONDBLCLK:
         case ws::WM_RBUTTONDOWN:

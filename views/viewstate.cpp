@@ -1,6 +1,8 @@
 #include "views/viewstate.h"
 
 #include "views/drawing.h"
+#include "views/perceview.h"
+#include "views/placement.h"
 #include "views/slice.h"
 #include "views/viewcursor.h"
 
@@ -15,6 +17,8 @@ void resetViewsState()
     faceVertexCount = 0;
     crossAt = {};
     crossWas = {};
+    resetPerspectiveView();
+    resetPlacement();
 }
 
 }  // namespace kestrix
