@@ -131,8 +131,6 @@ void SessionRecorder::write(const Group& group)
     for (const auto& line : group.before)
         out_ << *line << "\n";
     out_ << group.message << "\n";
-    for (const std::string& line : group.after)
-        out_ << line << "\n";
     out_.flush();
 }
 
@@ -165,6 +163,7 @@ int32_t SessionRecorder::deliver(ws::Window window, uint16_t message, uint16_t w
             write(*held_);
         held_.reset();
         current_ = std::make_unique<Group>();
+        recordClientSizes(*current_);
         ScriptLine line;
         line.kind = ScriptLineKind::Message;
         line.window = window;
@@ -173,19 +172,6 @@ int32_t SessionRecorder::deliver(ws::Window window, uint16_t message, uint16_t w
         line.lParam = lParam;
         current_->message = formatScriptLine(line);
     }
-    if (message == ws::WM_SIZE && !scriptWindowName(window).empty()) {
-        // The client sizes the real windows have, which the replay's windows take.
-        ScriptLine size;
-        size.kind = ScriptLineKind::Size;
-        size.window = window;
-        size.width = ws::LOWORD_X(lParam);
-        size.height = ws::HIWORD_Y(lParam);
-        if (Group* group = current_ ? current_.get() : held_.get()) {
-            group->after.push_back(formatScriptLine(size));
-        } else {
-            out_ << formatScriptLine(size) << "\n";
-        }
-    }
     ++depth_;
     const int32_t result = proc(window, message, wParam, lParam);
     --depth_;
@@ -193,6 +179,25 @@ int32_t SessionRecorder::deliver(ws::Window window, uint16_t message, uint16_t w
         held_ = std::move(current_);
     }
     return result;
+}
+
+void SessionRecorder::recordClientSizes(Group& group)
+{
+    // The replay's views must show the coordinates the real ones showed at each message.
+    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side,
+                            ws::Window::Perspective, ws::Window::Mapping}) {
+        const ws::Size now = ws::GetClientSize(view);
+        ws::Size& known = clientSizes_[static_cast<int>(view)];
+        if (now.width == known.width && now.height == known.height)
+            continue;
+        known = now;
+        ScriptLine size;
+        size.kind = ScriptLineKind::Size;
+        size.window = view;
+        size.width = now.width;
+        size.height = now.height;
+        group.before.push_back(std::make_shared<std::string>(formatScriptLine(size)));
+    }
 }
 
 SessionRecorder::Group* SessionRecorder::answerGroup()

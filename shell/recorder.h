@@ -40,13 +40,12 @@ public:
                    unsigned style, MessageBoxFunction realMessageBox);
 
 private:
-    // The lines of one message the user gave: the answers of its dialogs and message boxes
-    // (queued before it when replayed), the message, and the sizes it left. A slot is
+    // The lines of one message the user gave: the client sizes it came at and the answers of
+    // its dialogs and message boxes (queued before it when replayed), then the message. A slot is
     // reserved for a dialog when it opens, so that dialogs keep the order they opened in.
     struct Group {
         std::vector<std::shared_ptr<std::string>> before;
         std::string message;
-        std::vector<std::string> after;
     };
 
     static int32_t recordingProc(ws::Window window, uint16_t message, uint16_t wParam,
@@ -56,10 +55,13 @@ private:
     // replay after their line) the last one.
     Group* answerGroup();
     void write(const Group& group);
+    // Size lines for the views whose client size changed since the last ones.
+    void recordClientSizes(Group& group);
 
     std::ofstream out_;
     ws::WindowProc procs_[ws::kWindowCount] = {};
     int depth_ = 0;
+    ws::Size clientSizes_[ws::kWindowCount] = {};
     std::unique_ptr<Group> current_;
     std::unique_ptr<Group> held_;  // the last message, written when the next one comes
 
