@@ -2,6 +2,7 @@
 
 #include "resources/texts.h"
 #include "shell/dumpcommand.h"
+#include "shell/exportcommand.h"
 
 #include <unistd.h>
 
@@ -215,6 +216,23 @@ bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, 
     return parseArguments(args, syntax, out.scriptPath, out.help, error);
 }
 
+bool parseExportArguments(const std::vector<std::string>& args, ExportArguments& out,
+                          std::string& error)
+{
+    out = {};
+    const Syntax syntax = {
+        "exported",
+        true,
+        {textOption("-o", out.outputPath), textOption("--settings", out.settingsPath)}};
+    if (!parseArguments(args, syntax, out.modelPath, out.help, error))
+        return false;
+    if (!out.help && out.outputPath.empty()) {
+        error = "no mesh file given (-o MODEL.obj or MODEL.stl)";
+        return false;
+    }
+    return true;
+}
+
 bool parseDumpArguments(const std::vector<std::string>& args, DumpArguments& out,
                         std::string& error)
 {
@@ -256,6 +274,19 @@ int runSubcommand(const std::vector<std::string>& args)
         }
         return runDumpCommand(dump.modelPath, dump.json, std::cout, std::cerr);
     }
+    if (args[0] == "export") {
+        ExportArguments parsed;
+        if (!parseExportArguments(rest, parsed, error)) {
+            std::cerr << "kestrix export: " << error << "\n" << exportUsageText();
+            return kExitBadUsage;
+        }
+        if (parsed.help) {
+            std::cout << exportUsageText();
+            return kExitDone;
+        }
+        return runExportCommand({parsed.modelPath, parsed.outputPath, parsed.settingsPath},
+                                std::cerr);
+    }
     if (args[0] == "run") {
         return startReplay(rest);
     }
@@ -267,6 +298,7 @@ std::string usageText()
     return "usage: kestrix [MODEL.PAT] [--record SCRIPT]\n"
            "       kestrix render MODEL.PAT -o PICTURE.BMP [options]  (kestrix render --help)\n"
            "       kestrix dump MODEL.PAT [--json]\n"
+           "       kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl [--settings FILE]\n"
            "       kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]\n"
            "       kestrix help | -h | --help\n"
            "       kestrix --version\n";
@@ -281,6 +313,13 @@ std::string runUsageText()
            "                   script's settings line, or the built-in defaults)\n"
            "  --dump           print the figures at the end as kestrix dump --json does\n"
            "The script format is described in docs/scripts.md.\n";
+}
+
+std::string exportUsageText()
+{
+    return "usage: kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl [--settings FILE]\n"
+           "  -o FILE          the mesh file: .obj (with normals) or .stl (binary)\n"
+           "  --settings FILE  the materials, for the smooth figures' vertex normals in OBJ\n";
 }
 
 std::string renderUsageText()

@@ -56,6 +56,17 @@ struct RunArguments {
 };
 bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, std::string& error);
 
+// `kestrix export MODEL.PAT -o MODEL.obj|.stl [--settings FILE]`, the arguments after
+// "export". The same contract.
+struct ExportArguments {
+    std::string modelPath;
+    std::string outputPath;
+    std::string settingsPath;
+    bool help = false;
+};
+bool parseExportArguments(const std::vector<std::string>& args, ExportArguments& out,
+                          std::string& error);
+
 // Runs the subcommand named by the first argument ("render" or "dump") with the rest;
 // returns its exit code, or -1 when the first argument names none.
 int runSubcommand(const std::vector<std::string>& args);
@@ -64,5 +75,6 @@ int runSubcommand(const std::vector<std::string>& args);
 std::string usageText();
 std::string renderUsageText();
 std::string runUsageText();
+std::string exportUsageText();
 
 }  // namespace kestrix::app
