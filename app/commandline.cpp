@@ -2,12 +2,14 @@
 
 #include "resources/texts.h"
 #include "shell/dumpcommand.h"
+#include "shell/exportcommand.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 
@@ -84,10 +86,12 @@ Option numberOption(const char* name, int minimum, int maximum, int& into)
 // What a command line may hold besides -h and --help: its options and at most one pattern
 // file, which some commands need.
 struct Syntax {
-    // What is done with the pattern file, for the messages ("rendered").
+    // What is done with the file, for the messages ("rendered").
     const char* fileVerb;
     bool needsFile;
     std::vector<Option> options;
+    // What the file is, for the messages.
+    const char* fileNoun = "pattern file";
 };
 
 // Reads the arguments of one command. -h or --help ends the reading (help is set); an option
@@ -121,20 +125,40 @@ bool parseArguments(const std::vector<std::string>& args, const Syntax& syntax, 
             error = "unknown option " + arg;
             return false;
         } else if (!file.empty()) {
-            error = std::string("only one pattern file can be ") + syntax.fileVerb;
+            error = std::string("only one ") + syntax.fileNoun + " can be " + syntax.fileVerb;
             return false;
         } else if (arg.empty()) {
-            error = "the pattern file name is empty";
+            error = std::string("the ") + syntax.fileNoun + " name is empty";
             return false;
         } else {
             file = arg;
         }
     }
     if (syntax.needsFile && file.empty()) {
-        error = "no pattern file given";
+        error = std::string("no ") + syntax.fileNoun + " given";
         return false;
     }
     return true;
+}
+
+// The replay runs in kestrix-run beside this binary (see app/CMakeLists.txt): it is started in
+// this process's place, with the same arguments.
+int startReplay(const std::vector<std::string>& args)
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string helper = (self.parent_path() / "kestrix-run").string();
+    std::vector<char*> argv;
+    std::string name = "kestrix-run";
+    argv.push_back(name.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    ::execv(helper.c_str(), argv.data());
+    std::fprintf(stderr, "kestrix run: cannot start %s\n", helper.c_str());
+    return kExitBadInput;
 }
 
 }  // namespace
@@ -143,7 +167,11 @@ bool parseProgramArguments(const std::vector<std::string>& args, ProgramArgument
                            std::string& error)
 {
     out = {};
-    return parseArguments(args, {"opened", false, {}}, out.modelPath, out.help, error);
+    const Syntax syntax = {
+        "opened",
+        false,
+        {textOption("--record", out.recordPath), flagOption("--version", out.version)}};
+    return parseArguments(args, syntax, out.modelPath, out.help, error);
 }
 
 bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOptions& out,
@@ -169,6 +197,37 @@ bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOpt
     }
     if (!help && out.outputPath.empty()) {
         error = "no picture file given (-o PICTURE.BMP)";
+        return false;
+    }
+    return true;
+}
+
+bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, std::string& error)
+{
+    out = {};
+    const Syntax syntax = {"replayed",
+                           true,
+                           {
+                               textOption("--settings", out.settingsPath),
+                               sizeOption("--screen", out.screenWidth, out.screenHeight),
+                               flagOption("--dump", out.dump),
+                           },
+                           "script"};
+    return parseArguments(args, syntax, out.scriptPath, out.help, error);
+}
+
+bool parseExportArguments(const std::vector<std::string>& args, ExportArguments& out,
+                          std::string& error)
+{
+    out = {};
+    const Syntax syntax = {
+        "exported",
+        true,
+        {textOption("-o", out.outputPath), textOption("--settings", out.settingsPath)}};
+    if (!parseArguments(args, syntax, out.modelPath, out.help, error))
+        return false;
+    if (!out.help && out.outputPath.empty()) {
+        error = "no mesh file given (-o MODEL.obj or MODEL.stl)";
         return false;
     }
     return true;
@@ -215,14 +274,52 @@ int runSubcommand(const std::vector<std::string>& args)
         }
         return runDumpCommand(dump.modelPath, dump.json, std::cout, std::cerr);
     }
+    if (args[0] == "export") {
+        ExportArguments parsed;
+        if (!parseExportArguments(rest, parsed, error)) {
+            std::cerr << "kestrix export: " << error << "\n" << exportUsageText();
+            return kExitBadUsage;
+        }
+        if (parsed.help) {
+            std::cout << exportUsageText();
+            return kExitDone;
+        }
+        return runExportCommand({parsed.modelPath, parsed.outputPath, parsed.settingsPath},
+                                std::cerr);
+    }
+    if (args[0] == "run") {
+        return startReplay(rest);
+    }
     return -1;
 }
 
 std::string usageText()
 {
-    return "usage: kestrix [MODEL.PAT]\n"
+    return "usage: kestrix [MODEL.PAT] [--record SCRIPT]\n"
            "       kestrix render MODEL.PAT -o PICTURE.BMP [options]  (kestrix render --help)\n"
-           "       kestrix dump MODEL.PAT [--json]\n";
+           "       kestrix dump MODEL.PAT [--json]\n"
+           "       kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl [--settings FILE]\n"
+           "       kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]\n"
+           "       kestrix help | -h | --help\n"
+           "       kestrix --version\n";
+}
+
+std::string runUsageText()
+{
+    return "usage: kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]\n"
+           "  --screen WxH     the screen the program lays itself out in (default: the\n"
+           "                   script's screen line, or 640x480)\n"
+           "  --settings FILE  the settings file the session starts from (default: the\n"
+           "                   script's settings line, or the built-in defaults)\n"
+           "  --dump           print the figures at the end as kestrix dump --json does\n"
+           "The script format is described in docs/scripts.md.\n";
+}
+
+std::string exportUsageText()
+{
+    return "usage: kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl [--settings FILE]\n"
+           "  -o FILE          the mesh file: .obj (with normals) or .stl (binary)\n"
+           "  --settings FILE  the materials, for the smooth figures' vertex normals in OBJ\n";
 }
 
 std::string renderUsageText()

@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line of `kestrix`: the program with an optional pattern file, the subcommands
-// `render` and `dump`, and the exit codes they share.
+// `render`, `dump`, `run` and `export`, and the exit codes they share.
 
 #include "shell/rendercommand.h"
 
@@ -15,7 +15,9 @@ inline constexpr int kExitBadInput = 1;
 inline constexpr int kExitBadUsage = 2;
 
 struct ProgramArguments {
-    std::string modelPath;  // empty: start with an empty model
+    std::string modelPath;   // empty: start with an empty model
+    std::string recordPath;  // empty: no recording
+    bool version = false;
     bool help = false;
 };
 
@@ -42,6 +44,29 @@ struct DumpArguments {
 bool parseDumpArguments(const std::vector<std::string>& args, DumpArguments& out,
                         std::string& error);
 
+// `kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]`, the arguments after "run".
+// The same contract.
+struct RunArguments {
+    std::string scriptPath;
+    std::string settingsPath;
+    int screenWidth = 0;  // 0: the script's screen line or the default
+    int screenHeight = 0;
+    bool dump = false;
+    bool help = false;
+};
+bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, std::string& error);
+
+// `kestrix export MODEL.PAT -o MODEL.obj|.stl [--settings FILE]`, the arguments after
+// "export". The same contract.
+struct ExportArguments {
+    std::string modelPath;
+    std::string outputPath;
+    std::string settingsPath;
+    bool help = false;
+};
+bool parseExportArguments(const std::vector<std::string>& args, ExportArguments& out,
+                          std::string& error);
+
 // Runs the subcommand named by the first argument ("render" or "dump") with the rest;
 // returns its exit code, or -1 when the first argument names none.
 int runSubcommand(const std::vector<std::string>& args);
@@ -49,5 +74,7 @@ int runSubcommand(const std::vector<std::string>& args);
 // The usage lines printed by --help and after bad usage.
 std::string usageText();
 std::string renderUsageText();
+std::string runUsageText();
+std::string exportUsageText();
 
 }  // namespace kestrix::app

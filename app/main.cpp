@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/qt/qtapplication.h"
 #include "shell/mainwindow.h"
+#include "shell/recorder.h"
+#include "shell/settings.h"
 
 #include <QApplication>
 
@@ -32,7 +34,14 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
     }
     QApplication app(argc, argv);
     kestrix::ws::qt::prepareApplication(app);
-    return kestrix::runProgram(parsed.modelPath);
+    if (!parsed.recordPath.empty() &&
+        !kestrix::sessionRecorder().open(parsed.recordPath, kestrix::settingsFilePath(), error)) {
+        std::fprintf(stderr, "kestrix: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    const int code = kestrix::runProgram(parsed.modelPath);
+    kestrix::sessionRecorder().close();
+    return code;
 }
 
 }  // namespace

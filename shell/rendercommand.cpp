@@ -82,8 +82,9 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-// Loads the pattern file into an empty store, every figure selected, multiple selection.
-bool loadModel(const std::string& path, std::ostream& err)
+}  // namespace
+
+bool loadCommandLineModel(const std::string& path, std::ostream& err)
 {
     const std::optional<std::string> found = platform::resolveExisting(path);
     const std::optional<std::vector<uint8_t>> bytes =
@@ -109,8 +110,7 @@ bool loadModel(const std::string& path, std::ostream& err)
     return true;
 }
 
-// The scene of the settings file read as the program reads it, or the defaults.
-bool loadScene(const std::string& path, std::ostream& err)
+bool loadCommandLineScene(const std::string& path, std::ostream& err)
 {
     scene = Scene{};
     if (path.empty()) {
@@ -139,6 +139,8 @@ bool loadScene(const std::string& path, std::ostream& err)
     readSettingsFrom(file);
     return true;
 }
+
+namespace {
 
 // Warns of missing pictures of the mappings of rendered figures (answered No); refuses a
 // picture file that is not a 4- or 8-bit bitmap.
@@ -247,8 +249,8 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
 {
     if (const int refused = checkOutputs(options, err); refused != 0)
         return refused;
-    if (!loadScene(options.settingsPath, err) || !loadModel(options.modelPath, err) ||
-        !checkPictures(err)) {
+    if (!loadCommandLineScene(options.settingsPath, err) ||
+        !loadCommandLineModel(options.modelPath, err) || !checkPictures(err)) {
         return 1;
     }
     ViewPoint view = scene.viewPoint;

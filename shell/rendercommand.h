@@ -29,6 +29,13 @@ struct RenderCommandOptions {
     bool progress = false;
 };
 
+// Loads the pattern file into an empty store, every figure selected, multiple selection; false
+// with one line on err when it cannot be read or is not a sound pattern file.
+bool loadCommandLineModel(const std::string& path, std::ostream& err);
+// The scene of the settings file read as the program reads it, or the defaults for an empty
+// path; false with one line on err when it is not a settings file.
+bool loadCommandLineScene(const std::string& path, std::ostream& err);
+
 // Renders the figures of the pattern file, all selected, with the scene of the settings file,
 // and writes the picture as an 8-bit bitmap file (and a PNG file); the colour plane files go
 // to the current directory. A missing picture of a mapping is answered No, with a warning.

@@ -1,0 +1,38 @@
+// kestrix-run: `kestrix run`, the replay of a session on the headless window system. The
+// program's own binary starts it with the arguments after "run".
+#include "commandline.h"
+#include "shell/runcommand.h"
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    using namespace kestrix::app;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        RunArguments parsed;
+        std::string error;
+        if (!parseRunArguments(args, parsed, error)) {
+            std::cerr << "kestrix run: " << error << "\n" << runUsageText();
+            return kExitBadUsage;
+        }
+        if (parsed.help) {
+            std::cout << runUsageText();
+            return kExitDone;
+        }
+        kestrix::RunCommandOptions options;
+        options.scriptPath = parsed.scriptPath;
+        options.setup.settingsPath = parsed.settingsPath;
+        options.setup.screenWidth = parsed.screenWidth;
+        options.setup.screenHeight = parsed.screenHeight;
+        options.dump = parsed.dump;
+        return kestrix::runRunCommand(options, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kestrix run: out of memory\n", stderr);
+        return kExitBadInput;
+    }
+}

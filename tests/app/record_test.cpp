@@ -1,0 +1,133 @@
+// A session recorded through the same link-time hooks as the program (here over the headless
+// window system, the test standing in for the user) and replayed from its script gives the
+// same store, entry by entry.
+
+#include "../testdirectory.h"
+#include "../testfiles.h"
+#include "model/figurestore.h"
+#include "platform/testing/testwindowsystem.h"
+#include "resources/commands.h"
+#include "shell/mainwindow.h"
+#include "shell/programstate.h"
+#include "shell/recorder.h"
+#include "shell/runcommand.h"
+#include "ui/messages.h"
+#include "views/editview.h"
+#include "views/perceview.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kestrix {
+namespace {
+
+using ws::testing::ScriptedDialog;
+using ws::testing::testWindowSystem;
+
+constexpr ws::Window kViews[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side};
+
+// What the user does, from outside any window procedure.
+void user(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)
+{
+    ws::SendMessage(window, message, wParam, lParam);
+    testWindowSystem().pump();
+}
+
+void command(Command id)
+{
+    user(ws::Window::Main, ws::WM_COMMAND, commandId(id), 0);
+}
+
+int32_t pixelOf(int h, int v)
+{
+    return ws::MAKELPARAM(h + 231, 230 - v);
+}
+
+void clickAt(ModelPoint p)
+{
+    user(ws::Window::Front, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, pixelOf(p.x, p.z));
+    user(ws::Window::Top, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, pixelOf(p.x, p.y));
+    user(ws::Window::Top, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, pixelOf(p.x, p.y));
+}
+
+void expectSameStore(const FigureStore& expected, const FigureStore& actual)
+{
+    ASSERT_EQ(actual.figureCount, expected.figureCount);
+    for (int f = 0; f < MAX_FIGURES; ++f) {
+        const Figure& e = expected.figures[f];
+        const Figure& a = actual.figures[f];
+        ASSERT_EQ(a.kind, e.kind) << "figure " << f;
+        if (e.kind == FIGURE_EMPTY)
+            continue;
+        ASSERT_EQ(a.lastIndex, e.lastIndex) << "figure " << f;
+        for (int i = 0; i <= e.lastIndex && i < MAX_ENTRIES; ++i)
+            ASSERT_EQ(a.entry(i), e.entry(i)) << "figure " << f << " entry " << i;
+    }
+}
+
+TEST(Recording, ReplayedGivesTheSameStore)
+{
+    const testing::TestDirectory dir("record");
+    const std::string script = (dir.path() / "session.txt").string();
+    testWindowSystem().reset();
+    SessionRecorder& recorder = sessionRecorder();
+    std::string error;
+    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), error)) << error;
+
+    // The program's start, as runProgram does it.
+    resetProgramState();
+    soundOn = 0;
+    ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
+    ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
+    installEditingViewProcs();
+    ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0);
+    for (ws::Window view : kViews) {
+        testWindowSystem().window(view).client = {460, 460};
+        user(view, ws::WM_SIZE, 0, ws::MAKELPARAM(460, 460));
+    }
+
+    // A line revolved about the front view's axis, a spline of five segments typed into its
+    // dialog, a cone, and a delete that is cancelled.
+    command(Command::Line);
+    for (ModelPoint p : {ModelPoint{10, 0, 0}, ModelPoint{20, 0, 10}, ModelPoint{10, 0, 30}})
+        clickAt(p);
+    command(Command::ButtonOk);
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(1); });
+    command(Command::Revolve);
+    ws::SetFocus(ws::Window::Front);  // as a click in the view gives it the focus
+    user(ws::Window::Front, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, pixelOf(5, 0));
+    user(ws::Window::Front, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, pixelOf(5, 0));
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) {
+        d.type(401, "5");
+        d.click(1);
+    });
+    command(Command::Spline);
+    for (ModelPoint p : {ModelPoint{0, 0, 0}, ModelPoint{40, 10, 0}, ModelPoint{80, -10, 20}})
+        clickAt(p);
+    command(Command::ButtonOk);
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(1); });
+    command(Command::Cone);
+    clickAt({-50, -50, 0});
+    clickAt({-30, -40, 0});
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
+    command(Command::Delete);
+    recorder.close();
+    ASSERT_GE(store.figureCount, 3);
+    auto recorded = std::make_unique<FigureStore>(store);
+
+    const std::string text = testing::fileText(script);
+    for (const char* line :
+         {"screen 640 480", "size top 460 460", "command Line", "mouse top rdown 241 230 right",
+          "type 401 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+    const ReplayResult replayed = replayScript(text, {});
+    ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
+                               << text;
+    expectSameStore(*recorded, store);
+}
+
+}  // namespace
+}  // namespace kestrix
