@@ -360,24 +360,33 @@ std::vector<Case> surfaceCases()
                          t.command(Command::Execute);
                      },
                      Changes::Figures});
-    cases.push_back({"RevolveAboutTheFrontViewsAxis",
-                     [](ProgramOnQt&) {
-                         putProfile({{20, 0, 0}, {30, 0, 10}, {20, 0, 20}, {10, 0, 30}});
-                     },
-                     [](ProgramOnQt& t) {
-                         t.okDialog();
-                         t.command(Command::Revolve);
-                         t.drag(ws::Window::Front, -10, 0);
-                         t.rightClick(ws::Window::Front);
-                     },
-                     [](ProgramOnQt& t) {
-                         t.okDialog();
-                         t.command(Command::Revolve);
-                         ws::SetFocus(ws::Window::Front);
-                         cursorPoint = {-10, 0, 0};
-                         t.command(Command::Execute);
-                     },
-                     Changes::Figures});
+    // The axis runs through the point placed, across the view that has the focus.
+    struct Axis {
+        const char* name;
+        ws::Window view;
+        ModelPoint point;
+    };
+    for (const Axis& a : {Axis{"RevolveInTheTopView", ws::Window::Top, {-10, 0, 0}},
+                          Axis{"RevolveInTheFrontView", ws::Window::Front, {-10, 0, 0}},
+                          Axis{"RevolveInTheSideView", ws::Window::Side, {0, 0, -10}}}) {
+        cases.push_back({a.name,
+                         [](ProgramOnQt&) {
+                             putProfile({{20, 0, 0}, {30, 0, 10}, {20, 0, 20}, {10, 0, 30}});
+                         },
+                         [a](ProgramOnQt& t) {
+                             t.okDialog();
+                             t.command(Command::Revolve);
+                             t.enterIn(a.view, a.point);
+                         },
+                         [a](ProgramOnQt& t) {
+                             t.okDialog();
+                             t.command(Command::Revolve);
+                             ws::SetFocus(a.view);
+                             cursorPoint = a.point;
+                             t.command(Command::Execute);
+                         },
+                         Changes::Figures});
+    }
     const auto row = [](int16_t z) {
         return std::vector<ModelPoint>{{0, 0, z}, {10, 10, z}, {20, 0, z}};
     };
@@ -407,17 +416,39 @@ std::vector<Case> surfaceCases()
 
 std::vector<Case> editCases()
 {
+    // Each click entered in one view; the turns go about that view's axis.
     struct Edit {
         const char* name;
         Command command;
         int16_t readyMode;
+        ws::Window view;
         std::vector<ModelPoint> clicks;
     };
+    const ws::Window top = ws::Window::Top;
+    const ws::Window front = ws::Window::Front;
+    const ws::Window side = ws::Window::Side;
     const Edit edits[] = {
-        {"Move", Command::MoveFigure, EDIT_MOVE_READY, {{0, 0, 0}, {10, 20, 30}}},
-        {"Copy", Command::Copy, EDIT_COPY_READY, {{0, 0, 0}, {-20, 10, 30}}},
-        {"Rotate", Command::Rotate, EDIT_ROTATE_READY, {{100, 0, 0}, {0, 0, 0}, {0, 100, 0}}},
-        {"Scale", Command::Scale, EDIT_SCALE_READY, {{0, 0, 0}, {0, 10, 0}, {0, 20, 0}}},
+        {"Move", Command::MoveFigure, EDIT_MOVE_READY, top, {{0, 0, 0}, {10, 20, 30}}},
+        {"Copy", Command::Copy, EDIT_COPY_READY, top, {{0, 0, 0}, {-20, 10, 30}}},
+        {"CopyInTheSideView", Command::Copy, EDIT_COPY_READY, side, {{0, 0, 0}, {0, -20, 10}}},
+        {"Rotate", Command::Rotate, EDIT_ROTATE_READY, top, {{100, 0, 0}, {0, 0, 0}, {0, 100, 0}}},
+        // Half turns: only the view the clicks were made in gives their axis.
+        {"HalfTurnInTheFrontView",
+         Command::Rotate,
+         EDIT_ROTATE_READY,
+         front,
+         {{100, 0, 0}, {0, 0, 0}, {-100, 0, 0}}},
+        {"HalfTurnInTheSideView",
+         Command::Rotate,
+         EDIT_ROTATE_READY,
+         side,
+         {{0, 100, 0}, {0, 0, 0}, {0, -100, 0}}},
+        {"Scale", Command::Scale, EDIT_SCALE_READY, top, {{0, 0, 0}, {0, 10, 0}, {0, 20, 0}}},
+        {"ScaleInTheFrontView",
+         Command::Scale,
+         EDIT_SCALE_READY,
+         front,
+         {{0, 0, 0}, {10, 0, 0}, {30, 0, 0}}},
     };
     const auto selected = [](ProgramOnQt&) {
         putProfile(kEdited);
@@ -429,10 +460,11 @@ std::vector<Case> editCases()
                          [e](ProgramOnQt& t) {
                              t.command(e.command);
                              for (ModelPoint p : e.clicks)
-                                 t.clickAt(p);
+                                 t.enterIn(e.view, p);
                          },
                          [e](ProgramOnQt& t) {
                              t.command(e.command);
+                             ws::SetFocus(e.view);
                              if (e.clicks.size() == 2)
                                  setTwoClicks(e.readyMode, e.clicks[0], e.clicks[1]);
                              else

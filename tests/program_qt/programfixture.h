@@ -176,6 +176,19 @@ public:
         moveTo(p);
         rightClick();
     }
+    // A point entered with a right click in one view. The top view takes the point's Z from
+    // the front view first; the front and side views leave the coordinate they do not show as
+    // it was.
+    void enterIn(ws::Window view, ModelPoint p)
+    {
+        if (view == ws::Window::Top) {
+            clickAt(p);
+            return;
+        }
+        const ViewCoords shown = shownIn(view, p);
+        drag(view, shown.horizontal, shown.vertical);
+        rightClick(view);
+    }
     // A click on one of the strip's buttons (OK, Cancel, up, down).
     void pressButton(int id)
     {
