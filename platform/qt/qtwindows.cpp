@@ -1046,7 +1046,8 @@ void flushDrawing()
     }
 }
 
-ModalScope::ModalScope() : savedBusy_(state().busy)
+ModalScope::ModalScope()
+    : savedBusy_(state().busy), frameWasActive_(frameExists() && frame().isActiveWindow())
 {
     state().busy = 0;
     savedKept_.swap(state().kept);
@@ -1059,6 +1060,9 @@ ModalScope::~ModalScope()
     // What waited before the loop comes first; what is left from inside it follows.
     for (auto it = savedKept_.rbegin(); it != savedKept_.rend(); ++it) {
         s.kept.push_front(*it);
+    }
+    if (frameWasActive_ && frameExists() && !frame().isActiveWindow()) {
+        frame().activateWindow();
     }
     if (s.busy == 0) {
         scheduleReplay();

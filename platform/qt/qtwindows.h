@@ -184,7 +184,9 @@ void focusArrived(Window window);
 // Shows what has been drawn since the last look.
 void flushDrawing();
 
-// While alive, a modal loop runs: messages and input are delivered, not kept.
+// While alive, a modal loop runs: messages and input are delivered, not kept. When it ends the
+// main window is active again if it was before, as a window manager gives the keyboard back to
+// a dialog's owner, so that a click in a view gives that view the focus.
 class ModalScope {
 public:
     ModalScope();
@@ -195,6 +197,7 @@ public:
 private:
     int savedBusy_;
     std::deque<QueuedMessage> savedKept_;
+    bool frameWasActive_;
 };
 
 // Whether a message is running outside any modal loop.
