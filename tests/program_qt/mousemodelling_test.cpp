@@ -585,6 +585,28 @@ std::vector<Case> cancelCases()
                          t.command(Command::ButtonCancel);
                      },
                      Changes::Nothing});
+    // Ctrl + right click drops the polygon's centre; the polygon waits for the next one.
+    cases.push_back({"PolygonCentreDropped", nullptr,
+                     [](ProgramOnQt& t) {
+                         t.okDialog();
+                         t.command(Command::Polygon);
+                         t.clickAt({10, 10, 10});
+                         ASSERT_EQ(AppMode, MODE_POLYGON_CORNER);
+                         t.controlClick(ws::Window::Side);
+                         ASSERT_EQ(AppMode, MODE_POLYGON_CENTRE);
+                     },
+                     [](ProgramOnQt& t) {
+                         t.okDialog();
+                         t.command(Command::Polygon);
+                         anchorPoint = {10, 10, 10};
+                         cursorPoint = {10, 10, 10};
+                         AppMode = MODE_POLYGON_CORNER;
+                         ws::ShowControl(BUTTON_OK, true);
+                         ws::ShowControl(BUTTON_CANCEL, true);
+                         lockMenus();
+                         t.command(Command::ButtonCancel);
+                     },
+                     Changes::Nothing});
     cases.push_back({"SphereCancelledInTheFrontView", nullptr,
                      [](ProgramOnQt& t) {
                          t.command(Command::Sphere);
