@@ -190,6 +190,8 @@ TEST_P(ProgramModelling, ByMouseAsByTheDispatcher)
     if (HasFatalFailure())
         return;
     const auto byMouse = outcome();
+    // Every case ends its input: never a dead end with the menus locked.
+    EXPECT_FALSE(byMouse->locked);
     switch (c.changes) {
         case Changes::Figures:
             EXPECT_NE(figureDifference(initial->store, byMouse->store), "");
@@ -198,10 +200,9 @@ TEST_P(ProgramModelling, ByMouseAsByTheDispatcher)
             EXPECT_FALSE(sameScene(*initial, *byMouse));
             break;
         case Changes::Nothing:
-            // Never a dead end: the menus come back, and the buttons go.
+            // The way back out leaves no button of the input.
             EXPECT_EQ(figureDifference(initial->store, byMouse->store), "");
             EXPECT_TRUE(sameScene(*initial, *byMouse));
-            EXPECT_FALSE(byMouse->locked);
             EXPECT_FALSE(byMouse->okShown);
             EXPECT_FALSE(byMouse->cancelShown);
             break;
@@ -582,6 +583,28 @@ std::vector<Case> cancelCases()
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Line);
+                         t.command(Command::ButtonCancel);
+                     },
+                     Changes::Nothing});
+    // Ctrl + right click drops the polygon's centre; the polygon waits for the next one.
+    cases.push_back({"PolygonCentreDropped", nullptr,
+                     [](ProgramOnQt& t) {
+                         t.okDialog();
+                         t.command(Command::Polygon);
+                         t.clickAt({10, 10, 10});
+                         ASSERT_EQ(AppMode, MODE_POLYGON_CORNER);
+                         t.controlClick(ws::Window::Side);
+                         ASSERT_EQ(AppMode, MODE_POLYGON_CENTRE);
+                     },
+                     [](ProgramOnQt& t) {
+                         t.okDialog();
+                         t.command(Command::Polygon);
+                         anchorPoint = {10, 10, 10};
+                         cursorPoint = {10, 10, 10};
+                         AppMode = MODE_POLYGON_CORNER;
+                         ws::ShowControl(BUTTON_OK, true);
+                         ws::ShowControl(BUTTON_CANCEL, true);
+                         lockMenus();
                          t.command(Command::ButtonCancel);
                      },
                      Changes::Nothing});

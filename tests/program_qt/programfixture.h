@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -189,6 +190,17 @@ public:
         drag(view, shown.horizontal, shown.vertical);
         rightClick(view);
     }
+    // A left click in the middle of a view, and a key pressed there.
+    void leftClick(ws::Window view)
+    {
+        QWidget* widget = canvas(view);
+        user_.click(widget, Qt::LeftButton, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+    }
+    void pressKey(ws::Window view, int key)
+    {
+        ASSERT_EQ(QApplication::focusWidget(), canvas(view));
+        user_.key(canvas(view), key);
+    }
     // A click on one of the strip's buttons (OK, Cancel, up, down).
     void pressButton(int id)
     {
@@ -210,6 +222,19 @@ public:
         });
     }
     static void okDialog() { answerDialog(1); }
+    // The next message box is answered with its OK (or Yes) button.
+    static void okMessageBox()
+    {
+        ws::qt::testing::whenModal([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok == nullptr)
+                ok = box->button(QMessageBox::Yes);
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+        });
+    }
 
     static void command(Command id, int32_t lParam = 0)
     {
