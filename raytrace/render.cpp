@@ -34,18 +34,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads a plane file back: W x H bytes, missing bytes 0.
-std::vector<uint8_t> readPlane(const std::string& path, size_t size)
-{
-    std::vector<uint8_t> bytes(size, 0);
-    File f(std::fopen(path.c_str(), "rb"));
-    if (f && size > 0) {
-        const size_t got = std::fread(bytes.data(), 1, size, f.get());
-        (void)got;
-    }
-    return bytes;
-}
-
 // The picture's palette while it is traced, a copy the tracing threads can read.
 struct Palette {
     uint8_t red[256] = {};
@@ -136,8 +124,9 @@ struct RenderJob::State {
     size_t pixels = 0;
     std::vector<uint8_t> mask;
     std::string paths[3];
-    File planes[3];
-    std::vector<uint8_t> rowBuffers[3];
+    // The shown colours, red, green and blue, W x H each: the plane files' content and what
+    // the palette optimisation works on.
+    std::vector<uint8_t> planes[3];
     Palette palette;
     std::unique_ptr<RenderInputs> inputs;
     std::unique_ptr<FastInputs> fast;
@@ -239,20 +228,20 @@ bool RenderJob::State::start()
     std::memcpy(palette.green, image.paletteGreen, sizeof palette.green);
     std::memcpy(palette.blue, image.paletteBlue, sizeof palette.blue);
 
-    // The plane files, emptied.
+    // A render whose plane files could not be written does not start; the files themselves
+    // are written whole when it ends, so until then the earlier ones stay.
     paths[0] = planeFilePath(request.planeDirectory, kPlaneFileRed);
     paths[1] = planeFilePath(request.planeDirectory, kPlaneFileGreen);
     paths[2] = planeFilePath(request.planeDirectory, kPlaneFileBlue);
     for (int c = 0; c < 3; ++c) {
-        planes[c].reset(std::fopen(paths[c].c_str(), "wb"));
-        if (!planes[c]) {
+        if (!callbacks.canWriteFile(paths[c])) {
             callbacks.showMessage(texts::kPlaneFileOpenError);
             release(image);
             return false;
         }
     }
-    for (std::vector<uint8_t>& row : rowBuffers) {
-        row.assign(static_cast<size_t>(w), 0);
+    for (std::vector<uint8_t>& plane : planes) {
+        plane.assign(pixels, 0);
     }
 
     inputs = std::make_unique<RenderInputs>();
@@ -500,7 +489,8 @@ void RenderJob::State::showPixel()
     }
     image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + at] = index;
     for (int c = 0; c < 3; ++c) {
-        rowBuffers[c][at] = static_cast<uint8_t>(s[c]);
+        planes[c][static_cast<size_t>(y) * static_cast<size_t>(w) + at] =
+            static_cast<uint8_t>(s[c]);
     }
     callbacks.pixelDone(x, y);
     ++x;
@@ -513,9 +503,6 @@ void RenderJob::State::showPixel()
 
 void RenderJob::State::endRow()
 {
-    for (int c = 0; c < 3; ++c) {
-        std::fwrite(rowBuffers[c].data(), 1, rowBuffers[c].size(), planes[c].get());
-    }
     image.rowsShown = y + 1;
     callbacks.rowDone(y);
     ++y;
@@ -643,8 +630,15 @@ RenderOutcome RenderJob::finish()
     s.fast.reset();
     s.inputs.reset();
     s.rows.reset();
-    for (File& plane : s.planes) {
-        plane.reset();
+    // The plane files hold the rows shown, written whole once.
+    bool written = true;
+    const size_t rowsShown = static_cast<size_t>(std::min(s.y, s.h)) * static_cast<size_t>(s.w);
+    for (int c = 0; c < 3; ++c) {
+        s.planes[c].resize(rowsShown);
+        written = s.callbacks.writeFile(s.paths[c], s.planes[c]) && written;
+    }
+    if (!written) {
+        s.callbacks.showMessage(texts::kPlaneFileOpenError);
     }
     if (s.cancelled) {
         release(s.image);
@@ -656,9 +650,9 @@ RenderOutcome RenderJob::finish()
     RenderImage& image = s.image;
     PaletteTables& tables = s.tables;
     if (s.callbacks.askOkCancel(texts::kOptimiseQuestion, texts::kOptimiseCaption)) {
-        const std::vector<uint8_t> red = readPlane(s.paths[0], s.pixels);
-        const std::vector<uint8_t> green = readPlane(s.paths[1], s.pixels);
-        const std::vector<uint8_t> blue = readPlane(s.paths[2], s.pixels);
+        const std::vector<uint8_t>& red = s.planes[0];
+        const std::vector<uint8_t>& green = s.planes[1];
+        const std::vector<uint8_t>& blue = s.planes[2];
         OptimisePalette(red, green, blue, tables);
         for (int i = 0; i < 256; ++i) {
             image.paletteRed[i] = static_cast<uint8_t>(tables.optimisedRed[i]);
@@ -687,6 +681,23 @@ std::string planeFilePath(const std::string& directory, const char* name)
         return name;
     }
     return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+bool RenderCallbacks::canWriteFile(const std::string& path)
+{
+    // Opened for appending: an existing file keeps its content.
+    File f(std::fopen(path.c_str(), "ab"));
+    return f != nullptr;
+}
+
+bool RenderCallbacks::writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f)
+        return false;
+    const bool whole =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    return std::fclose(f.release()) == 0 && whole;
 }
 
 uint8_t ShowPixel(const RenderImage& image, int colour[3])

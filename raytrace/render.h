@@ -45,6 +45,13 @@ public:
     // True when every missing-picture question is to be answered No without asking (a render
     // with nobody to ask); the fast path then answers on its tracing threads.
     virtual bool answersNoToMissingPictures() const { return false; }
+    // True when the colour plane file can be written (asked before the render starts; the
+    // file, if there is one, keeps its content).
+    virtual bool canWriteFile(const std::string& path);
+    // Writes a colour plane file whole, once, with the rows shown, when the render ends. False
+    // when it cannot be written. The program and the command line write it with their safe
+    // writer; this one writes plainly.
+    virtual bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 };
 
 // Which tracer renders: the fast path (a hierarchy of the triangles, rows traced on several

@@ -59,6 +59,15 @@ public:
         return platform::resolveExisting(path).value_or(path);
     }
     bool answersNoToMissingPictures() const override { return true; }
+    bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override
+    {
+        if (platform::writeFileSafely(path, bytes) == platform::WriteResult::Done)
+            return true;
+        err_ << "kestrix: cannot write the colour plane file " << path << "\n";
+        planesFailed_ = true;
+        return false;
+    }
+    bool planesFailed() const { return planesFailed_; }
     void rowDone(int y) override
     {
         if (progress_) {
@@ -72,6 +81,7 @@ private:
     bool optimise_;
     bool progress_;
     int height_;
+    bool planesFailed_ = false;
 };
 
 std::string lowerCase(std::string text)
@@ -272,6 +282,9 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
         err << "kestrix: the picture could not be rendered\n";
         return 1;
     }
+    // The plane files are part of the render's output: without them it has failed.
+    if (callbacks.planesFailed())
+        return 1;
 
     const RenderImage& image = renderImage;
     const std::vector<uint8_t> bitmap =

@@ -64,6 +64,10 @@ public:
     {
         return platform::resolveExisting(path).value_or(path);
     }
+    bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override
+    {
+        return platform::writeFileSafely(path, bytes) == platform::WriteResult::Done;
+    }
     void busyCursor(int code) override
     {
         if (code != cursor_) {

@@ -145,6 +145,44 @@ TEST_F(CommandLine, SettingsFilesOverOneMebibyteAreRefusedAndAByteOrderMarkIsSki
     EXPECT_TRUE(fs::exists(dir / "P.BMP"));
 }
 
+// A full disk (writes past 8 KiB fail; the signal that would end the process is ignored): the
+// render fails with exit 1 and the earlier plane files stay as they were.
+TEST_F(CommandLine, APlaneFileThatCannotBeWrittenFailsTheRenderAndKeepsTheEarlierOne)
+{
+    writeModel("M.PAT");
+    ASSERT_EQ(run({"render", "M.PAT", "-o", "P.BMP", "--size", "16x16"}).code, 0);
+    const auto earlier = fileBytes(dir / "MAPTEST.RED");
+    ASSERT_EQ(earlier.size(), 256u);
+    const int code = runInDirectory(dir, "trap '' XFSZ; ulimit -f 16; " + shellQuoted(kestrix) +
+                                             " render M.PAT -o Q.BMP --size 128x128 2>err.txt");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(fileText(dir / "err.txt").find("MAPTEST.RED"), std::string::npos)
+        << fileText(dir / "err.txt");
+    EXPECT_EQ(fileBytes(dir / "MAPTEST.RED"), earlier);
+    EXPECT_FALSE(fs::exists(dir / "Q.BMP"));
+}
+
+// Two renders side by side in one directory each write their own right picture.
+TEST_F(CommandLine, TwoRendersInOneDirectoryEachGiveTheirOwnPicture)
+{
+    writeModel("M.PAT");
+    fs::create_directories(dir / "alone");
+    fs::copy_file(dir / "M.PAT", dir / "alone" / "M.PAT");
+    const std::string k = shellQuoted(kestrix);
+    ASSERT_EQ(
+        runInDirectory(dir / "alone", k + " render M.PAT -o A.BMP --size 200x160 --optimise && " +
+                                          k + " render M.PAT -o B.BMP --size 160x200 --optimise"),
+        0);
+    ASSERT_EQ(
+        runInDirectory(dir, "(" + k + " render M.PAT -o A.BMP --size 200x160 --optimise & " + k +
+                                " render M.PAT -o B.BMP --size 160x200 --optimise & wait)"),
+        0);
+    EXPECT_EQ(fileBytes(dir / "A.BMP"), fileBytes(dir / "alone" / "A.BMP"));
+    EXPECT_EQ(fileBytes(dir / "B.BMP"), fileBytes(dir / "alone" / "B.BMP"));
+    // Each plane file is whole: one render's, not a mixture.
+    EXPECT_TRUE(fs::file_size(dir / "MAPTEST.RED") == 200u * 160u);
+}
+
 TEST_F(CommandLine, BadUsageExitsWithTwo)
 {
     writeModel("M.PAT");
