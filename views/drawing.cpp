@@ -2,6 +2,7 @@
 
 #include "model/scene.h"
 #include "raytrace/camera.h"
+#include "raytrace/tessellate.h"
 #include "ui/picture.h"
 #include "views/viewcursor.h"
 #include "views/viewgeometry.h"
@@ -205,7 +206,8 @@ void drawFigures(ws::DC& dc, ViewKind kind)
                 drawModelSegment(f.entry(k), f.entry(k + 1), dc, kind, i);
             continue;
         }
-        const int strips = (end - 2) / rowLength;
+        // Whole rows only: a last row cut short (no end mark) is not drawn.
+        const int strips = FigureShape{end, rowLength}.strips();
         for (int k = 0; k < strips; ++k) {
             for (int l = 0; l + 1 < rowLength; ++l) {
                 const int d = k == 0 ? l : k * rowLength + 1 + l;

@@ -181,6 +181,26 @@ TEST_F(ViewDrawingTest, AFigureWithoutPointsDrawsNothing)
     EXPECT_EQ(tws().drawing.size(), 0U);
 }
 
+// A surface whose rows fill the figure without an end mark (a pattern file may hold one): the
+// last row, cut short at the arrays' end, is not drawn, and nothing is read past the figure.
+TEST_F(ViewDrawingTest, ASurfaceWithoutAnEndMarkStaysInsideItsFigure)
+{
+    Figure& f = store.figures[0];
+    constexpr int r = 7;
+    for (int i = 0; i < MAX_ENTRIES; ++i)
+        f.setEntry(i, {static_cast<int16_t>(i % r), static_cast<int16_t>(i / r), 0});
+    f.setMarker(r, ROW_MARK);
+    f.lastIndex = MAX_ENTRIES - 1;
+    f.kind = FIGURE_SURFACE;
+    store.figureCount = 1;
+    const int strips = (MAX_ENTRIES - 1) / r - 1;
+    paintFigures(VIEW_TOP);
+    int lines = 0;
+    for (const ws::testing::DrawRecord& d : tws().drawing)
+        lines += d.op == "LineTo" ? 1 : 0;
+    EXPECT_EQ(lines, strips * (r - 1) * 4);
+}
+
 TEST_F(ViewDrawingTest, PerspectiveDrawsProjectedSegmentsInViewOnly)
 {
     // Default viewpoint: the eye at (-50, -40, 60) looks at the origin.
