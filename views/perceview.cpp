@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kestrix {
@@ -28,6 +29,8 @@ constexpr int16_t kOrbitLimit = 180;
 
 // True from the button press of a selection rectangle until its release.
 bool selecting = false;
+// True from a repaint whose picture could not be drawn until one is drawn again.
+bool stretchFailed = false;
 
 void setCaption(const char* format, int width, int height)
 {
@@ -58,14 +61,23 @@ void repaint(ws::Window window)
     const bool rendering = renderRunning();
     if (!rendering)
         setCursorKind(10);
+    bool pictureShown = true;
     {
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
         // The wire frame only while there is no picture to show, whole or in rows.
         if (viewBusy == 0 && store.figureCount != 0 && !renderImage.held && !rendering)
             drawFigures(*dc, VIEW_PERSPECTIVE);
-        paintPerspectivePicture(*dc);
+        pictureShown = paintPerspectivePicture(*dc);
         if (PickMode == PICK_MAPPING_FACE)
             fillFaceInPaint(*dc, VIEW_PERSPECTIVE);
+    }
+    // Told once, not again by the repaints under the message box or after it, until a
+    // picture is drawn again; the repaint goes on.
+    if (pictureShown) {
+        stretchFailed = false;
+    } else if (!stretchFailed) {
+        stretchFailed = true;
+        showMessage(texts::kPaintStretchError);
     }
     if (turned) {
         viewState.orbitH = 0;
@@ -187,6 +199,7 @@ void confirmRectangle(ws::Window window)
 void resetPerspectiveView()
 {
     selecting = false;
+    stretchFailed = false;
 }
 
 void drawSelectionRect(int left, int top, int right, int bottom)
@@ -199,17 +212,22 @@ void drawSelectionRect(int left, int top, int right, int bottom)
     dc->SetROP2(ws::R2_COPYPEN);
 }
 
-void paintPerspectivePicture(ws::DC& dc)
+bool paintPerspectivePicture(ws::DC& dc)
 {
     const RenderImage& image = renderImage;
     const int width = image.imageWidth;
     const int height = image.imageHeight;
     const int rows = image.held ? height : std::min<int>(image.rowsShown, height);
-    if (width <= 0 || rows <= 0 ||
-        image.pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        return;
+    if (width <= 0 || rows <= 0)
+        return true;
+    if (image.pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    std::vector<uint8_t> rgb;
+    try {
+        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(rows) * 3);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(rows) * 3);
     for (size_t p = 0; p < static_cast<size_t>(width) * static_cast<size_t>(rows); ++p) {
         const uint8_t i = image.pixels[p];
         rgb[3 * p] = image.paletteRed[i];
@@ -222,6 +240,7 @@ void paintPerspectivePicture(ws::DC& dc)
     if (destHeight > 0) {
         dc.StretchPicture(rgb.data(), width, rows, 0, 0, client.width, destHeight);
     }
+    return true;
 }
 
 int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)

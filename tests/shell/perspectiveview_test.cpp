@@ -6,6 +6,7 @@
 #include "raytrace/vec3.h"
 #include "shell/picks.h"
 #include "ui/picture.h"
+#include "views/drawing.h"
 #include "views/perceview.h"
 
 #include <algorithm>
@@ -169,6 +170,39 @@ TEST_F(PerspectiveViewTest, TheWireFrameShowsOnlyWhileNoPictureIsHeld)
     testWindowSystem().pump();
     EXPECT_EQ(paintCalls("LineTo"), wire);
     viewBusy = 0;
+}
+
+TEST_F(PerspectiveViewTest, APictureThatCannotBeDrawnIsToldOnceAndTheRepaintGoesOn)
+{
+    holdPicture(8, 6);
+    renderImage.pixels.resize(47);  // a row short of 8 x 6
+    PickMode = PICK_MAPPING_FACE;
+    faceVertexCount = 3;
+    // A repaint while the message is open does not ask again.
+    testWindowSystem().whileMessageBox = [](const ws::testing::MessageBoxRecord&) {
+        ws::InvalidateRect(kView, true);
+        ws::UpdateWindow(kView);
+    };
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "WM_PAINT StretchBlt ERROR!!");
+    EXPECT_EQ(paintCalls("StretchPicture"), 0);
+    EXPECT_EQ(paintCalls("Polygon"), 2);  // the face fill after it, in both repaints
+
+    // Nor by the repaints after it, until the picture draws again.
+    testWindowSystem().whileMessageBox = nullptr;
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    EXPECT_EQ(boxes().size(), 1u);
+    renderImage.pixels.resize(48);
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    EXPECT_EQ(paintCalls("StretchPicture"), 1);
+    renderImage.pixels.resize(47);
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    EXPECT_EQ(boxes().size(), 2u);
 }
 
 TEST_F(PerspectiveViewTest, TheCaptionFollowsTheSizeAndWhatTheViewShows)
