@@ -105,6 +105,8 @@ protected:
         command(Command::ButtonOk);
         ASSERT_EQ(PickMode, PICK_MAPPING_PLACE);
         ASSERT_TRUE(ws::IsWindowVisible(ws::Window::Mapping));
+        EXPECT_EQ(ws::GetFocus(), ws::Window::Mapping);
+        EXPECT_TRUE(visible(BUTTON_CANCEL));
     }
     static void dragAndRelease(int x, int y)
     {
