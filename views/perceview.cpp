@@ -47,6 +47,10 @@ bool applyPendingOrbit()
     if ((viewState.orbitH == 0 && viewState.orbitV == 0) || viewState.orbitPending != 1)
         return false;
     const OrbitCheck check = updateCamera(viewState.orbitH, viewState.orbitV);
+    // Taken before the message below, whose box lets the view repaint: the turn is applied once.
+    viewState.orbitH = 0;
+    viewState.orbitV = 0;
+    viewState.orbitPending = 0;
     if (check.beep)
         ws::MessageBeep(0);
     if (check.showMessage)
@@ -80,11 +84,8 @@ void repaint(ws::Window window)
         showMessage(texts::kPaintStretchError);
     }
     if (turned) {
-        viewState.orbitH = 0;
-        viewState.orbitV = 0;
         ws::SetScrollPos(window, 0, 0);
         ws::SetScrollPos(window, 1, 0);
-        viewState.orbitPending = 0;
     }
     if (!rendering)
         setCursorKind(0);

@@ -3,6 +3,7 @@
 #include "../testdirectory.h"
 
 #include "raytrace/bmp.h"
+#include "raytrace/camera.h"
 #include "raytrace/vec3.h"
 #include "shell/picks.h"
 #include "ui/picture.h"
@@ -106,6 +107,34 @@ TEST_F(PerspectiveViewTest, TheReleasedThumbTurnsAtTheNextRepaintAndReturnsToZer
         EXPECT_EQ(viewState.orbitV, 0);
         EXPECT_EQ(viewState.orbitPending, 0);
     }
+}
+
+TEST_F(PerspectiveViewTest, ATurnIsAppliedOnceEvenWhenItsMessageLetsTheViewRepaint)
+{
+    // The distance check speaks for some turns; a repaint under its box must not turn again.
+    testWindowSystem().whileMessageBox = [](const ws::testing::MessageBoxRecord&) {
+        ws::InvalidateRect(kView, true);
+        ws::UpdateWindow(kView);
+    };
+    int spoken = 0;
+    for (int thumb = 1; thumb <= 180; ++thumb) {
+        SCOPED_TRACE(thumb);
+        scene.viewPoint.eye = {0.0, 0.0, 0.0};
+        scene.viewPoint.lookAt = {100.0, 0.0, 0.0};
+        refreshCamera();
+        ViewPoint expected = scene.viewPoint;
+        CameraFrame frame;
+        updateCamera(expected, static_cast<int16_t>(thumb), 0, frame);
+        const size_t before = boxes().size();
+        scroll(false, ws::SB_THUMBTRACK, thumb);
+        scroll(false, ws::SB_ENDSCROLL);
+        testWindowSystem().pump();
+        spoken += boxes().size() > before ? 1 : 0;
+        EXPECT_EQ(scene.viewPoint.lookAt.x, expected.lookAt.x);
+        EXPECT_EQ(scene.viewPoint.lookAt.y, expected.lookAt.y);
+        EXPECT_EQ(scene.viewPoint.lookAt.z, expected.lookAt.z);
+    }
+    EXPECT_GT(spoken, 0);
 }
 
 TEST_F(PerspectiveViewTest, ScrollCodesMoveThePendingTurnWithinItsRange)
