@@ -32,6 +32,15 @@ bool selecting = false;
 // True from a repaint whose picture could not be drawn until one is drawn again.
 bool stretchFailed = false;
 
+void selectionOutline(ws::DC& dc, int left, int top, int right, int bottom)
+{
+    dc.SetROP2(ws::R2_XORPEN);
+    dc.SelectPen(rubberPen);
+    dc.SelectBrush(blackBrush);
+    dc.Rectangle(left, top, right, bottom);
+    dc.SetROP2(ws::R2_COPYPEN);
+}
+
 void setCaption(const char* format, int width, int height)
 {
     char caption[64];
@@ -74,6 +83,10 @@ void repaint(ws::Window window)
         pictureShown = paintPerspectivePicture(*dc);
         if (PickMode == PICK_MAPPING_FACE)
             fillFaceInPaint(*dc, VIEW_PERSPECTIVE);
+        // A rectangle being dragged stays shown, so that its next removal leaves no trace.
+        if (selecting)
+            selectionOutline(*dc, sketch.sketchX[0], sketch.sketchY[0], sketch.sketchX[2],
+                             sketch.sketchY[2]);
     }
     // Told once, not again by the repaints under the message box or after it, until a
     // picture is drawn again; the repaint goes on.
@@ -137,9 +150,11 @@ void orbit(ws::Window window, uint16_t code, int32_t lParam, bool vertical)
 
 // ---- Rectangle of the partial image save ---------------------------------------------------
 
+// The rectangle is taken while the partial save waits for it, never during a render, whose
+// picture is not yet there to save.
 bool selectingRectangle()
 {
-    return shellState.imageSelectMode == IMAGE_SELECT_PARTIAL;
+    return shellState.imageSelectMode == IMAGE_SELECT_PARTIAL && !renderRunning();
 }
 
 // The rectangle's corners take the X and Y of sketch entries 0 ... 2.
@@ -206,11 +221,8 @@ void resetPerspectiveView()
 void drawSelectionRect(int left, int top, int right, int bottom)
 {
     const std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Perspective);
-    dc->SetROP2(ws::R2_XORPEN);
-    dc->SelectPen(rubberPen);
-    dc->SelectBrush(blackBrush);
-    dc->Rectangle(left, top, right, bottom);
-    dc->SetROP2(ws::R2_COPYPEN);
+    if (dc)
+        selectionOutline(*dc, left, top, right, bottom);
 }
 
 bool paintPerspectivePicture(ws::DC& dc)

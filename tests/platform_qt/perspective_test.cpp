@@ -234,5 +234,27 @@ TEST_F(PerspectiveQt, ARectangleDraggedFrom300200To10050ShowsItsSizeAndSavesThat
     }
 }
 
+TEST_F(PerspectiveQt, ACancelledRectangleLeavesNoTraceThroughARepaintWhileDragging)
+{
+    holdPicture(400, 300);
+    ws::InvalidateRect(kView, true);
+    pump();
+    const QImage before = surface().copy();
+    shellState.imageSelectMode = IMAGE_SELECT_PARTIAL;
+    whenModal([](QWidget* modal) {
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel)->click();
+    });
+    user.press(canvas(), Qt::LeftButton, QPointF(50, 40));
+    user.move(canvas(), QPointF(150, 140));
+    ws::InvalidateRect(kView, true);
+    ws::UpdateWindow(kView);
+    EXPECT_NE(surface(), before);  // the rectangle is shown again after the repaint
+    user.move(canvas(), QPointF(250, 180));
+    user.release(canvas(), Qt::LeftButton, QPointF(250, 180));
+    ASSERT_TRUE(pumpUntil([] { return ws::GetWindowText(kView) == "画像 X=400 Y=300"; }));
+    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
+    EXPECT_EQ(surface(), before);
+}
+
 }  // namespace
 }  // namespace kestrix
