@@ -6,17 +6,21 @@
 #include "../testdirectory.h"
 
 #include "dialogs/filedialogs.h"
+#include "model/figurestore.h"
 #include "model/scene.h"
 #include "platform/qt/qtwindows.h"
 #include "raytrace/bmp.h"
+#include "raytrace/tessellate.h"
 #include "raytrace/vec3.h"
 #include "resources/commands.h"
 #include "shell/picks.h"
 #include "shell/programstate.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
+#include "views/facepick.h"
 #include "views/imagefile.h"
 #include "views/perceview.h"
+#include "views/placement.h"
 #include "views/viewstate.h"
 
 #include <QAbstractButton>
@@ -254,6 +258,52 @@ TEST_F(PerspectiveQt, ACancelledRectangleLeavesNoTraceThroughARepaintWhileDraggi
     ASSERT_TRUE(pumpUntil([] { return ws::GetWindowText(kView) == "画像 X=400 Y=300"; }));
     EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
     EXPECT_EQ(surface(), before);
+}
+
+// Two closed square rows, 40 wide at heights 0 and 30, in slot 0: face 1 is the wall Y = 0.
+void putBox()
+{
+    Figure& f = store.figures[0];
+    const ModelPoint row[5] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}, {0, 0, 0}};
+    for (int k = 0; k < 5; ++k) {
+        f.setEntry(meshEntry(5, 0, k), row[k]);
+        f.setEntry(meshEntry(5, 1, k), {row[k].x, row[k].y, 30});
+    }
+    f.setMarker(5, ROW_MARK);
+    f.setMarker(11, END_MARK);
+    f.lastIndex = 12;
+    f.kind = FIGURE_SURFACE;
+    store.currentFigure = 0;
+}
+
+TEST_F(PerspectiveQt, ThePlacementWindowShowsTheFaceAndTakesTheDraggedDirection)
+{
+    putBox();
+    ws::SetWindowProc(ws::Window::Mapping, MAPPINGWNDPROC);
+    highlightFace(1, 0);
+    ws::ShowWindow(ws::Window::Mapping, true);
+    ws::InvalidateRect(ws::Window::Mapping, true);
+    ws::UpdateWindow(ws::Window::Mapping);
+    pump();
+    const QImage& shown = ws::qt::programWindow(ws::Window::Mapping)->surface();
+    int outline = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            outline += (shown.pixel(x, y) & 0xffffff) == 0xff00ffu ? 1 : 0;
+    }
+    EXPECT_GT(outline, 200) << "the wall's outline in magenta";
+
+    QWidget* placement = ws::qt::programWindow(ws::Window::Mapping)->canvasWidget();
+    const QPointF centre(shown.width() / 2, shown.height() / 2);
+    user.press(placement, Qt::LeftButton, centre);
+    user.move(placement, centre + QPointF(0, -40));
+    user.move(placement, QPointF(centre.x(), 5));
+    user.release(placement, Qt::LeftButton, QPointF(centre.x(), 5));
+    ASSERT_TRUE(pumpUntil([] { return !ws::IsWindowVisible(ws::Window::Mapping); }));
+    const StoredDoubles& up = workingMapping[0].placement;
+    EXPECT_NEAR(up.x, 0.0, 1e-9);
+    EXPECT_NEAR(up.y, 0.0, 1e-9);
+    EXPECT_NEAR(up.z, 1.0, 1e-9);
 }
 
 }  // namespace
