@@ -41,6 +41,8 @@ inline constexpr const char* kSideViewCaption = "側面図(Y-Z)";
 inline constexpr const char* kPerspectiveViewCaption = "透視図(X-Y-Z)";
 inline constexpr const char* kPerspectiveSizeCaption = "透視図 X=%d Y=%d";
 inline constexpr const char* kPictureSizeCaption = "画像 X=%d Y=%d";
+// The perspective view's picture cannot be drawn.
+inline constexpr const char* kPaintStretchError = "WM_PAINT StretchBlt ERROR!!";
 // The partial image save asks before it takes the dragged rectangle.
 inline constexpr const char* kSelectionQuestion = "よろしいでしょうか";
 inline constexpr const char* kSelectionCaption = "MASSAGE";

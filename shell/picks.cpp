@@ -194,7 +194,10 @@ void okButton(int32_t)
         showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK}, false);
         setViewsEnabled(0);
         ws::ShowWindow(ws::Window::Mapping, true);
+        ws::InvalidateRect(ws::Window::Mapping, true);
         ws::UpdateWindow(ws::Window::Mapping);
+        // Its Esc key gives the placement up.
+        ws::SetFocus(ws::Window::Mapping);
         PickMode = PICK_MAPPING_PLACE;
     } else if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_PLACE) {
         if (PickMode == PICK_MAPPING_ORIGIN) {

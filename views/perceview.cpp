@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kestrix {
@@ -28,6 +29,17 @@ constexpr int16_t kOrbitLimit = 180;
 
 // True from the button press of a selection rectangle until its release.
 bool selecting = false;
+// True from a repaint whose picture could not be drawn until one is drawn again.
+bool stretchFailed = false;
+
+void selectionOutline(ws::DC& dc, int left, int top, int right, int bottom)
+{
+    dc.SetROP2(ws::R2_XORPEN);
+    dc.SelectPen(rubberPen);
+    dc.SelectBrush(blackBrush);
+    dc.Rectangle(left, top, right, bottom);
+    dc.SetROP2(ws::R2_COPYPEN);
+}
 
 void setCaption(const char* format, int width, int height)
 {
@@ -44,6 +56,10 @@ bool applyPendingOrbit()
     if ((viewState.orbitH == 0 && viewState.orbitV == 0) || viewState.orbitPending != 1)
         return false;
     const OrbitCheck check = updateCamera(viewState.orbitH, viewState.orbitV);
+    // Taken before the message below, whose box lets the view repaint: the turn is applied once.
+    viewState.orbitH = 0;
+    viewState.orbitV = 0;
+    viewState.orbitPending = 0;
     if (check.beep)
         ws::MessageBeep(0);
     if (check.showMessage)
@@ -58,21 +74,31 @@ void repaint(ws::Window window)
     const bool rendering = renderRunning();
     if (!rendering)
         setCursorKind(10);
+    bool pictureShown = true;
     {
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
         // The wire frame only while there is no picture to show, whole or in rows.
         if (viewBusy == 0 && store.figureCount != 0 && !renderImage.held && !rendering)
             drawFigures(*dc, VIEW_PERSPECTIVE);
-        paintPerspectivePicture(*dc);
+        pictureShown = paintPerspectivePicture(*dc);
         if (PickMode == PICK_MAPPING_FACE)
             fillFaceInPaint(*dc, VIEW_PERSPECTIVE);
+        // A rectangle being dragged stays shown, so that its next removal leaves no trace.
+        if (selecting)
+            selectionOutline(*dc, sketch.sketchX[0], sketch.sketchY[0], sketch.sketchX[2],
+                             sketch.sketchY[2]);
+    }
+    // Told once, not again by the repaints under the message box or after it, until a
+    // picture is drawn again; the repaint goes on.
+    if (pictureShown) {
+        stretchFailed = false;
+    } else if (!stretchFailed) {
+        stretchFailed = true;
+        showMessage(texts::kPaintStretchError);
     }
     if (turned) {
-        viewState.orbitH = 0;
-        viewState.orbitV = 0;
         ws::SetScrollPos(window, 0, 0);
         ws::SetScrollPos(window, 1, 0);
-        viewState.orbitPending = 0;
     }
     if (!rendering)
         setCursorKind(0);
@@ -124,9 +150,11 @@ void orbit(ws::Window window, uint16_t code, int32_t lParam, bool vertical)
 
 // ---- Rectangle of the partial image save ---------------------------------------------------
 
+// The rectangle is taken while the partial save waits for it, never during a render, whose
+// picture is not yet there to save.
 bool selectingRectangle()
 {
-    return shellState.imageSelectMode == IMAGE_SELECT_PARTIAL;
+    return shellState.imageSelectMode == IMAGE_SELECT_PARTIAL && !renderRunning();
 }
 
 // The rectangle's corners take the X and Y of sketch entries 0 ... 2.
@@ -187,29 +215,32 @@ void confirmRectangle(ws::Window window)
 void resetPerspectiveView()
 {
     selecting = false;
+    stretchFailed = false;
 }
 
 void drawSelectionRect(int left, int top, int right, int bottom)
 {
     const std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Perspective);
-    dc->SetROP2(ws::R2_XORPEN);
-    dc->SelectPen(rubberPen);
-    dc->SelectBrush(blackBrush);
-    dc->Rectangle(left, top, right, bottom);
-    dc->SetROP2(ws::R2_COPYPEN);
+    if (dc)
+        selectionOutline(*dc, left, top, right, bottom);
 }
 
-void paintPerspectivePicture(ws::DC& dc)
+bool paintPerspectivePicture(ws::DC& dc)
 {
     const RenderImage& image = renderImage;
     const int width = image.imageWidth;
     const int height = image.imageHeight;
     const int rows = image.held ? height : std::min<int>(image.rowsShown, height);
-    if (width <= 0 || rows <= 0 ||
-        image.pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        return;
+    if (width <= 0 || rows <= 0)
+        return true;
+    if (image.pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    std::vector<uint8_t> rgb;
+    try {
+        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(rows) * 3);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(rows) * 3);
     for (size_t p = 0; p < static_cast<size_t>(width) * static_cast<size_t>(rows); ++p) {
         const uint8_t i = image.pixels[p];
         rgb[3 * p] = image.paletteRed[i];
@@ -222,6 +253,7 @@ void paintPerspectivePicture(ws::DC& dc)
     if (destHeight > 0) {
         dc.StretchPicture(rgb.data(), width, rows, 0, 0, client.width, destHeight);
     }
+    return true;
 }
 
 int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)

@@ -15,8 +15,9 @@ namespace kestrix {
 int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam);
 
 // Paints the held picture, or the finished rows of a running render, stretched to the client
-// area of the perspective view.
-void paintPerspectivePicture(ws::DC& dc);
+// area of the perspective view. False when there was a picture to show that could not be
+// drawn (its pixels do not fill its size, or there is no memory to stretch it).
+bool paintPerspectivePicture(ws::DC& dc);
 
 // The dotted outline of a rectangle in client pixels, XOR with a black brush so the inside
 // stays as it is; drawn twice it disappears.

@@ -118,6 +118,11 @@ void handBack(ws::Window window, Command id, int32_t lParam)
 
 void release(ws::Window window, int32_t lParam)
 {
+    // The same frame as the last repaint's, also when none came since the window was shown.
+    const std::vector<Vec3> p = facePoints();
+    if (p.size() >= 3)
+        placementFrame = frameOf(p);
+    clientSize = ws::GetClientSize(window);
     const Vec3 placement = turnPlacement();
     workingEntry().placement = {placement.x, placement.z, placement.y};
     handBack(window, Command::ButtonOk, lParam);
@@ -222,7 +227,9 @@ Vec3 turnPlacement()
         const double e = -D - 90.0;
         turned = kNinetieth * (-(90.0 - e) * w - e * v);
     }
-    return turned / std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z);
+    const double norm = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z);
+    // A face without a plane has no direction to give.
+    return norm == 0.0 ? turned : turned / norm;
 }
 
 int32_t MAPPINGWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)

@@ -3,9 +3,11 @@
 #include "../testdirectory.h"
 
 #include "raytrace/bmp.h"
+#include "raytrace/camera.h"
 #include "raytrace/vec3.h"
 #include "shell/picks.h"
 #include "ui/picture.h"
+#include "views/drawing.h"
 #include "views/perceview.h"
 
 #include <algorithm>
@@ -107,6 +109,34 @@ TEST_F(PerspectiveViewTest, TheReleasedThumbTurnsAtTheNextRepaintAndReturnsToZer
     }
 }
 
+TEST_F(PerspectiveViewTest, ATurnIsAppliedOnceEvenWhenItsMessageLetsTheViewRepaint)
+{
+    // The distance check speaks for some turns; a repaint under its box must not turn again.
+    testWindowSystem().whileMessageBox = [](const ws::testing::MessageBoxRecord&) {
+        ws::InvalidateRect(kView, true);
+        ws::UpdateWindow(kView);
+    };
+    int spoken = 0;
+    for (int thumb = 1; thumb <= 180; ++thumb) {
+        SCOPED_TRACE(thumb);
+        scene.viewPoint.eye = {0.0, 0.0, 0.0};
+        scene.viewPoint.lookAt = {100.0, 0.0, 0.0};
+        refreshCamera();
+        ViewPoint expected = scene.viewPoint;
+        CameraFrame frame;
+        updateCamera(expected, static_cast<int16_t>(thumb), 0, frame);
+        const size_t before = boxes().size();
+        scroll(false, ws::SB_THUMBTRACK, thumb);
+        scroll(false, ws::SB_ENDSCROLL);
+        testWindowSystem().pump();
+        spoken += boxes().size() > before ? 1 : 0;
+        EXPECT_EQ(scene.viewPoint.lookAt.x, expected.lookAt.x);
+        EXPECT_EQ(scene.viewPoint.lookAt.y, expected.lookAt.y);
+        EXPECT_EQ(scene.viewPoint.lookAt.z, expected.lookAt.z);
+    }
+    EXPECT_GT(spoken, 0);
+}
+
 TEST_F(PerspectiveViewTest, ScrollCodesMoveThePendingTurnWithinItsRange)
 {
     struct Case {
@@ -169,6 +199,39 @@ TEST_F(PerspectiveViewTest, TheWireFrameShowsOnlyWhileNoPictureIsHeld)
     testWindowSystem().pump();
     EXPECT_EQ(paintCalls("LineTo"), wire);
     viewBusy = 0;
+}
+
+TEST_F(PerspectiveViewTest, APictureThatCannotBeDrawnIsToldOnceAndTheRepaintGoesOn)
+{
+    holdPicture(8, 6);
+    renderImage.pixels.resize(47);  // a row short of 8 x 6
+    PickMode = PICK_MAPPING_FACE;
+    faceVertexCount = 3;
+    // A repaint while the message is open does not ask again.
+    testWindowSystem().whileMessageBox = [](const ws::testing::MessageBoxRecord&) {
+        ws::InvalidateRect(kView, true);
+        ws::UpdateWindow(kView);
+    };
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "WM_PAINT StretchBlt ERROR!!");
+    EXPECT_EQ(paintCalls("StretchPicture"), 0);
+    EXPECT_EQ(paintCalls("Polygon"), 2);  // the face fill after it, in both repaints
+
+    // Nor by the repaints after it, until the picture draws again.
+    testWindowSystem().whileMessageBox = nullptr;
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    EXPECT_EQ(boxes().size(), 1u);
+    renderImage.pixels.resize(48);
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    EXPECT_EQ(paintCalls("StretchPicture"), 1);
+    renderImage.pixels.resize(47);
+    ws::InvalidateRect(kView, true);
+    testWindowSystem().pump();
+    EXPECT_EQ(boxes().size(), 2u);
 }
 
 TEST_F(PerspectiveViewTest, TheCaptionFollowsTheSizeAndWhatTheViewShows)
