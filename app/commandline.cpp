@@ -281,6 +281,10 @@ int runSubcommand(const std::vector<std::string>& args)
         }
         return runDumpCommand(dump.modelPath, dump.json, std::cout, std::cerr);
     }
+    if (args[0] == "help") {
+        std::cout << usageText();
+        return kExitDone;
+    }
     if (args[0] == "export") {
         ExportArguments parsed;
         if (!parseExportArguments(rest, parsed, error)) {

@@ -282,6 +282,13 @@ private:
                     stop(number, "the dialog has ended before all its actions were done");
                     break;
                 }
+                const bool onALine = action.kind == DialogAction::Kind::Select ||
+                                     action.kind == DialogAction::Kind::DoubleClick;
+                if (onALine && action.value >= static_cast<int>(dialog.lines(action.id).size())) {
+                    stop(number, "the list " + std::to_string(action.id) + " has no line " +
+                                     std::to_string(action.value));
+                    break;
+                }
                 act(dialog, action);
             }
         }
@@ -319,6 +326,14 @@ private:
     void answerFileDialog(int number, const std::string& name, ScriptedDialog& dialog)
     {
         if (dialog.resource() == "F_DSAVE") {
+            // OK would enter a directory selected in the listing (the first line, in a
+            // directory without pattern files): the name is taken with none selected, as a
+            // user clears the list's selection before typing it.
+            const std::vector<std::string> listed = dialog.lines(FILE_LIST);
+            const int selected = dialog.ListGetCurSel(FILE_LIST);
+            if (selected >= 0 && selected < static_cast<int>(listed.size()) &&
+                listed[static_cast<size_t>(selected)].starts_with("["))
+                dialog.ListSetCurSel(FILE_LIST, -1);
             dialog.type(FILE_NAME_EDIT, name);
             dialog.click(ws::IDOK);
         } else if (dialog.resource() == "F_DLOAD") {

@@ -19,9 +19,6 @@ const fs::path kExamples =
 TEST(ExampleScript, RebuildsTheCommittedModelByteForByte)
 {
     const testing::TestDirectory dir("script");
-    // The save dialog's OK enters the directory on its first line when no pattern file
-    // comes before it; a directory that holds models, as the user's would, lists one first.
-    testing::writeBytes(dir.path() / "A.PAT", {0, 0});
     const std::string command = testing::shellQuoted(KESTRIX_BINARY) + " run " +
                                 testing::shellQuoted((kExamples / "STILL.script").string()) +
                                 " >out.txt 2>&1";

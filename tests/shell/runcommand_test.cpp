@@ -378,9 +378,6 @@ TEST_F(RunScript, SavesAsTheProgramDoes)
     const std::vector<ModelPoint> points = {{0, 0, 0}, {50, 0, 10}};
     const std::string name = "RUNSAVE";
     std::filesystem::remove(name + ".PAT");
-    // The save dialog's OK enters a directory when one is its first line: a pattern file
-    // comes first here, as in a directory that holds models.
-    ASSERT_TRUE(platform::writeWholeFile("A.PAT", encodePatternFile({})));
     expectDone(replay(lineScript(points) + "file " + name + "\ncommand SavePattern\n"));
     const auto bytes = platform::readWholeFile(name + ".PAT");
     ASSERT_TRUE(bytes);
@@ -390,7 +387,6 @@ TEST_F(RunScript, SavesAsTheProgramDoes)
     EXPECT_EQ(*bytes, encodePatternFile(patternTargets()));
     expectSameAsReplay();
     std::filesystem::remove(name + ".PAT");
-    std::filesystem::remove("A.PAT");
 }
 
 struct StopCase {
@@ -429,6 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                  9, "a message box asks"},
         StopCase{"LoadOfAMissingFile", "file NOSUCH.PAT\ncommand LoadPattern\n", 1,
                  "lists no file NOSUCH.PAT"},
+        StopCase{"NoSuchListLine", "dialog F_DLOAD select 519 999; click 2\ncommand LoadPattern\n",
+                 1, "the list 519 has no line 999"},
         StopCase{"FileLineForAnotherDialog", "file A.PAT\ncommand Spline\n", 1,
                  "not a file dialog"}),
     [](const auto& param) { return std::string(param.param.name); });
