@@ -185,6 +185,7 @@ bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOpt
                                textOption("-o", out.outputPath),
                                textOption("--png", out.pngPath),
                                textOption("--settings", out.settingsPath),
+                               textOption("--mapping", out.mappingPath),
                                sizeOption("--size", out.width, out.height),
                                sizeOption("--plane", out.planeWidth, out.planeHeight),
                                numberOption("--threads", 1, 1024, out.threads),
@@ -338,6 +339,7 @@ std::string renderUsageText()
     return "usage: kestrix render MODEL.PAT -o PICTURE.BMP [--settings FILE] [--size WxH]\n"
            "                      [--plane WxH] [--png FILE] [--default-palette]\n"
            "                      [--trace-all] [--threads N] [--reference]\n"
+           "                      [--mapping FILE]\n"
            "  --settings FILE  the scene of this settings file (default: the built-in scene)\n"
            "  --size WxH       the picture's size in pixels (default 480x414)\n"
            "  --plane WxH      the picture plane it shows (default: the size)\n"
@@ -347,6 +349,8 @@ std::string renderUsageText()
            "  --trace-all      trace every pixel, not only those the figures cover\n"
            "  --threads N      tracing threads (default: one per core)\n"
            "  --reference      trace with the reference path (every ray meets every triangle)\n"
+           "  --mapping FILE   the pictures on the figures, a table described in\n"
+           "                   docs/mapping.md\n"
            "The colour plane files MAPTEST.RED, .GRN and .BLE are written in the current "
            "directory.\n";
 }

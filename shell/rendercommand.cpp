@@ -16,6 +16,7 @@
 #include "raytrace/texture.h"
 #include "resources/texts.h"
 #include "shell/filecommands.h"
+#include "shell/mappingfile.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
 #include "ui/messages.h"
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace kestrix {
+
+// A mapping table of 100 entries is a few kilobytes: a larger file is something else.
+constexpr size_t kMaxMappingFileBytes = 1 << 20;
 
 namespace {
 
@@ -209,6 +213,8 @@ int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
     std::vector<std::pair<std::string, const char*>> inputs = {{options.modelPath, "pattern"}};
     if (!options.settingsPath.empty())
         inputs.emplace_back(options.settingsPath, "settings");
+    if (!options.mappingPath.empty())
+        inputs.emplace_back(options.mappingPath, "mapping");
     for (const auto& [output, flag] : outputs) {
         for (const auto& [input, what] : inputs) {
             if (sameFile(output, input)) {
@@ -305,6 +311,35 @@ std::vector<uint8_t> truecolourPng(int width, int height)
     return out;
 }
 
+// The table of the mapping file or the entries given, in place of the scene's.
+bool applyMapping(const RenderCommandOptions& options, std::ostream& err)
+{
+    std::vector<MappingEntry> table = options.mappingTable;
+    if (!options.mappingPath.empty()) {
+        const std::optional<std::string> found = platform::resolveExisting(options.mappingPath);
+        const std::optional<std::vector<uint8_t>> bytes =
+            found ? platform::readWholeFile(*found, kMaxMappingFileBytes + 1) : std::nullopt;
+        if (!bytes) {
+            err << "kestrix: cannot open the mapping file " << options.mappingPath << "\n";
+            return false;
+        }
+        if (bytes->size() > kMaxMappingFileBytes) {
+            err << "kestrix: " << options.mappingPath
+                << " is larger than 1 MiB: it is not a mapping table\n";
+            return false;
+        }
+        std::string error;
+        const std::string base = std::filesystem::path(*found).parent_path().string();
+        if (!parseMappingTable(std::string(bytes->begin(), bytes->end()), base, table, error)) {
+            err << "kestrix: " << options.mappingPath << " " << error << "\n";
+            return false;
+        }
+    }
+    for (int i = 0; i < MAPPING_COUNT; ++i)
+        scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
+    return true;
+}
+
 }  // namespace
 
 int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
@@ -312,7 +347,8 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     if (const int refused = checkOutputs(options, err); refused != 0)
         return refused;
     if (!loadCommandLineScene(options.settingsPath, err) ||
-        !loadCommandLineModel(options.modelPath, err) || !checkPictures(err)) {
+        !loadCommandLineModel(options.modelPath, err) || !applyMapping(options, err) ||
+        !checkPictures(err)) {
         return 1;
     }
     ViewPoint view = scene.viewPoint;

@@ -3,8 +3,11 @@
 // `kestrix render`: a render without windows, from the command line. (The render inside the
 // program is views/perspectiverender.h.)
 
+#include "model/scene.h"
+
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace kestrix {
 
@@ -26,6 +29,10 @@ struct RenderCommandOptions {
     bool reference = false;
     // 0: every core.
     int threads = 0;
+    // The mapping table of this file (docs/mapping.md), or, when no file is named, these
+    // entries; the settings file holds none.
+    std::string mappingPath;
+    std::vector<MappingEntry> mappingTable;
     // Progress lines on err (the caller decides: when it is a terminal).
     bool progress = false;
 };
