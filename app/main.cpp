@@ -59,7 +59,8 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
     QApplication app(argc, argv);
     kestrix::ws::qt::prepareApplication(app);
     if (!parsed.recordPath.empty() &&
-        !kestrix::sessionRecorder().open(parsed.recordPath, kestrix::settingsFilePath(), error)) {
+        !kestrix::sessionRecorder().open(parsed.recordPath, kestrix::settingsFilePath(),
+                                         parsed.modelPath, error)) {
         std::fprintf(stderr, "kestrix: %s\n", error.c_str());
         return kExitBadInput;
     }

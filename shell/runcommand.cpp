@@ -7,6 +7,7 @@
 #include "platform/testing/testwindowsystem.h"
 #include "platform/windowsystem.h"
 #include "shell/dumpcommand.h"
+#include "shell/filecommands.h"
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
 #include "shell/script.h"
@@ -102,18 +103,19 @@ public:
             if (line.kind == ScriptLineKind::Screen) {
                 screen_ = line;
             } else if (line.kind == ScriptLineKind::Settings) {
-                const fs::path path(line.text);
-                settings_ = path.is_absolute() || setup_.scriptDirectory.empty()
-                                ? path.string()
-                                : (fs::path(setup_.scriptDirectory) / path).string();
+                settings_ = besideScript(line.text);
+            } else if (line.kind == ScriptLineKind::Model) {
+                model_ = besideScript(line.text);
             } else {
                 break;
             }
         }
         for (size_t i = first; i < lines.size(); ++i) {
             const ScriptLineKind kind = lines[i].line.kind;
-            if (kind == ScriptLineKind::Screen || kind == ScriptLineKind::Settings)
-                return stop(lines[i].number, "screen and settings lines come before the rest");
+            if (kind == ScriptLineKind::Screen || kind == ScriptLineKind::Settings ||
+                kind == ScriptLineKind::Model)
+                return stop(lines[i].number,
+                            "screen, settings and model lines come before the rest");
         }
         if (!setup_.settingsPath.empty())
             settings_ = setup_.settingsPath;
@@ -122,6 +124,13 @@ public:
         if (!error.empty())
             return stop(0, error);
         start();
+        if (!model_.empty() && !platform::fileExists(model_))
+            return stop(0, "cannot open the model " + model_);
+        if (!model_.empty()) {
+            loadPatternFromPath(model_);
+            settle();
+            testWindowSystem().messageBoxAnswers.clear();
+        }
         for (size_t i = first; i < lines.size() && !stopped(); ++i)
             carryOut(lines[i]);
         if (!stopped())
@@ -136,6 +145,15 @@ public:
     }
 
 private:
+    // A file named by the script, relative to the script's directory.
+    std::string besideScript(const std::string& name) const
+    {
+        const fs::path path(name);
+        return path.is_absolute() || setup_.scriptDirectory.empty()
+                   ? path.string()
+                   : (fs::path(setup_.scriptDirectory) / path).string();
+    }
+
     bool stopped() const { return result_.line != 0 || !result_.reason.empty(); }
 
     ReplayResult stop(int line, const std::string& reason)
@@ -178,16 +196,18 @@ private:
         }
         if (screen_.mainHeight > 0)
             system.mainWindowHeight = static_cast<int16_t>(screen_.mainHeight);
-        system.whileMessageBox = [this](const ws::testing::MessageBoxRecord& box) {
-            const unsigned buttons = box.style & 0x000F;
-            if (buttons != ws::MB_OK && answersQueued_ == 0)
-                stop(current_, "a message box asks \"" + box.text +
-                                   "\" and no answer line is "
-                                   "before this line");
+        system.whileMessageBox = [this, &system](const ws::testing::MessageBoxRecord& box) {
             if (answersQueued_ > 0) {
                 --answersQueued_;
                 answerLines_.erase(answerLines_.begin());
+                return;
             }
+            // The box took the cancel kept behind the script's answers: a question with no
+            // answer line changes nothing before the run stops.
+            system.messageBoxAnswers.push_back(ws::IDCANCEL);
+            if ((box.style & 0x000F) != ws::MB_OK)
+                stop(current_, "a message box asks \"" + box.text +
+                                   "\" and no answer line is before this line");
         };
         resetProgramState();
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
@@ -198,6 +218,7 @@ private:
         ws::ShowWindow(ws::Window::Main, true);
         ws::UpdateWindow(ws::Window::Main);
         settle();
+        system.messageBoxAnswers.clear();  // what boxes of the start-up took
     }
 
     // Runs what the line left queued: posted messages, paints and the ticks of a render.
@@ -235,11 +256,13 @@ private:
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
         const size_t queued = system.dialogScripts.size();
+        system.messageBoxAnswers.push_back(ws::IDCANCEL);
         if (line.message == ws::WM_SETFOCUS)
             ws::SetFocus(line.window);  // the window system tells both windows
         else
             ws::SendMessage(line.window, line.message, line.wParam, line.lParam);
         settle();
+        system.messageBoxAnswers.pop_back();  // the cancel kept behind the answers
         if (stopped())
             return;
         const size_t taken = queued - system.dialogScripts.size();
@@ -355,6 +378,7 @@ private:
     ReplaySetup setup_;
     ScriptLine screen_;
     std::string settings_;
+    std::string model_;
     ReplayResult result_;
     int current_ = 0;
     int answersQueued_ = 0;
