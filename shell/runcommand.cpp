@@ -123,6 +123,16 @@ public:
         PrivateSettings privateSettings(settings_, error);
         if (!error.empty())
             return stop(0, error);
+        // The answers and the box watcher refer to this replay: none outlives it.
+        struct Unhook {
+            ~Unhook()
+            {
+                auto& system = testWindowSystem();
+                system.whileMessageBox = nullptr;
+                system.dialogScripts.clear();
+                system.messageBoxAnswers.clear();
+            }
+        } unhook;
         start();
         if (!model_.empty() && !platform::fileExists(model_))
             return stop(0, "cannot open the model " + model_);
@@ -135,10 +145,6 @@ public:
             carryOut(lines[i]);
         if (!stopped())
             checkAnswersTaken();
-        auto& system = testWindowSystem();
-        system.whileMessageBox = nullptr;
-        system.dialogScripts.clear();
-        system.messageBoxAnswers.clear();
         if (!stopped())
             result_.done = true;
         return result_;
