@@ -8,8 +8,10 @@ BUILD_BENCH ?= build-bench
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
+# Where `make install` puts the program: PREFIX/bin, PREFIX/share/applications and the icon.
+PREFIX      ?= $(HOME)/.local
 
-.PHONY: all deps build run test test-format test-plain test-asan test-tsan test-fuzz bench clean
+.PHONY: all deps build run install install-files test test-format test-plain test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -22,6 +24,20 @@ build: deps
 
 run: build
 	$(BUILD)/app/kestrix
+
+# The program, the replaying executable that `kestrix run` starts from the same directory, a
+# desktop entry and the icon.
+install: build
+	$(MAKE) install-files
+
+install-files:
+	install -Dm755 $(BUILD)/app/kestrix $(DESTDIR)$(PREFIX)/bin/kestrix
+	install -Dm755 $(BUILD)/app/kestrix-run $(DESTDIR)$(PREFIX)/bin/kestrix-run
+	mkdir -p $(DESTDIR)$(PREFIX)/share/applications
+	sed 's|@BINDIR@|$(PREFIX)/bin|' app/kestrix.desktop.in \
+	    > $(DESTDIR)$(PREFIX)/share/applications/kestrix.desktop
+	install -Dm644 app/kestrix.svg \
+	    $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
 
 # The whole suite: the source format, the normal build, the same tests under the address and
 # undefined-behaviour sanitizers, the ray tracer's tests under the thread sanitizer, and a

@@ -185,10 +185,18 @@ bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOpt
                                textOption("-o", out.outputPath),
                                textOption("--png", out.pngPath),
                                textOption("--settings", out.settingsPath),
+                               textOption("--mapping", out.mappingPath),
                                sizeOption("--size", out.width, out.height),
                                sizeOption("--plane", out.planeWidth, out.planeHeight),
                                numberOption("--threads", 1, 1024, out.threads),
+                               // Kept for the scripts of before: the optimised palette is
+                               // the default now.
                                flagOption("--optimise", out.optimise),
+                               {"--default-palette", false,
+                                [&out](const std::string&) {
+                                    out.optimise = false;
+                                    return std::string();
+                                }},
                                flagOption("--trace-all", out.traceAll),
                                flagOption("--reference", out.reference),
                            }};
@@ -274,6 +282,10 @@ int runSubcommand(const std::vector<std::string>& args)
         }
         return runDumpCommand(dump.modelPath, dump.json, std::cout, std::cerr);
     }
+    if (args[0] == "help") {
+        std::cout << usageText();
+        return kExitDone;
+    }
     if (args[0] == "export") {
         ExportArguments parsed;
         if (!parseExportArguments(rest, parsed, error)) {
@@ -325,16 +337,20 @@ std::string exportUsageText()
 std::string renderUsageText()
 {
     return "usage: kestrix render MODEL.PAT -o PICTURE.BMP [--settings FILE] [--size WxH]\n"
-           "                      [--plane WxH] [--png FILE] [--optimise] [--trace-all]\n"
-           "                      [--threads N] [--reference]\n"
+           "                      [--plane WxH] [--png FILE] [--default-palette]\n"
+           "                      [--trace-all] [--threads N] [--reference]\n"
+           "                      [--mapping FILE]\n"
            "  --settings FILE  the scene of this settings file (default: the built-in scene)\n"
            "  --size WxH       the picture's size in pixels (default 480x414)\n"
            "  --plane WxH      the picture plane it shows (default: the size)\n"
-           "  --png FILE       also write the picture as a PNG file\n"
-           "  --optimise       give the picture a palette of its own colours\n"
+           "  --png FILE       also write the traced colours as a true-colour PNG file\n"
+           "  --default-palette  the fixed palette of the program (default: the picture's\n"
+           "                   own colours; --optimise is accepted and means the default)\n"
            "  --trace-all      trace every pixel, not only those the figures cover\n"
            "  --threads N      tracing threads (default: one per core)\n"
            "  --reference      trace with the reference path (every ray meets every triangle)\n"
+           "  --mapping FILE   the pictures on the figures, a table described in\n"
+           "                   docs/mapping.md\n"
            "The colour plane files MAPTEST.RED, .GRN and .BLE are written in the current "
            "directory.\n";
 }

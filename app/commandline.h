@@ -30,8 +30,8 @@ bool parseProgramArguments(const std::vector<std::string>& args, ProgramArgument
                            std::string& error);
 
 // `kestrix render MODEL.PAT -o PICTURE.BMP [--settings FILE] [--size WxH] [--plane WxH]
-// [--png FILE] [--optimise] [--trace-all] [--threads N] [--reference]`, the arguments after
-// "render". The same contract; help is set for -h and --help.
+// [--png FILE] [--default-palette] [--optimise] [--trace-all] [--threads N] [--reference]`, the
+// arguments after "render". The same contract; help is set for -h and --help.
 bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOptions& out,
                           bool& help, std::string& error);
 

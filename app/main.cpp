@@ -9,11 +9,24 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A window system to show the windows on: an X or Wayland display, or a platform named for
+// the toolkit (offscreen, for one).
+bool displayAvailable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
 
 int startProgram(int argc, char** argv, const std::vector<std::string>& args)
 {
@@ -28,14 +41,26 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
         std::fputs(usageText().c_str(), stdout);
         return kExitDone;
     }
+    if (parsed.version) {
+        std::printf("kestrix %s\n", KESTRIX_VERSION);
+        return kExitDone;
+    }
     if (!parsed.modelPath.empty() && !kestrix::platform::fileExists(parsed.modelPath)) {
         std::fprintf(stderr, "kestrix: cannot open %s\n", parsed.modelPath.c_str());
+        return kExitBadInput;
+    }
+    if (!displayAvailable()) {
+        std::fputs(
+            "kestrix: the program needs a display (DISPLAY or WAYLAND_DISPLAY is not set);"
+            " kestrix render, dump, export and run work without one\n",
+            stderr);
         return kExitBadInput;
     }
     QApplication app(argc, argv);
     kestrix::ws::qt::prepareApplication(app);
     if (!parsed.recordPath.empty() &&
-        !kestrix::sessionRecorder().open(parsed.recordPath, kestrix::settingsFilePath(), error)) {
+        !kestrix::sessionRecorder().open(parsed.recordPath, kestrix::settingsFilePath(),
+                                         parsed.modelPath, error)) {
         std::fprintf(stderr, "kestrix: %s\n", error.c_str());
         return kExitBadInput;
     }

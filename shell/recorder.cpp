@@ -86,7 +86,7 @@ SessionRecorder::~SessionRecorder()
 }
 
 bool SessionRecorder::open(const std::string& path, const std::string& settingsPath,
-                           std::string& error)
+                           const std::string& modelPath, std::string& error)
 {
     namespace fs = std::filesystem;
     out_.open(path, std::ios::binary | std::ios::trunc);
@@ -111,6 +111,12 @@ bool SessionRecorder::open(const std::string& path, const std::string& settingsP
             settings.text = copy.filename().string();
             out_ << formatScriptLine(settings) << "\n";
         }
+    }
+    if (!modelPath.empty()) {
+        ScriptLine model;
+        model.kind = ScriptLineKind::Model;
+        model.text = fs::absolute(modelPath, ec).string();
+        out_ << formatScriptLine(model) << "\n";
     }
     out_.flush();
     return true;

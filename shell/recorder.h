@@ -25,7 +25,9 @@ public:
     // Starts a script at path, headed by the screen and, when the settings file exists, a
     // copy of it beside the script ("NAME.INI") named by a settings line. False, with the
     // reason in error, when the script cannot be written.
-    bool open(const std::string& path, const std::string& settingsPath, std::string& error);
+    // A model the program opens at start-up is named by a model line.
+    bool open(const std::string& path, const std::string& settingsPath,
+              const std::string& modelPath, std::string& error);
     bool active() const { return out_.is_open(); }
     // Writes what is held back and closes the script.
     void close();

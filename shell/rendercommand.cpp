@@ -16,6 +16,7 @@
 #include "raytrace/texture.h"
 #include "resources/texts.h"
 #include "shell/filecommands.h"
+#include "shell/mappingfile.h"
 #include "shell/settings.h"
 #include "shell/shellstate.h"
 #include "ui/messages.h"
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace kestrix {
+
+// A mapping table of 100 entries is a few kilobytes: a larger file is something else.
+constexpr size_t kMaxMappingFileBytes = 1 << 20;
 
 namespace {
 
@@ -219,6 +223,8 @@ int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
     std::vector<std::pair<std::string, const char*>> inputs = {{options.modelPath, "pattern"}};
     if (!options.settingsPath.empty())
         inputs.emplace_back(options.settingsPath, "settings");
+    if (!options.mappingPath.empty())
+        inputs.emplace_back(options.mappingPath, "mapping");
     for (const auto& [output, flag] : outputs) {
         for (const auto& [input, what] : inputs) {
             if (sameFile(output, input)) {
@@ -253,6 +259,97 @@ int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
     return 0;
 }
 
+void putBigEndian(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)
+{
+    putBigEndian(out, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    putBigEndian(out, crc32(typed.data(), typed.size()));
+}
+
+// The traced colours of the colour plane files just written, as a PNG file of 8-bit RGB
+// pixels (stored deflate blocks). Bytes missing from a plane are 0.
+std::vector<uint8_t> truecolourPng(int width, int height)
+{
+    std::vector<uint8_t> planes[3];
+    const char* names[3] = {kPlaneFileRed, kPlaneFileGreen, kPlaneFileBlue};
+    for (int c = 0; c < 3; ++c)
+        planes[c] =
+            platform::readWholeFile(planeFilePath("", names[c])).value_or(std::vector<uint8_t>());
+    const size_t w = static_cast<size_t>(width);
+    std::vector<uint8_t> raw;
+    raw.reserve((3 * w + 1) * static_cast<size_t>(height));
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        raw.push_back(0);  // no filter
+        for (size_t x = 0; x < w; ++x) {
+            for (const std::vector<uint8_t>& plane : planes) {
+                const size_t at = y * w + x;
+                raw.push_back(at < plane.size() ? plane[at] : 0);
+            }
+        }
+    }
+    std::vector<uint8_t> zlib = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const size_t size = std::min<size_t>(65535, raw.size() - at);
+        zlib.push_back(at + size >= raw.size() ? 1 : 0);
+        zlib.push_back(static_cast<uint8_t>(size));
+        zlib.push_back(static_cast<uint8_t>(size >> 8));
+        zlib.push_back(static_cast<uint8_t>(~size));
+        zlib.push_back(static_cast<uint8_t>(~size >> 8));
+        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                    raw.begin() + static_cast<std::ptrdiff_t>(at + size));
+        if (raw.empty())
+            break;
+    }
+    putBigEndian(zlib, adler32(raw.data(), raw.size()));
+
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    putBigEndian(header, static_cast<uint32_t>(width));
+    putBigEndian(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no lace
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", zlib);
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+// The table of the mapping file or the entries given, in place of the scene's.
+bool applyMapping(const RenderCommandOptions& options, std::ostream& err)
+{
+    std::vector<MappingEntry> table = options.mappingTable;
+    if (!options.mappingPath.empty()) {
+        const std::optional<std::string> found = platform::resolveExisting(options.mappingPath);
+        const std::optional<std::vector<uint8_t>> bytes =
+            found ? platform::readWholeFile(*found, kMaxMappingFileBytes + 1) : std::nullopt;
+        if (!bytes) {
+            err << "kestrix: cannot open the mapping file " << options.mappingPath << "\n";
+            return false;
+        }
+        if (bytes->size() > kMaxMappingFileBytes) {
+            err << "kestrix: " << options.mappingPath
+                << " is larger than 1 MiB: it is not a mapping table\n";
+            return false;
+        }
+        std::string error;
+        const std::string base = std::filesystem::path(*found).parent_path().string();
+        if (!parseMappingTable(std::string(bytes->begin(), bytes->end()), base, table, error)) {
+            err << "kestrix: " << options.mappingPath << " " << error << "\n";
+            return false;
+        }
+    }
+    for (int i = 0; i < MAPPING_COUNT; ++i)
+        scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
+    return true;
+}
+
 }  // namespace
 
 int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
@@ -260,7 +357,8 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     if (const int refused = checkOutputs(options, err); refused != 0)
         return refused;
     if (!loadCommandLineScene(options.settingsPath, err) ||
-        !loadCommandLineModel(options.modelPath, err) || !checkPictures(err)) {
+        !loadCommandLineModel(options.modelPath, err) || !applyMapping(options, err) ||
+        !checkPictures(err)) {
         return 1;
     }
     ViewPoint view = scene.viewPoint;
@@ -295,9 +393,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
         return 1;
     }
     if (!options.pngPath.empty()) {
-        const std::vector<uint8_t> png =
-            writePng8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
-                      image.paletteGreen, image.paletteBlue);
+        const std::vector<uint8_t> png = truecolourPng(image.imageWidth, image.imageHeight);
         if (!platform::writeWholeFile(options.pngPath, png)) {
             err << "kestrix: cannot write " << options.pngPath << "\n";
             return 1;

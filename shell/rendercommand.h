@@ -3,8 +3,11 @@
 // `kestrix render`: a render without windows, from the command line. (The render inside the
 // program is views/perspectiverender.h.)
 
+#include "model/scene.h"
+
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace kestrix {
 
@@ -20,11 +23,16 @@ struct RenderCommandOptions {
     // 0: the picture's own size.
     int planeWidth = 0;
     int planeHeight = 0;
-    bool optimise = false;
+    // The picture's own palette; false: the fixed one.
+    bool optimise = true;
     bool traceAll = false;
     bool reference = false;
     // 0: every core.
     int threads = 0;
+    // The mapping table of this file (docs/mapping.md), or, when no file is named, these
+    // entries; the settings file holds none.
+    std::string mappingPath;
+    std::vector<MappingEntry> mappingTable;
     // Progress lines on err (the caller decides: when it is a terminal).
     bool progress = false;
 };
@@ -37,10 +45,10 @@ bool loadCommandLineModel(const std::string& path, std::ostream& err);
 bool loadCommandLineScene(const std::string& path, std::ostream& err);
 
 // Renders the figures of the pattern file, all selected, with the scene of the settings file,
-// and writes the picture as an 8-bit bitmap file (and a PNG file); the colour plane files go
-// to the current directory. A missing picture of a mapping is answered No, with a warning.
-// Returns 0 when done, 1 when an input could not be used or the picture not written (one
-// line on err for each fault).
+// and writes the picture as an 8-bit bitmap file (and the traced colours as a true-colour PNG
+// file); the colour plane files go to the current directory. A missing picture of a mapping is
+// answered No, with a warning. Returns 0 when done, 1 when an input could not be used or the
+// picture not written (one line on err for each fault).
 int runRenderCommand(const RenderCommandOptions& options, std::ostream& err);
 
 }  // namespace kestrix

@@ -7,6 +7,7 @@
 #include "platform/testing/testwindowsystem.h"
 #include "platform/windowsystem.h"
 #include "shell/dumpcommand.h"
+#include "shell/filecommands.h"
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
 #include "shell/script.h"
@@ -102,18 +103,19 @@ public:
             if (line.kind == ScriptLineKind::Screen) {
                 screen_ = line;
             } else if (line.kind == ScriptLineKind::Settings) {
-                const fs::path path(line.text);
-                settings_ = path.is_absolute() || setup_.scriptDirectory.empty()
-                                ? path.string()
-                                : (fs::path(setup_.scriptDirectory) / path).string();
+                settings_ = besideScript(line.text);
+            } else if (line.kind == ScriptLineKind::Model) {
+                model_ = besideScript(line.text);
             } else {
                 break;
             }
         }
         for (size_t i = first; i < lines.size(); ++i) {
             const ScriptLineKind kind = lines[i].line.kind;
-            if (kind == ScriptLineKind::Screen || kind == ScriptLineKind::Settings)
-                return stop(lines[i].number, "screen and settings lines come before the rest");
+            if (kind == ScriptLineKind::Screen || kind == ScriptLineKind::Settings ||
+                kind == ScriptLineKind::Model)
+                return stop(lines[i].number,
+                            "screen, settings and model lines come before the rest");
         }
         if (!setup_.settingsPath.empty())
             settings_ = setup_.settingsPath;
@@ -121,21 +123,43 @@ public:
         PrivateSettings privateSettings(settings_, error);
         if (!error.empty())
             return stop(0, error);
+        // The answers and the box watcher refer to this replay: none outlives it.
+        struct Unhook {
+            ~Unhook()
+            {
+                auto& system = testWindowSystem();
+                system.whileMessageBox = nullptr;
+                system.dialogScripts.clear();
+                system.messageBoxAnswers.clear();
+            }
+        } unhook;
         start();
+        if (!model_.empty() && !platform::fileExists(model_))
+            return stop(0, "cannot open the model " + model_);
+        if (!model_.empty()) {
+            loadPatternFromPath(model_);
+            settle();
+            testWindowSystem().messageBoxAnswers.clear();
+        }
         for (size_t i = first; i < lines.size() && !stopped(); ++i)
             carryOut(lines[i]);
         if (!stopped())
             checkAnswersTaken();
-        auto& system = testWindowSystem();
-        system.whileMessageBox = nullptr;
-        system.dialogScripts.clear();
-        system.messageBoxAnswers.clear();
         if (!stopped())
             result_.done = true;
         return result_;
     }
 
 private:
+    // A file named by the script, relative to the script's directory.
+    std::string besideScript(const std::string& name) const
+    {
+        const fs::path path(name);
+        return path.is_absolute() || setup_.scriptDirectory.empty()
+                   ? path.string()
+                   : (fs::path(setup_.scriptDirectory) / path).string();
+    }
+
     bool stopped() const { return result_.line != 0 || !result_.reason.empty(); }
 
     ReplayResult stop(int line, const std::string& reason)
@@ -178,16 +202,18 @@ private:
         }
         if (screen_.mainHeight > 0)
             system.mainWindowHeight = static_cast<int16_t>(screen_.mainHeight);
-        system.whileMessageBox = [this](const ws::testing::MessageBoxRecord& box) {
-            const unsigned buttons = box.style & 0x000F;
-            if (buttons != ws::MB_OK && answersQueued_ == 0)
-                stop(current_, "a message box asks \"" + box.text +
-                                   "\" and no answer line is "
-                                   "before this line");
+        system.whileMessageBox = [this, &system](const ws::testing::MessageBoxRecord& box) {
             if (answersQueued_ > 0) {
                 --answersQueued_;
                 answerLines_.erase(answerLines_.begin());
+                return;
             }
+            // The box took the cancel kept behind the script's answers: a question with no
+            // answer line changes nothing before the run stops.
+            system.messageBoxAnswers.push_back(ws::IDCANCEL);
+            if ((box.style & 0x000F) != ws::MB_OK)
+                stop(current_, "a message box asks \"" + box.text +
+                                   "\" and no answer line is before this line");
         };
         resetProgramState();
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
@@ -198,6 +224,7 @@ private:
         ws::ShowWindow(ws::Window::Main, true);
         ws::UpdateWindow(ws::Window::Main);
         settle();
+        system.messageBoxAnswers.clear();  // what boxes of the start-up took
     }
 
     // Runs what the line left queued: posted messages, paints and the ticks of a render.
@@ -235,11 +262,13 @@ private:
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
         const size_t queued = system.dialogScripts.size();
+        system.messageBoxAnswers.push_back(ws::IDCANCEL);
         if (line.message == ws::WM_SETFOCUS)
             ws::SetFocus(line.window);  // the window system tells both windows
         else
             ws::SendMessage(line.window, line.message, line.wParam, line.lParam);
         settle();
+        system.messageBoxAnswers.pop_back();  // the cancel kept behind the answers
         if (stopped())
             return;
         const size_t taken = queued - system.dialogScripts.size();
@@ -282,6 +311,13 @@ private:
                     stop(number, "the dialog has ended before all its actions were done");
                     break;
                 }
+                const bool onALine = action.kind == DialogAction::Kind::Select ||
+                                     action.kind == DialogAction::Kind::DoubleClick;
+                if (onALine && action.value >= static_cast<int>(dialog.lines(action.id).size())) {
+                    stop(number, "the list " + std::to_string(action.id) + " has no line " +
+                                     std::to_string(action.value));
+                    break;
+                }
                 act(dialog, action);
             }
         }
@@ -319,6 +355,14 @@ private:
     void answerFileDialog(int number, const std::string& name, ScriptedDialog& dialog)
     {
         if (dialog.resource() == "F_DSAVE") {
+            // OK would enter a directory selected in the listing (the first line, in a
+            // directory without pattern files): the name is taken with none selected, as a
+            // user clears the list's selection before typing it.
+            const std::vector<std::string> listed = dialog.lines(FILE_LIST);
+            const int selected = dialog.ListGetCurSel(FILE_LIST);
+            if (selected >= 0 && selected < static_cast<int>(listed.size()) &&
+                listed[static_cast<size_t>(selected)].starts_with("["))
+                dialog.ListSetCurSel(FILE_LIST, -1);
             dialog.type(FILE_NAME_EDIT, name);
             dialog.click(ws::IDOK);
         } else if (dialog.resource() == "F_DLOAD") {
@@ -340,6 +384,7 @@ private:
     ReplaySetup setup_;
     ScriptLine screen_;
     std::string settings_;
+    std::string model_;
     ReplayResult result_;
     int current_ = 0;
     int answersQueued_ = 0;

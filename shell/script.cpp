@@ -448,8 +448,10 @@ std::optional<ScriptLine> parseScriptLine(const std::string& text, std::string& 
         good = w.count(3, 4) && w.number(1, 1, 32767, line.width) &&
                w.number(2, 1, 32767, line.height) &&
                (words.size() == 3 || w.number(3, 1, 32767, line.mainHeight));
-    } else if (kind == "settings" || kind == "file") {
-        line.kind = kind == "file" ? ScriptLineKind::File : ScriptLineKind::Settings;
+    } else if (kind == "settings" || kind == "file" || kind == "model") {
+        line.kind = kind == "file"       ? ScriptLineKind::File
+                    : kind == "settings" ? ScriptLineKind::Settings
+                                         : ScriptLineKind::Model;
         good = w.count(2, 2);
         line.text = unquoted(words[1]);
         if (good && line.text.empty()) {
@@ -585,6 +587,8 @@ std::string formatScriptLine(const ScriptLine& line)
                    (line.mainHeight != 0 ? " " + std::to_string(line.mainHeight) : "");
         case ScriptLineKind::Settings:
             return "settings " + quoted(line.text);
+        case ScriptLineKind::Model:
+            return "model " + quoted(line.text);
         case ScriptLineKind::Message:
             return formatMessage(line);
         case ScriptLineKind::Size:

@@ -17,6 +17,7 @@ enum class ScriptLineKind {
     Blank,     // empty or a comment
     Screen,    // the screen size (and main window height) the program lays itself out in
     Settings,  // the settings file the session starts from
+    Model,     // the pattern file the program opens at start-up
     Message,   // a message sent to a window: command, mouse, key, scroll, focus
     Size,      // a window's client size, with the WM_SIZE it gets
     Dialog,    // how the next dialog is answered
@@ -48,7 +49,7 @@ struct ScriptLine {
     int width = 0;
     int height = 0;
     int mainHeight = 0;  // Screen: 0 keeps the default
-    // Settings (a path), Dialog (the resource name), File (the name)
+    // Settings and Model (a path), Dialog (the resource name), File (the name)
     std::string text;
     std::vector<DialogAction> actions;
     // Answer: IDOK, IDCANCEL, IDYES or IDNO

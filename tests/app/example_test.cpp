@@ -189,7 +189,7 @@ TEST_F(Example, FilesAreWhatTheModellingOperationsMake)
 
 TEST_F(Example, RenderedBitmapHasItsSizeAndPalette)
 {
-    ASSERT_EQ(runIn(dir, render("")), 0) << fileText(dir / "out.txt");
+    ASSERT_EQ(runIn(dir, render(" --default-palette")), 0) << fileText(dir / "out.txt");
     const std::string py = testing::pythonWithImageLibrary();
     ASSERT_FALSE(py.empty()) << "no python3 with the image library (python3-pil)";
     // The default palette: seven ramps of 32 and 32 blacks.

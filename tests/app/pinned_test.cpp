@@ -92,7 +92,7 @@ TEST(PinnedPicture, StillLifeRendersAsPinned)
     const std::string render = shellQuoted(KESTRIX_BINARY) + " render " +
                                shellQuoted((examples / "STILL.PAT").string()) + " --settings " +
                                shellQuoted((examples / "STILL.INI").string()) + " -o " + kPicture +
-                               " --size 96x80 --plane 480x414";
+                               " --size 96x80 --plane 480x414 --default-palette";
     ASSERT_EQ(testing::runInDirectory(dir, render + " >out.txt 2>&1"), 0)
         << fileText(dir / "out.txt");
 

@@ -74,7 +74,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
     testWindowSystem().reset();
     SessionRecorder& recorder = sessionRecorder();
     std::string error;
-    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), error)) << error;
+    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
 
     // The program's start, as runProgram does it.
     resetProgramState();

@@ -296,8 +296,8 @@ TEST_F(CommandLine, RenderWritesThePictureAndThePlaneFiles)
 {
     writeModel("M.PAT");
     // A width that is not a multiple of 4: the rows are padded.
-    const Outcome r =
-        run({"render", "m.pat", "-o", "P.BMP", "--size", "61x47", "--plane", "480x414"});
+    const Outcome r = run({"render", "m.pat", "-o", "P.BMP", "--size", "61x47", "--plane",
+                           "480x414", "--default-palette"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");  // no progress when standard error is not a terminal
     const std::vector<uint8_t> bytes = fileBytes(dir / "P.BMP");
@@ -307,7 +307,7 @@ TEST_F(CommandLine, RenderWritesThePictureAndThePlaneFiles)
     EXPECT_EQ(picture.picture.width, 61);
     EXPECT_EQ(picture.picture.height, 47);
     EXPECT_EQ(picture.picture.bitCount, 8);
-    // The default palette: the blue ramp first, the greys, black at the end.
+    // The fixed palette: the blue ramp first, the greys, black at the end.
     EXPECT_EQ(picture.picture.palette[31], (Rgb{0, 0, 255}));
     EXPECT_EQ(picture.picture.palette[223], (Rgb{255, 255, 255}));
     for (const char* plane : {"MAPTEST.RED", "MAPTEST.GRN", "MAPTEST.BLE"}) {
@@ -360,28 +360,42 @@ TEST_F(CommandLine, SettingsFileGivesTheScene)
     EXPECT_GT(greener[centre], red[centre]);
 }
 
-// The PNG file holds the same picture as the bitmap file, read back by Python's image
-// library; the optimised palette holds the picture's own colours.
-TEST_F(CommandLine, PngMatchesTheBitmap)
+// The PNG file holds the traced colours of the plane files in true colour, read back by
+// Python's image library; the bitmap file, in the optimised palette of the command line's
+// default, holds the picture's own colours.
+TEST_F(CommandLine, PngHoldsTheTracedColours)
 {
     writeModel("M.PAT");
     const Outcome r = run({"render", "M.PAT", "-o", "P.BMP", "--png", "P.PNG", "--size", "64x48",
-                           "--plane", "480x414", "--optimise"});
+                           "--plane", "480x414"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string script =
         "import sys\n"
         "from PIL import Image\n"
         "b = Image.open(sys.argv[1]); p = Image.open(sys.argv[2])\n"
         "assert b.size == p.size == (64, 48), (b.size, p.size)\n"
-        "assert p.mode == 'P', p.mode\n"
-        "assert list(b.convert('RGB').getdata()) == list(p.convert('RGB').getdata())\n"
-        "print(len(set(p.convert('RGB').getdata())))\n";
+        "assert b.mode == 'P' and p.mode == 'RGB', (b.mode, p.mode)\n"
+        "planes = [open(n, 'rb').read() for n in ('MAPTEST.RED', 'MAPTEST.GRN', 'MAPTEST.BLE')]\n"
+        "assert list(p.getdata()) == list(zip(*planes))\n"
+        "print(len(set(b.convert('RGB').getdata())))\n";
     std::ofstream(dir / "check.py") << script;
     const std::string python = pythonWithImageLibrary();
     ASSERT_FALSE(python.empty()) << "no python3 with the image library (python3-pil)";
     EXPECT_EQ(runInDirectory(dir, python + " check.py P.BMP P.PNG >colours.txt 2>&1"), 0)
         << fileText(dir / "colours.txt");
     EXPECT_GT(std::stoi("0" + fileText(dir / "colours.txt")), 5);
+    // --optimise still gives the same picture; --default-palette another palette.
+    const std::vector<uint8_t> optimised = fileBytes(dir / "P.BMP");
+    ASSERT_EQ(run({"render", "M.PAT", "-o", "O.BMP", "--size", "64x48", "--plane", "480x414",
+                   "--optimise"})
+                  .code,
+              0);
+    EXPECT_EQ(fileBytes(dir / "O.BMP"), optimised);
+    ASSERT_EQ(run({"render", "M.PAT", "-o", "D.BMP", "--size", "64x48", "--plane", "480x414",
+                   "--default-palette"})
+                  .code,
+              0);
+    EXPECT_NE(fileBytes(dir / "D.BMP"), optimised);
 }
 
 TEST_F(CommandLine, DumpListsTheFigures)

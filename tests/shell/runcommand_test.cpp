@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "select 519 2; double 519 0; focus 601; click 1",
                  ScriptLineKind::Dialog},
         LineCase{"focus side", ScriptLineKind::Message, ws::Window::Side, ws::WM_SETFOCUS},
+        LineCase{"model \"/models/STILL.PAT\"", ScriptLineKind::Model},
         LineCase{"answer no", ScriptLineKind::Answer},
         LineCase{"file \"CUBE.PAT\"", ScriptLineKind::File}));
 
@@ -378,9 +379,6 @@ TEST_F(RunScript, SavesAsTheProgramDoes)
     const std::vector<ModelPoint> points = {{0, 0, 0}, {50, 0, 10}};
     const std::string name = "RUNSAVE";
     std::filesystem::remove(name + ".PAT");
-    // The save dialog's OK enters a directory when one is its first line: a pattern file
-    // comes first here, as in a directory that holds models.
-    ASSERT_TRUE(platform::writeWholeFile("A.PAT", encodePatternFile({})));
     expectDone(replay(lineScript(points) + "file " + name + "\ncommand SavePattern\n"));
     const auto bytes = platform::readWholeFile(name + ".PAT");
     ASSERT_TRUE(bytes);
@@ -390,7 +388,6 @@ TEST_F(RunScript, SavesAsTheProgramDoes)
     EXPECT_EQ(*bytes, encodePatternFile(patternTargets()));
     expectSameAsReplay();
     std::filesystem::remove(name + ".PAT");
-    std::filesystem::remove("A.PAT");
 }
 
 struct StopCase {
@@ -414,6 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"Syntax", "command Line\n\n# comment\nmouse top move x 1\n", 4,
                  "expected a number"},
         StopCase{"ScreenLate", "command Line\nscreen 800 600\n", 2, "come before the rest"},
+        StopCase{"ModelLate", "command Line\nmodel A.PAT\n", 2, "come before the rest"},
         StopCase{"DialogWithoutLine", "command Spline\n", 1, "the dialog DATA_IN1 opened"},
         StopCase{"OtherDialog", "dialog COLOR click 1\ncommand Spline\n", 1,
                  "the dialog is DATA_IN1, not COLOR"},
@@ -429,9 +427,24 @@ INSTANTIATE_TEST_SUITE_P(
                  9, "a message box asks"},
         StopCase{"LoadOfAMissingFile", "file NOSUCH.PAT\ncommand LoadPattern\n", 1,
                  "lists no file NOSUCH.PAT"},
+        StopCase{"NoSuchListLine", "dialog F_DLOAD select 519 999; click 2\ncommand LoadPattern\n",
+                 1, "the list 519 has no line 999"},
         StopCase{"FileLineForAnotherDialog", "file A.PAT\ncommand Spline\n", 1,
                  "not a file dialog"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RunScript, StartsWithTheModelOfItsModelLine)
+{
+    ReplaySetup setup;
+    setup.scriptDirectory =
+        (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples")
+            .string();
+    const ReplayResult r = replayScript("model STILL.PAT\ncommand Delete\nanswer cancel\n", setup);
+    EXPECT_FALSE(r.done);  // the answer comes after its question
+    EXPECT_EQ(r.line, 2) << r.reason;
+    EXPECT_EQ(store.figureCount, 6);
+    expectStop(replay("model NOSUCH.PAT\n"), 0, "cannot open the model NOSUCH.PAT");
+}
 
 TEST_F(RunScript, StopsWithNothingRunWhenALineCannotBeRead)
 {

@@ -1,0 +1,130 @@
+// What a new user meets first: the version, the usage, the program without a display, `make
+// install`, and the README's commands run as written.
+
+#include "../testdirectory.h"
+#include "../testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace kestrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fileText;
+using testing::shellQuoted;
+
+const fs::path kSource = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kBinary = KESTRIX_BINARY;
+
+class FirstHour : public ::testing::Test {
+protected:
+    int run(const std::string& command)
+    {
+        return testing::runInDirectory(dir, command + " >out.txt 2>err.txt");
+    }
+    std::string out() const { return fileText(dir.path() / "out.txt"); }
+    std::string err() const { return fileText(dir.path() / "err.txt"); }
+
+    const testing::TestDirectory dir{"first"};
+};
+
+TEST_F(FirstHour, VersionAndUsage)
+{
+    ASSERT_EQ(run(shellQuoted(kBinary.string()) + " --version"), 0) << err();
+    EXPECT_TRUE(std::regex_match(out(), std::regex("kestrix [0-9]+\\.[0-9]+(\\.[0-9]+)?\n")))
+        << out();
+    for (const char* asked : {"help", "-h", "--help"}) {
+        ASSERT_EQ(run(shellQuoted(kBinary.string()) + " " + asked), 0) << asked << err();
+        EXPECT_EQ(out().rfind("usage: kestrix", 0), 0u) << asked;
+        for (const char* command : {"render", "dump", "export", "run", "--version"})
+            EXPECT_NE(out().find(command), std::string::npos) << asked << ": " << command;
+        EXPECT_EQ(err(), "") << asked;
+    }
+}
+
+TEST_F(FirstHour, WithoutADisplayTheProgramSaysSoInOneLine)
+{
+    ASSERT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                  shellQuoted(kBinary.string())),
+              1);
+    const std::string message = err();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    for (const char* named : {"display", "render", "dump", "export", "run"})
+        EXPECT_NE(message.find(named), std::string::npos) << named << " in " << message;
+}
+
+TEST_F(FirstHour, MakeInstallPutsTheProgramTheDesktopEntryAndTheIcon)
+{
+    const fs::path prefix = dir.path() / "prefix";
+    const fs::path build = kBinary.parent_path().parent_path();
+    ASSERT_EQ(run("make -s -C " + shellQuoted(kSource.string()) + " install-files BUILD=" +
+                  shellQuoted(build.string()) + " PREFIX=" + shellQuoted(prefix.string())),
+              0)
+        << err();
+    const fs::path bin = prefix / "bin";
+    for (const fs::path& file :
+         {bin / "kestrix", bin / "kestrix-run", prefix / "share/applications/kestrix.desktop",
+          prefix / "share/icons/hicolor/scalable/apps/kestrix.svg"})
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    const std::string entry = fileText(prefix / "share/applications/kestrix.desktop");
+    EXPECT_NE(entry.find("Exec=" + bin.string() + "/kestrix %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=kestrix\n"), std::string::npos);
+
+    // Found on the PATH, and `kestrix run` finds its replay beside it.
+    std::ofstream(dir.path() / "s.txt") << "command Sphere\n";
+    ASSERT_EQ(run("PATH=" + shellQuoted(bin.string()) + ":/usr/bin:/bin kestrix run s.txt --dump"),
+              0)
+        << err();
+    EXPECT_NE(out().find("\"count\": 0"), std::string::npos) << out();
+}
+
+// The commands of the README's first example, as written, from a copy of the repository's
+// examples: the files they promise, and a picture of more than a few grey bands.
+TEST_F(FirstHour, TheReadmeCommandsGiveWhatTheyPromise)
+{
+    const std::string readme = fileText(kSource / "README.md");
+    const size_t section = readme.find("## Command line");
+    ASSERT_NE(section, std::string::npos);
+    const size_t begin = readme.find("```sh\n", section);
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = readme.find("```", begin + 6);
+    std::istringstream commands(readme.substr(begin + 6, end - begin - 6));
+    fs::copy(kSource / "examples", dir.path() / "examples");
+    const std::string path = "PATH=" + shellQuoted(kBinary.parent_path().string()) + ":$PATH ";
+    std::string command;
+    int count = 0;
+    while (std::getline(commands, command)) {
+        ASSERT_EQ(command.rfind("kestrix ", 0), 0u) << command;
+        ASSERT_EQ(testing::runInDirectory(dir, path + command + " 2>err.txt"), 0)
+            << command << ": " << err();
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
+    for (const char* file : {"still.bmp", "still.png", "still.obj", "still.json", "STILL.PAT"})
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / file)) << file;
+    EXPECT_TRUE(testing::fileBytes(dir.path() / "STILL.PAT") ==
+                testing::fileBytes(kSource / "examples/STILL.PAT"));
+    EXPECT_NE(fileText(dir.path() / "still.json").find("\"count\": 6"), std::string::npos);
+
+    const std::string python = testing::pythonWithImageLibrary();
+    ASSERT_FALSE(python.empty()) << "no python3 with the image library (python3-pil)";
+    std::ofstream(dir.path() / "colours.py")
+        << "from PIL import Image\n"
+           "for name in ('still.bmp', 'still.png'):\n"
+           "    print(len(set(Image.open(name).convert('RGB').getdata())))\n";
+    ASSERT_EQ(run(python + " colours.py"), 0) << err();
+    std::istringstream counts(out());
+    int bitmapColours = 0;
+    int pngColours = 0;
+    counts >> bitmapColours >> pngColours;
+    EXPECT_GT(bitmapColours, 100);
+    EXPECT_GT(pngColours, bitmapColours);
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,233 @@
+// Textured scenes from the command line: the mapping table's text format read and written,
+// its faults with their lines, and `kestrix render --mapping` giving the bytes of the same
+// render with the table set directly.
+
+#include "../testdirectory.h"
+#include "../testfiles.h"
+#include "model/figurestore.h"
+#include "model/patternfile.h"
+#include "model/solids.h"
+#include "platform/testing/testwindowsystem.h"
+#include "raytrace/bmp.h"
+#include "shell/mappingfile.h"
+#include "shell/rendercommand.h"
+#include "ui/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kestrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fileBytes;
+using testing::shellQuoted;
+
+// The placement in the order the table stores it: x, z, y.
+MappingEntry entry(int16_t figure, int16_t kind, const std::string& directory, const char* name,
+                   StoredDoubles placement)
+{
+    MappingEntry e;
+    e.figure = figure;
+    e.kind = kind;
+    std::strcpy(e.directory, directory.c_str());
+    std::strcpy(e.fileName, name);
+    e.placement = placement;
+    return e;
+}
+
+void expectSameEntry(const MappingEntry& a, const MappingEntry& b)
+{
+    EXPECT_EQ(a.figure, b.figure);
+    EXPECT_EQ(a.face, b.face);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_STREQ(a.directory, b.directory);
+    EXPECT_STREQ(a.fileName, b.fileName);
+    EXPECT_EQ(a.placement.x, b.placement.x);
+    EXPECT_EQ(a.placement.y, b.placement.y);
+    EXPECT_EQ(a.placement.z, b.placement.z);
+    ASSERT_EQ(a.faceVertexCount, b.faceVertexCount);
+    for (int i = 0; i < a.faceVertexCount; ++i)
+        EXPECT_EQ(a.faceVertices[i], b.faceVertices[i]);
+}
+
+TEST(MappingTable, ReadsWholeAndPartialEntries)
+{
+    const std::string text =
+        "# the ball and the floor\n"
+        "whole 1 BALL.BMP 0 -40.5 0\n"
+        "\n"
+        "partial 2 0 \"/my pictures/FLOOR.BMP\" 1 0 0 0 1 2 3   # the top face\n";
+    std::vector<MappingEntry> read;
+    std::string error;
+    ASSERT_TRUE(parseMappingTable(text, "/models", read, error)) << error;
+    ASSERT_EQ(read.size(), 2u);
+    expectSameEntry(read[0], entry(0, 8, "/models", "BALL.BMP", {0.0, 0.0, -40.5}));
+    MappingEntry floor = entry(1, 4, "/my pictures", "FLOOR.BMP", {1.0, 0.0, 0.0});
+    floor.faceVertexCount = 4;
+    for (int16_t v = 0; v < 4; ++v)
+        floor.faceVertices[v] = v;
+    expectSameEntry(read[1], floor);
+
+    // Written and read again, the same table.
+    std::vector<MappingEntry> again;
+    ASSERT_TRUE(parseMappingTable(formatMappingTable(read.data(), 2), "", again, error)) << error;
+    ASSERT_EQ(again.size(), 2u);
+    expectSameEntry(again[0], read[0]);
+    expectSameEntry(again[1], read[1]);
+}
+
+struct BadTable {
+    const char* text;
+    const char* error;
+};
+
+class MappingTableRefuses : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(MappingTableRefuses, WithTheLineAndTheReason)
+{
+    std::vector<MappingEntry> read;
+    std::string error;
+    EXPECT_FALSE(parseMappingTable(GetParam().text, "", read, error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_TRUE(read.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MappingTableRefuses,
+    ::testing::Values(BadTable{"cover 1 A.BMP 0 0 0\n", "line 1: an entry starts with whole"},
+                      BadTable{"\nwhole 1 A.BMP 0 0\n", "line 2: a whole entry is"},
+                      BadTable{"whole 0 A.BMP 0 0 0\n", "the figure is a number from 1 to 100"},
+                      BadTable{"whole 1 A.BMP 0 x 0\n", "expected a number, not x"},
+                      BadTable{"partial 1 0 A.BMP 0 0 0\n", "a partial entry is"},
+                      BadTable{"partial 1 0 A.BMP 0 0 0 1 -2\n", "a face vertex is an entry"},
+                      BadTable{"whole 1 AVERYLONGNAME.BMP 0 0 0\n", "is not 1 to 14 bytes"},
+                      BadTable{"whole 1 \"A.BMP 0 0 0\n", "no closing quote"}));
+
+class TexturedRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A ball over a floor.
+        ws::testing::testWindowSystem().reset();
+        ws::SetFocus(ws::Window::Top);
+        soundOn = 0;
+        store = FigureStore{};
+        anchorPoint = {0, 0, 0};
+        cursorPoint = {18, 0, 0};
+        ASSERT_TRUE(buildSphere());
+        Figure& floor = store.figures[1];
+        const ModelPoint corners[5] = {
+            {-60, -60, -19}, {60, -60, -19}, {60, 60, -19}, {-60, 60, -19}, {-60, -60, -19}};
+        for (int i = 0; i < 5; ++i)
+            floor.setEntry(i, corners[i]);
+        floor.setMarker(5, END_MARK);
+        floor.lastIndex = 5;
+        floor.kind = FIGURE_PROFILE;
+        testing::writeBytes(dir.path() / "M.PAT",
+                            encodePatternFile({&store.figures[0], &store.figures[1]}));
+        // An 8-bit checkerboard of red and blue squares of four pixels.
+        uint8_t red[256] = {};
+        uint8_t green[256] = {};
+        uint8_t blue[256] = {};
+        red[1] = 250;
+        blue[2] = 250;
+        std::vector<uint8_t> pixels(32 * 32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                pixels[static_cast<size_t>(y * 32 + x)] = ((x / 4 + y / 4) % 2) != 0 ? 1 : 2;
+        }
+        testing::writeBytes(dir.path() / "CHECKS.BMP",
+                            writeBitmap8(32, 32, pixels, red, green, blue));
+    }
+
+    std::vector<MappingEntry> tableByHand() const
+    {
+        MappingEntry floor = entry(1, 4, dir.path().string(), "CHECKS.BMP", {1.0, 0.0, 0.0});
+        floor.faceVertexCount = 4;
+        for (int16_t v = 0; v < 4; ++v)
+            floor.faceVertices[v] = v;
+        return {entry(0, 8, dir.path().string(), "CHECKS.BMP", {0.0, 0.0, -40.0}), floor};
+    }
+
+    // The picture and its traced colours, in a directory of their own.
+    std::vector<uint8_t> picture(const fs::path& where) const
+    {
+        std::vector<uint8_t> bytes = fileBytes(where / "P.BMP");
+        for (const char* plane : {"MAPTEST.RED", "MAPTEST.GRN", "MAPTEST.BLE"}) {
+            const std::vector<uint8_t> b = fileBytes(where / plane);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        return bytes;
+    }
+
+    const testing::TestDirectory dir{"mapping"};
+};
+
+TEST_F(TexturedRender, FromTheMappingFileAsFromTheTableSetDirectly)
+{
+    std::ofstream(dir.path() / "MAP.TXT") << "whole 1 CHECKS.BMP 0 -40 0\n"
+                                             "partial 2 0 CHECKS.BMP 1 0 0 0 1 2 3\n";
+    const std::string args = " render M.PAT -o P.BMP --size 64x48 --plane 480x414 --trace-all";
+    const fs::path byFile = dir.path() / "file";
+    const fs::path plain = dir.path() / "plain";
+    fs::create_directories(byFile);
+    fs::create_directories(plain);
+    for (const fs::path& d : {byFile, plain})
+        fs::copy_file(dir.path() / "M.PAT", d / "M.PAT");
+    const std::string binary = shellQuoted(KESTRIX_BINARY);
+    ASSERT_EQ(
+        testing::runInDirectory(byFile, binary + args + " --mapping ../MAP.TXT >out.txt 2>&1"), 0)
+        << testing::fileText(byFile / "out.txt");
+    ASSERT_EQ(testing::runInDirectory(plain, binary + args + " >out.txt 2>&1"), 0);
+
+    // The same render in this process, the table given as entries.
+    const fs::path direct = dir.path() / "direct";
+    fs::create_directories(direct);
+    {
+        const testing::CurrentDirectory here(direct);
+        RenderCommandOptions options;
+        options.modelPath = (dir.path() / "M.PAT").string();
+        options.outputPath = "P.BMP";
+        options.width = 64;
+        options.height = 48;
+        options.planeWidth = 480;
+        options.planeHeight = 414;
+        options.traceAll = true;
+        options.mappingTable = tableByHand();
+        std::ostringstream err;
+        ASSERT_EQ(runRenderCommand(options, err), 0) << err.str();
+    }
+    EXPECT_TRUE(picture(byFile) == picture(direct));
+    // The pictures are on the figures: the render differs from the one without them, on the
+    // ball and on the floor.
+    EXPECT_FALSE(picture(byFile) == picture(plain));
+    const std::vector<uint8_t> texturedRed = fileBytes(byFile / "MAPTEST.RED");
+    const std::vector<uint8_t> plainRed = fileBytes(plain / "MAPTEST.RED");
+    const std::vector<uint8_t> texturedBlue = fileBytes(byFile / "MAPTEST.BLE");
+    int changed = 0;
+    for (size_t i = 0; i < plainRed.size(); ++i)
+        changed +=
+            texturedRed[i] != plainRed[i] || texturedBlue[i] != fileBytes(plain / "MAPTEST.BLE")[i];
+    EXPECT_GT(changed, 64 * 48 / 4);
+}
+
+TEST_F(TexturedRender, ABrokenMappingFileStopsTheRenderWithItsLine)
+{
+    std::ofstream(dir.path() / "MAP.TXT") << "whole 1 CHECKS.BMP 0 0 -40\nwhole 1\n";
+    ASSERT_EQ(testing::runInDirectory(dir, shellQuoted(KESTRIX_BINARY) +
+                                               " render M.PAT -o P.BMP --mapping MAP.TXT"
+                                               " >out.txt 2>err.txt"),
+              1);
+    EXPECT_NE(testing::fileText(dir.path() / "err.txt").find("MAP.TXT line 2: a whole entry is"),
+              std::string::npos)
+        << testing::fileText(dir.path() / "err.txt");
+    EXPECT_FALSE(fs::exists(dir.path() / "P.BMP"));
+}
+
+}  // namespace
+}  // namespace kestrix
