@@ -277,14 +277,19 @@ int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lPara
     }
 }
 
-int runProgram(const std::string& modelPath)
+void installWindowProcs()
 {
-    resetProgramState();
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     ws::SetWindowProc(ws::Window::Title, TITLEWNDPROC);
     ws::SetWindowProc(ws::Window::Mapping, MAPPINGWNDPROC);
     installEditingViewProcs();
+}
+
+int runProgram(const std::string& modelPath)
+{
+    resetProgramState();
+    installWindowProcs();
     if (ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0) < 0)
         return -1;
     ws::ShowWindow(ws::Window::Main, true);

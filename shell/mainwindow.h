@@ -12,6 +12,9 @@ namespace kestrix {
 // The main window's procedure: creation, close, destroy, move, clicks, and every command.
 int32_t MAINWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam);
 
+// Gives every window of the program its procedure.
+void installWindowProcs();
+
 // Installs the window procedures, creates the main window (which builds everything else),
 // loads the pattern file if one is given, and runs the message loop. Returns the exit code.
 int runProgram(const std::string& modelPath);

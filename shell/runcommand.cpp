@@ -11,9 +11,6 @@
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
 #include "shell/script.h"
-#include "views/editview.h"
-#include "views/perceview.h"
-#include "views/titlescreen.h"
 
 #include <unistd.h>
 
@@ -216,10 +213,7 @@ private:
                                    "\" and no answer line is before this line");
         };
         resetProgramState();
-        ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
-        ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
-        ws::SetWindowProc(ws::Window::Title, TITLEWNDPROC);
-        installEditingViewProcs();
+        installWindowProcs();
         ws::SendMessage(ws::Window::Main, ws::WM_CREATE, 0, 0);
         ws::ShowWindow(ws::Window::Main, true);
         ws::UpdateWindow(ws::Window::Main);
