@@ -257,8 +257,10 @@ TexelPosition partialMappingPosition(const MappingEntry& entry, const Figure& fi
         ymin = y < ymin ? y : ymin;
         ymax = y > ymax ? y : ymax;
     }
-    const int16_t width = truncToInt16(static_cast<double>(xmax - xmin));
-    const int16_t height = truncToInt16(static_cast<double>(ymax - ymin));
+    // The corners are 16-bit, the extent between them is not: a face wider than 32767 units
+    // keeps its true width and height.
+    const int width = xmax - xmin;
+    const int height = ymax - ymin;
     TexelPosition position;
     if (width == 0 || height == 0) {
         return position;

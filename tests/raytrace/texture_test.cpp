@@ -217,6 +217,30 @@ TEST(PartialMapping, PictureCoversTheFace)
     EXPECT_EQ(at(30, 30).row, 0);
 }
 
+// A face wider than 16 bits can measure: the picture still spans it from side to side.
+TEST(PartialMapping, AFaceWiderThan32767UnitsKeepsItsWholeWidth)
+{
+    Figure face;
+    const ModelPoint corners[4] = {
+        {-50, -20000, 0}, {50, -20000, 0}, {50, 20000, 0}, {-50, 20000, 0}};
+    MappingEntry e;
+    e.faceVertexCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        face.setEntry(i, corners[i]);
+        e.faceVertices[i] = static_cast<int16_t>(i);
+    }
+    e.placement = {1.0, 0.0, 0.0};
+    PictureHeader header;
+    header.biWidth = 40;
+    header.biHeight = 20;
+    auto at = [&](double x, double y) {
+        return partialMappingPosition(e, face, {0, 0, 1}, {x, y, 0}, header);
+    };
+    EXPECT_NEAR(at(0, 0).column, 0, 1);
+    EXPECT_NEAR(std::abs(at(0, 10000).column), 10, 1);
+    EXPECT_NEAR(at(0, 10000).column, -at(0, -10000).column, 1);
+}
+
 struct ScriptedCallbacks : TracerCallbacks {
     std::deque<bool> answers;
     std::vector<std::string> asked;
