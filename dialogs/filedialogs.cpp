@@ -302,6 +302,10 @@ bool DLGBOXPROC_DSAVE::handle(ws::DialogHost& host, uint16_t message, uint16_t w
             showName(host, sel.fileFilter);
         } else if (code == ws::EN_CHANGE) {
             sel.typedName = host.GetDlgItemText(FILE_NAME_EDIT, kNameChars);
+            // A name typed after the list's line was chosen is what OK saves under: the line
+            // (the first one is selected when the list is filled, often a directory) no longer
+            // counts.
+            host.ListSetCurSel(FILE_LIST, -1);
         }
         return true;
     }

@@ -74,6 +74,22 @@ TEST_F(FileDialogTest, SaveWithATypedName)
     EXPECT_EQ(testWindowSystem().beeps, 0);
 }
 
+// In a directory without pattern files the list's first line, selected when the list is
+// filled, is a directory: a name typed afterwards is what OK saves under.
+TEST_F(FileDialogTest, SaveUnderATypedNameWhereTheFirstLineIsADirectory)
+{
+    fileSelection.currentDirectory = (dir_ / "sub").string();
+    fs::remove(dir_ / "sub" / "inner.PAT");
+    DLGBOXPROC_DSAVE proc("座標ﾃﾞ-ﾀｾ-ﾌﾞ");
+    const int result = run("F_DSAVE", proc, [&](ScriptedDialog& d) {
+        ASSERT_EQ(d.lines(FILE_LIST), (Lines{"[..]"}));
+        d.type(FILE_NAME_EDIT, "fresh");
+        d.click(ws::IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(selectedFilePath(".PAT"), (dir_ / "sub").string() + "/fresh.PAT");
+}
+
 TEST_F(FileDialogTest, FocusResetsTheNameAndEmptyOrStarNamesDoNothing)
 {
     DLGBOXPROC_DSAVE proc("c");
