@@ -219,6 +219,7 @@ bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, 
                                textOption("--settings", out.settingsPath),
                                sizeOption("--screen", out.screenWidth, out.screenHeight),
                                flagOption("--dump", out.dump),
+                               textOption("--save-mapping", out.saveMappingPath),
                            },
                            "script"};
     return parseArguments(args, syntax, out.scriptPath, out.help, error);
@@ -312,6 +313,7 @@ std::string usageText()
            "       kestrix dump MODEL.PAT [--json]\n"
            "       kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl [--settings FILE]\n"
            "       kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]\n"
+           "                      [--save-mapping FILE]\n"
            "       kestrix help | -h | --help\n"
            "       kestrix --version\n";
 }
@@ -319,6 +321,7 @@ std::string usageText()
 std::string runUsageText()
 {
     return "usage: kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]\n"
+           "                   [--save-mapping FILE]\n"
            "  --screen WxH     the screen the program lays itself out in (default: the\n"
            "                   script's screen line, or 640x480)\n"
            "  --settings FILE  the settings file the session starts from (default: the\n"

@@ -52,6 +52,7 @@ struct RunArguments {
     int screenWidth = 0;  // 0: the script's screen line or the default
     int screenHeight = 0;
     bool dump = false;
+    std::string saveMappingPath;  // empty: the mapping table is not saved
     bool help = false;
 };
 bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, std::string& error);

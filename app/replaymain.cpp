@@ -30,6 +30,7 @@ int main(int argc, char** argv)
         options.setup.screenWidth = parsed.screenWidth;
         options.setup.screenHeight = parsed.screenHeight;
         options.dump = parsed.dump;
+        options.saveMappingPath = parsed.saveMappingPath;
         return kestrix::runRunCommand(options, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         std::fputs("kestrix run: out of memory\n", stderr);

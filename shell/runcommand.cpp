@@ -3,11 +3,13 @@
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/patternfile.h"
+#include "model/scene.h"
 #include "platform/files.h"
 #include "platform/testing/testwindowsystem.h"
 #include "platform/windowsystem.h"
 #include "shell/dumpcommand.h"
 #include "shell/filecommands.h"
+#include "shell/mappingfile.h"
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
 #include "shell/script.h"
@@ -437,6 +439,15 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
             err << " line " << result.line;
         err << ": " << result.reason << "\n";
         return 1;
+    }
+    if (!options.saveMappingPath.empty()) {
+        const std::string text = formatMappingTable(scene.mapping, MAPPING_COUNT);
+        if (platform::writeFileSafely(options.saveMappingPath,
+                                      std::vector<uint8_t>(text.begin(), text.end())) !=
+            platform::WriteResult::Done) {
+            err << "kestrix run: cannot write " << options.saveMappingPath << "\n";
+            return 1;
+        }
     }
     return options.dump ? dumpStore(options.scriptPath, out, err) : 0;
 }

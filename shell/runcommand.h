@@ -35,6 +35,8 @@ struct RunCommandOptions {
     std::string scriptPath;
     ReplaySetup setup;
     bool dump = false;  // print the store at the end as `kestrix dump --json` does
+    // Where the session's mapping table goes at the end (docs/mapping.md); empty: nowhere.
+    std::string saveMappingPath;
 };
 
 // Replays the script file. Returns 0 when every line was carried out, 1 when the file cannot

@@ -216,6 +216,37 @@ TEST_F(TexturedRender, FromTheMappingFileAsFromTheTableSetDirectly)
     EXPECT_GT(changed, 64 * 48 / 4);
 }
 
+// A session that sets a mapping through W_MAPPING saves its table, and the render of the saved
+// table is the render of the same table written by hand.
+TEST_F(TexturedRender, ASessionSavesItsMappingTableForTheRender)
+{
+    std::ofstream(dir.path() / "SET.SCRIPT") << "model M.PAT\n"
+                                                "dialog W_MAPPING click 650; select 519 0; "
+                                                "click 1; click 651\n"
+                                                "command MappingSetting\n";
+    const std::string binary = shellQuoted(KESTRIX_BINARY);
+    ASSERT_EQ(testing::runInDirectory(
+                  dir, binary + " run SET.SCRIPT --save-mapping SAVED.TXT >out.txt 2>&1"),
+              0)
+        << testing::fileText(dir.path() / "out.txt");
+    const std::string saved = testing::fileText(dir.path() / "SAVED.TXT");
+    EXPECT_NE(saved.find("whole 1 " + (dir.path() / "CHECKS.BMP").string() + " 0 0 0"),
+              std::string::npos)
+        << saved;
+    std::ofstream(dir.path() / "HAND.TXT") << "whole 1 CHECKS.BMP 0 0 0\n";
+    for (const char* name : {"saved", "hand"})
+        fs::create_directories(dir.path() / name);
+    ASSERT_EQ(testing::runInDirectory(dir.path() / "saved",
+                                      binary + " render ../M.PAT -o P.BMP "
+                                               "--size 32x24 --mapping ../SAVED.TXT"),
+              0);
+    ASSERT_EQ(
+        testing::runInDirectory(dir.path() / "hand", binary + " render ../M.PAT -o P.BMP "
+                                                              "--size 32x24 --mapping ../HAND.TXT"),
+        0);
+    EXPECT_TRUE(picture(dir.path() / "saved") == picture(dir.path() / "hand"));
+}
+
 TEST_F(TexturedRender, ABrokenMappingFileStopsTheRenderWithItsLine)
 {
     std::ofstream(dir.path() / "MAP.TXT") << "whole 1 CHECKS.BMP 0 0 -40\nwhole 1\n";
