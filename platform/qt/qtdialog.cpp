@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -229,6 +230,13 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event)
                 command(id, EN_SETFOCUS);
                 break;
             }
+        }
+        // An edit that takes the focus other than by a click has its text selected (after the
+        // procedure has set it), so what the user types replaces it, as in a dialog's own
+        // focus moves.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit != nullptr && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
         }
     }
     return QDialog::eventFilter(watched, event);
