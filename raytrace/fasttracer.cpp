@@ -76,12 +76,14 @@ void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, i
 {
     hierarchy.build(inputs.triangles, inputs.rendered, threads);
     pictures.load(*inputs.scene, callbacks);
+    mapping.build(*inputs.scene);
 }
 
 FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,
                        TracerCallbacks& callbacks)
     : Tracer(inputs, callbacks), fast_(fast)
 {
+    mappingEntries_ = &fast.mapping;
 }
 
 int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,

@@ -33,12 +33,14 @@ private:
     std::vector<std::string> missing_;
 };
 
-// What the fast path shares between its tracers: the hierarchy and the pictures.
+// What the fast path shares between its tracers: the hierarchy, the pictures and each
+// figure's own mapping entries.
 struct FastInputs {
     TriangleHierarchy hierarchy;
     PictureCache pictures;
+    MappingEntries mapping;
 
-    // Builds both for the inputs; the hierarchy's boxes on up to `threads` threads.
+    // Builds them all for the inputs; the hierarchy on up to `threads` threads.
     void build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
 };
 

@@ -389,6 +389,31 @@ TEST_F(FastPath, WholeAndPartialPictures)
     EXPECT_GT(distinctColours(r), 30);
 }
 
+// Entries that settle no colour: a kind that is neither partial nor whole leaves each light
+// pass's colour as the pass before left it, a partial mapping of another face is counted like
+// an entry of another figure, and an entry of a figure that is not rendered changes nothing.
+TEST_F(FastPath, MappingEntriesThatSettleNothing)
+{
+    writePictures();
+    SceneSetup s;
+    s.build = [this] {
+        lookFrom(0, -120, 20, 0, 0, 0);
+        solid(buildSphere, 0, {-25, 0, 0}, {-5, 0, 0});
+        map(3, 0, 12, "ramp.bmp", 0, {-25.0, 0.0, -40.0}, {});
+        putProfile(1, wall(10, 5, 60, -30, 30));
+        map(5, 1, 4, "ramp.bmp", 7, {0.0, 1.0, 0.0}, {0, 1, 2, 3});
+        map(9, 6, 8, "ramp.bmp", 0, {0.0, 0.0, 0.0}, {});
+        putProfile(2, square(-90, -90, 90, 90, -30));
+        material(2).mirror = 100;
+        onlyLight(0, 0, -100, 60);
+        scene.lights.on[4] = 1;
+        scene.lights.position[4] = {-80, 40, -50};
+        scene.lights.intensity[4] = 120;
+    };
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 10);
+}
+
 TEST_F(FastPath, MissingPictureAnswersTakeEffectInPixelOrder)
 {
     SceneSetup s;
