@@ -365,8 +365,8 @@ private:
 }  // namespace
 
 // Builds a binary hierarchy by binned surface-area splits, then folds it into nodes of four.
-// The largest ranges are split with every thread on each split, the middle ones one split per
-// thread, and the subtrees of the smallest are built side by side.
+// Every range of triangles is a task: a large one is split once and its two parts become
+// tasks, a small one is built down to its leaves; tasks run side by side on every thread.
 class HierarchyBuilder {
 public:
     using Node = TriangleHierarchy::Node;
@@ -383,16 +383,15 @@ private:
     static constexpr int kLeafSize = 4;
     static constexpr int kBins = 16;
     static constexpr int kMaxDepth = TriangleHierarchy::kMaxDepth;
-    // Ranges of more items than this are split with every thread on the one split.
-    static constexpr int32_t kSharedSplit = 1 << 16;
 
     // What the split needs of one triangle, and where it is in the walk.
     struct Item {
         FloatBox accepts;
-        float centre[3];
         int16_t cornerLo[3];
         int16_t cornerHi[3];
         int32_t walk;
+
+        float centre(int c) const { return 0.5f * static_cast<float>(cornerLo[c] + cornerHi[c]); }
     };
     struct BinaryNode {
         FloatBox box;
@@ -425,50 +424,50 @@ private:
             return dx * dy + dy * dz + dz * dx;
         }
     };
+    // The box of a range's acceptance boxes and the box of their centres.
+    struct Extent {
+        Grower box;
+        Grower centres;
+        void add(const Item& item)
+        {
+            box.add(item.accepts.lo, item.accepts.hi);
+            const float c[3] = {item.centre(0), item.centre(1), item.centre(2)};
+            centres.add(c, c);
+        }
+    };
     struct Bin {
         Grower box;
         int32_t count = 0;
     };
-    // A range of items still to split, under node `node`.
+    // A range of items still to split, under node `node`, with its extent.
     struct Range {
         int32_t node;
         int32_t begin;
         int32_t end;
         int depth;
+        Extent extent;
     };
     struct Split {
-        bool leaf = true;
         int axis = 0;
         int bin = -1;
         float low = 0.0f;
-        float extent = 0.0f;
-    };
-    // What splitting a range gave: its box, and where its right part begins (the end for a
-    // leaf).
-    struct Outcome {
-        Grower box;
-        int32_t middle = 0;
+        float scale = 0.0f;
     };
 
     void makeItems();
     static int binOf(const Item& item, const Split& s)
     {
-        const int b =
-            static_cast<int>((item.centre[s.axis] - s.low) / s.extent * static_cast<float>(kBins));
+        const int b = static_cast<int>((item.centre(s.axis) - s.low) * s.scale);
         return std::clamp(b, 0, kBins - 1);
     }
-    static Split chooseSplit(const Grower& centres, const Bin* bins, int32_t count, int depth);
-    void measure(int32_t begin, int32_t end, Grower& box, Grower& centres) const;
-    void fillBins(int32_t begin, int32_t end, const Split& s, Bin* bins) const;
-    int32_t partition(int32_t begin, int32_t end, const Split& s, bool shared);
-    // Splits a range once, on every thread when `shared`.
-    Outcome split(const Range& r, bool shared);
-    // Records the outcome in the range's node; true, with the two ranges below it, when the
-    // range was split.
-    static bool record(std::vector<BinaryNode>& nodes, const Range& r, const Outcome& o,
-                       Range below[2]);
+    // Splits a range in two, true with the two parts in `parts`; false for a leaf.
+    bool split(const Range& r, Range parts[2]);
+    // Records the range in its node of `nodes`: a leaf, or a node whose children, the parts'
+    // nodes, are appended.
+    static void record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf, Range parts[2]);
     // Splits a range on one thread, down to its leaves.
     void buildSerial(std::vector<BinaryNode>& nodes, const Range& r);
+    void buildTasks(int32_t subtree);
     void prepareTriangles();
     // The four-wide nodes of binary node `b` (a leaf or a node) as a reference.
     uint32_t fold(int32_t b);
@@ -481,7 +480,7 @@ private:
     // Where each rendered figure's triangles start in the walk.
     std::vector<int32_t> walkStart_;
     std::vector<Item> items_;
-    std::vector<Item> scratch_;
+    Extent extent_;
     std::vector<BinaryNode> binary_;
 };
 
@@ -519,6 +518,7 @@ void HierarchyBuilder::makeItems()
         kept[k + 1] += kept[k];
     }
     items_.resize(kept[pieces]);
+    std::vector<Extent> extents(pieces);
     pool_.run(pieces, [&](size_t k) {
         size_t figure = 0;
         size_t at = kept[k];
@@ -538,25 +538,37 @@ void HierarchyBuilder::makeItems()
                 }
                 item.cornerLo[c] = static_cast<int16_t>(lo);
                 item.cornerHi[c] = static_cast<int16_t>(hi);
-                item.centre[c] = 0.5f * static_cast<float>(lo + hi);
             }
             item.walk = static_cast<int32_t>(w);
+            extents[k].add(item);
         }
     });
-}
-
-void HierarchyBuilder::measure(int32_t begin, int32_t end, Grower& box, Grower& centres) const
-{
-    for (int32_t k = begin; k < end; ++k) {
-        const Item& item = items_[static_cast<size_t>(k)];
-        box.add(item.accepts.lo, item.accepts.hi);
-        centres.add(item.centre, item.centre);
+    for (const Extent& e : extents) {
+        extent_.box.add(e.box);
+        extent_.centres.add(e.centres);
     }
 }
 
-void HierarchyBuilder::fillBins(int32_t begin, int32_t end, const Split& s, Bin* bins) const
+bool HierarchyBuilder::split(const Range& r, Range parts[2])
 {
-    for (int32_t k = begin; k < end; ++k) {
+    const int32_t count = r.end - r.begin;
+    const Grower& centres = r.extent.centres;
+    Split s;
+    for (int a = 1; a < 3; ++a) {
+        if (centres.hi[a] - centres.lo[a] > centres.hi[s.axis] - centres.lo[s.axis]) {
+            s.axis = a;
+        }
+    }
+    const float extent = centres.hi[s.axis] - centres.lo[s.axis];
+    if (count <= kLeafSize || r.depth >= kMaxDepth || !(extent > 0.0f)) {
+        return false;
+    }
+    s.low = centres.lo[s.axis];
+    s.scale = static_cast<float>(kBins) / extent;
+
+    // Binned surface-area cost over the corner boxes of the centres' bins.
+    Bin bins[kBins];
+    for (int32_t k = r.begin; k < r.end; ++k) {
         const Item& item = items_[static_cast<size_t>(k)];
         Bin& bin = bins[binOf(item, s)];
         float lo[3];
@@ -568,24 +580,6 @@ void HierarchyBuilder::fillBins(int32_t begin, int32_t end, const Split& s, Bin*
         bin.box.add(lo, hi);
         ++bin.count;
     }
-}
-
-HierarchyBuilder::Split HierarchyBuilder::chooseSplit(const Grower& centres, const Bin* bins,
-                                                      int32_t count, int depth)
-{
-    Split s;
-    for (int a = 1; a < 3; ++a) {
-        if (centres.hi[a] - centres.lo[a] > centres.hi[s.axis] - centres.lo[s.axis]) {
-            s.axis = a;
-        }
-    }
-    s.low = centres.lo[s.axis];
-    s.extent = centres.hi[s.axis] - centres.lo[s.axis];
-    s.leaf = count <= kLeafSize || depth >= kMaxDepth || !(s.extent > 0.0f);
-    if (s.leaf || bins == nullptr) {
-        return s;
-    }
-    // Binned surface-area cost over the corner boxes.
     double rightCost[kBins] = {};
     Grower right;
     int32_t rightCount = 0;
@@ -609,134 +603,154 @@ HierarchyBuilder::Split HierarchyBuilder::chooseSplit(const Grower& centres, con
             s.bin = b;
         }
     }
-    return s;
-}
 
-int32_t HierarchyBuilder::partition(int32_t begin, int32_t end, const Split& s, bool shared)
-{
-    const auto first = items_.begin() + begin;
-    const auto last = items_.begin() + end;
-    const int32_t count = end - begin;
+    const auto first = items_.begin() + r.begin;
+    const auto last = items_.begin() + r.end;
+    int32_t middle = r.begin + count / 2;
+    Extent lower;
+    Extent upper;
     if (s.bin < 0) {
         // All centres in one bin: halve by centre.
         std::nth_element(first, first + count / 2, last, [&](const Item& a, const Item& b) {
-            return a.centre[s.axis] < b.centre[s.axis];
+            return a.centre(s.axis) < b.centre(s.axis);
         });
-        return begin + count / 2;
-    }
-    auto isLeft = [&](const Item& item) { return binOf(item, s) < s.bin; };
-    if (!shared) {
-        return begin + static_cast<int32_t>(std::partition(first, last, isLeft) - first);
-    }
-    // Each piece counts its left items; then every piece copies its items to their places in
-    // the scratch, the left ones first, and the range is copied back.
-    const size_t pieces = static_cast<size_t>(pool_.threads()) * 2;
-    const size_t n = static_cast<size_t>(count);
-    const size_t base = static_cast<size_t>(begin);
-    auto from = [&](size_t k) { return base + n * k / pieces; };
-    std::vector<size_t> lefts(pieces + 1, 0);
-    pool_.run(pieces, [&](size_t k) {
-        size_t c = 0;
-        for (size_t i = from(k); i < from(k + 1); ++i) {
-            c += isLeft(items_[i]) ? 1 : 0;
-        }
-        lefts[k + 1] = c;
-    });
-    for (size_t k = 0; k < pieces; ++k) {
-        lefts[k + 1] += lefts[k];
-    }
-    const size_t leftTotal = lefts[pieces];
-    pool_.run(pieces, [&](size_t k) {
-        size_t l = base + lefts[k];
-        size_t r = base + leftTotal + (from(k) - base - lefts[k]);
-        for (size_t i = from(k); i < from(k + 1); ++i) {
-            scratch_[isLeft(items_[i]) ? l++ : r++] = items_[i];
-        }
-    });
-    pool_.run(pieces, [&](size_t k) {
-        std::copy(scratch_.begin() + static_cast<ptrdiff_t>(from(k)),
-                  scratch_.begin() + static_cast<ptrdiff_t>(from(k + 1)),
-                  items_.begin() + static_cast<ptrdiff_t>(from(k)));
-    });
-    return begin + static_cast<int32_t>(leftTotal);
-}
-
-HierarchyBuilder::Outcome HierarchyBuilder::split(const Range& r, bool shared)
-{
-    const int32_t count = r.end - r.begin;
-    Outcome out;
-    Grower centres;
-    Split s;
-    if (!shared) {
-        measure(r.begin, r.end, out.box, centres);
-        s = chooseSplit(centres, nullptr, count, r.depth);
-        if (!s.leaf) {
-            Bin bins[kBins];
-            fillBins(r.begin, r.end, s, bins);
-            s = chooseSplit(centres, bins, count, r.depth);
+        for (int32_t k = r.begin; k < r.end; ++k) {
+            (k < middle ? lower : upper).add(items_[static_cast<size_t>(k)]);
         }
     } else {
-        // The boxes and the bins, a piece per thread, then merged.
-        const size_t pieces = static_cast<size_t>(pool_.threads()) * 2;
-        const size_t n = static_cast<size_t>(count);
-        auto from = [&](size_t k) { return r.begin + static_cast<int32_t>(n * k / pieces); };
-        std::vector<Grower> boxes(pieces);
-        std::vector<Grower> centreBoxes(pieces);
-        pool_.run(pieces,
-                  [&](size_t k) { measure(from(k), from(k + 1), boxes[k], centreBoxes[k]); });
-        for (size_t k = 0; k < pieces; ++k) {
-            out.box.add(boxes[k]);
-            centres.add(centreBoxes[k]);
-        }
-        s = chooseSplit(centres, nullptr, count, r.depth);
-        if (!s.leaf) {
-            std::vector<Bin> bins(pieces * kBins);
-            pool_.run(pieces, [&](size_t k) {
-                fillBins(from(k), from(k + 1), s, bins.data() + k * kBins);
-            });
-            for (size_t k = 1; k < pieces; ++k) {
-                for (size_t b = 0; b < kBins; ++b) {
-                    bins[b].box.add(bins[k * kBins + b].box);
-                    bins[b].count += bins[k * kBins + b].count;
-                }
+        // Left of the split bin first, the parts' extents grown on the way.
+        int32_t i = r.begin;
+        int32_t j = r.end - 1;
+        for (;;) {
+            while (i <= j && binOf(items_[static_cast<size_t>(i)], s) < s.bin) {
+                lower.add(items_[static_cast<size_t>(i++)]);
             }
-            s = chooseSplit(centres, bins.data(), count, r.depth);
+            while (i <= j && binOf(items_[static_cast<size_t>(j)], s) >= s.bin) {
+                upper.add(items_[static_cast<size_t>(j--)]);
+            }
+            if (i >= j) {
+                break;
+            }
+            std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
         }
+        middle = i;
     }
-    out.middle = s.leaf ? r.end : partition(r.begin, r.end, s, shared);
-    return out;
+    parts[0] = {0, r.begin, middle, r.depth + 1, lower};
+    parts[1] = {0, middle, r.end, r.depth + 1, upper};
+    return true;
 }
 
-bool HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, const Outcome& o,
-                              Range below[2])
+void HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf,
+                              Range parts[2])
 {
     BinaryNode n;
     for (int c = 0; c < 3; ++c) {
-        n.box.lo[c] = o.box.lo[c];
-        n.box.hi[c] = o.box.hi[c];
+        n.box.lo[c] = r.extent.box.lo[c];
+        n.box.hi[c] = r.extent.box.hi[c];
     }
-    if (o.middle == r.end) {
+    if (leaf) {
         n.first = r.begin;
         n.count = r.end - r.begin;
-        nodes[static_cast<size_t>(r.node)] = n;
-        return false;
+    } else {
+        n.first = static_cast<int32_t>(nodes.size());
+        nodes.emplace_back();
+        nodes.emplace_back();
+        parts[0].node = n.first;
+        parts[1].node = n.first + 1;
     }
-    n.first = static_cast<int32_t>(nodes.size());
-    n.count = 0;
     nodes[static_cast<size_t>(r.node)] = n;
-    nodes.emplace_back();
-    nodes.emplace_back();
-    below[0] = {n.first, r.begin, o.middle, r.depth + 1};
-    below[1] = {n.first + 1, o.middle, r.end, r.depth + 1};
-    return true;
 }
 
 void HierarchyBuilder::buildSerial(std::vector<BinaryNode>& nodes, const Range& r)
 {
-    Range below[2];
-    if (record(nodes, r, split(r, false), below)) {
-        buildSerial(nodes, below[0]);
-        buildSerial(nodes, below[1]);
+    Range parts[2];
+    const bool leaf = !split(r, parts);
+    record(nodes, r, leaf, parts);
+    if (!leaf) {
+        buildSerial(nodes, parts[0]);
+        buildSerial(nodes, parts[1]);
+    }
+}
+
+void HierarchyBuilder::buildTasks(int32_t subtree)
+{
+    // The ranges still to do; a range of at most `subtree` items is built whole into a
+    // subtree of its own, merged after the others.
+    struct Subtree {
+        int32_t node;
+        std::vector<BinaryNode> nodes;
+    };
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::vector<Range> pending{{0, 0, static_cast<int32_t>(items_.size()), 0, extent_}};
+    std::vector<Subtree> subtrees;
+    int working = 0;
+    bool failed = false;
+    std::exception_ptr failure;
+    pool_.run(static_cast<size_t>(pool_.threads()), [&](size_t) {
+        for (;;) {
+            Range r;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ready.wait(lock, [&] { return failed || !pending.empty() || working == 0; });
+                if (failed || pending.empty()) {
+                    return;
+                }
+                r = pending.back();
+                pending.pop_back();
+                ++working;
+            }
+            try {
+                if (r.end - r.begin <= subtree) {
+                    Subtree built{r.node, {}};
+                    built.nodes.reserve(static_cast<size_t>(r.end - r.begin));
+                    built.nodes.emplace_back();
+                    Range root = r;
+                    root.node = 0;
+                    buildSerial(built.nodes, root);
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    subtrees.push_back(std::move(built));
+                } else {
+                    Range parts[2];
+                    const bool leaf = !split(r, parts);
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    record(binary_, r, leaf, parts);
+                    if (!leaf) {
+                        pending.push_back(parts[0]);
+                        pending.push_back(parts[1]);
+                    }
+                }
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                failed = true;
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                --working;
+            }
+            ready.notify_all();
+        }
+    });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    // Every subtree's nodes after the others: node i of a subtree, i >= 1, lands at
+    // base + i - 1, its root at the subtree's node.
+    for (Subtree& built : subtrees) {
+        const int32_t base = static_cast<int32_t>(binary_.size());
+        for (size_t i = 0; i < built.nodes.size(); ++i) {
+            BinaryNode n = built.nodes[i];
+            if (n.count == 0) {
+                n.first = base + n.first - 1;
+            }
+            if (i == 0) {
+                binary_[static_cast<size_t>(built.node)] = n;
+            } else {
+                binary_.push_back(n);
+            }
+        }
+        std::vector<BinaryNode>().swap(built.nodes);
     }
 }
 
@@ -746,11 +760,10 @@ void HierarchyBuilder::prepareTriangles()
     out.resize(items_.size());
     const size_t pieces = static_cast<size_t>(pool_.threads()) * 4;
     pool_.run(pieces, [&](size_t piece) {
-        size_t at = 0;
         for (size_t k = items_.size() * piece / pieces; k < items_.size() * (piece + 1) / pieces;
              ++k) {
             const Item& item = items_[k];
-            at = static_cast<size_t>(
+            const size_t at = static_cast<size_t>(
                 std::upper_bound(walkStart_.begin(), walkStart_.end(), item.walk) -
                 walkStart_.begin() - 1);
             const int16_t f = rendered_[at];
@@ -823,9 +836,9 @@ uint32_t HierarchyBuilder::fold(int32_t b)
             }
             Grower g;
             g.add(k.box.lo, k.box.hi);
-            const double s = g.surface();
-            if (widest < 0 || s > surface) {
-                surface = s;
+            const double area = g.surface();
+            if (widest < 0 || area > surface) {
+                surface = area;
                 widest = i;
             }
         }
@@ -866,72 +879,10 @@ void HierarchyBuilder::build()
     if (count == 0) {
         return;
     }
-    const bool threaded = pool_.threads() > 1;
-    // Ranges of at most a share of the items are built side by side; above that they are
-    // split level by level, the largest with every thread on each split.
-    const int32_t subtree = std::max<int32_t>(4096, count / (4 * pool_.threads()));
     binary_.reserve(static_cast<size_t>(count));
     binary_.emplace_back();
-    std::vector<Range> pending{{0, 0, count, 0}};
-    std::vector<Range> subtrees;
-    if (threaded && count > kSharedSplit) {
-        scratch_.resize(items_.size());
-    }
-    while (threaded && !pending.empty()) {
-        std::vector<Range> split1;
-        std::vector<Range> below;
-        for (const Range& r : pending) {
-            const int32_t n = r.end - r.begin;
-            Range two[2];
-            if (n > kSharedSplit) {
-                if (record(binary_, r, split(r, true), two)) {
-                    below.insert(below.end(), two, two + 2);
-                }
-            } else if (n > subtree) {
-                split1.push_back(r);
-            } else {
-                subtrees.push_back(r);
-            }
-        }
-        std::vector<Outcome> outcomes(split1.size());
-        pool_.run(split1.size(), [&](size_t k) { outcomes[k] = split(split1[k], false); });
-        for (size_t k = 0; k < split1.size(); ++k) {
-            Range two[2];
-            if (record(binary_, split1[k], outcomes[k], two)) {
-                below.insert(below.end(), two, two + 2);
-            }
-        }
-        pending.swap(below);
-    }
-    std::vector<Item>().swap(scratch_);
-    if (!threaded) {
-        subtrees = pending;
-    }
-    std::vector<std::vector<BinaryNode>> built(subtrees.size());
-    pool_.run(subtrees.size(), [&](size_t k) {
-        Range r = subtrees[k];
-        built[k].reserve(static_cast<size_t>(r.end - r.begin));
-        built[k].emplace_back();
-        r.node = 0;
-        buildSerial(built[k], r);
-    });
-    // Every subtree's nodes after the top's: node i of a subtree, i >= 1, lands at
-    // base + i - 1, its root at the subtree's node.
-    for (size_t k = 0; k < subtrees.size(); ++k) {
-        const int32_t base = static_cast<int32_t>(binary_.size());
-        for (size_t i = 0; i < built[k].size(); ++i) {
-            BinaryNode n = built[k][i];
-            if (n.count == 0) {
-                n.first = base + n.first - 1;
-            }
-            if (i == 0) {
-                binary_[static_cast<size_t>(subtrees[k].node)] = n;
-            } else {
-                binary_.push_back(n);
-            }
-        }
-        std::vector<BinaryNode>().swap(built[k]);
-    }
+    // Subtrees of at most a share of the items, enough of them to keep every thread busy.
+    buildTasks(std::max<int32_t>(2048, count / (8 * pool_.threads())));
     prepareTriangles();
     std::vector<Item>().swap(items_);
     h_.nodes_.reserve(binary_.size() / 2 + 1);
