@@ -7,6 +7,7 @@
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
+#include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
 #include "raytrace/hierarchy.h"
 #include "raytrace/render.h"
@@ -578,6 +579,49 @@ TEST_F(FastPath, RandomScenes)
             scene.lights.intensity[5] = static_cast<int16_t>(in(50, 255));
         };
         renderAllWays(s);
+    }
+}
+
+// The coverage mask drawn on several threads is the mask of the polygons projected one point
+// after the other and filled one by one, also where the projection refuses points (beside the
+// eye) and a refused point takes the place of the one before it, across figures too.
+TEST_F(FastPath, CoverageMaskIsTheSameOnEveryThreadCount)
+{
+    lookFrom(0, -100, 0, 0, 0, 0);
+    solid(buildSphere, 0, {-20, 0, 0}, {-5, 0, 0});
+    // Points at the eye's depth are refused; the last point of one figure and the first of
+    // the next among them.
+    putProfile(1, {{10, -20, -10}, {40, -20, -10}, {50, -100, 5}, {10, -20, -10}});
+    putProfile(2, {{60, -100, 0}, {20, 0, 20}, {40, 0, 30}, {30, 0, 5}, {60, -100, 0}});
+    putProfile(3, square(-60, -60, 60, 60, -25));
+    ViewPoint v = scene.viewPoint;
+    CameraFrame frame;
+    updateCamera(v, 0, 0, frame);
+    const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+    const int w = 90;
+    const int h = 70;
+    const double scale = std::min(double(w) / 300, double(h) / 200);
+
+    std::vector<uint8_t> expected(static_cast<size_t>(w * h), 0);
+    PicturePoint previous;
+    int refused = 0;
+    for (int f = 0; f < 4; ++f) {
+        const PolygonList polygons = figurePolygons(store.figures[f]);
+        for (int p = 0; p < polygons.count(); ++p) {
+            std::vector<DevicePoint> device;
+            for (int i = 0; i < polygons.size(p); ++i) {
+                const PicturePoint before = previous;
+                const PicturePoint s = projectPoint(view, toVec3(polygons.polygon(p)[i]), previous);
+                refused += s == before && previous == before ? 1 : 0;
+                device.push_back({0.5 * w + scale * s.sx, 0.5 * h - scale * s.sy});
+            }
+            fillPolygon(device, w, h, expected);
+        }
+    }
+    EXPECT_GE(refused, 3);
+    for (int threads : {1, 3, 8}) {
+        EXPECT_EQ(DrawCoverageMask(store, view, w, h, 300, 200, threads), expected)
+            << threads << " thread(s)";
     }
 }
 
