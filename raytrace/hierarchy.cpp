@@ -253,7 +253,8 @@ Bounds acceptanceBounds(const Triangle& t)
 namespace {
 
 // Runs jobs on a fixed set of threads: run(n, job) calls job(i) for every i below n, on the
-// workers and on the calling thread, and returns when all are done. Threads that cannot be
+// calling thread and on the workers that wake in time to help; it returns as soon as every i
+// is done, without waiting for a worker that has not joined in. Threads that cannot be
 // started leave their share to the others.
 class WorkerPool {
 public:
@@ -296,14 +297,14 @@ public:
             job_ = &job;
             count_ = count;
             next_ = 0;
-            busy_ = workers_.size();
             failure_ = nullptr;
             ++generation_;
         }
         wake_.notify_all();
         take(job, count);
+        // Every i is taken; the job closes once the workers that took some are done.
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
+        done_.wait(lock, [this] { return helping_ == 0; });
         job_ = nullptr;
         if (failure_) {
             std::rethrow_exception(failure_);
@@ -337,13 +338,17 @@ private:
                     return;
                 }
                 seen = generation_;
+                if (job_ == nullptr) {
+                    continue;
+                }
                 job = job_;
                 count = count_;
+                ++helping_;
             }
             take(*job, count);
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                --busy_;
+                --helping_;
             }
             done_.notify_one();
         }
@@ -356,7 +361,8 @@ private:
     const std::function<void(size_t)>* job_ = nullptr;
     size_t count_ = 0;
     std::atomic<size_t> next_{0};
-    size_t busy_ = 0;
+    // Workers inside the open job.
+    size_t helping_ = 0;
     uint64_t generation_ = 0;
     bool quit_ = false;
     std::exception_ptr failure_;
@@ -383,6 +389,8 @@ private:
     static constexpr int kLeafSize = 4;
     static constexpr int kBins = 16;
     static constexpr int kMaxDepth = TriangleHierarchy::kMaxDepth;
+    // Splits of larger ranges are chosen from about this many of their items.
+    static constexpr int32_t kSample = 1 << 15;
 
     // What the split needs of one triangle, and where it is in the walk.
     struct Item {
@@ -396,9 +404,17 @@ private:
     struct BinaryNode {
         FloatBox box;
         // A leaf: items first ... first + count - 1. Otherwise count is 0 and the children
-        // are nodes first and first + 1.
+        // are nodes first and first + 1, or, at the top, subtree `subtree` stands here.
         int32_t first = 0;
         int32_t count = 0;
+        int32_t subtree = -1;
+    };
+    // A range built whole by one thread, and its nodes folded.
+    struct Subtree {
+        int32_t node = 0;
+        std::vector<BinaryNode> nodes;
+        std::vector<Node, UnsetAllocator<Node>> folded;
+        uint32_t root = 0;
     };
     // A box of single-precision bounds grown item by item.
     struct Grower {
@@ -469,9 +485,19 @@ private:
     void buildSerial(std::vector<BinaryNode>& nodes, const Range& r);
     void buildTasks(int32_t subtree);
     void prepareTriangles();
-    // The four-wide nodes of binary node `b` (a leaf or a node) as a reference.
-    uint32_t fold(int32_t b);
-    uint32_t leafReference(int32_t first, int32_t count, const FloatBox& box);
+    // The four-wide nodes into `out` of binary node `b` of `nodes` (a leaf or a node), as a
+    // reference; the lanes where a subtree stands are noted in `later`.
+    struct Later {
+        uint32_t node;
+        int lane;
+        int32_t subtree;
+    };
+    using Folded = std::vector<Node, UnsetAllocator<Node>>;
+    static uint32_t fold(const std::vector<BinaryNode>& nodes, int32_t b, Folded& out,
+                         std::vector<Later>* later);
+    static uint32_t leafReference(int32_t first, int32_t count, const FloatBox& box, Folded& out);
+    // The top's nodes, then every subtree's after them.
+    void gather();
 
     TriangleHierarchy& h_;
     const TriangleList& list_;
@@ -479,9 +505,10 @@ private:
     WorkerPool pool_;
     // Where each rendered figure's triangles start in the walk.
     std::vector<int32_t> walkStart_;
-    std::vector<Item> items_;
+    std::vector<Item, UnsetAllocator<Item>> items_;
     Extent extent_;
     std::vector<BinaryNode> binary_;
+    std::vector<Subtree> subtrees_;
 };
 
 void HierarchyBuilder::makeItems()
@@ -566,9 +593,12 @@ bool HierarchyBuilder::split(const Range& r, Range parts[2])
     s.low = centres.lo[s.axis];
     s.scale = static_cast<float>(kBins) / extent;
 
-    // Binned surface-area cost over the corner boxes of the centres' bins.
+    // Binned surface-area cost over the corner boxes of the centres' bins; for a large range
+    // over a regular sample of its items.
+    const int32_t stride = std::max<int32_t>(1, count / kSample);
+    int32_t sampled = 0;
     Bin bins[kBins];
-    for (int32_t k = r.begin; k < r.end; ++k) {
+    for (int32_t k = r.begin; k < r.end; k += stride, ++sampled) {
         const Item& item = items_[static_cast<size_t>(k)];
         Bin& bin = bins[binOf(item, s)];
         float lo[3];
@@ -594,7 +624,7 @@ bool HierarchyBuilder::split(const Range& r, Range parts[2])
     for (int b = 1; b < kBins; ++b) {
         left.add(bins[b - 1].box);
         leftCount += bins[b - 1].count;
-        if (leftCount == 0 || leftCount == count) {
+        if (leftCount == 0 || leftCount == sampled) {
             continue;
         }
         const double cost = left.surface() * leftCount + rightCost[b];
@@ -674,16 +704,12 @@ void HierarchyBuilder::buildSerial(std::vector<BinaryNode>& nodes, const Range& 
 
 void HierarchyBuilder::buildTasks(int32_t subtree)
 {
-    // The ranges still to do; a range of at most `subtree` items is built whole into a
-    // subtree of its own, merged after the others.
-    struct Subtree {
-        int32_t node;
-        std::vector<BinaryNode> nodes;
-    };
+    // The ranges still to do; a range of at most `subtree` items is built and folded whole by
+    // one thread, as a subtree of its own.
     std::mutex mutex;
     std::condition_variable ready;
     std::vector<Range> pending{{0, 0, static_cast<int32_t>(items_.size()), 0, extent_}};
-    std::vector<Subtree> subtrees;
+    std::vector<std::unique_ptr<Subtree>> built;
     int working = 0;
     bool failed = false;
     std::exception_ptr failure;
@@ -702,14 +728,24 @@ void HierarchyBuilder::buildTasks(int32_t subtree)
             }
             try {
                 if (r.end - r.begin <= subtree) {
-                    Subtree built{r.node, {}};
-                    built.nodes.reserve(static_cast<size_t>(r.end - r.begin));
-                    built.nodes.emplace_back();
+                    auto tree = std::make_unique<Subtree>();
+                    tree->node = r.node;
+                    tree->nodes.reserve(static_cast<size_t>(r.end - r.begin));
+                    tree->nodes.emplace_back();
                     Range root = r;
                     root.node = 0;
-                    buildSerial(built.nodes, root);
+                    buildSerial(tree->nodes, root);
+                    tree->folded.reserve(tree->nodes.size() / 2 + 1);
+                    tree->root = fold(tree->nodes, 0, tree->folded, nullptr);
+                    std::vector<BinaryNode>().swap(tree->nodes);
                     const std::lock_guard<std::mutex> lock(mutex);
-                    subtrees.push_back(std::move(built));
+                    BinaryNode& top = binary_[static_cast<size_t>(r.node)];
+                    for (int c = 0; c < 3; ++c) {
+                        top.box.lo[c] = r.extent.box.lo[c];
+                        top.box.hi[c] = r.extent.box.hi[c];
+                    }
+                    top.subtree = static_cast<int32_t>(built.size());
+                    built.push_back(std::move(tree));
                 } else {
                     Range parts[2];
                     const bool leaf = !split(r, parts);
@@ -735,33 +771,20 @@ void HierarchyBuilder::buildTasks(int32_t subtree)
     if (failure) {
         std::rethrow_exception(failure);
     }
-    // Every subtree's nodes after the others: node i of a subtree, i >= 1, lands at
-    // base + i - 1, its root at the subtree's node.
-    for (Subtree& built : subtrees) {
-        const int32_t base = static_cast<int32_t>(binary_.size());
-        for (size_t i = 0; i < built.nodes.size(); ++i) {
-            BinaryNode n = built.nodes[i];
-            if (n.count == 0) {
-                n.first = base + n.first - 1;
-            }
-            if (i == 0) {
-                binary_[static_cast<size_t>(built.node)] = n;
-            } else {
-                binary_.push_back(n);
-            }
-        }
-        std::vector<BinaryNode>().swap(built.nodes);
+    subtrees_.resize(built.size());
+    for (size_t k = 0; k < built.size(); ++k) {
+        subtrees_[k] = std::move(*built[k]);
     }
 }
 
 void HierarchyBuilder::prepareTriangles()
 {
-    std::vector<PreparedTriangle>& out = h_.triangles_;
+    auto& out = h_.triangles_;
     out.resize(items_.size());
     const size_t pieces = static_cast<size_t>(pool_.threads()) * 4;
     pool_.run(pieces, [&](size_t piece) {
-        for (size_t k = items_.size() * piece / pieces; k < items_.size() * (piece + 1) / pieces;
-             ++k) {
+        const size_t end = items_.size() * (piece + 1) / pieces;
+        for (size_t k = items_.size() * piece / pieces; k < end; ++k) {
             const Item& item = items_[k];
             const size_t at = static_cast<size_t>(
                 std::upper_bound(walkStart_.begin(), walkStart_.end(), item.walk) -
@@ -780,7 +803,23 @@ void HierarchyBuilder::prepareTriangles()
     });
 }
 
-uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const FloatBox& box)
+namespace {
+
+// An empty lane's box, which no span meets.
+FloatBox emptyBox()
+{
+    FloatBox box;
+    for (int c = 0; c < 3; ++c) {
+        box.lo[c] = std::numeric_limits<float>::infinity();
+        box.hi[c] = -std::numeric_limits<float>::infinity();
+    }
+    return box;
+}
+
+}  // namespace
+
+uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const FloatBox& box,
+                                         Folded& out)
 {
     // More triangles than a reference holds make a node of up to four smaller leaves; a
     // range of 2^27 triangles needs 12 levels of them.
@@ -790,23 +829,19 @@ uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const Flo
                static_cast<uint32_t>(first) << TriangleHierarchy::kCountBits |
                static_cast<uint32_t>(count);
     }
-    const uint32_t at = static_cast<uint32_t>(h_.nodes_.size());
-    h_.nodes_.emplace_back();
+    const uint32_t at = static_cast<uint32_t>(out.size());
+    out.emplace_back();
     const int32_t parts = std::min<int32_t>(TriangleHierarchy::kWidth, (count + kMost - 1) / kMost);
     for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
         uint32_t ref = TriangleHierarchy::kEmpty;
-        FloatBox b = box;
+        FloatBox b = emptyBox();
         if (i < parts) {
             const int32_t from = first + count * i / parts;
             const int32_t to = first + count * (i + 1) / parts;
-            ref = leafReference(from, to - from, box);
-        } else {
-            for (int c = 0; c < 3; ++c) {
-                b.lo[c] = std::numeric_limits<float>::infinity();
-                b.hi[c] = -std::numeric_limits<float>::infinity();
-            }
+            ref = leafReference(from, to - from, box, out);
+            b = box;
         }
-        Node& n = h_.nodes_[at];
+        Node& n = out[at];
         n.child[i] = ref;
         for (int c = 0; c < 3; ++c) {
             n.box[0][c][i] = b.lo[c];
@@ -816,22 +851,23 @@ uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const Flo
     return at;
 }
 
-uint32_t HierarchyBuilder::fold(int32_t b)
+uint32_t HierarchyBuilder::fold(const std::vector<BinaryNode>& nodes, int32_t b, Folded& out,
+                                std::vector<Later>* later)
 {
-    const BinaryNode& node = binary_[static_cast<size_t>(b)];
+    const BinaryNode& node = nodes[static_cast<size_t>(b)];
     if (node.count > 0) {
-        return leafReference(node.first, node.count, node.box);
+        return leafReference(node.first, node.count, node.box, out);
     }
     // The two children, then, while there is room, the inner child of largest surface
-    // replaced by its own two.
+    // replaced by its own two; a subtree's root stays whole.
     int32_t kids[TriangleHierarchy::kWidth] = {node.first, node.first + 1};
     int count = 2;
     while (count < TriangleHierarchy::kWidth) {
         int widest = -1;
         double surface = -1.0;
         for (int i = 0; i < count; ++i) {
-            const BinaryNode& k = binary_[static_cast<size_t>(kids[i])];
-            if (k.count > 0) {
+            const BinaryNode& k = nodes[static_cast<size_t>(kids[i])];
+            if (k.count > 0 || k.subtree >= 0) {
                 continue;
             }
             Grower g;
@@ -845,24 +881,25 @@ uint32_t HierarchyBuilder::fold(int32_t b)
         if (widest < 0) {
             break;
         }
-        const int32_t inner = binary_[static_cast<size_t>(kids[widest])].first;
+        const int32_t inner = nodes[static_cast<size_t>(kids[widest])].first;
         kids[widest] = inner;
         kids[count++] = inner + 1;
     }
-    const uint32_t at = static_cast<uint32_t>(h_.nodes_.size());
-    h_.nodes_.emplace_back();
+    const uint32_t at = static_cast<uint32_t>(out.size());
+    out.emplace_back();
     for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
         uint32_t ref = TriangleHierarchy::kEmpty;
-        FloatBox box;
-        for (int c = 0; c < 3; ++c) {
-            box.lo[c] = std::numeric_limits<float>::infinity();
-            box.hi[c] = -std::numeric_limits<float>::infinity();
-        }
+        FloatBox box = emptyBox();
         if (i < count) {
-            ref = fold(kids[i]);
-            box = binary_[static_cast<size_t>(kids[i])].box;
+            const BinaryNode& k = nodes[static_cast<size_t>(kids[i])];
+            box = k.box;
+            if (k.subtree >= 0) {
+                later->push_back({at, i, k.subtree});
+            } else {
+                ref = fold(nodes, kids[i], out, later);
+            }
         }
-        Node& n = h_.nodes_[at];
+        Node& n = out[at];
         n.child[i] = ref;
         for (int c = 0; c < 3; ++c) {
             n.box[0][c][i] = box.lo[c];
@@ -872,6 +909,46 @@ uint32_t HierarchyBuilder::fold(int32_t b)
     return at;
 }
 
+void HierarchyBuilder::gather()
+{
+    // The top folded first, then each subtree's nodes at its base, side by side.
+    Folded& all = h_.nodes_;
+    std::vector<Later> later;
+    const BinaryNode& top = binary_[0];
+    const bool whole = top.subtree >= 0;
+    if (!whole) {
+        h_.root_ = fold(binary_, 0, all, &later);
+    }
+    std::vector<size_t> base(subtrees_.size() + 1, all.size());
+    for (size_t k = 0; k < subtrees_.size(); ++k) {
+        base[k + 1] = base[k] + subtrees_[k].folded.size();
+    }
+    all.resize(base.back());
+    auto moved = [&](uint32_t ref, size_t k) {
+        return ref == TriangleHierarchy::kEmpty || (ref & TriangleHierarchy::kLeafFlag) != 0
+                   ? ref
+                   : ref + static_cast<uint32_t>(base[k]);
+    };
+    pool_.run(subtrees_.size(), [&](size_t k) {
+        const Folded& nodes = subtrees_[k].folded;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Node n = nodes[i];
+            for (uint32_t& child : n.child) {
+                child = moved(child, k);
+            }
+            all[base[k] + i] = n;
+        }
+    });
+    for (const Later& l : later) {
+        const size_t k = static_cast<size_t>(l.subtree);
+        all[l.node].child[l.lane] = moved(subtrees_[k].root, k);
+    }
+    if (whole) {
+        h_.root_ = moved(subtrees_[static_cast<size_t>(top.subtree)].root,
+                         static_cast<size_t>(top.subtree));
+    }
+}
+
 void HierarchyBuilder::build()
 {
     makeItems();
@@ -879,15 +956,14 @@ void HierarchyBuilder::build()
     if (count == 0) {
         return;
     }
-    binary_.reserve(static_cast<size_t>(count));
     binary_.emplace_back();
     // Subtrees of at most a share of the items, enough of them to keep every thread busy.
     buildTasks(std::max<int32_t>(2048, count / (8 * pool_.threads())));
     prepareTriangles();
-    std::vector<Item>().swap(items_);
-    h_.nodes_.reserve(binary_.size() / 2 + 1);
-    h_.root_ = fold(0);
+    std::vector<Item, UnsetAllocator<Item>>().swap(items_);
+    gather();
     std::vector<BinaryNode>().swap(binary_);
+    std::vector<Subtree>().swap(subtrees_);
 }
 
 void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
