@@ -2,8 +2,12 @@
 
 #include "raytrace/smooth.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace kestrix {
 
@@ -74,14 +78,50 @@ bool PictureCache::find(const std::string& path, const std::vector<uint8_t>** by
 
 void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads)
 {
+    // The smooth figures' vertex normals beside the hierarchy, a figure at a time per thread.
+    std::vector<int16_t> smooth;
+    for (int16_t f : inputs.rendered) {
+        if (inputs.scene->materials[f].smoothly == 1) {
+            smooth.push_back(f);
+        }
+    }
+    std::atomic<size_t> next{0};
+    auto normals = [&] {
+        for (size_t k = next++; k < smooth.size(); k = next++) {
+            const int16_t f = smooth[k];
+            vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t helpersWanted =
+        threads > 1 ? std::min<size_t>(smooth.size(), static_cast<size_t>(threads)) : 0;
+    for (size_t i = 0; i < helpersWanted; ++i) {
+        try {
+            helpers.emplace_back(normals);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    struct Join {
+        std::vector<std::thread>& threads;
+        ~Join()
+        {
+            for (std::thread& t : threads) {
+                t.join();
+            }
+        }
+    } join{helpers};
     hierarchy.build(inputs.triangles, inputs.rendered, threads);
     pictures.load(*inputs.scene, callbacks);
+    mapping.build(*inputs.scene);
+    normals();
 }
 
 FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,
                        TracerCallbacks& callbacks)
     : Tracer(inputs, callbacks), fast_(fast)
 {
+    mappingEntries_ = &fast.mapping;
 }
 
 int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
@@ -137,7 +177,7 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
         inputs_.triangles.figures[best->figure].triangles[static_cast<size_t>(best->index)];
     Vec3 normal = faceNormal(triangle);
     if (material(best->figure).smoothly == 1) {
-        normal = SmoothNormal(inputs_.polygons[best->figure], inputs_.centres[best->figure],
+        normal = SmoothNormal(fast_.vertexNormals[best->figure], inputs_.centres[best->figure],
                               triangle, normal, bestPoint);
     }
     hit.hitNormal = normal;

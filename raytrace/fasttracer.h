@@ -5,6 +5,7 @@
 // render and looked up in memory. Every answer is the one the reference walk gives.
 
 #include "raytrace/hierarchy.h"
+#include "raytrace/smooth.h"
 #include "raytrace/texture.h"
 #include "raytrace/tracer.h"
 
@@ -33,12 +34,15 @@ private:
     std::vector<std::string> missing_;
 };
 
-// What the fast path shares between its tracers: the hierarchy and the pictures.
+// What the fast path shares between its tracers: the hierarchy, the pictures, each figure's
+// own mapping entries and the vertex normals of the smooth-shaded figures.
 struct FastInputs {
     TriangleHierarchy hierarchy;
     PictureCache pictures;
+    MappingEntries mapping;
+    VertexNormals vertexNormals[MAX_FIGURES];
 
-    // Builds both for the inputs; the hierarchy's boxes on up to `threads` threads.
+    // Builds them all for the inputs on up to `threads` threads.
     void build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
 };
 

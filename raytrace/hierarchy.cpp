@@ -253,7 +253,8 @@ Bounds acceptanceBounds(const Triangle& t)
 namespace {
 
 // Runs jobs on a fixed set of threads: run(n, job) calls job(i) for every i below n, on the
-// workers and on the calling thread, and returns when all are done. Threads that cannot be
+// calling thread and on the workers that wake in time to help; it returns as soon as every i
+// is done, without waiting for a worker that has not joined in. Threads that cannot be
 // started leave their share to the others.
 class WorkerPool {
 public:
@@ -296,14 +297,14 @@ public:
             job_ = &job;
             count_ = count;
             next_ = 0;
-            busy_ = workers_.size();
             failure_ = nullptr;
             ++generation_;
         }
         wake_.notify_all();
         take(job, count);
+        // Every i is taken; the job closes once the workers that took some are done.
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
+        done_.wait(lock, [this] { return helping_ == 0; });
         job_ = nullptr;
         if (failure_) {
             std::rethrow_exception(failure_);
@@ -337,13 +338,17 @@ private:
                     return;
                 }
                 seen = generation_;
+                if (job_ == nullptr) {
+                    continue;
+                }
                 job = job_;
                 count = count_;
+                ++helping_;
             }
             take(*job, count);
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                --busy_;
+                --helping_;
             }
             done_.notify_one();
         }
@@ -356,7 +361,8 @@ private:
     const std::function<void(size_t)>* job_ = nullptr;
     size_t count_ = 0;
     std::atomic<size_t> next_{0};
-    size_t busy_ = 0;
+    // Workers inside the open job.
+    size_t helping_ = 0;
     uint64_t generation_ = 0;
     bool quit_ = false;
     std::exception_ptr failure_;
@@ -365,8 +371,8 @@ private:
 }  // namespace
 
 // Builds a binary hierarchy by binned surface-area splits, then folds it into nodes of four.
-// The largest ranges are split with every thread on each split, the middle ones one split per
-// thread, and the subtrees of the smallest are built side by side.
+// Every range of triangles is a task: a large one is split once and its two parts become
+// tasks, a small one is built down to its leaves; tasks run side by side on every thread.
 class HierarchyBuilder {
 public:
     using Node = TriangleHierarchy::Node;
@@ -383,23 +389,32 @@ private:
     static constexpr int kLeafSize = 4;
     static constexpr int kBins = 16;
     static constexpr int kMaxDepth = TriangleHierarchy::kMaxDepth;
-    // Ranges of more items than this are split with every thread on the one split.
-    static constexpr int32_t kSharedSplit = 1 << 16;
+    // Splits of larger ranges are chosen from about this many of their items.
+    static constexpr int32_t kSample = 1 << 15;
 
     // What the split needs of one triangle, and where it is in the walk.
     struct Item {
         FloatBox accepts;
-        float centre[3];
         int16_t cornerLo[3];
         int16_t cornerHi[3];
         int32_t walk;
+
+        float centre(int c) const { return 0.5f * static_cast<float>(cornerLo[c] + cornerHi[c]); }
     };
     struct BinaryNode {
         FloatBox box;
         // A leaf: items first ... first + count - 1. Otherwise count is 0 and the children
-        // are nodes first and first + 1.
+        // are nodes first and first + 1, or, at the top, subtree `subtree` stands here.
         int32_t first = 0;
         int32_t count = 0;
+        int32_t subtree = -1;
+    };
+    // A range built whole by one thread, and its nodes folded.
+    struct Subtree {
+        int32_t node = 0;
+        std::vector<BinaryNode> nodes;
+        std::vector<Node, UnsetAllocator<Node>> folded;
+        uint32_t root = 0;
     };
     // A box of single-precision bounds grown item by item.
     struct Grower {
@@ -425,54 +440,64 @@ private:
             return dx * dy + dy * dz + dz * dx;
         }
     };
+    // The box of a range's acceptance boxes and the box of their centres.
+    struct Extent {
+        Grower box;
+        Grower centres;
+        void add(const Item& item)
+        {
+            box.add(item.accepts.lo, item.accepts.hi);
+            const float c[3] = {item.centre(0), item.centre(1), item.centre(2)};
+            centres.add(c, c);
+        }
+    };
     struct Bin {
         Grower box;
         int32_t count = 0;
     };
-    // A range of items still to split, under node `node`.
+    // A range of items still to split, under node `node`, with its extent.
     struct Range {
         int32_t node;
         int32_t begin;
         int32_t end;
         int depth;
+        Extent extent;
     };
     struct Split {
-        bool leaf = true;
         int axis = 0;
         int bin = -1;
         float low = 0.0f;
-        float extent = 0.0f;
-    };
-    // What splitting a range gave: its box, and where its right part begins (the end for a
-    // leaf).
-    struct Outcome {
-        Grower box;
-        int32_t middle = 0;
+        float scale = 0.0f;
     };
 
     void makeItems();
     static int binOf(const Item& item, const Split& s)
     {
-        const int b =
-            static_cast<int>((item.centre[s.axis] - s.low) / s.extent * static_cast<float>(kBins));
+        const int b = static_cast<int>((item.centre(s.axis) - s.low) * s.scale);
         return std::clamp(b, 0, kBins - 1);
     }
-    static Split chooseSplit(const Grower& centres, const Bin* bins, int32_t count, int depth);
-    void measure(int32_t begin, int32_t end, Grower& box, Grower& centres) const;
-    void fillBins(int32_t begin, int32_t end, const Split& s, Bin* bins) const;
-    int32_t partition(int32_t begin, int32_t end, const Split& s, bool shared);
-    // Splits a range once, on every thread when `shared`.
-    Outcome split(const Range& r, bool shared);
-    // Records the outcome in the range's node; true, with the two ranges below it, when the
-    // range was split.
-    static bool record(std::vector<BinaryNode>& nodes, const Range& r, const Outcome& o,
-                       Range below[2]);
+    // Splits a range in two, true with the two parts in `parts`; false for a leaf.
+    bool split(const Range& r, Range parts[2]);
+    // Records the range in its node of `nodes`: a leaf, or a node whose children, the parts'
+    // nodes, are appended.
+    static void record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf, Range parts[2]);
     // Splits a range on one thread, down to its leaves.
     void buildSerial(std::vector<BinaryNode>& nodes, const Range& r);
+    void buildTasks(int32_t subtree);
     void prepareTriangles();
-    // The four-wide nodes of binary node `b` (a leaf or a node) as a reference.
-    uint32_t fold(int32_t b);
-    uint32_t leafReference(int32_t first, int32_t count, const FloatBox& box);
+    // The four-wide nodes into `out` of binary node `b` of `nodes` (a leaf or a node), as a
+    // reference; the lanes where a subtree stands are noted in `later`.
+    struct Later {
+        uint32_t node;
+        int lane;
+        int32_t subtree;
+    };
+    using Folded = std::vector<Node, UnsetAllocator<Node>>;
+    static uint32_t fold(const std::vector<BinaryNode>& nodes, int32_t b, Folded& out,
+                         std::vector<Later>* later);
+    static uint32_t leafReference(int32_t first, int32_t count, const FloatBox& box, Folded& out);
+    // The top's nodes, then every subtree's after them.
+    void gather();
 
     TriangleHierarchy& h_;
     const TriangleList& list_;
@@ -480,9 +505,10 @@ private:
     WorkerPool pool_;
     // Where each rendered figure's triangles start in the walk.
     std::vector<int32_t> walkStart_;
-    std::vector<Item> items_;
-    std::vector<Item> scratch_;
+    std::vector<Item, UnsetAllocator<Item>> items_;
+    Extent extent_;
     std::vector<BinaryNode> binary_;
+    std::vector<Subtree> subtrees_;
 };
 
 void HierarchyBuilder::makeItems()
@@ -519,6 +545,7 @@ void HierarchyBuilder::makeItems()
         kept[k + 1] += kept[k];
     }
     items_.resize(kept[pieces]);
+    std::vector<Extent> extents(pieces);
     pool_.run(pieces, [&](size_t k) {
         size_t figure = 0;
         size_t at = kept[k];
@@ -538,25 +565,40 @@ void HierarchyBuilder::makeItems()
                 }
                 item.cornerLo[c] = static_cast<int16_t>(lo);
                 item.cornerHi[c] = static_cast<int16_t>(hi);
-                item.centre[c] = 0.5f * static_cast<float>(lo + hi);
             }
             item.walk = static_cast<int32_t>(w);
+            extents[k].add(item);
         }
     });
-}
-
-void HierarchyBuilder::measure(int32_t begin, int32_t end, Grower& box, Grower& centres) const
-{
-    for (int32_t k = begin; k < end; ++k) {
-        const Item& item = items_[static_cast<size_t>(k)];
-        box.add(item.accepts.lo, item.accepts.hi);
-        centres.add(item.centre, item.centre);
+    for (const Extent& e : extents) {
+        extent_.box.add(e.box);
+        extent_.centres.add(e.centres);
     }
 }
 
-void HierarchyBuilder::fillBins(int32_t begin, int32_t end, const Split& s, Bin* bins) const
+bool HierarchyBuilder::split(const Range& r, Range parts[2])
 {
-    for (int32_t k = begin; k < end; ++k) {
+    const int32_t count = r.end - r.begin;
+    const Grower& centres = r.extent.centres;
+    Split s;
+    for (int a = 1; a < 3; ++a) {
+        if (centres.hi[a] - centres.lo[a] > centres.hi[s.axis] - centres.lo[s.axis]) {
+            s.axis = a;
+        }
+    }
+    const float extent = centres.hi[s.axis] - centres.lo[s.axis];
+    if (count <= kLeafSize || r.depth >= kMaxDepth || !(extent > 0.0f)) {
+        return false;
+    }
+    s.low = centres.lo[s.axis];
+    s.scale = static_cast<float>(kBins) / extent;
+
+    // Binned surface-area cost over the corner boxes of the centres' bins; for a large range
+    // over a regular sample of its items.
+    const int32_t stride = std::max<int32_t>(1, count / kSample);
+    int32_t sampled = 0;
+    Bin bins[kBins];
+    for (int32_t k = r.begin; k < r.end; k += stride, ++sampled) {
         const Item& item = items_[static_cast<size_t>(k)];
         Bin& bin = bins[binOf(item, s)];
         float lo[3];
@@ -568,24 +610,6 @@ void HierarchyBuilder::fillBins(int32_t begin, int32_t end, const Split& s, Bin*
         bin.box.add(lo, hi);
         ++bin.count;
     }
-}
-
-HierarchyBuilder::Split HierarchyBuilder::chooseSplit(const Grower& centres, const Bin* bins,
-                                                      int32_t count, int depth)
-{
-    Split s;
-    for (int a = 1; a < 3; ++a) {
-        if (centres.hi[a] - centres.lo[a] > centres.hi[s.axis] - centres.lo[s.axis]) {
-            s.axis = a;
-        }
-    }
-    s.low = centres.lo[s.axis];
-    s.extent = centres.hi[s.axis] - centres.lo[s.axis];
-    s.leaf = count <= kLeafSize || depth >= kMaxDepth || !(s.extent > 0.0f);
-    if (s.leaf || bins == nullptr) {
-        return s;
-    }
-    // Binned surface-area cost over the corner boxes.
     double rightCost[kBins] = {};
     Grower right;
     int32_t rightCount = 0;
@@ -600,7 +624,7 @@ HierarchyBuilder::Split HierarchyBuilder::chooseSplit(const Grower& centres, con
     for (int b = 1; b < kBins; ++b) {
         left.add(bins[b - 1].box);
         leftCount += bins[b - 1].count;
-        if (leftCount == 0 || leftCount == count) {
+        if (leftCount == 0 || leftCount == sampled) {
             continue;
         }
         const double cost = left.surface() * leftCount + rightCost[b];
@@ -609,148 +633,160 @@ HierarchyBuilder::Split HierarchyBuilder::chooseSplit(const Grower& centres, con
             s.bin = b;
         }
     }
-    return s;
-}
 
-int32_t HierarchyBuilder::partition(int32_t begin, int32_t end, const Split& s, bool shared)
-{
-    const auto first = items_.begin() + begin;
-    const auto last = items_.begin() + end;
-    const int32_t count = end - begin;
+    const auto first = items_.begin() + r.begin;
+    const auto last = items_.begin() + r.end;
+    int32_t middle = r.begin + count / 2;
+    Extent lower;
+    Extent upper;
     if (s.bin < 0) {
         // All centres in one bin: halve by centre.
         std::nth_element(first, first + count / 2, last, [&](const Item& a, const Item& b) {
-            return a.centre[s.axis] < b.centre[s.axis];
+            return a.centre(s.axis) < b.centre(s.axis);
         });
-        return begin + count / 2;
-    }
-    auto isLeft = [&](const Item& item) { return binOf(item, s) < s.bin; };
-    if (!shared) {
-        return begin + static_cast<int32_t>(std::partition(first, last, isLeft) - first);
-    }
-    // Each piece counts its left items; then every piece copies its items to their places in
-    // the scratch, the left ones first, and the range is copied back.
-    const size_t pieces = static_cast<size_t>(pool_.threads()) * 2;
-    const size_t n = static_cast<size_t>(count);
-    const size_t base = static_cast<size_t>(begin);
-    auto from = [&](size_t k) { return base + n * k / pieces; };
-    std::vector<size_t> lefts(pieces + 1, 0);
-    pool_.run(pieces, [&](size_t k) {
-        size_t c = 0;
-        for (size_t i = from(k); i < from(k + 1); ++i) {
-            c += isLeft(items_[i]) ? 1 : 0;
-        }
-        lefts[k + 1] = c;
-    });
-    for (size_t k = 0; k < pieces; ++k) {
-        lefts[k + 1] += lefts[k];
-    }
-    const size_t leftTotal = lefts[pieces];
-    pool_.run(pieces, [&](size_t k) {
-        size_t l = base + lefts[k];
-        size_t r = base + leftTotal + (from(k) - base - lefts[k]);
-        for (size_t i = from(k); i < from(k + 1); ++i) {
-            scratch_[isLeft(items_[i]) ? l++ : r++] = items_[i];
-        }
-    });
-    pool_.run(pieces, [&](size_t k) {
-        std::copy(scratch_.begin() + static_cast<ptrdiff_t>(from(k)),
-                  scratch_.begin() + static_cast<ptrdiff_t>(from(k + 1)),
-                  items_.begin() + static_cast<ptrdiff_t>(from(k)));
-    });
-    return begin + static_cast<int32_t>(leftTotal);
-}
-
-HierarchyBuilder::Outcome HierarchyBuilder::split(const Range& r, bool shared)
-{
-    const int32_t count = r.end - r.begin;
-    Outcome out;
-    Grower centres;
-    Split s;
-    if (!shared) {
-        measure(r.begin, r.end, out.box, centres);
-        s = chooseSplit(centres, nullptr, count, r.depth);
-        if (!s.leaf) {
-            Bin bins[kBins];
-            fillBins(r.begin, r.end, s, bins);
-            s = chooseSplit(centres, bins, count, r.depth);
+        for (int32_t k = r.begin; k < r.end; ++k) {
+            (k < middle ? lower : upper).add(items_[static_cast<size_t>(k)]);
         }
     } else {
-        // The boxes and the bins, a piece per thread, then merged.
-        const size_t pieces = static_cast<size_t>(pool_.threads()) * 2;
-        const size_t n = static_cast<size_t>(count);
-        auto from = [&](size_t k) { return r.begin + static_cast<int32_t>(n * k / pieces); };
-        std::vector<Grower> boxes(pieces);
-        std::vector<Grower> centreBoxes(pieces);
-        pool_.run(pieces,
-                  [&](size_t k) { measure(from(k), from(k + 1), boxes[k], centreBoxes[k]); });
-        for (size_t k = 0; k < pieces; ++k) {
-            out.box.add(boxes[k]);
-            centres.add(centreBoxes[k]);
-        }
-        s = chooseSplit(centres, nullptr, count, r.depth);
-        if (!s.leaf) {
-            std::vector<Bin> bins(pieces * kBins);
-            pool_.run(pieces, [&](size_t k) {
-                fillBins(from(k), from(k + 1), s, bins.data() + k * kBins);
-            });
-            for (size_t k = 1; k < pieces; ++k) {
-                for (size_t b = 0; b < kBins; ++b) {
-                    bins[b].box.add(bins[k * kBins + b].box);
-                    bins[b].count += bins[k * kBins + b].count;
-                }
+        // Left of the split bin first, the parts' extents grown on the way.
+        int32_t i = r.begin;
+        int32_t j = r.end - 1;
+        for (;;) {
+            while (i <= j && binOf(items_[static_cast<size_t>(i)], s) < s.bin) {
+                lower.add(items_[static_cast<size_t>(i++)]);
             }
-            s = chooseSplit(centres, bins.data(), count, r.depth);
+            while (i <= j && binOf(items_[static_cast<size_t>(j)], s) >= s.bin) {
+                upper.add(items_[static_cast<size_t>(j--)]);
+            }
+            if (i >= j) {
+                break;
+            }
+            std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
         }
+        middle = i;
     }
-    out.middle = s.leaf ? r.end : partition(r.begin, r.end, s, shared);
-    return out;
+    parts[0] = {0, r.begin, middle, r.depth + 1, lower};
+    parts[1] = {0, middle, r.end, r.depth + 1, upper};
+    return true;
 }
 
-bool HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, const Outcome& o,
-                              Range below[2])
+void HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf,
+                              Range parts[2])
 {
     BinaryNode n;
     for (int c = 0; c < 3; ++c) {
-        n.box.lo[c] = o.box.lo[c];
-        n.box.hi[c] = o.box.hi[c];
+        n.box.lo[c] = r.extent.box.lo[c];
+        n.box.hi[c] = r.extent.box.hi[c];
     }
-    if (o.middle == r.end) {
+    if (leaf) {
         n.first = r.begin;
         n.count = r.end - r.begin;
-        nodes[static_cast<size_t>(r.node)] = n;
-        return false;
+    } else {
+        n.first = static_cast<int32_t>(nodes.size());
+        nodes.emplace_back();
+        nodes.emplace_back();
+        parts[0].node = n.first;
+        parts[1].node = n.first + 1;
     }
-    n.first = static_cast<int32_t>(nodes.size());
-    n.count = 0;
     nodes[static_cast<size_t>(r.node)] = n;
-    nodes.emplace_back();
-    nodes.emplace_back();
-    below[0] = {n.first, r.begin, o.middle, r.depth + 1};
-    below[1] = {n.first + 1, o.middle, r.end, r.depth + 1};
-    return true;
 }
 
 void HierarchyBuilder::buildSerial(std::vector<BinaryNode>& nodes, const Range& r)
 {
-    Range below[2];
-    if (record(nodes, r, split(r, false), below)) {
-        buildSerial(nodes, below[0]);
-        buildSerial(nodes, below[1]);
+    Range parts[2];
+    const bool leaf = !split(r, parts);
+    record(nodes, r, leaf, parts);
+    if (!leaf) {
+        buildSerial(nodes, parts[0]);
+        buildSerial(nodes, parts[1]);
+    }
+}
+
+void HierarchyBuilder::buildTasks(int32_t subtree)
+{
+    // The ranges still to do; a range of at most `subtree` items is built and folded whole by
+    // one thread, as a subtree of its own.
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::vector<Range> pending{{0, 0, static_cast<int32_t>(items_.size()), 0, extent_}};
+    std::vector<std::unique_ptr<Subtree>> built;
+    int working = 0;
+    bool failed = false;
+    std::exception_ptr failure;
+    pool_.run(static_cast<size_t>(pool_.threads()), [&](size_t) {
+        for (;;) {
+            Range r;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ready.wait(lock, [&] { return failed || !pending.empty() || working == 0; });
+                if (failed || pending.empty()) {
+                    return;
+                }
+                r = pending.back();
+                pending.pop_back();
+                ++working;
+            }
+            try {
+                if (r.end - r.begin <= subtree) {
+                    auto tree = std::make_unique<Subtree>();
+                    tree->node = r.node;
+                    tree->nodes.reserve(static_cast<size_t>(r.end - r.begin));
+                    tree->nodes.emplace_back();
+                    Range root = r;
+                    root.node = 0;
+                    buildSerial(tree->nodes, root);
+                    tree->folded.reserve(tree->nodes.size() / 2 + 1);
+                    tree->root = fold(tree->nodes, 0, tree->folded, nullptr);
+                    std::vector<BinaryNode>().swap(tree->nodes);
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    BinaryNode& top = binary_[static_cast<size_t>(r.node)];
+                    for (int c = 0; c < 3; ++c) {
+                        top.box.lo[c] = r.extent.box.lo[c];
+                        top.box.hi[c] = r.extent.box.hi[c];
+                    }
+                    top.subtree = static_cast<int32_t>(built.size());
+                    built.push_back(std::move(tree));
+                } else {
+                    Range parts[2];
+                    const bool leaf = !split(r, parts);
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    record(binary_, r, leaf, parts);
+                    if (!leaf) {
+                        pending.push_back(parts[0]);
+                        pending.push_back(parts[1]);
+                    }
+                }
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                failed = true;
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                --working;
+            }
+            ready.notify_all();
+        }
+    });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    subtrees_.resize(built.size());
+    for (size_t k = 0; k < built.size(); ++k) {
+        subtrees_[k] = std::move(*built[k]);
     }
 }
 
 void HierarchyBuilder::prepareTriangles()
 {
-    std::vector<PreparedTriangle>& out = h_.triangles_;
+    auto& out = h_.triangles_;
     out.resize(items_.size());
     const size_t pieces = static_cast<size_t>(pool_.threads()) * 4;
     pool_.run(pieces, [&](size_t piece) {
-        size_t at = 0;
-        for (size_t k = items_.size() * piece / pieces; k < items_.size() * (piece + 1) / pieces;
-             ++k) {
+        const size_t end = items_.size() * (piece + 1) / pieces;
+        for (size_t k = items_.size() * piece / pieces; k < end; ++k) {
             const Item& item = items_[k];
-            at = static_cast<size_t>(
+            const size_t at = static_cast<size_t>(
                 std::upper_bound(walkStart_.begin(), walkStart_.end(), item.walk) -
                 walkStart_.begin() - 1);
             const int16_t f = rendered_[at];
@@ -767,7 +803,23 @@ void HierarchyBuilder::prepareTriangles()
     });
 }
 
-uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const FloatBox& box)
+namespace {
+
+// An empty lane's box, which no span meets.
+FloatBox emptyBox()
+{
+    FloatBox box;
+    for (int c = 0; c < 3; ++c) {
+        box.lo[c] = std::numeric_limits<float>::infinity();
+        box.hi[c] = -std::numeric_limits<float>::infinity();
+    }
+    return box;
+}
+
+}  // namespace
+
+uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const FloatBox& box,
+                                         Folded& out)
 {
     // More triangles than a reference holds make a node of up to four smaller leaves; a
     // range of 2^27 triangles needs 12 levels of them.
@@ -777,23 +829,19 @@ uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const Flo
                static_cast<uint32_t>(first) << TriangleHierarchy::kCountBits |
                static_cast<uint32_t>(count);
     }
-    const uint32_t at = static_cast<uint32_t>(h_.nodes_.size());
-    h_.nodes_.emplace_back();
+    const uint32_t at = static_cast<uint32_t>(out.size());
+    out.emplace_back();
     const int32_t parts = std::min<int32_t>(TriangleHierarchy::kWidth, (count + kMost - 1) / kMost);
     for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
         uint32_t ref = TriangleHierarchy::kEmpty;
-        FloatBox b = box;
+        FloatBox b = emptyBox();
         if (i < parts) {
             const int32_t from = first + count * i / parts;
             const int32_t to = first + count * (i + 1) / parts;
-            ref = leafReference(from, to - from, box);
-        } else {
-            for (int c = 0; c < 3; ++c) {
-                b.lo[c] = std::numeric_limits<float>::infinity();
-                b.hi[c] = -std::numeric_limits<float>::infinity();
-            }
+            ref = leafReference(from, to - from, box, out);
+            b = box;
         }
-        Node& n = h_.nodes_[at];
+        Node& n = out[at];
         n.child[i] = ref;
         for (int c = 0; c < 3; ++c) {
             n.box[0][c][i] = b.lo[c];
@@ -803,53 +851,55 @@ uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const Flo
     return at;
 }
 
-uint32_t HierarchyBuilder::fold(int32_t b)
+uint32_t HierarchyBuilder::fold(const std::vector<BinaryNode>& nodes, int32_t b, Folded& out,
+                                std::vector<Later>* later)
 {
-    const BinaryNode& node = binary_[static_cast<size_t>(b)];
+    const BinaryNode& node = nodes[static_cast<size_t>(b)];
     if (node.count > 0) {
-        return leafReference(node.first, node.count, node.box);
+        return leafReference(node.first, node.count, node.box, out);
     }
     // The two children, then, while there is room, the inner child of largest surface
-    // replaced by its own two.
+    // replaced by its own two; a subtree's root stays whole.
     int32_t kids[TriangleHierarchy::kWidth] = {node.first, node.first + 1};
     int count = 2;
     while (count < TriangleHierarchy::kWidth) {
         int widest = -1;
         double surface = -1.0;
         for (int i = 0; i < count; ++i) {
-            const BinaryNode& k = binary_[static_cast<size_t>(kids[i])];
-            if (k.count > 0) {
+            const BinaryNode& k = nodes[static_cast<size_t>(kids[i])];
+            if (k.count > 0 || k.subtree >= 0) {
                 continue;
             }
             Grower g;
             g.add(k.box.lo, k.box.hi);
-            const double s = g.surface();
-            if (widest < 0 || s > surface) {
-                surface = s;
+            const double area = g.surface();
+            if (widest < 0 || area > surface) {
+                surface = area;
                 widest = i;
             }
         }
         if (widest < 0) {
             break;
         }
-        const int32_t inner = binary_[static_cast<size_t>(kids[widest])].first;
+        const int32_t inner = nodes[static_cast<size_t>(kids[widest])].first;
         kids[widest] = inner;
         kids[count++] = inner + 1;
     }
-    const uint32_t at = static_cast<uint32_t>(h_.nodes_.size());
-    h_.nodes_.emplace_back();
+    const uint32_t at = static_cast<uint32_t>(out.size());
+    out.emplace_back();
     for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
         uint32_t ref = TriangleHierarchy::kEmpty;
-        FloatBox box;
-        for (int c = 0; c < 3; ++c) {
-            box.lo[c] = std::numeric_limits<float>::infinity();
-            box.hi[c] = -std::numeric_limits<float>::infinity();
-        }
+        FloatBox box = emptyBox();
         if (i < count) {
-            ref = fold(kids[i]);
-            box = binary_[static_cast<size_t>(kids[i])].box;
+            const BinaryNode& k = nodes[static_cast<size_t>(kids[i])];
+            box = k.box;
+            if (k.subtree >= 0) {
+                later->push_back({at, i, k.subtree});
+            } else {
+                ref = fold(nodes, kids[i], out, later);
+            }
         }
-        Node& n = h_.nodes_[at];
+        Node& n = out[at];
         n.child[i] = ref;
         for (int c = 0; c < 3; ++c) {
             n.box[0][c][i] = box.lo[c];
@@ -859,6 +909,46 @@ uint32_t HierarchyBuilder::fold(int32_t b)
     return at;
 }
 
+void HierarchyBuilder::gather()
+{
+    // The top folded first, then each subtree's nodes at its base, side by side.
+    Folded& all = h_.nodes_;
+    std::vector<Later> later;
+    const BinaryNode& top = binary_[0];
+    const bool whole = top.subtree >= 0;
+    if (!whole) {
+        h_.root_ = fold(binary_, 0, all, &later);
+    }
+    std::vector<size_t> base(subtrees_.size() + 1, all.size());
+    for (size_t k = 0; k < subtrees_.size(); ++k) {
+        base[k + 1] = base[k] + subtrees_[k].folded.size();
+    }
+    all.resize(base.back());
+    auto moved = [&](uint32_t ref, size_t k) {
+        return ref == TriangleHierarchy::kEmpty || (ref & TriangleHierarchy::kLeafFlag) != 0
+                   ? ref
+                   : ref + static_cast<uint32_t>(base[k]);
+    };
+    pool_.run(subtrees_.size(), [&](size_t k) {
+        const Folded& nodes = subtrees_[k].folded;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Node n = nodes[i];
+            for (uint32_t& child : n.child) {
+                child = moved(child, k);
+            }
+            all[base[k] + i] = n;
+        }
+    });
+    for (const Later& l : later) {
+        const size_t k = static_cast<size_t>(l.subtree);
+        all[l.node].child[l.lane] = moved(subtrees_[k].root, k);
+    }
+    if (whole) {
+        h_.root_ = moved(subtrees_[static_cast<size_t>(top.subtree)].root,
+                         static_cast<size_t>(top.subtree));
+    }
+}
+
 void HierarchyBuilder::build()
 {
     makeItems();
@@ -866,77 +956,14 @@ void HierarchyBuilder::build()
     if (count == 0) {
         return;
     }
-    const bool threaded = pool_.threads() > 1;
-    // Ranges of at most a share of the items are built side by side; above that they are
-    // split level by level, the largest with every thread on each split.
-    const int32_t subtree = std::max<int32_t>(4096, count / (4 * pool_.threads()));
-    binary_.reserve(static_cast<size_t>(count));
     binary_.emplace_back();
-    std::vector<Range> pending{{0, 0, count, 0}};
-    std::vector<Range> subtrees;
-    if (threaded && count > kSharedSplit) {
-        scratch_.resize(items_.size());
-    }
-    while (threaded && !pending.empty()) {
-        std::vector<Range> split1;
-        std::vector<Range> below;
-        for (const Range& r : pending) {
-            const int32_t n = r.end - r.begin;
-            Range two[2];
-            if (n > kSharedSplit) {
-                if (record(binary_, r, split(r, true), two)) {
-                    below.insert(below.end(), two, two + 2);
-                }
-            } else if (n > subtree) {
-                split1.push_back(r);
-            } else {
-                subtrees.push_back(r);
-            }
-        }
-        std::vector<Outcome> outcomes(split1.size());
-        pool_.run(split1.size(), [&](size_t k) { outcomes[k] = split(split1[k], false); });
-        for (size_t k = 0; k < split1.size(); ++k) {
-            Range two[2];
-            if (record(binary_, split1[k], outcomes[k], two)) {
-                below.insert(below.end(), two, two + 2);
-            }
-        }
-        pending.swap(below);
-    }
-    std::vector<Item>().swap(scratch_);
-    if (!threaded) {
-        subtrees = pending;
-    }
-    std::vector<std::vector<BinaryNode>> built(subtrees.size());
-    pool_.run(subtrees.size(), [&](size_t k) {
-        Range r = subtrees[k];
-        built[k].reserve(static_cast<size_t>(r.end - r.begin));
-        built[k].emplace_back();
-        r.node = 0;
-        buildSerial(built[k], r);
-    });
-    // Every subtree's nodes after the top's: node i of a subtree, i >= 1, lands at
-    // base + i - 1, its root at the subtree's node.
-    for (size_t k = 0; k < subtrees.size(); ++k) {
-        const int32_t base = static_cast<int32_t>(binary_.size());
-        for (size_t i = 0; i < built[k].size(); ++i) {
-            BinaryNode n = built[k][i];
-            if (n.count == 0) {
-                n.first = base + n.first - 1;
-            }
-            if (i == 0) {
-                binary_[static_cast<size_t>(subtrees[k].node)] = n;
-            } else {
-                binary_.push_back(n);
-            }
-        }
-        std::vector<BinaryNode>().swap(built[k]);
-    }
+    // Subtrees of at most a share of the items, enough of them to keep every thread busy.
+    buildTasks(std::max<int32_t>(2048, count / (8 * pool_.threads())));
     prepareTriangles();
-    std::vector<Item>().swap(items_);
-    h_.nodes_.reserve(binary_.size() / 2 + 1);
-    h_.root_ = fold(0);
+    std::vector<Item, UnsetAllocator<Item>>().swap(items_);
+    gather();
     std::vector<BinaryNode>().swap(binary_);
+    std::vector<Subtree>().swap(subtrees_);
 }
 
 void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,10 +58,11 @@ double areaTestReach(const Triangle& t, double reach);
 // The box of every point the triangle test of `t` can accept, a little enlarged.
 Bounds acceptanceBounds(const Triangle& t);
 
-// A box in single precision, every bound rounded outward from the double one.
+// A box in single precision, every bound rounded outward from the double one; left unset
+// when default-constructed.
 struct FloatBox {
-    float lo[3] = {};
-    float hi[3] = {};
+    float lo[3];
+    float hi[3];
 
     FloatBox() = default;
     explicit FloatBox(const Bounds& b);
@@ -72,17 +74,43 @@ struct FloatBox {
     }
 };
 
-// One triangle of the render with what its tests need and where it comes from.
+// One triangle of the render with what its tests need and where it comes from; left unset
+// when default-constructed.
 struct PreparedTriangle {
     TriangleTerms terms;
     // Every crossing the triangle test can accept lies in this box: a point outside it is a
     // certain miss, found before the box and area tests.
     FloatBox accepts;
-    int16_t face = 0;
-    int16_t figure = 0;
+    int16_t face;
+    int16_t figure;
     // Its index within the figure, and its place in the walk over all figures in order.
-    int32_t index = 0;
-    int32_t order = 0;
+    int32_t index;
+    int32_t order;
+};
+
+// An allocator whose containers leave new elements default-initialised (unset, for the types
+// above) instead of zeroed: the hierarchy fills its large arrays side by side afterwards.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <typename U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 // A stretch of a line, origin + t * direction for t in [from, to], with the terms of the box
@@ -282,8 +310,8 @@ private:
     static constexpr float kWiden = 1.0f / (1 << 20);
 
     uint32_t root_ = kEmpty;
-    std::vector<Node> nodes_;
-    std::vector<PreparedTriangle> triangles_;
+    std::vector<Node, UnsetAllocator<Node>> nodes_;
+    std::vector<PreparedTriangle, UnsetAllocator<PreparedTriangle>> triangles_;
 };
 
 }  // namespace kestrix

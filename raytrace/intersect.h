@@ -82,20 +82,24 @@ struct LiveTerms {
     }
 };
 
-// The same terms worked out once.
+// The same terms worked out once. A default-constructed one is left unset, so that large
+// arrays of them are written only once, when they are filled.
 struct TriangleTerms {
-    Vec3 normalTerm;
-    double offsetTerm = 0.0;
-    double areaLimitTerm = 0.0;
-    int16_t corners[3][3] = {};
-    int16_t lo[3] = {};
-    int16_t hi[3] = {};
+    double normalTerm[3];
+    double offsetTerm;
+    double areaLimitTerm;
+    int16_t corners[3][3];
+    int16_t lo[3];
+    int16_t hi[3];
 
     TriangleTerms() = default;
     explicit TriangleTerms(const Triangle& t)
     {
         const LiveTerms live{t};
-        normalTerm = live.normal();
+        const Vec3 n = live.normal();
+        normalTerm[0] = n.x;
+        normalTerm[1] = n.y;
+        normalTerm[2] = n.z;
         offsetTerm = live.offset();
         areaLimitTerm = live.areaLimit();
         for (int v = 0; v < 3; ++v) {
@@ -114,7 +118,7 @@ struct TriangleTerms {
         return {static_cast<double>(corners[v][0]), static_cast<double>(corners[v][1]),
                 static_cast<double>(corners[v][2])};
     }
-    Vec3 normal() const { return normalTerm; }
+    Vec3 normal() const { return {normalTerm[0], normalTerm[1], normalTerm[2]}; }
     double offset() const { return offsetTerm; }
     double areaLimit() const { return areaLimitTerm; }
     int boxLo(int c) const { return lo[c]; }

@@ -70,13 +70,16 @@ enum PixelNote : uint8_t {
     kConsulted = 2,
 };
 
-// One row as a tracing thread leaves it. From the second pixel on, the shown colour (the mean
-// with the pixel before) and its palette index are worked out there too.
+// One row as a tracing thread leaves it, in the job's one buffer of rows. From the second
+// pixel on, the shown colour (the mean with the pixel before) and its palette index are
+// worked out there too.
 struct TracedRow {
-    std::vector<int16_t> colour;
-    std::vector<uint8_t> shown;
-    std::vector<uint8_t> index;
-    std::vector<uint8_t> notes;
+    int16_t* colour[3] = {};
+    uint8_t* shown[3] = {};
+    uint8_t* index = nullptr;
+    uint8_t* notes = nullptr;
+    // The notes of the row's pixels together.
+    uint8_t allNotes = 0;
     // Pixels whose texel look-ups beeped, and how often, in pixel order.
     std::vector<std::pair<int, uint32_t>> beeps;
     // The state of the given-up pictures the row was traced with.
@@ -156,6 +159,9 @@ struct RenderJob::State {
     };
     QuantiseCache quantised;
     std::unique_ptr<TracedRow[]> rows;
+    // Every row's pixels, left unset until traced: colours first, then the bytes.
+    std::unique_ptr<int16_t[]> rowColours;
+    std::unique_ptr<uint8_t[]> rowBytes;
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::thread> threads;
     std::atomic<int> nextRow{0};
@@ -173,6 +179,19 @@ struct RenderJob::State {
     void traceRows(Worker& worker);
     bool rowReady(int row, std::chrono::steady_clock::time_point deadline);
     void showPixel();
+    // True when the fast path's current row has no pixel to trace again and no beep, and the
+    // pixel before was not traced again: its pixels show as traced.
+    bool clean() const
+    {
+        if (!fastPath() || previousTracedAgain) {
+            return false;
+        }
+        const TracedRow& row = rows[static_cast<size_t>(y)];
+        return row.beeps.empty() && (row.allNotes & kAsked) == 0 &&
+               ((row.allNotes & kConsulted) == 0 || row.epoch == epoch);
+    }
+    // Shows the pixels of a clean row up to `end`.
+    void showTraced(int end);
     void tracePixelAgain(int16_t colour[3]);
     void shown(const int16_t colour[3], int out[3]);
     void endRow();
@@ -260,16 +279,24 @@ bool RenderJob::State::start()
         return true;
     }
     try {
+        const size_t width = static_cast<size_t>(w);
         rows.reset(new TracedRow[static_cast<size_t>(h)]);
-        for (int r = 0; r < h; ++r) {
-            TracedRow& row = rows[static_cast<size_t>(r)];
-            row.colour.assign(3 * static_cast<size_t>(w), 0);
-            row.shown.assign(3 * static_cast<size_t>(w), 0);
-            row.index.assign(static_cast<size_t>(w), 0);
-            row.notes.assign(static_cast<size_t>(w), 0);
+        rowColours.reset(new int16_t[3 * pixels]);
+        rowBytes.reset(new uint8_t[5 * pixels]);
+        for (size_t r = 0; r < static_cast<size_t>(h); ++r) {
+            TracedRow& row = rows[r];
+            uint8_t* bytes = rowBytes.get() + 5 * width * r;
+            for (size_t c = 0; c < 3; ++c) {
+                row.colour[c] = rowColours.get() + (3 * r + c) * width;
+                row.shown[c] = bytes + c * width;
+            }
+            row.index = bytes + 3 * width;
+            row.notes = bytes + 4 * width;
         }
     } catch (const std::bad_alloc&) {
         rows.reset();
+        rowColours.reset();
+        rowBytes.reset();
         callbacks.showMessage(texts::kRenderMemoryError);
         release(image);
         return false;
@@ -316,6 +343,7 @@ void RenderJob::State::traceRow(Worker& worker, int row)
         out.epoch = epoch;
     }
     FastTracer& t = *worker.tracer;
+    out.allNotes = 0;
     int16_t before[3] = {0, 0, 0};
     for (int px = 0; px < w; ++px) {
         if (stop.load(std::memory_order_relaxed)) {
@@ -344,8 +372,9 @@ void RenderJob::State::traceRow(Worker& worker, int row)
         }
         const size_t at = static_cast<size_t>(px);
         out.notes[at] = notes;
+        out.allNotes = static_cast<uint8_t>(out.allNotes | notes);
         for (int c = 0; c < 3; ++c) {
-            out.colour[3 * at + static_cast<size_t>(c)] = colour[c];
+            out.colour[c][at] = colour[c];
         }
         if (px > 0) {
             int s[3];
@@ -354,7 +383,7 @@ void RenderJob::State::traceRow(Worker& worker, int row)
             }
             out.index[at] = quantise(palette, worker.quantised, s);
             for (int c = 0; c < 3; ++c) {
-                out.shown[3 * at + static_cast<size_t>(c)] = static_cast<uint8_t>(s[c]);
+                out.shown[c][at] = static_cast<uint8_t>(s[c]);
             }
         }
         std::memcpy(before, colour, sizeof before);
@@ -381,7 +410,8 @@ void RenderJob::State::traceRows(Worker& worker)
         } catch (const std::bad_alloc&) {
             // The pixel loop traces the whole row again itself.
             TracedRow& out = rows[static_cast<size_t>(row)];
-            std::fill(out.notes.begin(), out.notes.end(), uint8_t{kAsked});
+            std::fill(out.notes, out.notes + w, uint8_t{kAsked});
+            out.allNotes = kAsked;
             out.beeps.clear();
             out.ready.store(true, std::memory_order_release);
             {
@@ -457,7 +487,7 @@ void RenderJob::State::showPixel()
         TracedRow& row = rows[static_cast<size_t>(y)];
         int16_t colour[3];
         for (int c = 0; c < 3; ++c) {
-            colour[c] = row.colour[3 * at + static_cast<size_t>(c)];
+            colour[c] = row.colour[c][at];
         }
         const uint8_t notes = row.notes[at];
         const bool again =
@@ -479,7 +509,7 @@ void RenderJob::State::showPixel()
             index = quantise(palette, quantised, s);
         } else {
             for (int c = 0; c < 3; ++c) {
-                s[c] = row.shown[3 * at + static_cast<size_t>(c)];
+                s[c] = row.shown[c][at];
                 previous[c] = colour[c];
             }
             first = false;
@@ -499,6 +529,33 @@ void RenderJob::State::showPixel()
         cancelled = true;
         callbacks.beep();
     }
+}
+
+void RenderJob::State::showTraced(int end)
+{
+    const TracedRow& row = rows[static_cast<size_t>(y)];
+    uint8_t* picture = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    while (x < end && !cancelled) {
+        const size_t at = static_cast<size_t>(x);
+        if (IsCovered(mask, w, x, y)) {
+            callbacks.busyCursor(11 + cursorCounter / 10);
+            cursorCounter = cursorCounter == 48 ? 0 : cursorCounter + 1;
+        }
+        picture[at] = row.index[at];
+        for (int c = 0; c < 3; ++c) {
+            rowBuffers[c][at] = row.shown[c][at];
+            previous[c] = row.colour[c][at];
+        }
+        callbacks.pixelDone(x, y);
+        ++x;
+        if (callbacks.cancelClicked() &&
+            callbacks.askOkCancel(texts::kRenderCancelQuestion, texts::kRenderCancelCaption)) {
+            cancelled = true;
+            callbacks.beep();
+        }
+    }
+    first = false;
+    previousTracedAgain = false;
 }
 
 void RenderJob::State::endRow()
@@ -575,7 +632,11 @@ bool RenderJob::advance(std::chrono::milliseconds budget)
             return true;
         }
         while (s.x < s.w && !s.cancelled) {
-            s.showPixel();
+            if (s.x > 0 && s.clean()) {
+                s.showTraced(std::min(s.w, (s.x | 15) + 1));
+            } else {
+                s.showPixel();
+            }
             if ((s.x & 15) == 0 && s.x < s.w && std::chrono::steady_clock::now() > deadline) {
                 return !s.cancelled;
             }

@@ -68,59 +68,58 @@ Vec3 awayFrom(Vec3 centre, Vec3 at, Vec3 n)
     return distance(centre, at + n) < distance(centre, at - n) ? -n : n;
 }
 
-}  // namespace
-
-int NeighbourNormals(const PolygonList& polygons, ModelPoint v, Vec3 centre,
-                     std::vector<Vec3>& normals)
+// The corner normal at v of a polygon whose corner i is the first equal to v: from the
+// corners before and after it, skipping copies of v (the polygon wraps around), turned away
+// from the centre. False when the polygon has no other corner or the normal is zero.
+bool cornerNormal(const ModelPoint* corners, int size, int i, ModelPoint v, Vec3 centre,
+                  Vec3& normal)
 {
-    int appended = 0;
-    const Vec3 at = toVec3(v);
-    for (int p = 0; p < polygons.count(); ++p) {
-        const ModelPoint* corners = polygons.polygon(p);
-        const int size = polygons.size(p);
-        int i = 0;
-        while (i < size && !(corners[i] == v)) {
-            ++i;
-        }
-        if (i == size) {
-            continue;
-        }
-        // The corners before and after v, skipping copies of v; the polygon wraps around.
-        int before = -1;
-        int after = -1;
-        for (int step = 1; step < size; ++step) {
-            const int j = (i - step + size) % size;
-            if (!(corners[j] == v)) {
-                before = j;
-                break;
-            }
-        }
-        for (int step = 1; step < size; ++step) {
-            const int j = (i + step) % size;
-            if (!(corners[j] == v)) {
-                after = j;
-                break;
-            }
-        }
-        if (before < 0 || after < 0) {
-            continue;
-        }
-        const Vec3 a = toVec3(corners[before]) - at;
-        const Vec3 b = toVec3(corners[after]) - at;
-        const double la = std::fmax(length(a), 0.01);
-        const double lb = std::fmax(length(b), 0.01);
-        const Vec3 c = cross(a / la, b / lb);
-        const double lc = std::fmax(length(c), 0.01);
-        const Vec3 n = awayFrom(centre, at, c / lc);
-        if (!(n == Vec3{})) {
-            normals.push_back(n);
-            ++appended;
+    int before = -1;
+    int after = -1;
+    for (int step = 1; step < size; ++step) {
+        const int j = (i - step + size) % size;
+        if (!(corners[j] == v)) {
+            before = j;
+            break;
         }
     }
-    return appended;
+    for (int step = 1; step < size; ++step) {
+        const int j = (i + step) % size;
+        if (!(corners[j] == v)) {
+            after = j;
+            break;
+        }
+    }
+    if (before < 0 || after < 0) {
+        return false;
+    }
+    const Vec3 at = toVec3(v);
+    const Vec3 a = toVec3(corners[before]) - at;
+    const Vec3 b = toVec3(corners[after]) - at;
+    const double la = std::fmax(length(a), 0.01);
+    const double lb = std::fmax(length(b), 0.01);
+    const Vec3 c = cross(a / la, b / lb);
+    const double lc = std::fmax(length(c), 0.01);
+    normal = awayFrom(centre, at, c / lc);
+    return !(normal == Vec3{});
 }
 
-Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, Vec3 n, Vec3 h)
+// The vertex normal from the sum of `count` corner normals, added in polygon order.
+VertexNormal fromSum(Vec3 sum, int count)
+{
+    VertexNormal out;
+    if (count == 0) {
+        return out;
+    }
+    const Vec3 mean = sum / static_cast<double>(count);
+    out.usable = !(length(mean) < 0.01);
+    out.unit = normalise(mean);
+    return out;
+}
+
+// The smooth normal with the vertex normals from `vertexNormal(v)`.
+template <typename Lookup>
+Vec3 smoothNormal(const Lookup& vertexNormal, Vec3 centre, const Triangle& t, Vec3 n, Vec3 h)
 {
     // The face normal away from the centre.
     if (distance(centre, h - n) > distance(centre, h + n)) {
@@ -136,17 +135,10 @@ Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, V
     }
     // The mean corner normal at each vertex.
     Vec3 u[3];
-    std::vector<Vec3> list;
     for (int k = 0; k < 3; ++k) {
-        list.clear();
         const Vec3 vk = toVec3(v[k]);
-        NeighbourNormals(polygons, v[k], centre, list);
-        Vec3 sum;
-        for (const Vec3& corner : list) {
-            sum = sum + corner;
-        }
-        const Vec3 mean = list.empty() ? Vec3{} : sum / static_cast<double>(list.size());
-        u[k] = (list.empty() || length(mean) < 0.01) ? n : normalise(mean);
+        const VertexNormal mean = vertexNormal(v[k]);
+        u[k] = mean.usable ? mean.unit : n;
         if (within(h, vk)) {
             return u[k];
         }
@@ -177,6 +169,114 @@ Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, V
     const Vec3 ur = blendNormal(p1, p2, r, u[1], u[2]);
     const Vec3 result = blendNormal(q, r, h, uq, ur);
     return isFinite(result) ? result : n;
+}
+
+}  // namespace
+
+int NeighbourNormals(const PolygonList& polygons, ModelPoint v, Vec3 centre,
+                     std::vector<Vec3>& normals)
+{
+    int appended = 0;
+    for (int p = 0; p < polygons.count(); ++p) {
+        const ModelPoint* corners = polygons.polygon(p);
+        const int size = polygons.size(p);
+        int i = 0;
+        while (i < size && !(corners[i] == v)) {
+            ++i;
+        }
+        Vec3 n;
+        if (i < size && cornerNormal(corners, size, i, v, centre, n)) {
+            normals.push_back(n);
+            ++appended;
+        }
+    }
+    return appended;
+}
+
+VertexNormal MeanCornerNormal(const PolygonList& polygons, ModelPoint v, Vec3 centre)
+{
+    std::vector<Vec3> list;
+    NeighbourNormals(polygons, v, centre, list);
+    Vec3 sum;
+    for (const Vec3& corner : list) {
+        sum = sum + corner;
+    }
+    return fromSum(sum, static_cast<int>(list.size()));
+}
+
+void VertexNormals::build(const PolygonList& polygons, Vec3 centre)
+{
+    // The sums of the corner normals per corner, each in polygon order.
+    struct Sum {
+        uint64_t key = kFree;
+        Vec3 sum;
+        int count = 0;
+    };
+    size_t size = 16;
+    while (size < 2 * polygons.points.size()) {
+        size *= 2;
+    }
+    std::vector<Sum> sums(size);
+    auto find = [&](uint64_t key) -> Sum& {
+        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+        while (sums[i].key != kFree && sums[i].key != key) {
+            i = (i + 1) & (size - 1);
+        }
+        sums[i].key = key;
+        return sums[i];
+    };
+    for (int p = 0; p < polygons.count(); ++p) {
+        const ModelPoint* corners = polygons.polygon(p);
+        const int n = polygons.size(p);
+        for (int i = 0; i < n; ++i) {
+            // A corner counts at its first place in the polygon.
+            int j = 0;
+            while (!(corners[j] == corners[i])) {
+                ++j;
+            }
+            Sum& s = find(keyOf(corners[i]));
+            Vec3 normal;
+            if (j == i && cornerNormal(corners, n, i, corners[i], centre, normal)) {
+                s.sum = s.sum + normal;
+                ++s.count;
+            }
+        }
+    }
+    slots_.assign(size, Slot{});
+    for (size_t i = 0; i < size; ++i) {
+        slots_[i].key = sums[i].key;
+        if (sums[i].key != kFree) {
+            slots_[i].normal = fromSum(sums[i].sum, sums[i].count);
+        }
+    }
+}
+
+VertexNormal VertexNormals::at(ModelPoint v) const
+{
+    if (slots_.empty()) {
+        return {};
+    }
+    const uint64_t key = keyOf(v);
+    const size_t size = slots_.size();
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+    while (slots_[i].key != kFree) {
+        if (slots_[i].key == key) {
+            return slots_[i].normal;
+        }
+        i = (i + 1) & (size - 1);
+    }
+    return {};
+}
+
+Vec3 SmoothNormal(const PolygonList& polygons, Vec3 centre, const Triangle& t, Vec3 n, Vec3 h)
+{
+    return smoothNormal([&](ModelPoint v) { return MeanCornerNormal(polygons, v, centre); }, centre,
+                        t, n, h);
+}
+
+Vec3 SmoothNormal(const VertexNormals& normals, Vec3 centre, const Triangle& t, Vec3 n, Vec3 h)
+{
+    return smoothNormal([&](ModelPoint v) { return normals.at(v); }, centre, t, n, h);
 }
 
 }  // namespace kestrix

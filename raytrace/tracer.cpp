@@ -365,11 +365,49 @@ int16_t Tracer::LightFactor(int16_t figure, int16_t code, int16_t mode, Vec3 nor
     return code;
 }
 
+void MappingEntries::build(const Scene& parameters)
+{
+    for (std::vector<int16_t>& entries : of) {
+        entries.clear();
+    }
+    for (int k = 0; k < MAPPING_COUNT; ++k) {
+        const MappingEntry& e = parameters.mapping[k];
+        if (e.kind != 0 && e.figure >= 0 && e.figure < MAX_FIGURES) {
+            of[e.figure].push_back(static_cast<int16_t>(k));
+        }
+    }
+}
+
+namespace {
+
+// Every entry of the mapping table in order.
+struct WholeTable {
+    int16_t entries[MAPPING_COUNT];
+    WholeTable()
+    {
+        for (int k = 0; k < MAPPING_COUNT; ++k) {
+            entries[k] = static_cast<int16_t>(k);
+        }
+    }
+};
+const WholeTable wholeTable;
+
+}  // namespace
+
 Tracer::Surface Tracer::SurfaceColour(int16_t figure, Vec3 point, int16_t face, Vec3 normal,
                                       int floorPartial, int floorWhole, double colour[3])
 {
-    int counted = 0;
-    for (int k = 0; k < MAPPING_COUNT; ++k) {
+    // The entries walked; an entry left out names another figure or has no kind, and counts.
+    const int16_t* entries = wholeTable.entries;
+    int walked = MAPPING_COUNT;
+    if (mappingEntries_ != nullptr) {
+        const std::vector<int16_t>& own = mappingEntries_->of[figure];
+        entries = own.data();
+        walked = static_cast<int>(own.size());
+    }
+    int counted = MAPPING_COUNT - walked;
+    for (int i = 0; i < walked; ++i) {
+        const int k = entries[i];
         const MappingEntry& e = inputs_.scene->mapping[k];
         if (e.figure != figure || e.kind == 0) {
             ++counted;

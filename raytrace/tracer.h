@@ -57,6 +57,14 @@ int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const
                       int width, int height, int referenceWidth, int referenceHeight,
                       RenderInputs& inputs, std::string* error = nullptr);
 
+// The mapping table's entries of every figure: those that name it and have a kind, in table
+// order.
+struct MappingEntries {
+    std::vector<int16_t> of[MAX_FIGURES];
+
+    void build(const Scene& parameters);
+};
+
 // A triangle of a figure; figure -1 names none.
 struct TriangleRef {
     int16_t figure = -1;
@@ -156,6 +164,9 @@ public:
 protected:
     const RenderInputs& inputs_;
     TracerCallbacks& callbacks_;
+    // When set, the colour of a hit walks only its figure's own mapping entries; the others
+    // would only be counted. Otherwise it walks the whole table.
+    const MappingEntries* mappingEntries_ = nullptr;
 
     const Material& material(int f) const { return inputs_.scene->materials[f]; }
     Vec3 lightPosition(int l) const { return toVec3(inputs_.scene->lights.position[l]); }

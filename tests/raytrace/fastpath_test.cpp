@@ -9,6 +9,7 @@
 #include "model/spline.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
+#include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
 #include "raytrace/hierarchy.h"
 #include "raytrace/render.h"
@@ -392,6 +393,31 @@ TEST_F(FastPath, WholeAndPartialPictures)
     EXPECT_GT(distinctColours(r), 30);
 }
 
+// Entries that settle no colour: a kind that is neither partial nor whole leaves each light
+// pass's colour as the pass before left it, a partial mapping of another face is counted like
+// an entry of another figure, and an entry of a figure that is not rendered changes nothing.
+TEST_F(FastPath, MappingEntriesThatSettleNothing)
+{
+    writePictures();
+    SceneSetup s;
+    s.build = [this] {
+        lookFrom(0, -120, 20, 0, 0, 0);
+        solid(buildSphere, 0, {-25, 0, 0}, {-5, 0, 0});
+        map(3, 0, 12, "ramp.bmp", 0, {-25.0, 0.0, -40.0}, {});
+        putProfile(1, wall(10, 5, 60, -30, 30));
+        map(5, 1, 4, "ramp.bmp", 7, {0.0, 1.0, 0.0}, {0, 1, 2, 3});
+        map(9, 6, 8, "ramp.bmp", 0, {0.0, 0.0, 0.0}, {});
+        putProfile(2, square(-90, -90, 90, 90, -30));
+        material(2).mirror = 100;
+        onlyLight(0, 0, -100, 60);
+        scene.lights.on[4] = 1;
+        scene.lights.position[4] = {-80, 40, -50};
+        scene.lights.intensity[4] = 120;
+    };
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 10);
+}
+
 TEST_F(FastPath, MissingPictureAnswersTakeEffectInPixelOrder)
 {
     SceneSetup s;
@@ -556,6 +582,49 @@ TEST_F(FastPath, RandomScenes)
             scene.lights.intensity[5] = static_cast<int16_t>(in(50, 255));
         };
         renderAllWays(s);
+    }
+}
+
+// The coverage mask drawn on several threads is the mask of the polygons projected one point
+// after the other and filled one by one, also where the projection refuses points (beside the
+// eye) and a refused point takes the place of the one before it, across figures too.
+TEST_F(FastPath, CoverageMaskIsTheSameOnEveryThreadCount)
+{
+    lookFrom(0, -100, 0, 0, 0, 0);
+    solid(buildSphere, 0, {-20, 0, 0}, {-5, 0, 0});
+    // Points at the eye's depth are refused; the last point of one figure and the first of
+    // the next among them.
+    putProfile(1, {{10, -20, -10}, {40, -20, -10}, {50, -100, 5}, {10, -20, -10}});
+    putProfile(2, {{60, -100, 0}, {20, 0, 20}, {40, 0, 30}, {30, 0, 5}, {60, -100, 0}});
+    putProfile(3, square(-60, -60, 60, 60, -25));
+    ViewPoint v = scene.viewPoint;
+    CameraFrame frame;
+    updateCamera(v, 0, 0, frame);
+    const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+    const int w = 90;
+    const int h = 70;
+    const double scale = std::min(double(w) / 300, double(h) / 200);
+
+    std::vector<uint8_t> expected(static_cast<size_t>(w * h), 0);
+    PicturePoint previous;
+    int refused = 0;
+    for (int f = 0; f < 4; ++f) {
+        const PolygonList polygons = figurePolygons(store.figures[f]);
+        for (int p = 0; p < polygons.count(); ++p) {
+            std::vector<DevicePoint> device;
+            for (int i = 0; i < polygons.size(p); ++i) {
+                const PicturePoint before = previous;
+                const PicturePoint s = projectPoint(view, toVec3(polygons.polygon(p)[i]), previous);
+                refused += s == before && previous == before ? 1 : 0;
+                device.push_back({0.5 * w + scale * s.sx, 0.5 * h - scale * s.sy});
+            }
+            fillPolygon(device, w, h, expected);
+        }
+    }
+    EXPECT_GE(refused, 3);
+    for (int threads : {1, 3, 8}) {
+        EXPECT_EQ(DrawCoverageMask(store, view, w, h, 300, 200, threads), expected)
+            << threads << " thread(s)";
     }
 }
 
