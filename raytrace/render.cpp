@@ -543,7 +543,7 @@ void RenderJob::State::showTraced(int end)
         }
         picture[at] = row.index[at];
         for (int c = 0; c < 3; ++c) {
-            rowBuffers[c][at] = row.shown[c][at];
+            planes[c][static_cast<size_t>(y) * static_cast<size_t>(w) + at] = row.shown[c][at];
             previous[c] = row.colour[c][at];
         }
         callbacks.pixelDone(x, y);
