@@ -9,8 +9,8 @@
 #include "platform/windowsystem.h"
 #include "shell/dumpcommand.h"
 #include "shell/filecommands.h"
-#include "shell/mappingfile.h"
 #include "shell/mainwindow.h"
+#include "shell/mappingfile.h"
 #include "shell/programstate.h"
 #include "shell/script.h"
 
