@@ -1,5 +1,7 @@
 #include "shell/runcommand.h"
 
+#include "resources/commands.h"
+
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/patternfile.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -86,12 +89,17 @@ struct NumberedLine {
     ScriptLine line;
 };
 
+// The store as it was when the session closed the program (which releases it); null while it
+// has not.
+std::unique_ptr<FigureStore> closedStore;
+
 class Replay {
 public:
     explicit Replay(const ReplaySetup& setup) : setup_(setup) {}
 
     ReplayResult run(const std::string& script)
     {
+        closedStore.reset();
         std::vector<NumberedLine> lines;
         if (!parse(script, lines))
             return result_;
@@ -255,6 +263,14 @@ private:
             default:
                 break;
         }
+        // Closing the program releases the store: what the session made is kept for --dump.
+        const bool closes =
+            line.window == ws::Window::Main &&
+            ((line.message == ws::WM_COMMAND && line.wParam == commandId(Command::Exit)) ||
+             line.message == ws::WM_CLOSE);
+        if (closes && !closedStore) {
+            closedStore = std::make_unique<FigureStore>(store);
+        }
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
         const size_t queued = system.dialogScripts.size();
@@ -389,10 +405,11 @@ private:
 };
 
 // The store as `kestrix dump --json` prints a file that holds it, named after the script.
-int dumpStore(const std::string& scriptPath, std::ostream& out, std::ostream& err)
+int dumpStore(const FigureStore& figuresOf, const std::string& scriptPath, std::ostream& out,
+              std::ostream& err)
 {
     std::vector<const Figure*> figures;
-    for (const Figure& figure : store.figures) {
+    for (const Figure& figure : figuresOf.figures) {
         if (figure.kind != FIGURE_EMPTY)
             figures.push_back(&figure);
     }
@@ -449,7 +466,9 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
             return 1;
         }
     }
-    return options.dump ? dumpStore(options.scriptPath, out, err) : 0;
+    if (!options.dump)
+        return 0;
+    return dumpStore(closedStore ? *closedStore : store, options.scriptPath, out, err);
 }
 
 }  // namespace kestrix

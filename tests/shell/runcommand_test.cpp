@@ -4,6 +4,8 @@
 
 #include "editviewfixture.h"
 
+#include "../testdirectory.h"
+
 #include "model/modes.h"
 #include "platform/files.h"
 #include "shell/runcommand.h"
@@ -11,6 +13,8 @@
 #include "views/slice.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -444,6 +448,24 @@ TEST_F(RunScript, StartsWithTheModelOfItsModelLine)
     EXPECT_EQ(r.line, 2) << r.reason;
     EXPECT_EQ(store.figureCount, 6);
     expectStop(replay("model NOSUCH.PAT\n"), 0, "cannot open the model NOSUCH.PAT");
+}
+
+// A recorded session ends with the program closed, which releases the store: --dump still
+// prints what the session made.
+TEST_F(RunScript, DumpAfterTheProgramClosedPrintsWhatTheSessionMade)
+{
+    const testing::TestDirectory dir("rundump");
+    std::ofstream(dir.path() / "s.script")
+        << lineScript({{0, 0, 0}, {50, 0, 10}}) << "command Exit\n";
+    RunCommandOptions options;
+    options.scriptPath = (dir.path() / "s.script").string();
+    options.dump = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    const testing::CurrentDirectory here(dir);
+    EXPECT_EQ(runRunCommand(options, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"count\": 1"), std::string::npos) << out.str();
+    restart();
 }
 
 TEST_F(RunScript, StopsWithNothingRunWhenALineCannotBeRead)
