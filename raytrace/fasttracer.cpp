@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -76,7 +77,7 @@ bool PictureCache::find(const std::string& path, const std::vector<uint8_t>** by
     return true;
 }
 
-void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads)
+bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads)
 {
     // The smooth figures' vertex normals beside the hierarchy, a figure at a time per thread.
     std::vector<int16_t> smooth;
@@ -86,10 +87,17 @@ void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, i
         }
     }
     std::atomic<size_t> next{0};
+    // An allocation that fails on a helper thread must not end the program: it is reported.
+    std::atomic<bool> normalsHeld{true};
     auto normals = [&] {
-        for (size_t k = next++; k < smooth.size(); k = next++) {
-            const int16_t f = smooth[k];
-            vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
+        try {
+            for (size_t k = next++; k < smooth.size(); k = next++) {
+                const int16_t f = smooth[k];
+                vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
+            }
+        } catch (const std::bad_alloc&) {
+            normalsHeld = false;
+            next = smooth.size();
         }
     };
     std::vector<std::thread> helpers;
@@ -115,6 +123,10 @@ void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, i
     pictures.load(*inputs.scene, callbacks);
     mapping.build(*inputs.scene);
     normals();
+    for (std::thread& t : helpers)
+        t.join();
+    helpers.clear();
+    return normalsHeld;
 }
 
 FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,

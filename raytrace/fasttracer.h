@@ -43,7 +43,8 @@ struct FastInputs {
     VertexNormals vertexNormals[MAX_FIGURES];
 
     // Builds them all for the inputs on up to `threads` threads.
-    void build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
+    // False when the smooth figures' vertex normals could not be held.
+    bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
 };
 
 class FastTracer : public Tracer {

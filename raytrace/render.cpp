@@ -302,7 +302,11 @@ bool RenderJob::State::start()
         return false;
     }
     fast = std::make_unique<FastInputs>();
-    fast->build(*inputs, callbacks, count);
+    if (!fast->build(*inputs, callbacks, count)) {
+        callbacks.showMessage(texts::kNormalMemory);
+        release(image);
+        return false;
+    }
     if (maskLater.valid()) {
         try {
             mask = maskLater.get();

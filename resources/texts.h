@@ -75,6 +75,7 @@ inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json
 
 // Ray tracer: tessellation, render driver, textures, camera and bitmap files
 inline constexpr const char* kTriangleMemory = "ﾒﾓﾘ-が足りません (三角形ﾃﾞ-ﾀ)";
+inline constexpr const char* kNormalMemory = "ﾒﾓﾘ-が足りません (法線ﾍﾞｸﾄﾙﾃﾞ-ﾀ)";
 inline constexpr const char* kRenderCancelQuestion = "描画を終了しますか？";
 inline constexpr const char* kRenderCancelCaption = "DEBUG";
 inline constexpr const char* kOptimiseQuestion = "レイトレカラーの最適化を行いますか？";
