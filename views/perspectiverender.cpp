@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace kestrix {
 
@@ -201,7 +202,14 @@ void renderFromDispatcher()
     r.job = std::make_unique<RenderJob>(r.figures, r.parameters, request, r.callbacks, renderImage,
                                         paletteTables);
     viewBusy = 1;
-    const bool started = r.job->start();
+    bool started = false;
+    try {
+        started = r.job->start();
+    } catch (const std::bad_alloc&) {
+        // Whatever the set-up could not hold, the render ends here and the program goes on.
+        viewBusy = 0;
+        showMessage(texts::kRenderMemoryError);
+    }
     viewBusy = 0;
     if (!started) {
         endRender();
