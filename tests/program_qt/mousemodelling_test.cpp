@@ -5,6 +5,8 @@
 
 #include "programfixture.h"
 
+#include "../clicksetup.h"
+
 #include "model/editops.h"
 #include "views/slice.h"
 
@@ -112,36 +114,10 @@ void putProfile(const std::vector<ModelPoint>& points)
     refreshAllViews();
 }
 
-// What the views leave before the second click of a two-click operation.
-void setTwoClicks(int16_t readyMode, ModelPoint first, ModelPoint second)
+// Points of a line or a spline entered as the views enter them, with the buttons they show.
+void setEnteredPointsShown(int16_t mode, const std::vector<ModelPoint>& points)
 {
-    sketch.setEntry(0, first);
-    anchorPoint = first;
-    cursorPoint = second;
-    sketch.sketchCount = 1;
-    EditMode = readyMode;
-}
-
-// ... and of a three-click one (rotate, scale): two points entered, the cursor at the third.
-void setThreeClicks(int16_t readyMode, ModelPoint first, ModelPoint second, ModelPoint third)
-{
-    sketch.setEntry(0, first);
-    sketch.setEntry(1, second);
-    sketch.sketchCount = 2;
-    anchorPoint = second;
-    cursorPoint = third;
-    EditMode = readyMode;
-}
-
-// Points of a line or a spline entered as the views enter them.
-void setEnteredPoints(int16_t mode, const std::vector<ModelPoint>& points)
-{
-    for (size_t i = 0; i < points.size(); ++i)
-        sketch.setEntry(static_cast<int>(i), points[i]);
-    sketch.sketchCount = static_cast<int16_t>(points.size());
-    anchorPoint = points.back();
-    cursorPoint = points.back();
-    AppMode = mode;
+    setEnteredPoints(mode, points);
     ws::ShowControl(BUTTON_OK, true);
     ws::ShowControl(BUTTON_CANCEL, true);
     lockMenus();
@@ -231,7 +207,7 @@ std::vector<Case> drawingCases()
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Line);
-                         setEnteredPoints(MODE_LINE_POINTS, kLine);
+                         setEnteredPointsShown(MODE_LINE_POINTS, kLine);
                          t.command(Command::Commit);
                      },
                      Changes::Figures});
@@ -246,7 +222,7 @@ std::vector<Case> drawingCases()
                      [](ProgramOnQt& t) {
                          t.okDialog();
                          t.command(Command::Spline);
-                         setEnteredPoints(MODE_SPLINE_POINTS, kSpline);
+                         setEnteredPointsShown(MODE_SPLINE_POINTS, kSpline);
                          t.command(Command::Commit);
                      },
                      Changes::Figures});
@@ -279,7 +255,7 @@ std::vector<Case> drawingCases()
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Line);
-                         setEnteredPoints(MODE_LINE_POINTS, kLine);
+                         setEnteredPointsShown(MODE_LINE_POINTS, kLine);
                          t.command(Command::Commit);
                      },
                      Changes::Figures});
@@ -565,7 +541,7 @@ std::vector<Case> cancelCases()
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Line);
-                         setEnteredPoints(MODE_LINE_POINTS, {{0, 0, 0}, {30, 30, 0}});
+                         setEnteredPointsShown(MODE_LINE_POINTS, {{0, 0, 0}, {30, 30, 0}});
                          t.command(Command::ButtonCancel);
                          t.command(Command::ButtonCancel);
                      },

@@ -4,6 +4,8 @@
 
 #include "editviewfixture.h"
 
+#include "../clicksetup.h"
+
 #include "model/editops.h"
 #include "model/polygon.h"
 #include "ui/focus.h"
@@ -15,38 +17,6 @@
 
 namespace kestrix::testing {
 namespace {
-
-// What the views leave before the second click of a two-click operation.
-void setTwoClicks(int16_t readyMode, ModelPoint first, ModelPoint second)
-{
-    sketch.setEntry(0, first);
-    anchorPoint = first;
-    cursorPoint = second;
-    sketch.sketchCount = 1;
-    EditMode = readyMode;
-}
-
-// ... and of a three-click one (rotate, scale): two points entered, the cursor at the third.
-void setThreeClicks(int16_t readyMode, ModelPoint first, ModelPoint second, ModelPoint third)
-{
-    sketch.setEntry(0, first);
-    sketch.setEntry(1, second);
-    sketch.sketchCount = 2;
-    anchorPoint = second;
-    cursorPoint = third;
-    EditMode = readyMode;
-}
-
-// Points entered by hand as the views enter them, for a line or a spline.
-void setEnteredPoints(int16_t mode, const std::vector<ModelPoint>& points)
-{
-    for (size_t i = 0; i < points.size(); ++i)
-        sketch.setEntry(static_cast<int>(i), points[i]);
-    sketch.sketchCount = static_cast<int16_t>(points.size());
-    anchorPoint = points.back();
-    cursorPoint = points.back();
-    AppMode = mode;
-}
 
 class MouseModellingTest : public EditingViewTest {};
 
