@@ -4,6 +4,7 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "ballscene.h"
 #include "model/figurestore.h"
 #include "model/patternfile.h"
 #include "model/solids.h"
@@ -113,23 +114,7 @@ protected:
     void SetUp() override
     {
         // A ball over a floor.
-        ws::testing::testWindowSystem().reset();
-        ws::SetFocus(ws::Window::Top);
-        soundOn = 0;
-        store = FigureStore{};
-        anchorPoint = {0, 0, 0};
-        cursorPoint = {18, 0, 0};
-        ASSERT_TRUE(buildSphere());
-        Figure& floor = store.figures[1];
-        const ModelPoint corners[5] = {
-            {-60, -60, -19}, {60, -60, -19}, {60, 60, -19}, {-60, 60, -19}, {-60, -60, -19}};
-        for (int i = 0; i < 5; ++i)
-            floor.setEntry(i, corners[i]);
-        floor.setMarker(5, END_MARK);
-        floor.lastIndex = 5;
-        floor.kind = FIGURE_PROFILE;
-        testing::writeBytes(dir.path() / "M.PAT",
-                            encodePatternFile({&store.figures[0], &store.figures[1]}));
+        ASSERT_TRUE(testing::writeBallOverFloor(dir.path() / "M.PAT"));
         // An 8-bit checkerboard of red and blue squares of four pixels.
         uint8_t red[256] = {};
         uint8_t green[256] = {};

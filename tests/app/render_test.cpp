@@ -3,6 +3,7 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "ballscene.h"
 #include "model/figurestore.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
@@ -61,23 +62,7 @@ protected:
     // A sphere over a floor, saved as a pattern file in the test's directory.
     void writeModel(const std::string& name)
     {
-        ws::testing::testWindowSystem().reset();
-        ws::SetFocus(ws::Window::Top);
-        soundOn = 0;
-        store = FigureStore{};
-        anchorPoint = {0, 0, 0};
-        cursorPoint = {18, 0, 0};
-        ASSERT_TRUE(buildSphere());
-        Figure& floor = store.figures[1];
-        const ModelPoint corners[5] = {
-            {-60, -60, -19}, {60, -60, -19}, {60, 60, -19}, {-60, 60, -19}, {-60, -60, -19}};
-        for (int i = 0; i < 5; ++i) {
-            floor.setEntry(i, corners[i]);
-        }
-        floor.setMarker(5, END_MARK);
-        floor.lastIndex = 5;
-        floor.kind = FIGURE_PROFILE;
-        writeBytes(dir / name, encodePatternFile({&store.figures[0], &store.figures[1]}));
+        ASSERT_TRUE(testing::writeBallOverFloor(dir / name));
     }
 
     static int lines(const std::string& text)
