@@ -157,7 +157,7 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
         }
         Vec3 point;
         if (!planeCrossing(p.terms, origin, direction, point) || !p.accepts.contains(point) ||
-            !acceptsCrossing(p.terms, ray, point)) {
+            !acceptsCrossing(p.terms, ray, point, p.boxPassed)) {
             return false;
         }
         const double dist = length(origin - point);
@@ -210,7 +210,7 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
         }
         Vec3 crossing;
         return planeCrossing(p.terms, point, direction, crossing) && p.accepts.contains(crossing) &&
-               acceptsCrossing(p.terms, ray, crossing);
+               acceptsCrossing(p.terms, ray, crossing, p.boxPassed);
     };
     Blocker* cached = nullptr;
     for (int i = 0; i < blockerCount_ && cached == nullptr; ++i) {

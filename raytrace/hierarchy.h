@@ -86,6 +86,8 @@ struct PreparedTriangle {
     // Its index within the figure, and its place in the walk over all figures in order.
     int32_t index;
     int32_t order;
+    // True when every point of `accepts` passes the box test.
+    bool boxPassed;
 };
 
 // An allocator whose containers leave new elements default-initialised (unset, for the types
