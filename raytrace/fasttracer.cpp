@@ -227,7 +227,7 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     const double unbounded = std::numeric_limits<double>::infinity();
     const PreparedTriangle* opaque = nullptr;
     const PreparedTriangle* last = nullptr;
-    fast_.hierarchy.search(span, unbounded, [&](const PreparedTriangle& p) {
+    fast_.hierarchy.search<false>(span, unbounded, [&](const PreparedTriangle& p) {
         if (!blocks(p)) {
             return false;
         }
