@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -126,6 +127,36 @@ FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,
 
 int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
                                    TriangleRef from)
+{
+    if (kind != RAY_SECONDARY) {
+        return searchNearest(origin, target, direction, kind, from);
+    }
+    // The same bits ask the same question: a search is a function of its arguments alone.
+    auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int i = 0; i < secondaryCount_; ++i) {
+        const Secondary& s = secondaries_[i];
+        if (same(s.origin, origin) && same(s.direction, direction) && same(s.target, target) &&
+            s.from == from) {
+            // A miss leaves all but the distance as it was.
+            if (s.figure == NO_HIT) {
+                hit.nearestDistance = s.found.nearestDistance;
+            } else {
+                hit = s.found;
+            }
+            return s.figure;
+        }
+    }
+    const int16_t figure = searchNearest(origin, target, direction, kind, from);
+    Secondary& s = secondaries_[secondaryNext_];
+    s = {origin, target, direction, from, figure, hit};
+    secondaryNext_ = (secondaryNext_ + 1) % kSecondaries;
+    secondaryCount_ =
+        std::max(secondaryCount_, secondaryNext_ == 0 ? kSecondaries : secondaryNext_);
+    return figure;
+}
+
+int16_t FastTracer::searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
+                                  TriangleRef from)
 {
     if (!isFinite(origin) || !isFinite(direction) || (kind != RAY_PRIMARY && !isFinite(target))) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
