@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -139,6 +140,36 @@ FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,
 int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
                                    TriangleRef from)
 {
+    if (kind != RAY_SECONDARY) {
+        return searchNearest(origin, target, direction, kind, from);
+    }
+    // The same bits ask the same question: a search is a function of its arguments alone.
+    auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int i = 0; i < secondaryCount_; ++i) {
+        const Secondary& s = secondaries_[i];
+        if (same(s.origin, origin) && same(s.direction, direction) && same(s.target, target) &&
+            s.from == from) {
+            // A miss leaves all but the distance as it was.
+            if (s.figure == NO_HIT) {
+                hit.nearestDistance = s.found.nearestDistance;
+            } else {
+                hit = s.found;
+            }
+            return s.figure;
+        }
+    }
+    const int16_t figure = searchNearest(origin, target, direction, kind, from);
+    Secondary& s = secondaries_[secondaryNext_];
+    s = {origin, target, direction, from, figure, hit};
+    secondaryNext_ = (secondaryNext_ + 1) % kSecondaries;
+    secondaryCount_ =
+        std::max(secondaryCount_, secondaryNext_ == 0 ? kSecondaries : secondaryNext_);
+    return figure;
+}
+
+int16_t FastTracer::searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
+                                  TriangleRef from)
+{
     if (!isFinite(origin) || !isFinite(direction) || (kind != RAY_PRIMARY && !isFinite(target))) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
     }
@@ -169,7 +200,7 @@ int16_t FastTracer::FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, Ray
         }
         Vec3 point;
         if (!planeCrossing(p.terms, origin, direction, point) || !p.accepts.contains(point) ||
-            !acceptsCrossing(p.terms, ray, point)) {
+            !acceptsCrossing(p.terms, ray, point, p.boxPassed)) {
             return false;
         }
         const double dist = length(origin - point);
@@ -222,7 +253,7 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
         }
         Vec3 crossing;
         return planeCrossing(p.terms, point, direction, crossing) && p.accepts.contains(crossing) &&
-               acceptsCrossing(p.terms, ray, crossing);
+               acceptsCrossing(p.terms, ray, crossing, p.boxPassed);
     };
     Blocker* cached = nullptr;
     for (int i = 0; i < blockerCount_ && cached == nullptr; ++i) {
@@ -239,7 +270,7 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     const double unbounded = std::numeric_limits<double>::infinity();
     const PreparedTriangle* opaque = nullptr;
     const PreparedTriangle* last = nullptr;
-    fast_.hierarchy.search(span, unbounded, [&](const PreparedTriangle& p) {
+    fast_.hierarchy.search<false>(span, unbounded, [&](const PreparedTriangle& p) {
         if (!blocks(p)) {
             return false;
         }

@@ -68,6 +68,23 @@ private:
     };
     Blocker blockers_[LIGHT_COUNT];
     int blockerCount_ = 0;
+
+    // The latest secondary searches and what they found. Every light pass casts the same
+    // secondary rays (their directions do not depend on the light), so the passes after the
+    // first find theirs here.
+    struct Secondary {
+        Vec3 origin;
+        Vec3 target;
+        Vec3 direction;
+        TriangleRef from;
+        int16_t figure = NO_HIT;
+        HitRecord found;
+    };
+    static constexpr int kSecondaries = 16;
+    Secondary secondaries_[kSecondaries];
+    int secondaryCount_ = 0;
+    int secondaryNext_ = 0;
+    int16_t searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind, TriangleRef from);
 };
 
 }  // namespace kestrix

@@ -799,6 +799,13 @@ void HierarchyBuilder::prepareTriangles()
             p.figure = f;
             p.index = index;
             p.order = item.walk;
+            // The box test passes every point whose coordinates lie between its integer
+            // bounds.
+            p.boxPassed = true;
+            for (int c = 0; c < 3; ++c) {
+                p.boxPassed = p.boxPassed && p.accepts.lo[c] >= p.terms.boxLo(c) - 1 &&
+                              p.accepts.hi[c] <= p.terms.boxHi(c) + 1;
+            }
         }
     });
 }

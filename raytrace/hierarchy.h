@@ -86,6 +86,8 @@ struct PreparedTriangle {
     // Its index within the figure, and its place in the walk over all figures in order.
     int32_t index;
     int32_t order;
+    // True when every point of `accepts` passes the box test.
+    bool boxPassed;
 };
 
 // An allocator whose containers leave new elements default-initialised (unset, for the types
@@ -160,7 +162,7 @@ public:
     // first; a true result ends the search. Boxes whose nearest point on the span lies farther
     // from the origin than `bound` (read afresh at every step) are skipped. The span must be
     // usable.
-    template <typename Leaf>
+    template <bool kNearestFirst = true, typename Leaf>
     void search(const RaySpan& ray, const double& bound, Leaf&& leaf) const
     {
         struct Entry {
@@ -182,6 +184,17 @@ public:
                 const Node& n = nodes_[ref];
                 alignas(16) float near[4];
                 int hits = childrenMet(n, ray, limit, near);
+                if (hits != 0 && !kNearestFirst) {
+                    int i = std::countr_zero(static_cast<unsigned>(hits));
+                    hits &= hits - 1;
+                    ref = n.child[i];
+                    while (hits != 0) {
+                        i = std::countr_zero(static_cast<unsigned>(hits));
+                        hits &= hits - 1;
+                        stack[top++] = {n.child[i], near[i]};
+                    }
+                    continue;
+                }
                 if (hits != 0) {
                     const int base = top;
                     int i = std::countr_zero(static_cast<unsigned>(hits));

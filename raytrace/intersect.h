@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrix {
 
 enum RayKind : int16_t {
@@ -143,6 +147,17 @@ inline bool TriangleBoxTest(const Triangle& t, Vec3 point)
     return TriangleBoxTest(LiveTerms{t}, point);
 }
 
+// The correctly rounded square root, NaN for a negative argument, without the library's
+// error reporting (the area test's arguments often round to just below zero).
+inline double rootOf(double v)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(v)));
+#else
+    return std::sqrt(v);
+#endif
+}
+
 // True when the three triangles the point makes with the edges add up to the triangle's area.
 template <typename Terms>
 inline bool InsideTriangle(const Terms& t, Vec3 point)
@@ -158,7 +173,7 @@ inline bool InsideTriangle(const Terms& t, Vec3 point)
     for (int k = 0; k < 3; ++k) {
         const int j = k == 0 ? 2 : k - 1;
         const double pq = dot(p[k], p[j]);
-        sum += 0.5 * std::sqrt(square[k] * square[j] - pq * pq);
+        sum += 0.5 * rootOf(square[k] * square[j] - pq * pq);
     }
     return sum <= t.areaLimit();
 }
@@ -168,10 +183,20 @@ inline bool InsideTriangle(const Triangle& t, Vec3 point)
 }
 
 // True when the point is nearer the target than the origin is; `reach` is the origin's
-// distance from the target.
+// distance from the target. The squares decide unless they are within a hair of each other,
+// where the distance itself is compared.
 inline bool CloserToTarget(Vec3 target, double reach, Vec3 point)
 {
-    return distance(point, target) < reach;
+    const Vec3 d = point - target;
+    const double square = dot(d, d);
+    const double limit = reach * reach;
+    if (square < limit * (1.0 - 1e-12)) {
+        return true;
+    }
+    if (square > limit * (1.0 + 1e-12)) {
+        return false;
+    }
+    return rootOf(square) < reach;
 }
 inline bool CloserToTarget(Vec3 origin, Vec3 target, Vec3 point)
 {
@@ -217,11 +242,11 @@ struct TestedRay {
 
 // The steps after the plane crossing: true when the ray accepts the crossing `point`. Shadow
 // and secondary rays start on a surface: they accept only crossings nearer their target than
-// their origin, never the origin itself.
+// their origin, never the origin itself. `inBox`: the point is known to pass the box test.
 template <typename Terms>
-inline bool acceptsCrossing(const Terms& t, const TestedRay& ray, Vec3 point)
+inline bool acceptsCrossing(const Terms& t, const TestedRay& ray, Vec3 point, bool inBox = false)
 {
-    if (!TriangleBoxTest(t, point)) {
+    if (!inBox && !TriangleBoxTest(t, point)) {
         return false;
     }
     bool inside = InsideTriangle(t, point);

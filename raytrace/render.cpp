@@ -73,7 +73,8 @@ enum PixelNote : uint8_t {
 // One row as a tracing thread leaves it, in the job's one buffer of rows. From the second
 // pixel on, the shown colour (the mean with the pixel before) and its palette index are
 // worked out there too.
-struct TracedRow {
+// Each on a cache line of its own, as neighbouring rows are traced on different threads.
+struct alignas(64) TracedRow {
     int16_t* colour[3] = {};
     uint8_t* shown[3] = {};
     uint8_t* index = nullptr;
@@ -347,7 +348,11 @@ void RenderJob::State::traceRow(Worker& worker, int row)
         out.epoch = epoch;
     }
     FastTracer& t = *worker.tracer;
-    out.allNotes = 0;
+    int16_t* const colours[3] = {out.colour[0], out.colour[1], out.colour[2]};
+    uint8_t* const shownColours[3] = {out.shown[0], out.shown[1], out.shown[2]};
+    uint8_t* const indices = out.index;
+    uint8_t* const notesOf = out.notes;
+    uint8_t allNotes = 0;
     int16_t before[3] = {0, 0, 0};
     for (int px = 0; px < w; ++px) {
         if (stop.load(std::memory_order_relaxed)) {
@@ -375,23 +380,24 @@ void RenderJob::State::traceRow(Worker& worker, int row)
             }
         }
         const size_t at = static_cast<size_t>(px);
-        out.notes[at] = notes;
-        out.allNotes = static_cast<uint8_t>(out.allNotes | notes);
+        notesOf[at] = notes;
+        allNotes = static_cast<uint8_t>(allNotes | notes);
         for (int c = 0; c < 3; ++c) {
-            out.colour[c][at] = colour[c];
+            colours[c][at] = colour[c];
         }
         if (px > 0) {
             int s[3];
             for (int c = 0; c < 3; ++c) {
                 s[c] = (colour[c] + before[c]) / 2;
             }
-            out.index[at] = quantise(palette, worker.quantised, s);
+            indices[at] = quantise(palette, worker.quantised, s);
             for (int c = 0; c < 3; ++c) {
-                out.shown[c][at] = static_cast<uint8_t>(s[c]);
+                shownColours[c][at] = static_cast<uint8_t>(s[c]);
             }
         }
         std::memcpy(before, colour, sizeof before);
     }
+    out.allNotes = allNotes;
     out.ready.store(true, std::memory_order_release);
     {
         const std::lock_guard<std::mutex> lock(readyMutex);

@@ -523,6 +523,32 @@ TEST_F(FastPath, LargestModel)
     EXPECT_GT(distinctColours(r), 20);
 }
 
+// Figures beyond 3000 from the origin, where the box test reaches back to 3000, and near the
+// end of the 16-bit range, where it is unbounded; slivers among them, whose area test lets
+// points through from farther away.
+TEST_F(FastPath, FarFiguresAndSlivers)
+{
+    SceneSetup s;
+    s.build = [] {
+        lookFrom(32700, -40, 5, 32700, 50, 0);
+        putProfile(0, wall(100, 30000, 32767, -40, 40));
+        putProfile(1, {{32680, 40, -20}, {32767, 40, -19}, {32730, 40, 25}, {32680, 40, -20}});
+        putProfile(2, {{32650, 60, -30}, {32766, 61, -29}, {32650, 60, -28}, {32650, 60, -30}});
+        putProfile(3, {{32660, 20, 10}, {32750, 20, 10}, {32700, 21, 12}, {32660, 20, 10}});
+        // One edge of one unit, the others of a thousand.
+        putProfile(4, {{31700, 30, -5}, {31701, 30, -5}, {32740, 31, 6}, {31700, 30, -5}});
+        material(4).colorR = 250;
+        material(4).colorB = 250;
+        material(1).colorR = 240;
+        material(2).colorG = 240;
+        material(3).colorB = 240;
+        material(0).mirror = 120;
+        onlyLight(0, 32600, -80, 60);
+    };
+    const Result r = renderAllWays(s);
+    EXPECT_GT(distinctColours(r), 10);
+}
+
 // Random walls, squares and solids with random materials and lights; the seed is printed.
 TEST_F(FastPath, RandomScenes)
 {
