@@ -208,7 +208,10 @@ WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>&
 {
     const fs::path target(finalTarget(resolveForWriting(path)));
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (directory / name).string();
     // A fresh name, created exclusively: nothing that is already there is touched or followed.
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
