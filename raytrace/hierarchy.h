@@ -241,20 +241,12 @@ public:
     // Lanes of a node.
     static constexpr int kWidth = 4;
 
-private:
-    friend class HierarchyBuilder;
+    // The test of a node's four children at a time: with SSE2 where the build has it, else a
+    // lane at a time; both give the same bits.
 
-    static constexpr int kMaxDepth = 60;
-    // Leaves of more triangles than a reference holds become nodes of their own, at most this
-    // many levels of them.
-    static constexpr int kLeafLevels = 16;
-    static constexpr int kStackSize = 3 * (kMaxDepth + kLeafLevels) + 8;
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-    static constexpr uint32_t kLeafFlag = 0x80000000u;
-    static constexpr int kCountBits = 4;
-
-    static uint32_t leafFirst(uint32_t ref) { return (ref & ~kLeafFlag) >> kCountBits; }
-    static uint32_t leafCount(uint32_t ref) { return ref & ((1u << kCountBits) - 1); }
+    // The share by which a box's stretch of the span is widened at both ends: far above the
+    // relative rounding of the single-precision box test (a few units of 2^-24).
+    static constexpr float kWiden = 1.0f / (1 << 20);
 
     // Four children: their boxes by face (0 low, 1 high), axis and lane, and their references
     // (a node, a leaf of triangles, or kEmpty with an empty box).
@@ -267,8 +259,8 @@ private:
     // lower bound of the smallest |t| of lane i's part of the span.
     static int childrenMet(const Node& n, const RaySpan& ray, float limit, float near[4])
     {
-        const float* faces = &n.box[0][0][0];
 #if defined(__SSE2__)
+        const float* faces = &n.box[0][0][0];
         __m128 t0 = _mm_load_ps(ray.first);
         __m128 t1 = _mm_load_ps(ray.last);
         for (int c = 0; c < 3; ++c) {
@@ -294,6 +286,14 @@ private:
         return _mm_movemask_ps(
             _mm_and_ps(_mm_cmple_ps(w0, w1), _mm_cmple_ps(nearest, _mm_set1_ps(limit))));
 #else
+        return childrenMetOneByOne(n, ray, limit, near);
+#endif
+    }
+
+    // The same, a lane at a time: the build's choice where SSE2 is missing.
+    static int childrenMetOneByOne(const Node& n, const RaySpan& ray, float limit, float near[4])
+    {
+        const float* faces = &n.box[0][0][0];
         int hits = 0;
         for (int i = 0; i < kWidth; ++i) {
             float t0 = ray.first[i];
@@ -310,17 +310,34 @@ private:
             }
             const float w0 = t0 - std::fabs(t0) * kWiden;
             const float w1 = t1 + std::fabs(t1) * kWiden;
-            const float away = -w1 > w0 ? -w1 : w0;
+            const float back = 0.0f - w1;
+            const float away = w0 > back ? w0 : back;
             near[i] = away > 0.0f ? away : 0.0f;
             hits |= w0 <= w1 && near[i] <= limit ? 1 << i : 0;
         }
         return hits;
-#endif
     }
 
-    // The share by which a box's stretch of the span is widened at both ends: far above the
-    // relative rounding of the single-precision box test (a few units of 2^-24).
-    static constexpr float kWiden = 1.0f / (1 << 20);
+private:
+    friend class HierarchyBuilder;
+
+    static constexpr int kMaxDepth = 60;
+    // Leaves of more triangles than a reference holds become nodes of their own, at most this
+    // many levels of them.
+    static constexpr int kLeafLevels = 16;
+    static constexpr int kStackSize = 3 * (kMaxDepth + kLeafLevels) + 8;
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr uint32_t kLeafFlag = 0x80000000u;
+    static constexpr int kCountBits = 4;
+
+    static uint32_t leafFirst(uint32_t ref)
+    {
+        return (ref & ~kLeafFlag) >> kCountBits;
+    }
+    static uint32_t leafCount(uint32_t ref)
+    {
+        return ref & ((1u << kCountBits) - 1);
+    }
 
     uint32_t root_ = kEmpty;
     std::vector<Node, UnsetAllocator<Node>> nodes_;

@@ -63,6 +63,39 @@ uint8_t quantise(const Palette& p, QuantiseCache& cache, int colour[3])
     return cache.index[slot];
 }
 
+// The picture's palette indices of the plane files' colours for its new palette, stretches of
+// pixels side by side, a colour met again looked up once.
+void quantiseAgain(RenderImage& image, const std::vector<uint8_t>& red,
+                   const std::vector<uint8_t>& green, const std::vector<uint8_t>& blue, int threads)
+{
+    Palette p;
+    std::memcpy(p.red, image.paletteRed, sizeof p.red);
+    std::memcpy(p.green, image.paletteGreen, sizeof p.green);
+    std::memcpy(p.blue, image.paletteBlue, sizeof p.blue);
+    const size_t pixels = image.pixels.size();
+    const size_t pieces =
+        std::clamp<size_t>(static_cast<size_t>(threads), 1, std::max<size_t>(pixels / 256, 1));
+    auto piece = [&](size_t k) {
+        QuantiseCache cache;
+        for (size_t at = pixels * k / pieces; at < pixels * (k + 1) / pieces; ++at) {
+            int colour[3] = {red[at], green[at], blue[at]};
+            image.pixels[at] = quantise(p, cache, colour);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < pieces; ++k) {
+        try {
+            workers.emplace_back(piece, k);
+        } catch (const std::system_error&) {
+            piece(k);
+        }
+    }
+    piece(0);
+    for (std::thread& t : workers) {
+        t.join();
+    }
+}
+
 // What a tracing thread noted about a pixel: it met a missing-picture question, or its colour
 // depended on which figures' pictures were given up.
 enum PixelNote : uint8_t {
@@ -126,6 +159,8 @@ struct RenderJob::State {
     int w = 0;
     int h = 0;
     size_t pixels = 0;
+    // The threads of the fast path (1 for the reference path).
+    int threadCount = 1;
     std::vector<uint8_t> mask;
     std::string paths[3];
     // The shown colours, red, green and blue, W x H each: the plane files' content and what
@@ -213,6 +248,7 @@ bool RenderJob::State::start()
                       : request.threads > 0
                           ? request.threads
                           : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    threadCount = count;
 
     // The picture and its mask; the fast path draws the mask while it builds its triangles.
     auto drawMask = [this, count] {
@@ -730,9 +766,7 @@ RenderOutcome RenderJob::finish()
             image.paletteGreen[i] = static_cast<uint8_t>(tables.optimisedGreen[i]);
             image.paletteBlue[i] = static_cast<uint8_t>(tables.optimisedBlue[i]);
         }
-        for (size_t p = 0; p < s.pixels; ++p) {
-            image.pixels[p] = GetNearestPaletteIndex(image, red[p], green[p], blue[p]);
-        }
+        quantiseAgain(image, red, green, blue, s.threadCount);
     } else {
         for (int i = 0; i < 256; ++i) {
             image.paletteRed[i] = static_cast<uint8_t>(tables.defaultRed[i]);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -761,6 +762,62 @@ TEST(Hierarchy, BoxesHoldAcceptedCrossingsOffThePlane)
     EXPECT_GT(accepted, 1000);
     // The accepted points reach well off the plane.
     EXPECT_GT(highest, 0.05);
+}
+
+// The node test of the build (SSE2 here) and the portable one a lane at a time agree bit for
+// bit, on boxes through the origins of rays parallel to their faces too.
+TEST(Hierarchy, NodeTestAgreesWithTheLaneByLaneOne)
+{
+    const unsigned seed = 99;
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto coordinate = [&]() {
+        // Whole numbers now and then, so that faces pass through origins exactly.
+        const double v = uniform(-60, 60);
+        return random() % 3 == 0 ? std::round(v) : v;
+    };
+    using H = TriangleHierarchy;
+    int met = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        Vec3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+        // Axis-parallel rays, and zeros of both signs.
+        const int flat = static_cast<int>(random() % 6);
+        if (flat < 3) {
+            (flat == 0 ? d.x : flat == 1 ? d.y : d.z) = random() % 2 == 0 ? 0.0 : -0.0;
+        }
+        const Vec3 o{std::round(coordinate()), coordinate(), coordinate()};
+        const RaySpan ray(o, d, -uniform(0, 200), uniform(0, 200));
+        H::Node n{};
+        for (int i = 0; i < H::kWidth; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                double a = coordinate();
+                double b = random() % 4 == 0 ? a : coordinate();
+                if (a > b) {
+                    std::swap(a, b);
+                }
+                n.box[0][c][i] = static_cast<float>(a);
+                n.box[1][c][i] = static_cast<float>(b);
+            }
+        }
+        const float limit = static_cast<float>(uniform(0, 150));
+        alignas(16) float nearA[4];
+        alignas(16) float nearB[4];
+        const int hitsA = H::childrenMet(n, ray, limit, nearA);
+        const int hitsB = H::childrenMetOneByOne(n, ray, limit, nearB);
+        ASSERT_EQ(hitsA, hitsB) << "seed " << seed << ", trial " << trial;
+        for (int i = 0; i < H::kWidth; ++i) {
+            if ((hitsA >> i & 1) != 0) {
+                ASSERT_EQ(std::memcmp(&nearA[i], &nearB[i], sizeof(float)), 0)
+                    << "seed " << seed << ", trial " << trial;
+            }
+        }
+        met += std::popcount(static_cast<unsigned>(hitsA));
+    }
+    // Both outcomes are common.
+    EXPECT_GT(met, 2000);
+    EXPECT_LT(met, 70000);
 }
 
 TEST(Hierarchy, BoxesAreCutToTheTriangle)
