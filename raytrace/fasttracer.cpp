@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -87,10 +89,18 @@ void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, i
         }
     }
     std::atomic<size_t> next{0};
+    std::mutex failed;
+    std::exception_ptr failure;
     auto normals = [&] {
-        for (size_t k = next++; k < smooth.size(); k = next++) {
-            const int16_t f = smooth[k];
-            vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
+        try {
+            for (size_t k = next++; k < smooth.size(); k = next++) {
+                const int16_t f = smooth[k];
+                vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
+            }
+        } catch (...) {
+            next = smooth.size();
+            const std::lock_guard<std::mutex> lock(failed);
+            failure = std::current_exception();
         }
     };
     std::vector<std::thread> helpers;
@@ -103,19 +113,26 @@ void FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, i
             break;
         }
     }
-    struct Join {
-        std::vector<std::thread>& threads;
-        ~Join()
-        {
-            for (std::thread& t : threads) {
-                t.join();
-            }
+    auto joinHelpers = [&] {
+        for (std::thread& t : helpers) {
+            t.join();
         }
-    } join{helpers};
-    hierarchy.build(inputs.triangles, inputs.rendered, threads);
-    pictures.load(*inputs.scene, callbacks);
-    mapping.build(*inputs.scene);
+        helpers.clear();
+    };
+    try {
+        hierarchy.build(inputs.triangles, inputs.rendered, threads);
+        pictures.load(*inputs.scene, callbacks);
+        mapping.build(*inputs.scene);
+    } catch (...) {
+        next = smooth.size();
+        joinHelpers();
+        throw;
+    }
     normals();
+    joinHelpers();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,
