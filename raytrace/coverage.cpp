@@ -6,7 +6,9 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -111,13 +113,22 @@ void fillRows(const DevicePoint* polygon, size_t n, int width, int firstRow, int
     }
 }
 
-// Runs job(k) for k below count on up to `threads` threads, each taking the next k.
+// Runs job(k) for k below count on up to `threads` threads, each taking the next k; a job's
+// failure stops the others from taking more and is thrown again here.
 void sideBySide(int threads, size_t count, const std::function<void(size_t)>& job)
 {
     std::atomic<size_t> next{0};
+    std::mutex failed;
+    std::exception_ptr failure;
     auto work = [&] {
-        for (size_t k = next++; k < count; k = next++) {
-            job(k);
+        try {
+            for (size_t k = next++; k < count; k = next++) {
+                job(k);
+            }
+        } catch (...) {
+            next = count;
+            const std::lock_guard<std::mutex> lock(failed);
+            failure = std::current_exception();
         }
     };
     std::vector<std::thread> workers;
@@ -132,6 +143,9 @@ void sideBySide(int threads, size_t count, const std::function<void(size_t)>& jo
     work();
     for (std::thread& t : workers) {
         t.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -221,23 +221,27 @@ inline bool planeCrossing(const Terms& t, Vec3 origin, Vec3 direction, Vec3& poi
     return true;
 }
 
-// A ray as the triangle tests read it; `reach` is the origin's distance from the target,
-// which shadow and secondary rays compare against.
+// A ray as the triangle tests read it. Shadow and secondary rays compare against `reach`,
+// the origin's distance from the target: worked out once for a search of many triangles
+// (`oncePerRay`), else only when a crossing gets as far as that comparison.
 struct TestedRay {
     Vec3 origin;
     Vec3 target;
     Vec3 direction;
     RayKind kind = RAY_PRIMARY;
+    bool reachKnown = false;
     double reach = 0.0;
 
-    TestedRay(Vec3 o, Vec3 t, Vec3 d, RayKind k)
+    TestedRay(Vec3 o, Vec3 t, Vec3 d, RayKind k, bool oncePerRay = true)
         : origin(o),
           target(t),
           direction(d),
           kind(k),
-          reach(k != RAY_PRIMARY ? distance(o, t) : 0.0)
+          reachKnown(oncePerRay && k != RAY_PRIMARY),
+          reach(reachKnown ? distance(o, t) : 0.0)
     {
     }
+    double reachOfOrigin() const { return reachKnown ? reach : distance(origin, target); }
 };
 
 // The steps after the plane crossing: true when the ray accepts the crossing `point`. Shadow
@@ -252,7 +256,7 @@ inline bool acceptsCrossing(const Terms& t, const TestedRay& ray, Vec3 point, bo
     bool inside = InsideTriangle(t, point);
     if (ray.kind != RAY_PRIMARY) {
         if (inside) {
-            inside = CloserToTarget(ray.target, ray.reach, point);
+            inside = CloserToTarget(ray.target, ray.reachOfOrigin(), point);
         }
         if (point == ray.origin) {
             return false;
@@ -271,7 +275,7 @@ inline bool crossesTriangle(const Terms& t, const TestedRay& ray, Vec3& point)
 inline bool crossesTriangle(const Triangle& t, Vec3 origin, Vec3 target, Vec3 direction,
                             RayKind kind, Vec3& point)
 {
-    return crossesTriangle(LiveTerms{t}, TestedRay(origin, target, direction, kind), point);
+    return crossesTriangle(LiveTerms{t}, TestedRay(origin, target, direction, kind, false), point);
 }
 
 }  // namespace kestrix

@@ -218,7 +218,7 @@ void VertexNormals::build(const PolygonList& polygons, Vec3 centre)
     }
     std::vector<Sum> sums(size);
     auto find = [&](uint64_t key) -> Sum& {
-        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+        size_t i = slotOf(key, size);
         while (sums[i].key != kFree && sums[i].key != key) {
             i = (i + 1) & (size - 1);
         }
@@ -242,12 +242,26 @@ void VertexNormals::build(const PolygonList& polygons, Vec3 centre)
             }
         }
     }
-    slots_.assign(size, Slot{});
-    for (size_t i = 0; i < size; ++i) {
-        slots_[i].key = sums[i].key;
-        if (sums[i].key != kFree) {
-            slots_[i].normal = fromSum(sums[i].sum, sums[i].count);
+    // Then the table kept, sized for the corners there are.
+    size_t corners = 0;
+    for (const Sum& sum : sums) {
+        corners += sum.key != kFree ? 1 : 0;
+    }
+    size_t kept = 16;
+    while (3 * kept < 4 * corners) {
+        kept *= 2;
+    }
+    slots_.assign(kept, Slot{});
+    for (const Sum& sum : sums) {
+        if (sum.key == kFree) {
+            continue;
         }
+        size_t i = slotOf(sum.key, kept);
+        while (slots_[i].key != kFree) {
+            i = (i + 1) & (kept - 1);
+        }
+        slots_[i].key = sum.key;
+        slots_[i].normal = fromSum(sum.sum, sum.count);
     }
 }
 
@@ -258,7 +272,7 @@ VertexNormal VertexNormals::at(ModelPoint v) const
     }
     const uint64_t key = keyOf(v);
     const size_t size = slots_.size();
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+    size_t i = slotOf(key, size);
     while (slots_[i].key != kFree) {
         if (slots_[i].key == key) {
             return slots_[i].normal;

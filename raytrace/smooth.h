@@ -6,6 +6,7 @@
 #include "raytrace/tessellate.h"
 #include "raytrace/vec3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,11 +48,16 @@ private:
                static_cast<uint64_t>(static_cast<uint16_t>(v.z)) << 32;
     }
     static constexpr uint64_t kFree = ~uint64_t{0};
+    // Where a key's search starts in a table of `size` slots, a power of two.
+    static size_t slotOf(uint64_t key, size_t size)
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+    }
     struct Slot {
         uint64_t key = kFree;
         VertexNormal normal;
     };
-    // Open addressing, a power of two of slots, at most half of them used.
+    // Open addressing, a power of two of slots, at most three in four of them used.
     std::vector<Slot> slots_;
 };
 
