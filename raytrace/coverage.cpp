@@ -1,16 +1,11 @@
 #include "raytrace/coverage.h"
 
+#include "raytrace/sidebyside.h"
 #include "raytrace/tessellate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace kestrix {
 
@@ -110,42 +105,6 @@ void fillRows(const DevicePoint* polygon, size_t n, int width, int firstRow, int
                 markSpan(mask, width, row, crossings[i].x, crossings[i + 1].x);
             }
         }
-    }
-}
-
-// Runs job(k) for k below count on up to `threads` threads, each taking the next k; a job's
-// failure stops the others from taking more and is thrown again here.
-void sideBySide(int threads, size_t count, const std::function<void(size_t)>& job)
-{
-    std::atomic<size_t> next{0};
-    std::mutex failed;
-    std::exception_ptr failure;
-    auto work = [&] {
-        try {
-            for (size_t k = next++; k < count; k = next++) {
-                job(k);
-            }
-        } catch (...) {
-            next = count;
-            const std::lock_guard<std::mutex> lock(failed);
-            failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    const size_t wanted = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count);
-    for (size_t i = 1; i < wanted; ++i) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& t : workers) {
-        t.join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
     }
 }
 

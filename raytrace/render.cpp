@@ -303,7 +303,7 @@ bool RenderJob::State::start()
     inputs = std::make_unique<RenderInputs>();
     std::string error;
     if (prepareRender(figures, parameters, request.camera, w, h, request.referenceWidth,
-                      request.referenceHeight, *inputs, &error) != 0) {
+                      request.referenceHeight, *inputs, &error, count) != 0) {
         callbacks.showMessage(error);
         release(image);
         outcome = RenderOutcome::Abandoned;

@@ -1,5 +1,6 @@
 #include "raytrace/tessellate.h"
 
+#include "raytrace/sidebyside.h"
 #include "raytrace/vec3.h"
 #include "resources/texts.h"
 
@@ -119,16 +120,45 @@ int32_t estimateTriangles(const Figure& figure)
     return estimate;
 }
 
-int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::string* error)
+int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::string* error,
+                          int threads)
 {
     FreeTriangleList(list);
-    TessellationState state;
+    // Each figure from the state a render starts with; what each left is settled in order
+    // afterwards.
+    TessellationState states[MAX_FIGURES];
+    auto tessellate = [&](int f, TessellationState& state) {
+        const PolygonList polygons = figurePolygons(figures.figures[f]);
+        for (int p = 0; p < polygons.count(); ++p) {
+            TriangulatePolygon(polygons.polygon(p), polygons.size(p), list.figures[f],
+                               static_cast<int16_t>(p), state);
+        }
+    };
     try {
-        // Counting and allocation.
-        for (int f = 0; f < MAX_FIGURES; ++f) {
+        sideBySide(threads, MAX_FIGURES, [&](size_t k) {
+            const int f = static_cast<int>(k);
+            if (!isRendered(figures, f)) {
+                return;
+            }
             FigureTriangles& out = list.figures[f];
-            out.estimate = isRendered(figures, f) ? estimateTriangles(figures.figures[f]) : 0;
+            out.estimate = estimateTriangles(figures.figures[f]);
             out.triangles.reserve(static_cast<size_t>(out.estimate));
+            tessellate(f, states[f]);
+        });
+        // A figure that fell back on its first state before choosing is done again from the
+        // state the figure before it left, where that differs from the guess.
+        int16_t running = TessellationState{}.earChoice;
+        for (int f = 0; f < MAX_FIGURES; ++f) {
+            if (!isRendered(figures, f)) {
+                continue;
+            }
+            TessellationState& state = states[f];
+            if (state.inherited && running != TessellationState{}.earChoice) {
+                list.figures[f].triangles.clear();
+                state = TessellationState{running};
+                tessellate(f, state);
+            }
+            running = state.chosen ? state.earChoice : running;
         }
     } catch (const std::bad_alloc&) {
         FreeTriangleList(list);
@@ -136,17 +166,6 @@ int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::s
             *error = texts::kTriangleMemory;
         }
         return -1;
-    }
-    // Triangulation.
-    for (int f = 0; f < MAX_FIGURES; ++f) {
-        if (!isRendered(figures, f)) {
-            continue;
-        }
-        const PolygonList polygons = figurePolygons(figures.figures[f]);
-        for (int p = 0; p < polygons.count(); ++p) {
-            TriangulatePolygon(polygons.polygon(p), polygons.size(p), list.figures[f],
-                               static_cast<int16_t>(p), state);
-        }
     }
     return 0;
 }
@@ -227,8 +246,10 @@ int16_t ChooseEar(const ModelPoint candidates[9], TessellationState& state)
         if (angle < best) {
             best = angle;
             state.earChoice = c;
+            state.chosen = true;
         }
     }
+    state.inherited = state.inherited || !state.chosen;
     return state.earChoice;
 }
 

@@ -74,18 +74,24 @@ struct PolygonList {
 PolygonList figurePolygons(const Figure& figure);
 
 // Scratch of the tessellation that outlives one polygon: the last choice of ChooseEar, which
-// stands when no candidate is sharper than 180 degrees. Starts at 0 for every render.
+// stands when no candidate is sharper than 180 degrees. Starts at 0 for every render and runs
+// on from figure to figure. Figures are tessellated side by side from a guess of it, so the
+// state also tells whether a figure made a choice of its own (`chosen`) and whether, before
+// that, one fell back on the choice it started with (`inherited`).
 struct TessellationState {
     int16_t earChoice = 0;
+    bool chosen = false;
+    bool inherited = false;
 };
 
 // The estimated triangle count of a figure (the counting pass).
 int32_t estimateTriangles(const Figure& figure);
 
-// Builds the triangles of every rendered figure. Returns 0, or -1 with the message to show in
-// *error after a memory failure (the list is then empty).
+// Builds the triangles of every rendered figure, the figures on up to `threads` threads.
+// Returns 0, or -1 with the message to show in *error after a memory failure (the list is
+// then empty).
 int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, int threads = 1);
 void FreeTriangleList(TriangleList& list);
 
 // Ear removal of one polygon of n points (closing copy included) into `out` under `face`.

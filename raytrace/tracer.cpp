@@ -1,5 +1,6 @@
 #include "raytrace/tracer.h"
 
+#include "raytrace/sidebyside.h"
 #include "raytrace/smooth.h"
 #include "raytrace/texture.h"
 #include "resources/texts.h"
@@ -12,7 +13,7 @@ namespace kestrix {
 
 int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
                       int width, int height, int referenceWidth, int referenceHeight,
-                      RenderInputs& inputs, std::string* error)
+                      RenderInputs& inputs, std::string* error, int threads)
 {
     inputs.figures = &figures;
     inputs.scene = &parameters;
@@ -25,20 +26,22 @@ int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const
     for (PolygonList& polygons : inputs.polygons) {
         polygons = PolygonList{};
     }
-    if (BuildTriangleList(figures, inputs.triangles, error) != 0) {
+    if (BuildTriangleList(figures, inputs.triangles, error, threads) != 0) {
         return -1;
     }
     for (int f = 0; f < MAX_FIGURES; ++f) {
-        if (!isRendered(figures, f)) {
-            continue;
+        if (isRendered(figures, f)) {
+            inputs.rendered.push_back(static_cast<int16_t>(f));
         }
-        inputs.rendered.push_back(static_cast<int16_t>(f));
+    }
+    sideBySide(threads, inputs.rendered.size(), [&](size_t k) {
+        const int16_t f = inputs.rendered[k];
         const FigureCentre m = ComputeFigureCentre(figures.figures[f]);
         inputs.centres[f] = {m.x, m.y, m.z};
         if (parameters.materials[f].smoothly == 1) {
             inputs.polygons[f] = figurePolygons(figures.figures[f]);
         }
-    }
+    });
     return 0;
 }
 

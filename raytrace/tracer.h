@@ -51,11 +51,11 @@ struct RenderInputs {
     PolygonList polygons[MAX_FIGURES];
 };
 
-// Builds the inputs: the triangle list and the per-figure data. Returns 0, or -1 with the
-// message in *error when the triangle data cannot be held.
+// Builds the inputs on up to `threads` threads: the triangle list and the per-figure data.
+// Returns 0, or -1 with the message in *error when the triangle data cannot be held.
 int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
                       int width, int height, int referenceWidth, int referenceHeight,
-                      RenderInputs& inputs, std::string* error = nullptr);
+                      RenderInputs& inputs, std::string* error = nullptr, int threads = 1);
 
 // The mapping table's entries of every figure: those that name it and have a kind, in table
 // order.

@@ -194,15 +194,13 @@ TEST(ChooseEar, ChoiceStandsWhenNoCornerHasAnAngle)
 
 TEST_F(Tessellation, EarChoicePersistsAcrossPolygonsOfARender)
 {
-    // Figure 0: a quad whose sharpest corner is the third candidate's. Figure 1: a polygon whose
-    // first five corners lie on a line along which no angle can be taken, so its first step
-    // keeps the choice made before.
+    // Figure 0: a quad whose sharpest corner is the third candidate's. Figure 3 (after two
+    // free slots): a polygon whose first five corners lie on a line along which no angle can
+    // be taken, so its first step keeps the choice made before, on one thread or several.
     putProfile(0, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {100, 5, 0}, {0, 0, 0}});
-    putProfile(1,
+    putProfile(3,
                {{0, 0, 0}, {1, 0, 5}, {2, 0, 10}, {3, 0, 15}, {4, 0, 20}, {4, 10, 20}, {0, 0, 0}});
-    ASSERT_EQ(BuildTriangleList(store, list, nullptr), 0);
-
-    const PolygonList polygon = figurePolygons(store.figures[1]);
+    const PolygonList polygon = figurePolygons(store.figures[3]);
     auto alone = [&](int16_t preset) {
         TessellationState state{preset};
         FigureTriangles out;
@@ -210,7 +208,10 @@ TEST_F(Tessellation, EarChoicePersistsAcrossPolygonsOfARender)
         return corners(out);
     };
     EXPECT_NE(alone(0), alone(2));
-    EXPECT_EQ(corners(list.figures[1]), alone(2));
+    for (int threads : {1, 4}) {
+        ASSERT_EQ(BuildTriangleList(store, list, nullptr, threads), 0);
+        EXPECT_EQ(corners(list.figures[3]), alone(2)) << threads << " threads";
+    }
 }
 
 TEST(RemovePolygonVertex, RemovesEveryCopy)
