@@ -67,7 +67,12 @@ FloatBox::FloatBox(const Bounds& b)
 }
 
 RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1)
-    : origin(o), direction(d), from(t0), to(t1), scale(length(d) * (1.0 - 1e-9))
+    : origin(o),
+      direction(d),
+      from(t0),
+      to(t1),
+      scale(length(d) * (1.0 - 1e-9)),
+      inverseScale(1.0 / scale * (1.0 + 1e-12))
 {
     usable = std::fabs(o.x) <= kFarthestOrigin && std::fabs(o.y) <= kFarthestOrigin &&
              std::fabs(o.z) <= kFarthestOrigin && std::fabs(d.x) <= kLongestDirection &&

@@ -66,11 +66,15 @@ struct FloatBox {
 
     FloatBox() = default;
     explicit FloatBox(const Bounds& b);
-    // All six comparisons are made, for one branch on their result.
+    // All six comparisons are made, for one branch on their result. The point is rounded to
+    // single precision, which never moves it out of a box it lies in.
     bool contains(Vec3 p) const
     {
-        return (p.x >= lo[0]) & (p.x <= hi[0]) & (p.y >= lo[1]) & (p.y <= hi[1]) & (p.z >= lo[2]) &
-               (p.z <= hi[2]);
+        const float x = static_cast<float>(p.x);
+        const float y = static_cast<float>(p.y);
+        const float z = static_cast<float>(p.z);
+        return (x >= lo[0]) & (x <= hi[0]) & (y >= lo[1]) & (y <= hi[1]) & (z >= lo[2]) &
+               (z <= hi[2]);
     }
 };
 
@@ -135,11 +139,13 @@ struct RaySpan {
     alignas(16) float last[4];
     int nearFace[3];
     int farFace[3];
+    // 1 / scale, a hair enlarged.
+    double inverseScale = 0.0;
     // Where the ray's search may stop: the largest |t|, rounded up, whose point is no farther
-    // from the origin than `bound`.
+    // from the origin than `bound`. The product's rounding is far below the hair added.
     float limitOf(double bound) const
     {
-        const double t = bound / scale;
+        const double t = bound * inverseScale;
         return t < 3.0e38 ? static_cast<float>(t * (1.0 + 1e-6))
                           : std::numeric_limits<float>::infinity();
     }
@@ -250,7 +256,8 @@ public:
 
     // Four children: their boxes by face (0 low, 1 high), axis and lane, and their references
     // (a node, a leaf of triangles, or kEmpty with an empty box).
-    struct alignas(16) Node {
+    // On two whole cache lines of their own.
+    struct alignas(64) Node {
         float box[2][3][kWidth];
         uint32_t child[kWidth];
     };
