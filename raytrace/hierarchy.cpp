@@ -78,14 +78,18 @@ RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1)
              std::fabs(o.z) <= kFarthestOrigin && std::fabs(d.x) <= kLongestDirection &&
              std::fabs(d.y) <= kLongestDirection && std::fabs(d.z) <= kLongestDirection &&
              std::isfinite(t0) && std::isfinite(t1);
+    if (!usable) {
+        return;
+    }
+    // Every value below is within single precision's range.
     const double oc[3] = {o.x, o.y, o.z};
     const double dc[3] = {d.x, d.y, d.z};
     for (int c = 0; c < 3; ++c) {
-        const float high = toFloat(oc[c]);
-        const float rest = toFloat(oc[c] - static_cast<double>(high));
+        const float high = static_cast<float>(oc[c]);
+        const float rest = static_cast<float>(oc[c] - static_cast<double>(high));
         // A zero component gives an infinite inverse of its sign.
-        const float inv = 1.0f / toFloat(dc[c]);
-        const int low = std::signbit(inv) ? 1 : 0;
+        const float inv = 1.0f / static_cast<float>(dc[c]);
+        const int low = std::signbit(dc[c]) ? 1 : 0;
         nearFace[c] = (3 * low + c) * 4;
         farFace[c] = (3 * (1 - low) + c) * 4;
         for (int i = 0; i < 4; ++i) {

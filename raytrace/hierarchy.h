@@ -149,8 +149,8 @@ struct RaySpan {
         return t < 3.0e38 ? static_cast<float>(t * (1.0 + 1e-6))
                           : std::numeric_limits<float>::infinity();
     }
-    // False when the origin is too far out for the single-precision tests; the caller then
-    // searches another way.
+    // False when the origin is too far out for the single-precision tests (the lanes above
+    // are then left unset); the caller then searches another way.
     bool usable = true;
 
     RaySpan(Vec3 o, Vec3 d, double t0, double t1);
