@@ -190,9 +190,6 @@ public:
                 const Node& n = nodes_[ref];
                 alignas(16) float near[4];
                 int hits = childrenMet(n, ray, limit, near);
-                for (int m = hits; m != 0; m &= m - 1) {
-                    prefetch(n.child[std::countr_zero(static_cast<unsigned>(m))]);
-                }
                 if (hits != 0 && !kNearestFirst) {
                     int i = std::countr_zero(static_cast<unsigned>(hits));
                     hits &= hits - 1;
@@ -339,16 +336,6 @@ private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
     static constexpr uint32_t kLeafFlag = 0x80000000u;
     static constexpr int kCountBits = 4;
-
-    // Starts loading what a child met will need: its node, or its leaf's first triangles.
-    void prefetch(uint32_t ref) const
-    {
-        const char* at = (ref & kLeafFlag) == 0
-                             ? reinterpret_cast<const char*>(nodes_.data() + ref)
-                             : reinterpret_cast<const char*>(triangles_.data() + leafFirst(ref));
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-    }
 
     static uint32_t leafFirst(uint32_t ref)
     {
