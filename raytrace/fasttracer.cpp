@@ -194,12 +194,8 @@ int16_t FastTracer::searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayK
     double bestDistance = 30000.0;
     Vec3 bestPoint;
     double bound = bestDistance * (1.0 + 1e-9) + kMargin;
-    fast_.hierarchy.search(span, bound, [&](const PreparedTriangle& p) {
-        if (p.figure == from.figure && p.index == from.triangle) {
-            return false;
-        }
-        Vec3 point;
-        if (!planeCrossing(p.terms, origin, direction, point) || !p.accepts.contains(point) ||
+    fast_.hierarchy.search(span, bound, [&](const PreparedTriangle& p, Vec3 point) {
+        if ((p.figure == from.figure && p.index == from.triangle) ||
             !acceptsCrossing(p.terms, ray, point, p.boxPassed)) {
             return false;
         }
@@ -247,13 +243,14 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     hit.nearestDistance = 30000.0;
     const TestedRay ray(point, light, direction, RAY_SHADOW);
     // One opaque blocker decides, whichever it is.
+    auto blocksAt = [&](const PreparedTriangle& p, Vec3 crossing) {
+        return !(p.figure == from.figure && p.index == from.triangle) &&
+               acceptsCrossing(p.terms, ray, crossing, p.boxPassed);
+    };
     auto blocks = [&](const PreparedTriangle& p) {
-        if (p.figure == from.figure && p.index == from.triangle) {
-            return false;
-        }
         Vec3 crossing;
         return planeCrossing(p.terms, point, direction, crossing) && p.accepts.contains(crossing) &&
-               acceptsCrossing(p.terms, ray, crossing, p.boxPassed);
+               blocksAt(p, crossing);
     };
     Blocker* cached = nullptr;
     for (int i = 0; i < blockerCount_ && cached == nullptr; ++i) {
@@ -270,8 +267,8 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     const double unbounded = std::numeric_limits<double>::infinity();
     const PreparedTriangle* opaque = nullptr;
     const PreparedTriangle* last = nullptr;
-    fast_.hierarchy.search<false>(span, unbounded, [&](const PreparedTriangle& p) {
-        if (!blocks(p)) {
+    fast_.hierarchy.search<false>(span, unbounded, [&](const PreparedTriangle& p, Vec3 crossing) {
+        if (!blocksAt(p, crossing)) {
             return false;
         }
         if (material(p.figure).trans == 0) {

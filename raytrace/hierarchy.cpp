@@ -507,6 +507,9 @@ private:
     static uint32_t leafReference(int32_t first, int32_t count, const FloatBox& box, Folded& out);
     // The top's nodes, then every subtree's after them.
     void gather();
+    // The leaves' triangles in groups of four, the leaves' references naming them.
+    void groupLeaves();
+    uint32_t groupLeaf(uint32_t ref, size_t group);
 
     TriangleHierarchy& h_;
     const TriangleList& list_;
@@ -980,6 +983,81 @@ void HierarchyBuilder::build()
     gather();
     std::vector<BinaryNode>().swap(binary_);
     std::vector<Subtree>().swap(subtrees_);
+    groupLeaves();
+}
+
+uint32_t HierarchyBuilder::groupLeaf(uint32_t ref, size_t group)
+{
+    const uint32_t first = TriangleHierarchy::leafFirst(ref);
+    const uint32_t count = TriangleHierarchy::leafCount(ref);
+    for (uint32_t done = 0; done < count; done += TriangleHierarchy::kWidth, ++group) {
+        LeafPlanes& g = h_.planes_[group];
+        g.first = first + done;
+        for (uint32_t i = 0; i < TriangleHierarchy::kWidth; ++i) {
+            const bool used = done + i < count;
+            const PreparedTriangle* p = used ? &h_.triangles_[first + done + i] : nullptr;
+            for (int c = 0; c < 3; ++c) {
+                g.normal[c][i] = used ? p->terms.normalTerm[c] : 0.0;
+                g.lo[c][i] = used ? p->accepts.lo[c] : std::numeric_limits<float>::infinity();
+                g.hi[c][i] = used ? p->accepts.hi[c] : -std::numeric_limits<float>::infinity();
+            }
+            g.offset[i] = used ? p->terms.offsetTerm : 0.0;
+        }
+    }
+    return TriangleHierarchy::kLeafFlag |
+           static_cast<uint32_t>(group - (count + TriangleHierarchy::kWidth - 1) /
+                                             TriangleHierarchy::kWidth)
+               << TriangleHierarchy::kCountBits |
+           count;
+}
+
+void HierarchyBuilder::groupLeaves()
+{
+    auto& nodes = h_.nodes_;
+    auto isLeaf = [](uint32_t ref) {
+        return ref != TriangleHierarchy::kEmpty && (ref & TriangleHierarchy::kLeafFlag) != 0;
+    };
+    auto groupsOf = [](uint32_t ref) {
+        return (TriangleHierarchy::leafCount(ref) + TriangleHierarchy::kWidth - 1) /
+               TriangleHierarchy::kWidth;
+    };
+    if (isLeaf(h_.root_)) {
+        h_.planes_.resize(groupsOf(h_.root_));
+        h_.root_ = groupLeaf(h_.root_, 0);
+        return;
+    }
+    // The groups numbered in node order: counted by stretches of nodes side by side, then
+    // filled.
+    const size_t pieces = std::max<size_t>(
+        1, std::min<size_t>(static_cast<size_t>(pool_.threads()) * 4, nodes.size() / 64));
+    std::vector<size_t> base(pieces + 1, 0);
+    pool_.run(pieces, [&](size_t piece) {
+        size_t groups = 0;
+        for (size_t k = nodes.size() * piece / pieces; k < nodes.size() * (piece + 1) / pieces;
+             ++k) {
+            for (uint32_t child : nodes[k].child) {
+                groups += isLeaf(child) ? groupsOf(child) : 0;
+            }
+        }
+        base[piece + 1] = groups;
+    });
+    for (size_t k = 0; k < pieces; ++k) {
+        base[k + 1] += base[k];
+    }
+    h_.planes_.resize(base[pieces]);
+    pool_.run(pieces, [&](size_t piece) {
+        size_t group = base[piece];
+        for (size_t k = nodes.size() * piece / pieces; k < nodes.size() * (piece + 1) / pieces;
+             ++k) {
+            for (uint32_t& child : nodes[k].child) {
+                if (isLeaf(child)) {
+                    const size_t groups = groupsOf(child);
+                    child = groupLeaf(child, group);
+                    group += groups;
+                }
+            }
+        }
+    });
 }
 
 void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
@@ -987,6 +1065,7 @@ void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_
 {
     nodes_.clear();
     triangles_.clear();
+    planes_.clear();
     root_ = kEmpty;
     HierarchyBuilder builder(*this, list, rendered, threads);
     builder.build();

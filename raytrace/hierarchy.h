@@ -94,6 +94,18 @@ struct PreparedTriangle {
     bool boxPassed;
 };
 
+// The planes and crossing boxes of up to four triangles of one leaf by lane, so that a ray
+// crosses them all at once; left unset when default-constructed. A lane past the leaf's end
+// has a zero normal, which no ray crosses, and an empty box.
+struct alignas(64) LeafPlanes {
+    double normal[3][4];
+    double offset[4];
+    float lo[3][4];
+    float hi[3][4];
+    // The triangle of lane 0; the others follow it.
+    uint32_t first;
+};
+
 // An allocator whose containers leave new elements default-initialised (unset, for the types
 // above) instead of zeroed: the hierarchy fills its large arrays side by side afterwards.
 template <typename T>
@@ -164,10 +176,11 @@ public:
 
     size_t triangleCount() const { return triangles_.size(); }
 
-    // Calls leaf(triangle) for every triangle whose box meets the span, nearest stretches
-    // first; a true result ends the search. Boxes whose nearest point on the span lies farther
-    // from the origin than `bound` (read afresh at every step) are skipped. The span must be
-    // usable.
+    // Calls leaf(triangle, crossing) for every triangle whose box meets the span and whose
+    // plane the span's line crosses inside the triangle's crossing box (the crossing point as
+    // planeCrossing gives it), nearest stretches first; a true result ends the search. Boxes whose
+    // nearest point on the span lies farther from the origin than `bound` (read afresh at every
+    // step) are skipped. The span must be usable.
     template <bool kNearestFirst = true, typename Leaf>
     void search(const RaySpan& ray, const double& bound, Leaf&& leaf) const
     {
@@ -224,11 +237,17 @@ public:
                     continue;
                 }
             } else {
-                const PreparedTriangle* t = triangles_.data() + leafFirst(ref);
-                const PreparedTriangle* end = t + leafCount(ref);
-                for (; t != end; ++t) {
-                    if (leaf(*t)) {
-                        return;
+                // A leaf: its triangles four at a time.
+                const LeafPlanes* g = planes_.data() + leafFirst(ref);
+                const uint32_t count = leafCount(ref);
+                for (uint32_t done = 0; done < count; done += kWidth, ++g) {
+                    alignas(16) double at[3][kWidth];
+                    for (int m = crossingsMet(*g, ray, at); m != 0; m &= m - 1) {
+                        const int i = std::countr_zero(static_cast<unsigned>(m));
+                        if (leaf(triangles_[g->first + static_cast<uint32_t>(i)],
+                                 Vec3{at[0][i], at[1][i], at[2][i]})) {
+                            return;
+                        }
                     }
                 }
                 limit = ray.limitOf(bound);
@@ -325,6 +344,86 @@ public:
         return hits;
     }
 
+    // The lanes of a leaf's group whose planes the span's line crosses inside their crossing
+    // boxes, as bits, with the crossing points by axis and lane in `at`: the same bits, lane by
+    // lane, as planeCrossing and FloatBox::contains give. With SSE2 where the build has it,
+    // else a lane at a time.
+    static int crossingsMet(const LeafPlanes& g, const RaySpan& ray, double at[3][4])
+    {
+#if defined(__SSE2__)
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128d flat = _mm_set1_pd(0.09);
+        const __m128d step = _mm_set1_pd(0.1);
+        const __m128d o[3] = {_mm_set1_pd(ray.origin.x), _mm_set1_pd(ray.origin.y),
+                              _mm_set1_pd(ray.origin.z)};
+        const __m128d d[3] = {_mm_set1_pd(ray.direction.x), _mm_set1_pd(ray.direction.y),
+                              _mm_set1_pd(ray.direction.z)};
+        __m128 single[3][2];
+        int crossed = 0;
+        for (int h = 0; h < 2; ++h) {
+            const int l = 2 * h;
+            const __m128d nx = _mm_load_pd(&g.normal[0][l]);
+            const __m128d ny = _mm_load_pd(&g.normal[1][l]);
+            const __m128d nz = _mm_load_pd(&g.normal[2][l]);
+            // The direction's component along the normal, as dot() sums it; nearly parallel
+            // directions clamped to a tenth of the side they lean to.
+            __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, d[0]), _mm_mul_pd(ny, d[1])),
+                                     _mm_mul_pd(nz, d[2]));
+            const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, den), flat);
+            const __m128d clamped = _mm_or_pd(_mm_and_pd(sign, den), step);
+            crossed |= (~_mm_movemask_pd(_mm_cmpeq_pd(den, _mm_setzero_pd())) & 3) << l;
+            den = _mm_or_pd(_mm_and_pd(small, clamped), _mm_andnot_pd(small, den));
+            const __m128d height =
+                _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, o[0]), _mm_mul_pd(ny, o[1])),
+                                      _mm_mul_pd(nz, o[2])),
+                           _mm_load_pd(&g.offset[l]));
+            const __m128d along = _mm_div_pd(_mm_xor_pd(height, sign), den);
+            for (int c = 0; c < 3; ++c) {
+                const __m128d p = _mm_add_pd(o[c], _mm_mul_pd(along, d[c]));
+                _mm_store_pd(&at[c][l], p);
+                single[c][h] = _mm_cvtpd_ps(p);
+            }
+        }
+        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int c = 0; c < 3; ++c) {
+            const __m128 p = _mm_movelh_ps(single[c][0], single[c][1]);
+            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmpge_ps(p, _mm_load_ps(g.lo[c])),
+                                                   _mm_cmple_ps(p, _mm_load_ps(g.hi[c]))));
+        }
+        return crossed & _mm_movemask_ps(inside);
+#else
+        return crossingsMetOneByOne(g, ray, at);
+#endif
+    }
+
+    // The same, a lane at a time: the build's choice where SSE2 is missing.
+    static int crossingsMetOneByOne(const LeafPlanes& g, const RaySpan& ray, double at[3][4])
+    {
+        struct Lane {
+            const LeafPlanes& g;
+            int i;
+            Vec3 normal() const { return {g.normal[0][i], g.normal[1][i], g.normal[2][i]}; }
+            double offset() const { return g.offset[i]; }
+        };
+        int met = 0;
+        for (int i = 0; i < kWidth; ++i) {
+            Vec3 p;
+            if (!planeCrossing(Lane{g, i}, ray.origin, ray.direction, p)) {
+                continue;
+            }
+            at[0][i] = p.x;
+            at[1][i] = p.y;
+            at[2][i] = p.z;
+            FloatBox box;
+            for (int c = 0; c < 3; ++c) {
+                box.lo[c] = g.lo[c][i];
+                box.hi[c] = g.hi[c][i];
+            }
+            met |= box.contains(p) ? 1 << i : 0;
+        }
+        return met;
+    }
+
 private:
     friend class HierarchyBuilder;
 
@@ -349,6 +448,8 @@ private:
     uint32_t root_ = kEmpty;
     std::vector<Node, UnsetAllocator<Node>> nodes_;
     std::vector<PreparedTriangle, UnsetAllocator<PreparedTriangle>> triangles_;
+    // The leaves' triangles in groups of four; a leaf's reference names its first group.
+    std::vector<LeafPlanes, UnsetAllocator<LeafPlanes>> planes_;
 };
 
 }  // namespace kestrix

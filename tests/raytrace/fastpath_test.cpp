@@ -820,6 +820,82 @@ TEST(Hierarchy, NodeTestAgreesWithTheLaneByLaneOne)
     EXPECT_LT(met, 70000);
 }
 
+// The crossings of a leaf's four triangles at a time agree bit for bit with the plane crossing
+// and box check of each alone: zero, clamped and ordinary directions along the normal, points
+// on a box's faces, empty lanes.
+TEST(Hierarchy, LeafCrossingsAgreeWithTheLaneByLaneOnes)
+{
+    const unsigned seed = 7;
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    using H = TriangleHierarchy;
+    int met = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const Vec3 o{uniform(-50, 50), uniform(-50, 50), std::round(uniform(-50, 50))};
+        Vec3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+        if (random() % 4 == 0) {
+            d.z = 0.0;
+        }
+        const RaySpan ray(o, d, -100.0, 100.0);
+        alignas(64) LeafPlanes g;
+        g.first = 0;
+        for (int i = 0; i < H::kWidth; ++i) {
+            Vec3 n{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+            switch (random() % 5) {
+                case 0:
+                    n = Vec3{};  // an empty lane
+                    break;
+                case 1:
+                    n = Vec3{d.y, -d.x, 0.0};  // at right angles to the direction: parallel
+                    break;
+                case 2:
+                    n = Vec3{d.y, -d.x, 0.05};  // nearly parallel: clamped
+                    break;
+                default:
+                    break;
+            }
+            g.normal[0][i] = n.x;
+            g.normal[1][i] = n.y;
+            g.normal[2][i] = n.z;
+            g.offset[i] = uniform(-30, 30);
+            // Half the boxes around the crossing, some with a face through it.
+            struct Lane {
+                Vec3 n;
+                double off;
+                Vec3 normal() const { return n; }
+                double offset() const { return off; }
+            };
+            Vec3 p{uniform(-80, 80), uniform(-80, 80), uniform(-80, 80)};
+            const bool around = random() % 2 == 0 && planeCrossing(Lane{n, g.offset[i]}, o, d, p);
+            const double q[3] = {p.x, p.y, p.z};
+            for (int c = 0; c < 3; ++c) {
+                const double r = around && random() % 3 == 0 ? 0.0 : uniform(0, 2);
+                g.lo[c][i] = static_cast<float>(q[c] - r);
+                g.hi[c][i] = static_cast<float>(q[c] + (around ? r : uniform(-2, 2)));
+            }
+        }
+        alignas(16) double atA[3][4];
+        alignas(16) double atB[3][4];
+        const int hitsA = H::crossingsMet(g, ray, atA);
+        const int hitsB = H::crossingsMetOneByOne(g, ray, atB);
+        ASSERT_EQ(hitsA, hitsB) << "seed " << seed << ", trial " << trial;
+        for (int i = 0; i < H::kWidth; ++i) {
+            if ((hitsA >> i & 1) != 0) {
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_EQ(std::memcmp(&atA[c][i], &atB[c][i], sizeof(double)), 0)
+                        << "seed " << seed << ", trial " << trial;
+                }
+            }
+        }
+        met += std::popcount(static_cast<unsigned>(hitsA));
+    }
+    // Both outcomes are common.
+    EXPECT_GT(met, 5000);
+    EXPECT_LT(met, 60000);
+}
+
 TEST(Hierarchy, BoxesAreCutToTheTriangle)
 {
     struct Case {
