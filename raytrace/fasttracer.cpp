@@ -181,7 +181,7 @@ int16_t FastTracer::searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayK
     // nearer its target, P + 200 direction, than P is: 0 < t < 400 whatever the length.
     const double reach = kind == RAY_PRIMARY ? kPrimaryReach / along : kSecondaryReach;
     const RaySpan span(origin, direction, kind == RAY_PRIMARY ? -reach - kMargin : -kMargin,
-                       reach * (1.0 + 1e-9) + kMargin);
+                       reach * (1.0 + 1e-9) + kMargin, along);
     if (!span.usable) {
         return Tracer::FindNearestHit(origin, target, direction, kind, from);
     }
@@ -236,7 +236,7 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     }
     // Crossings nearer the light than the point is: t in (-2 |P - L|, 0).
     const double stretch = 2.0 * length(point - light) / along;
-    const RaySpan span(point, direction, -stretch * (1.0 + 1e-9) - kMargin, kMargin);
+    const RaySpan span(point, direction, -stretch * (1.0 + 1e-9) - kMargin, kMargin, along);
     if (!span.usable) {
         return Tracer::ShadowTest(point, light, from);
     }

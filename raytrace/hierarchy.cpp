@@ -66,12 +66,12 @@ FloatBox::FloatBox(const Bounds& b)
     }
 }
 
-RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1)
+RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1, double along)
     : origin(o),
       direction(d),
       from(t0),
       to(t1),
-      scale(length(d) * (1.0 - 1e-9)),
+      scale(along * (1.0 - 1e-9)),
       inverseScale(1.0 / scale * (1.0 + 1e-12))
 {
     usable = std::fabs(o.x) <= kFarthestOrigin && std::fabs(o.y) <= kFarthestOrigin &&

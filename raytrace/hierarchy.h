@@ -165,7 +165,9 @@ struct RaySpan {
     // are then left unset); the caller then searches another way.
     bool usable = true;
 
-    RaySpan(Vec3 o, Vec3 d, double t0, double t1);
+    RaySpan(Vec3 o, Vec3 d, double t0, double t1) : RaySpan(o, d, t0, t1, length(d)) {}
+    // The same, with |d| as the caller has worked it out.
+    RaySpan(Vec3 o, Vec3 d, double t0, double t1, double along);
 };
 
 class TriangleHierarchy {
