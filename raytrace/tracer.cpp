@@ -329,17 +329,37 @@ void Tracer::BlendLevel()
     }
 }
 
+namespace {
+
+// True when a is nearer p than b is, as comparing distance(p, a) with distance(p, b) says:
+// the squares decide unless they are within a hair of each other.
+bool nearerThan(Vec3 p, Vec3 a, Vec3 b)
+{
+    const Vec3 da = p - a;
+    const Vec3 db = p - b;
+    const double sa = dot(da, da);
+    const double sb = dot(db, db);
+    if (sa < sb * (1.0 - 1e-12)) {
+        return true;
+    }
+    if (sa > sb * (1.0 + 1e-12)) {
+        return false;
+    }
+    return std::sqrt(sa) < std::sqrt(sb);
+}
+
+}  // namespace
+
 int16_t Tracer::LightFactor(int16_t figure, int16_t code, int16_t mode, Vec3 normal, Vec3 point,
                             Vec3 eye)
 {
     const Vec3 light = lightPosition(currentLight);
     Vec3 n = normal;
     if (mode == 1 && inputs_.figures->figures[figure].kind == FIGURE_SURFACE) {
-        const Vec3 m = inputs_.centres[figure];
-        if (distance(m, point + normal) < distance(m, point - normal)) {
+        if (nearerThan(inputs_.centres[figure], point + normal, point - normal)) {
             n = -normal;
         }
-    } else if (distance(eye, point + normal) > distance(eye, point - normal)) {
+    } else if (nearerThan(eye, point - normal, point + normal)) {
         n = -normal;
     }
     const Vec3 lv = light - point;
