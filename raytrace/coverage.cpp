@@ -137,6 +137,14 @@ std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraVi
                                       int height, int referenceWidth, int referenceHeight,
                                       int threads)
 {
+    WorkerPool pool(threads);
+    return DrawCoverageMask(figures, view, width, height, referenceWidth, referenceHeight, pool);
+}
+
+std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
+                                      int height, int referenceWidth, int referenceHeight,
+                                      WorkerPool& pool)
+{
     std::vector<uint8_t> mask(
         static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
     if (mask.empty() || referenceWidth <= 0 || referenceHeight <= 0) {
@@ -145,7 +153,7 @@ std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraVi
     const double w = width;
     const double h = height;
     const double scale = std::min(w / referenceWidth, h / referenceHeight);
-    const int bands = std::clamp(4 * std::max(threads, 1), 1, height);
+    const int bands = std::clamp(4 * pool.threads(), 1, height);
     auto bandOf = [&](int row) {
         return static_cast<size_t>(static_cast<int64_t>(row) * bands / height);
     };
@@ -194,7 +202,7 @@ std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraVi
     // The figures side by side. A point the projection refuses takes the place of the point
     // before it, as in the wire frame: the projection gives back `previous` then, and two
     // different ones tell a refusal from a result that happens to equal one of them.
-    sideBySide(threads, projected.size(), [&](size_t k) {
+    sideBySide(pool, projected.size(), [&](size_t k) {
         Projected& out = projected[k];
         const PolygonList polygons = figurePolygons(figures.figures[out.figure]);
         out.start = polygons.start;
@@ -234,7 +242,7 @@ std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraVi
         place(figure);
     }
     // Then each band filled by itself.
-    sideBySide(threads, static_cast<size_t>(bands), [&](size_t b) {
+    sideBySide(pool, static_cast<size_t>(bands), [&](size_t b) {
         const int first = static_cast<int>((static_cast<int64_t>(b) * height + bands - 1) / bands);
         const int last =
             static_cast<int>((static_cast<int64_t>(b + 1) * height + bands - 1) / bands) - 1;

@@ -11,6 +11,8 @@
 
 namespace kestrix {
 
+class WorkerPool;
+
 // W x H bytes, top row first: 1 where a pixel is covered. The polygons the tessellation hands
 // on are projected point by point onto the picture plane, which is mapped isotropically onto
 // the W x H picture as the wire frame maps it. With threads above 1 the polygons are filled
@@ -18,6 +20,10 @@ namespace kestrix {
 std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
                                       int height, int referenceWidth, int referenceHeight,
                                       int threads = 1);
+// The same on a pool the caller shares.
+std::vector<uint8_t> DrawCoverageMask(const FigureStore& figures, const CameraView& view, int width,
+                                      int height, int referenceWidth, int referenceHeight,
+                                      WorkerPool& pool);
 
 // True when pixel (x, y) of a W-wide mask is covered.
 inline bool IsCovered(const std::vector<uint8_t>& mask, int width, int x, int y)

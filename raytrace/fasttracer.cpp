@@ -1,15 +1,13 @@
 #include "raytrace/fasttracer.h"
 
+#include "raytrace/sidebyside.h"
 #include "raytrace/smooth.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace kestrix {
 
@@ -80,54 +78,31 @@ bool PictureCache::find(const std::string& path, const std::vector<uint8_t>** by
 
 bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads)
 {
-    // The smooth figures' vertex normals beside the hierarchy, a figure at a time per thread.
+    WorkerPool pool(threads);
+    return build(inputs, callbacks, pool);
+}
+
+bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, WorkerPool& pool)
+{
+    hierarchy.build(inputs.triangles, inputs.rendered, pool);
+    pictures.load(*inputs.scene, callbacks);
+    mapping.build(*inputs.scene);
+    // The smooth figures' vertex normals, a figure at a time per thread.
     std::vector<int16_t> smooth;
     for (int16_t f : inputs.rendered) {
         if (inputs.scene->materials[f].smoothly == 1) {
             smooth.push_back(f);
         }
     }
-    std::atomic<size_t> next{0};
-    // An allocation that fails on a helper thread must not end the program: it is reported.
-    std::atomic<bool> normalsHeld{true};
-    auto normals = [&] {
-        try {
-            for (size_t k = next++; k < smooth.size(); k = next++) {
-                const int16_t f = smooth[k];
-                vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
-            }
-        } catch (const std::bad_alloc&) {
-            normalsHeld = false;
-            next = smooth.size();
-        }
-    };
-    std::vector<std::thread> helpers;
-    const size_t helpersWanted =
-        threads > 1 ? std::min<size_t>(smooth.size(), static_cast<size_t>(threads)) : 0;
-    for (size_t i = 0; i < helpersWanted; ++i) {
-        try {
-            helpers.emplace_back(normals);
-        } catch (const std::system_error&) {
-            break;
-        }
+    try {
+        sideBySide(pool, smooth.size(), [&](size_t k) {
+            const int16_t f = smooth[k];
+            vertexNormals[f].build(inputs.polygons[f], inputs.centres[f]);
+        });
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    struct Join {
-        std::vector<std::thread>& threads;
-        ~Join()
-        {
-            for (std::thread& t : threads) {
-                t.join();
-            }
-        }
-    } join{helpers};
-    hierarchy.build(inputs.triangles, inputs.rendered, threads);
-    pictures.load(*inputs.scene, callbacks);
-    mapping.build(*inputs.scene);
-    normals();
-    for (std::thread& t : helpers)
-        t.join();
-    helpers.clear();
-    return normalsHeld;
+    return true;
 }
 
 FastTracer::FastTracer(const RenderInputs& inputs, const FastInputs& fast,

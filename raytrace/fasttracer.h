@@ -16,6 +16,8 @@
 
 namespace kestrix {
 
+class WorkerPool;
+
 // The picture files of the mapping table, read once for a render. The key is the path as the
 // table names it.
 class PictureCache {
@@ -42,9 +44,10 @@ struct FastInputs {
     MappingEntries mapping;
     VertexNormals vertexNormals[MAX_FIGURES];
 
-    // Builds them all for the inputs on up to `threads` threads.
-    // False when the smooth figures' vertex normals could not be held.
+    // Builds them all for the inputs on up to `threads` threads, or on a pool the caller
+    // shares. False when the smooth figures' vertex normals could not be held.
     bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
+    bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, WorkerPool& pool);
 };
 
 class FastTracer : public Tracer {

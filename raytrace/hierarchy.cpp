@@ -1,5 +1,7 @@
 #include "raytrace/hierarchy.h"
 
+#include "raytrace/sidebyside.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -259,126 +261,6 @@ Bounds acceptanceBounds(const Triangle& t)
     return b;
 }
 
-namespace {
-
-// Runs jobs on a fixed set of threads: run(n, job) calls job(i) for every i below n, on the
-// calling thread and on the workers that wake in time to help; it returns as soon as every i
-// is done, without waiting for a worker that has not joined in. Threads that cannot be
-// started leave their share to the others.
-class WorkerPool {
-public:
-    explicit WorkerPool(int threads)
-    {
-        for (int i = 1; i < threads; ++i) {
-            try {
-                workers_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-    }
-    ~WorkerPool()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : workers_) {
-            t.join();
-        }
-    }
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
-
-    int threads() const { return static_cast<int>(workers_.size()) + 1; }
-
-    void run(size_t count, const std::function<void(size_t)>& job)
-    {
-        if (workers_.empty() || count <= 1) {
-            for (size_t i = 0; i < count; ++i) {
-                job(i);
-            }
-            return;
-        }
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &job;
-            count_ = count;
-            next_ = 0;
-            failure_ = nullptr;
-            ++generation_;
-        }
-        wake_.notify_all();
-        take(job, count);
-        // Every i is taken; the job closes once the workers that took some are done.
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return helping_ == 0; });
-        job_ = nullptr;
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
-    }
-
-private:
-    void take(const std::function<void(size_t)>& job, size_t count)
-    {
-        try {
-            for (size_t i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) {
-                job(i);
-            }
-        } catch (...) {
-            next_ = count;
-            const std::lock_guard<std::mutex> lock(mutex_);
-            failure_ = std::current_exception();
-        }
-    }
-
-    void work()
-    {
-        uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(size_t)>* job = nullptr;
-            size_t count = 0;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-                if (quit_) {
-                    return;
-                }
-                seen = generation_;
-                if (job_ == nullptr) {
-                    continue;
-                }
-                job = job_;
-                count = count_;
-                ++helping_;
-            }
-            take(*job, count);
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                --helping_;
-            }
-            done_.notify_one();
-        }
-    }
-
-    std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    const std::function<void(size_t)>* job_ = nullptr;
-    size_t count_ = 0;
-    std::atomic<size_t> next_{0};
-    // Workers inside the open job.
-    size_t helping_ = 0;
-    uint64_t generation_ = 0;
-    bool quit_ = false;
-    std::exception_ptr failure_;
-};
-
-}  // namespace
-
 // Builds a binary hierarchy by binned surface-area splits, then folds it into nodes of four.
 // Every range of triangles is a task: a large one is split once and its two parts become
 // tasks, a small one is built down to its leaves; tasks run side by side on every thread.
@@ -387,8 +269,8 @@ public:
     using Node = TriangleHierarchy::Node;
 
     HierarchyBuilder(TriangleHierarchy& h, const TriangleList& list,
-                     const std::vector<int16_t>& rendered, int threads)
-        : h_(h), list_(list), rendered_(rendered), pool_(std::max(threads, 1))
+                     const std::vector<int16_t>& rendered, WorkerPool& pool)
+        : h_(h), list_(list), rendered_(rendered), pool_(pool)
     {
     }
 
@@ -514,7 +396,7 @@ private:
     TriangleHierarchy& h_;
     const TriangleList& list_;
     const std::vector<int16_t>& rendered_;
-    WorkerPool pool_;
+    WorkerPool& pool_;
     // Where each rendered figure's triangles start in the walk.
     std::vector<int32_t> walkStart_;
     std::vector<Item, UnsetAllocator<Item>> items_;
@@ -1063,11 +945,18 @@ void HierarchyBuilder::groupLeaves()
 void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
                               int threads)
 {
+    WorkerPool pool(threads);
+    build(list, rendered, pool);
+}
+
+void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
+                              WorkerPool& pool)
+{
     nodes_.clear();
     triangles_.clear();
     planes_.clear();
     root_ = kEmpty;
-    HierarchyBuilder builder(*this, list, rendered, threads);
+    HierarchyBuilder builder(*this, list, rendered, pool);
     builder.build();
     nodes_.shrink_to_fit();
 }

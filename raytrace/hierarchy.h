@@ -30,6 +30,8 @@
 
 namespace kestrix {
 
+class WorkerPool;
+
 struct Bounds {
     double lo[3] = {std::numeric_limits<double>::infinity(),
                     std::numeric_limits<double>::infinity(),
@@ -175,6 +177,8 @@ public:
     // Builds the hierarchy over every triangle of the rendered figures on up to `threads`
     // threads.
     void build(const TriangleList& list, const std::vector<int16_t>& rendered, int threads = 1);
+    // The same on a pool the caller shares.
+    void build(const TriangleList& list, const std::vector<int16_t>& rendered, WorkerPool& pool);
 
     size_t triangleCount() const { return triangles_.size(); }
 

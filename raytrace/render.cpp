@@ -2,6 +2,7 @@
 
 #include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
+#include "raytrace/sidebyside.h"
 #include "resources/texts.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -250,24 +250,15 @@ bool RenderJob::State::start()
                           : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     threadCount = count;
 
-    // The picture and its mask; the fast path draws the mask while it builds its triangles.
-    auto drawMask = [this, count] {
-        return request.traceAll
+    // The set-up's stages share one pool of threads.
+    auto pool = std::make_unique<WorkerPool>(count);
+
+    // The picture and its mask.
+    try {
+        mask = request.traceAll
                    ? std::vector<uint8_t>(pixels, 1)
                    : DrawCoverageMask(figures, request.camera, w, h, request.referenceWidth,
-                                      request.referenceHeight, count);
-    };
-    std::future<std::vector<uint8_t>> maskLater;
-    if (fastPath() && count > 1 && !request.traceAll) {
-        try {
-            maskLater = std::async(std::launch::async, drawMask);
-        } catch (const std::system_error&) {
-        }
-    }
-    try {
-        if (!maskLater.valid()) {
-            mask = drawMask();
-        }
+                                      request.referenceHeight, *pool);
     } catch (const std::bad_alloc&) {
         callbacks.showMessage(texts::kRenderMemoryError);
         return false;
@@ -303,7 +294,7 @@ bool RenderJob::State::start()
     inputs = std::make_unique<RenderInputs>();
     std::string error;
     if (prepareRender(figures, parameters, request.camera, w, h, request.referenceWidth,
-                      request.referenceHeight, *inputs, &error, count) != 0) {
+                      request.referenceHeight, *inputs, &error, *pool) != 0) {
         callbacks.showMessage(error);
         release(image);
         outcome = RenderOutcome::Abandoned;
@@ -339,20 +330,12 @@ bool RenderJob::State::start()
         return false;
     }
     fast = std::make_unique<FastInputs>();
-    if (!fast->build(*inputs, callbacks, count)) {
+    if (!fast->build(*inputs, callbacks, *pool)) {
         callbacks.showMessage(texts::kNormalMemory);
         release(image);
         return false;
     }
-    if (maskLater.valid()) {
-        try {
-            mask = maskLater.get();
-        } catch (const std::bad_alloc&) {
-            callbacks.showMessage(texts::kRenderMemoryError);
-            release(image);
-            return false;
-        }
-    }
+    pool.reset();
     tracer = std::make_unique<FastTracer>(*inputs, *fast, callbacks);
     tracer->reset();
     for (int i = 0; i < count; ++i) {

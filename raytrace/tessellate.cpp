@@ -123,6 +123,13 @@ int32_t estimateTriangles(const Figure& figure)
 int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::string* error,
                           int threads)
 {
+    WorkerPool pool(threads);
+    return BuildTriangleList(figures, list, error, pool);
+}
+
+int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::string* error,
+                          WorkerPool& pool)
+{
     FreeTriangleList(list);
     // Each figure from the state a render starts with; what each left is settled in order
     // afterwards.
@@ -135,7 +142,7 @@ int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::s
         }
     };
     try {
-        sideBySide(threads, MAX_FIGURES, [&](size_t k) {
+        sideBySide(pool, MAX_FIGURES, [&](size_t k) {
             const int f = static_cast<int>(k);
             if (!isRendered(figures, f)) {
                 return;

@@ -12,6 +12,8 @@
 
 namespace kestrix {
 
+class WorkerPool;
+
 // One triangle of a figure. Vertex v, coordinate c (0 X, 1 Y, 2 Z) in model units; the face
 // normal's components times 10000, truncated toward zero.
 struct Triangle {
@@ -92,6 +94,9 @@ int32_t estimateTriangles(const Figure& figure);
 // then empty).
 int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list,
                           std::string* error = nullptr, int threads = 1);
+// The same on a pool the caller shares.
+int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::string* error,
+                          WorkerPool& pool);
 void FreeTriangleList(TriangleList& list);
 
 // Ear removal of one polygon of n points (closing copy included) into `out` under `face`.

@@ -15,6 +15,15 @@ int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const
                       int width, int height, int referenceWidth, int referenceHeight,
                       RenderInputs& inputs, std::string* error, int threads)
 {
+    WorkerPool pool(threads);
+    return prepareRender(figures, parameters, view, width, height, referenceWidth, referenceHeight,
+                         inputs, error, pool);
+}
+
+int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
+                      int width, int height, int referenceWidth, int referenceHeight,
+                      RenderInputs& inputs, std::string* error, WorkerPool& pool)
+{
     inputs.figures = &figures;
     inputs.scene = &parameters;
     inputs.camera = view;
@@ -26,7 +35,7 @@ int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const
     for (PolygonList& polygons : inputs.polygons) {
         polygons = PolygonList{};
     }
-    if (BuildTriangleList(figures, inputs.triangles, error, threads) != 0) {
+    if (BuildTriangleList(figures, inputs.triangles, error, pool) != 0) {
         return -1;
     }
     for (int f = 0; f < MAX_FIGURES; ++f) {
@@ -34,7 +43,7 @@ int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const
             inputs.rendered.push_back(static_cast<int16_t>(f));
         }
     }
-    sideBySide(threads, inputs.rendered.size(), [&](size_t k) {
+    sideBySide(pool, inputs.rendered.size(), [&](size_t k) {
         const int16_t f = inputs.rendered[k];
         const FigureCentre m = ComputeFigureCentre(figures.figures[f]);
         inputs.centres[f] = {m.x, m.y, m.z};

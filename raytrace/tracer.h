@@ -20,6 +20,8 @@
 
 namespace kestrix {
 
+class WorkerPool;
+
 // What the tracer needs from the program while it works.
 class TracerCallbacks {
 public:
@@ -56,6 +58,10 @@ struct RenderInputs {
 int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
                       int width, int height, int referenceWidth, int referenceHeight,
                       RenderInputs& inputs, std::string* error = nullptr, int threads = 1);
+// The same on a pool the caller shares.
+int16_t prepareRender(const FigureStore& figures, const Scene& parameters, const CameraView& view,
+                      int width, int height, int referenceWidth, int referenceHeight,
+                      RenderInputs& inputs, std::string* error, WorkerPool& pool);
 
 // The mapping table's entries of every figure: those that name it and have a kind, in table
 // order.
