@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "model/decimal.h"
 #include "resources/texts.h"
 #include "shell/dumpcommand.h"
 #include "shell/exportcommand.h"
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,26 +17,12 @@ namespace kestrix::app {
 
 namespace {
 
-// A whole decimal number in minimum ... maximum.
-bool parseNumber(const std::string& text, int minimum, int maximum, int& out)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end || value < minimum ||
-        value > maximum) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
 // "WxH" with both in 1 ... 32767.
 bool parseSize(const std::string& text, int& width, int& height)
 {
     const size_t x = text.find_first_of("xX");
-    return x != std::string::npos && parseNumber(text.substr(0, x), 1, 32767, width) &&
-           parseNumber(text.substr(x + 1), 1, 32767, height);
+    return x != std::string::npos && wholeInteger(text.substr(0, x), 1, 32767, width) &&
+           wholeInteger(text.substr(x + 1), 1, 32767, height);
 }
 
 // An option of a command: its name and what it does with the argument after it (nothing for
@@ -76,7 +62,7 @@ Option sizeOption(const char* name, int& width, int& height)
 Option numberOption(const char* name, int minimum, int maximum, int& into)
 {
     return {name, true, [=, &into](const std::string& value) {
-                return parseNumber(value, minimum, maximum, into)
+                return wholeInteger(value, minimum, maximum, into)
                            ? std::string()
                            : std::string(name) + " takes a number from " + std::to_string(minimum) +
                                  " to " + std::to_string(maximum) + ", not " + value;

@@ -1,6 +1,8 @@
 #include "model/decimal.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 namespace kestrix {
 
@@ -29,6 +31,19 @@ int16_t leadingInteger(std::string_view text, int minimum, int maximum)
     if (negative)
         value = -value;
     return static_cast<int16_t>(std::clamp<int64_t>(value, minimum, maximum));
+}
+
+bool wholeInteger(std::string_view text, int minimum, int maximum, int& out)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || value < minimum ||
+        value > maximum) {
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 }  // namespace kestrix

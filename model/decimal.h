@@ -17,4 +17,8 @@ size_t skipBlanksAndSign(std::string_view text, bool& negative);
 // long run of digits saturates instead of wrapping.
 int16_t leadingInteger(std::string_view text, int minimum = INT16_MIN, int maximum = INT16_MAX);
 
+// True when the whole of text is one decimal integer (an optional minus, then digits) in
+// minimum ... maximum, stored in out; out is left as it was otherwise.
+bool wholeInteger(std::string_view text, int minimum, int maximum, int& out);
+
 }  // namespace kestrix

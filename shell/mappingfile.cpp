@@ -1,5 +1,6 @@
 #include "shell/mappingfile.h"
 
+#include "model/decimal.h"
 #include "model/figurestore.h"
 
 #include <charconv>
@@ -37,18 +38,6 @@ bool splitWords(const std::string& text, std::vector<std::string>& words, std::s
             i = end == std::string::npos ? text.size() : end;
         }
     }
-    return true;
-}
-
-bool parseInteger(const std::string& word, int minimum, int maximum, int& out)
-{
-    int value = 0;
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    if (word.empty() || result.ec != std::errc() || result.ptr != end || value < minimum ||
-        value > maximum)
-        return false;
-    out = value;
     return true;
 }
 
@@ -106,7 +95,7 @@ bool parseEntry(const std::vector<std::string>& w, const std::string& baseDirect
         return false;
     }
     int figure = 0;
-    if (!parseInteger(w[1], 1, MAX_FIGURES, figure)) {
+    if (!wholeInteger(w[1], 1, MAX_FIGURES, figure)) {
         error = "the figure is a number from 1 to " + std::to_string(MAX_FIGURES) + ", not " + w[1];
         return false;
     }
@@ -115,7 +104,7 @@ bool parseEntry(const std::vector<std::string>& w, const std::string& baseDirect
     size_t at = 2;
     if (!whole) {
         int face = 0;
-        if (!parseInteger(w[at++], 0, 32767, face)) {
+        if (!wholeInteger(w[at++], 0, 32767, face)) {
             error = "the face is a number from 0, not " + w[2];
             return false;
         }
@@ -136,7 +125,7 @@ bool parseEntry(const std::vector<std::string>& w, const std::string& baseDirect
     entry.placement.z = xyz[2];
     for (; at < w.size(); ++at) {
         int vertex = 0;
-        if (!parseInteger(w[at], 0, MAX_ENTRIES - 1, vertex)) {
+        if (!wholeInteger(w[at], 0, MAX_ENTRIES - 1, vertex)) {
             error = "a face vertex is an entry of the figure from 0 to " +
                     std::to_string(MAX_ENTRIES - 1) + ", not " + w[at];
             return false;

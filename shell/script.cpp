@@ -1,10 +1,10 @@
 #include "shell/script.h"
 
+#include "model/decimal.h"
 #include "resources/commands.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 namespace kestrix {
@@ -158,16 +158,7 @@ std::string quoted(const std::string& text)
 
 bool parseInt(const std::string& word, int minimum, int maximum, int& out)
 {
-    if (isQuoted(word))
-        return false;
-    int value = 0;
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    if (word.empty() || result.ec != std::errc() || result.ptr != end || value < minimum ||
-        value > maximum)
-        return false;
-    out = value;
-    return true;
+    return !isQuoted(word) && wholeInteger(word, minimum, maximum, out);
 }
 
 template <typename Table>
