@@ -4,6 +4,7 @@
 #include "userinput.h"
 
 #include "../testdirectory.h"
+#include "../testfigures.h"
 
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
@@ -263,16 +264,7 @@ TEST_F(PerspectiveQt, ACancelledRectangleLeavesNoTraceThroughARepaintWhileDraggi
 // Two closed square rows, 40 wide at heights 0 and 30, in slot 0: face 1 is the wall Y = 0.
 void putBox()
 {
-    Figure& f = store.figures[0];
-    const ModelPoint row[5] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}, {0, 0, 0}};
-    for (int k = 0; k < 5; ++k) {
-        f.setEntry(meshEntry(5, 0, k), row[k]);
-        f.setEntry(meshEntry(5, 1, k), {row[k].x, row[k].y, 30});
-    }
-    f.setMarker(5, ROW_MARK);
-    f.setMarker(11, END_MARK);
-    f.lastIndex = 12;
-    f.kind = FIGURE_SURFACE;
+    store.figures[0] = testing::squareBox();
     store.currentFigure = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "../testbitmaps.h"
 #include "../testdirectory.h"
+#include "../testfigures.h"
 #include "../testfiles.h"
 
 #include "platform/files.h"
@@ -76,15 +77,7 @@ protected:
     static void putBox()
     {
         Figure& f = store.figures[kSlot];
-        const ModelPoint row[5] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}, {0, 0, 0}};
-        for (int k = 0; k < 5; ++k) {
-            f.setEntry(meshEntry(5, 0, k), row[k]);
-            f.setEntry(meshEntry(5, 1, k), {row[k].x, row[k].y, 30});
-        }
-        f.setMarker(5, ROW_MARK);
-        f.setMarker(11, END_MARK);
-        f.lastIndex = 12;
-        f.kind = FIGURE_SURFACE;
+        f = testing::squareBox();
         f.selected = 1;
         ++store.figureCount;
     }

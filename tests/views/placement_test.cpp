@@ -1,4 +1,5 @@
 #include "../model/modelling_fixture.h"
+#include "../testfigures.h"
 
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
@@ -21,21 +22,10 @@ namespace {
 constexpr ws::Window kWindow = ws::Window::Mapping;
 constexpr int kClient = 290;
 
-// Two closed square rows of five points, 40 units wide, at heights 0 and 30: face 0 is the
-// bottom (normal +Z as its points run), face 1 the wall in the plane Y = 0.
+// Face 0 of the box is the bottom, face 1 the wall in the plane Y = 0.
 Figure box()
 {
-    Figure f;
-    const ModelPoint row[5] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}, {0, 0, 0}};
-    for (int k = 0; k < 5; ++k) {
-        f.setEntry(meshEntry(5, 0, k), row[k]);
-        f.setEntry(meshEntry(5, 1, k), {row[k].x, row[k].y, 30});
-    }
-    f.setMarker(5, ROW_MARK);
-    f.setMarker(11, END_MARK);
-    f.lastIndex = 12;
-    f.kind = FIGURE_SURFACE;
-    return f;
+    return testing::squareBox();
 }
 
 class Placement : public ModellingTest {
