@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 namespace kestrix::platform {
@@ -15,6 +16,18 @@ namespace kestrix::platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The process's file-creation mask. It can only be read by setting it, so the two steps are
+// kept together: writes on other threads would otherwise read the zero set in between and
+// leave it set.
+mode_t processUmask()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
 
 char lowerAscii(char c)
 {
@@ -244,9 +257,7 @@ WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>&
     if (::stat(target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~processUmask();
     }
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || faults.failBeforeRename)
         return fail();

@@ -720,14 +720,16 @@ RenderOutcome RenderJob::finish()
     s.fast.reset();
     s.inputs.reset();
     s.rows.reset();
-    // The plane files hold the rows shown, written whole once.
-    bool written = true;
+    // The plane files hold the rows shown, written whole once, side by side: each write
+    // waits for its own file to reach the disk.
     const size_t rowsShown = static_cast<size_t>(std::min(s.y, s.h)) * static_cast<size_t>(s.w);
+    bool written[3] = {false, false, false};
     for (int c = 0; c < 3; ++c) {
         s.planes[c].resize(rowsShown);
-        written = s.callbacks.writeFile(s.paths[c], s.planes[c]) && written;
     }
-    if (!written) {
+    sideBySide(std::min(s.threadCount, 3), 3,
+               [&](size_t c) { written[c] = s.callbacks.writeFile(s.paths[c], s.planes[c]); });
+    if (!written[0] || !written[1] || !written[2]) {
         s.callbacks.showMessage(texts::kPlaneFileOpenError);
     }
     if (s.cancelled) {

@@ -49,8 +49,9 @@ public:
     // file, if there is one, keeps its content).
     virtual bool canWriteFile(const std::string& path);
     // Writes a colour plane file whole, once, with the rows shown, when the render ends. False
-    // when it cannot be written. The program and the command line write it with their safe
-    // writer; this one writes plainly.
+    // when it cannot be written. The three files are written at once, on different threads:
+    // an override must be safe to call so. The program and the command line write it with
+    // their safe writer; this one writes plainly.
     virtual bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 };
 

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -67,11 +68,17 @@ public:
     {
         if (platform::writeFileSafely(path, bytes) == platform::WriteResult::Done)
             return true;
+        // The three plane files are written side by side.
+        const std::lock_guard<std::mutex> lock(planesMutex_);
         err_ << "kestrix: cannot write the colour plane file " << path << "\n";
         planesFailed_ = true;
         return false;
     }
-    bool planesFailed() const { return planesFailed_; }
+    bool planesFailed() const
+    {
+        const std::lock_guard<std::mutex> lock(planesMutex_);
+        return planesFailed_;
+    }
     void rowDone(int y) override
     {
         if (progress_) {
@@ -85,6 +92,7 @@ private:
     bool optimise_;
     bool progress_;
     int height_;
+    mutable std::mutex planesMutex_;
     bool planesFailed_ = false;
 };
 

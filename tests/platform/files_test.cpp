@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kestrix::platform {
 namespace {
@@ -133,6 +137,36 @@ TEST_F(SafeWrite, TheReplacedFileKeepsItsPermissions)
     ASSERT_EQ(writeFileSafely(at("Models/model.pat"), {1}), WriteResult::Done);
     EXPECT_EQ(fs::status(dir_ / "Models" / "model.pat").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// New files written on several threads at once (the render's three plane files) all get the
+// permissions of any new file, and the process's creation mask is left as it was.
+TEST_F(SafeWrite, NewFilesWrittenAtOnceKeepTheCreationMask)
+{
+    const mode_t mask = ::umask(022);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([this, t] {
+            for (int i = 0; i < 25; ++i) {
+                const std::string name = "Models/new" + std::to_string(t) + "_" + std::to_string(i);
+                EXPECT_EQ(writeFileSafely(at(name), {1, 2}), WriteResult::Done);
+            }
+        });
+    }
+    for (std::thread& w : writers) {
+        w.join();
+    }
+    EXPECT_EQ(::umask(mask), 022u);
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 25; ++i) {
+            const fs::path p =
+                dir_ / "Models" / ("new" + std::to_string(t) + "_" + std::to_string(i));
+            EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read |
+                                                       fs::perms::others_read)
+                << p;
+        }
+    }
 }
 
 TEST_F(FilesTest, DirectoryListingIsSortedAndMarksDirectories)

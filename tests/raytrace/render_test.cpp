@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <mutex>
 
 namespace kestrix {
 namespace {
@@ -310,6 +311,36 @@ TEST_F(Render, MissingPlaneDirectoryDoesNotStart)
     r = request(8, 8);
     r.referenceWidth = 0;
     EXPECT_EQ(render(r), RenderOutcome::NotStarted);
+}
+
+// The three plane files are written side by side; one that fails is reported once, and the
+// other two are still written whole.
+TEST_F(Render, APlaneFileThatCannotBeWrittenIsReportedOnce)
+{
+    struct FailingGreen : ScriptedRender {
+        std::mutex mutex;
+        std::vector<std::string> written;
+        bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override
+        {
+            if (path.find(kPlaneFileGreen) != std::string::npos) {
+                return false;
+            }
+            const bool done = RenderCallbacks::writeFile(path, bytes);
+            const std::lock_guard<std::mutex> lock(mutex);
+            written.push_back(path);
+            return done;
+        }
+    } failing;
+    sphereOnFloor();
+    RenderRequest r = request(20, 10, true);
+    r.threads = 4;
+    ASSERT_EQ(RenderScene(store, scene, r, failing, image, tables), RenderOutcome::Finished);
+    EXPECT_EQ(failing.messages, std::vector<std::string>{texts::kPlaneFileOpenError});
+    EXPECT_EQ(failing.written.size(), 2u);
+    EXPECT_EQ(plane(kPlaneFileRed).size(), 200u);
+    EXPECT_EQ(plane(kPlaneFileBlue).size(), 200u);
+    // Asked for before the render, so there, but empty.
+    EXPECT_TRUE(plane(kPlaneFileGreen).empty());
 }
 
 TEST_F(Render, BusyCursorCyclesThroughFiveFrames)
