@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -199,7 +200,11 @@ struct RenderJob::State {
     std::unique_ptr<int16_t[]> rowColours;
     std::unique_ptr<uint8_t[]> rowBytes;
     std::vector<std::unique_ptr<Worker>> workers;
+    // The set-up's pool, whose threads go on to trace, and the tracing threads beyond them.
+    std::unique_ptr<WorkerPool> tracingPool;
+    std::function<void(size_t)> tracing;
     std::vector<std::thread> threads;
+    bool tracingThreads = false;
     std::atomic<int> nextRow{0};
     std::atomic<bool> stop{false};
     std::mutex readyMutex;
@@ -251,14 +256,15 @@ bool RenderJob::State::start()
     threadCount = count;
 
     // The set-up's stages share one pool of threads.
-    auto pool = std::make_unique<WorkerPool>(count);
+    auto setUp = std::make_unique<WorkerPool>(count);
+    WorkerPool& pool = *setUp;
 
     // The picture and its mask.
     try {
         mask = request.traceAll
                    ? std::vector<uint8_t>(pixels, 1)
                    : DrawCoverageMask(figures, request.camera, w, h, request.referenceWidth,
-                                      request.referenceHeight, *pool);
+                                      request.referenceHeight, pool);
     } catch (const std::bad_alloc&) {
         callbacks.showMessage(texts::kRenderMemoryError);
         return false;
@@ -294,7 +300,7 @@ bool RenderJob::State::start()
     inputs = std::make_unique<RenderInputs>();
     std::string error;
     if (prepareRender(figures, parameters, request.camera, w, h, request.referenceWidth,
-                      request.referenceHeight, *inputs, &error, *pool) != 0) {
+                      request.referenceHeight, *inputs, &error, pool) != 0) {
         callbacks.showMessage(error);
         release(image);
         outcome = RenderOutcome::Abandoned;
@@ -330,12 +336,11 @@ bool RenderJob::State::start()
         return false;
     }
     fast = std::make_unique<FastInputs>();
-    if (!fast->build(*inputs, callbacks, *pool)) {
+    if (!fast->build(*inputs, callbacks, pool)) {
         callbacks.showMessage(texts::kNormalMemory);
         release(image);
         return false;
     }
-    pool.reset();
     tracer = std::make_unique<FastTracer>(*inputs, *fast, callbacks);
     tracer->reset();
     for (int i = 0; i < count; ++i) {
@@ -345,13 +350,22 @@ bool RenderJob::State::start()
         worker->tracer->reset();
         workers.push_back(std::move(worker));
     }
-    if (count > 1) {
-        for (std::unique_ptr<Worker>& worker : workers) {
-            try {
-                threads.emplace_back([this, &worker] { traceRows(*worker); });
-            } catch (const std::system_error&) {
-                break;  // The threads that did start trace every row.
-            }
+    if (count == 1) {
+        return true;
+    }
+    // The pool's threads trace, and as many more as it lacks; the threads that did start
+    // trace every row.
+    const size_t pooled = static_cast<size_t>(pool.threads() - 1);
+    tracing = [this](size_t k) { traceRows(*workers[k]); };
+    pool.launch(tracing);
+    tracingPool = std::move(setUp);
+    tracingThreads = pooled > 0;
+    for (size_t k = pooled; k < workers.size(); ++k) {
+        try {
+            threads.emplace_back([this, k] { traceRows(*workers[k]); });
+            tracingThreads = true;
+        } catch (const std::system_error&) {
+            break;
         }
     }
     return true;
@@ -457,7 +471,7 @@ bool RenderJob::State::rowReady(int row, std::chrono::steady_clock::time_point d
     if (r.ready.load(std::memory_order_acquire)) {
         return true;
     }
-    if (threads.empty()) {
+    if (!tracingThreads) {
         traceRow(*workers.front(), row);
         return true;
     }
@@ -605,6 +619,11 @@ void RenderJob::State::stopThreads()
         }
     }
     threads.clear();
+    if (tracingPool) {
+        tracingPool->finish();
+        tracingPool.reset();
+    }
+    tracingThreads = false;
 }
 
 RenderJob::RenderJob(const FigureStore& figures, const Scene& parameters,

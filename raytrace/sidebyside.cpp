@@ -55,6 +55,27 @@ void WorkerPool::run(size_t count, const std::function<void(size_t)>& job)
     }
 }
 
+void WorkerPool::launch(const std::function<void(size_t)>& job)
+{
+    if (workers_.empty()) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        launched_ = &job;
+        launchedNext_ = 0;
+        ++generation_;
+    }
+    wake_.notify_all();
+}
+
+void WorkerPool::finish()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    launched_ = nullptr;
+    done_.wait(lock, [this] { return helping_ == 0; });
+}
+
 void WorkerPool::take(const std::function<void(size_t)>& job, size_t count)
 {
     try {
@@ -73,7 +94,9 @@ void WorkerPool::work()
     uint64_t seen = 0;
     for (;;) {
         const std::function<void(size_t)>* job = nullptr;
+        // The launched job's share, or the count of a job run by all.
         size_t count = 0;
+        bool own = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
@@ -81,14 +104,23 @@ void WorkerPool::work()
                 return;
             }
             seen = generation_;
-            if (job_ == nullptr) {
+            if (launched_ != nullptr) {
+                job = launched_;
+                count = launchedNext_++;
+                own = true;
+            } else if (job_ != nullptr) {
+                job = job_;
+                count = count_;
+            } else {
                 continue;
             }
-            job = job_;
-            count = count_;
             ++helping_;
         }
-        take(*job, count);
+        if (own) {
+            (*job)(count);
+        } else {
+            take(*job, count);
+        }
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             --helping_;

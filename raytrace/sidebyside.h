@@ -31,6 +31,14 @@ public:
 
     void run(size_t count, const std::function<void(size_t)>& job);
 
+    // Hands the workers (not the calling thread) one long job each, job(k) with k below
+    // threads() - 1, and returns at once, so that work after the set-up keeps the set-up's
+    // threads. No other job may be run until finish() has returned. A worker that has not
+    // woken by then never takes its share: the job must not rely on every k being run.
+    void launch(const std::function<void(size_t)>& job);
+    // Waits for the workers that took a share of the launched job to return from it.
+    void finish();
+
 private:
     void take(const std::function<void(size_t)>& job, size_t count);
     void work();
@@ -40,7 +48,9 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     const std::function<void(size_t)>* job_ = nullptr;
+    const std::function<void(size_t)>* launched_ = nullptr;
     size_t count_ = 0;
+    size_t launchedNext_ = 0;
     std::atomic<size_t> next_{0};
     // Workers inside the open job.
     size_t helping_ = 0;
