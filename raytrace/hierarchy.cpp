@@ -413,7 +413,7 @@ void HierarchyBuilder::makeItems()
     }
     const size_t total = static_cast<size_t>(walkStart_.back());
     const size_t pieces = std::min<size_t>(static_cast<size_t>(pool_.threads()) * 4,
-                                           std::max<size_t>(total / 2048, 1));
+                                           std::max<size_t>(total / 512, 1));
     auto triangleAt = [&](size_t walk, size_t& figure) -> const Triangle& {
         while (static_cast<size_t>(walkStart_[figure + 1]) <= walk) {
             ++figure;
