@@ -734,11 +734,8 @@ RenderOutcome RenderJob::finish()
     if (s.y < s.h) {
         s.cancelled = true;
     }
-    s.workers.clear();
-    s.tracer.reset();
-    s.fast.reset();
-    s.inputs.reset();
-    s.rows.reset();
+    // The triangles, the hierarchy and the traced rows stay until the job goes: releasing
+    // them takes long on a large model, and the picture is not kept waiting for it.
     // The plane files hold the rows shown, written whole once, side by side: each write
     // waits for its own file to reach the disk.
     const size_t rowsShown = static_cast<size_t>(std::min(s.y, s.h)) * static_cast<size_t>(s.w);

@@ -136,7 +136,8 @@ void endRender()
     ws::SetFocus(ws::Window::Perspective);
     setCursorKind(0);
     ws::InvalidateRect(ws::Window::Perspective, true);
-    running.reset();
+    // The job's triangles and hierarchy are released after the picture is painted.
+    const std::unique_ptr<ProgramRender> ended = std::move(running);
     ws::UpdateWindow(ws::Window::Perspective);
 }
 
