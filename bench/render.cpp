@@ -5,8 +5,9 @@
 //
 // Reports the time per picture, the rays (primary, shadow and secondary searches) per second
 // and per second and core, the set-up (start of the job) and the tail (from the last row shown
-// to the end of the job) with their share of the wall time, and on all cores the speed-up over
-// the same render on one core when that ran before.
+// to the end of the job) with their share of the wall time (from the start of the job to its
+// end), the release of the job's memory afterwards (in the time per picture, not in the wall
+// time), and on all cores the speed-up over the same render on one core when that ran before.
 
 #include "raytrace/render.h"
 #include "model/figurestore.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -147,18 +149,22 @@ void BM_Render(benchmark::State& state)
     double setup = 0.0;
     double tail = 0.0;
     double wall = 0.0;
+    double release = 0.0;
     for (auto _ : state) {
         const Clock::time_point begin = Clock::now();
-        RenderJob job(store, scene, r, callbacks, image, tables);
-        const bool started = job.start();
+        auto job = std::make_unique<RenderJob>(store, scene, r, callbacks, image, tables);
+        const bool started = job->start();
         const Clock::time_point traced = Clock::now();
         callbacks.lastRowShown = traced;
         if (started) {
-            while (job.advance(std::chrono::hours(1))) {
+            while (job->advance(std::chrono::hours(1))) {
             }
         }
-        benchmark::DoNotOptimize(job.finish());
+        benchmark::DoNotOptimize(job->finish());
         const Clock::time_point end = Clock::now();
+        // The job's triangles and hierarchy go with it, after the picture is done.
+        job.reset();
+        release += std::chrono::duration<double>(Clock::now() - end).count();
         setup += std::chrono::duration<double>(traced - begin).count();
         tail += std::chrono::duration<double>(end - callbacks.lastRowShown).count();
         wall += std::chrono::duration<double>(end - begin).count();
@@ -174,6 +180,7 @@ void BM_Render(benchmark::State& state)
     state.counters["threads"] = threads;
     state.counters["setup_ms"] = 1000.0 * setup / iterations;
     state.counters["tail_ms"] = 1000.0 * tail / iterations;
+    state.counters["release_ms"] = 1000.0 * release / iterations;
     state.counters["serial%"] = wall > 0.0 ? 100.0 * (setup + tail) / wall : 0.0;
     // The speed-up of all cores over one, from the one-core render of the same picture.
     static std::map<SceneKey, double> oneCore;
