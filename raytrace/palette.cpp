@@ -1,7 +1,13 @@
 #include "raytrace/palette.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrix {
 
@@ -28,12 +34,81 @@ void BuildDefaultPalette(PaletteTables& tables, RenderImage& image)
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The first of entries 0 ... 8 groups - 1 nearest to a colour of channels 0 ... 255, eight
+// entries at a time: differences in 16 bits, squares summed in 32 (at most 3 * 255^2). Each
+// lane keeps its least distance and the first entry that has it; the lanes are then compared,
+// least distance first, then entry.
+int nearestByEights(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int groups,
+                    int r, int g, int b, long& distance)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wanted[3] = {_mm_set1_epi16(static_cast<int16_t>(r)),
+                               _mm_set1_epi16(static_cast<int16_t>(g)),
+                               _mm_set1_epi16(static_cast<int16_t>(b))};
+    const uint8_t* channels[3] = {red, green, blue};
+    __m128i least[2] = {_mm_set1_epi32(INT32_MAX), _mm_set1_epi32(INT32_MAX)};
+    __m128i entry[2] = {zero, zero};
+    __m128i at[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
+    const __m128i eight = _mm_set1_epi32(8);
+    for (int k = 0; k < groups; ++k) {
+        __m128i d[3];
+        for (int c = 0; c < 3; ++c) {
+            const __m128i bytes =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(channels[c] + 8 * k));
+            d[c] = _mm_sub_epi16(_mm_unpacklo_epi8(bytes, zero), wanted[c]);
+        }
+        const __m128i redGreen[2] = {_mm_unpacklo_epi16(d[0], d[1]),
+                                     _mm_unpackhi_epi16(d[0], d[1])};
+        const __m128i blueOnly[2] = {_mm_unpacklo_epi16(d[2], zero),
+                                     _mm_unpackhi_epi16(d[2], zero)};
+        for (int h = 0; h < 2; ++h) {
+            const __m128i square = _mm_add_epi32(_mm_madd_epi16(redGreen[h], redGreen[h]),
+                                                 _mm_madd_epi16(blueOnly[h], blueOnly[h]));
+            const __m128i nearer = _mm_cmplt_epi32(square, least[h]);
+            least[h] =
+                _mm_or_si128(_mm_and_si128(nearer, square), _mm_andnot_si128(nearer, least[h]));
+            entry[h] =
+                _mm_or_si128(_mm_and_si128(nearer, at[h]), _mm_andnot_si128(nearer, entry[h]));
+            at[h] = _mm_add_epi32(at[h], eight);
+        }
+    }
+    alignas(16) int32_t lanes[8];
+    alignas(16) int32_t entries[8];
+    for (int h = 0; h < 2; ++h) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4 * h), least[h]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(entries + 4 * h), entry[h]);
+    }
+    int best = 0;
+    for (int lane = 1; lane < 8; ++lane) {
+        if (lanes[lane] < lanes[best] ||
+            (lanes[lane] == lanes[best] && entries[lane] < entries[best])) {
+            best = lane;
+        }
+    }
+    distance = lanes[best];
+    return entries[best];
+}
+#endif
+
+}  // namespace
+
 uint8_t GetNearestPaletteIndex(const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                                int count, int r, int g, int b)
 {
     int best = 0;
     long bestDistance = -1;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    auto channel = [](int v) { return v >= 0 && v <= 255; };
+    if (count >= 8 && channel(r) && channel(g) && channel(b)) {
+        best = nearestByEights(red, green, blue, count / 8, r, g, b, bestDistance);
+        i = count / 8 * 8;
+    }
+#endif
+    for (; i < count; ++i) {
         const long dr = red[i] - r;
         const long dg = green[i] - g;
         const long db = blue[i] - b;

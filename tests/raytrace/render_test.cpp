@@ -122,6 +122,52 @@ TEST(Palette, DefaultEntries)
     EXPECT_EQ(GetNearestPaletteIndex(im, 255, 255, 255), 223);
 }
 
+// The nearest entry is looked up eight at a time: the same entry as the plain scan (the first
+// of least squared distance) for any count, ties and colours out of range included.
+TEST(Palette, NearestEntryIsTheFirstOfLeastDistance)
+{
+    auto plain = [](const uint8_t* red, const uint8_t* green, const uint8_t* blue, int count, int r,
+                    int g, int b) {
+        int best = 0;
+        long least = -1;
+        for (int i = 0; i < count; ++i) {
+            const long d = (red[i] - r) * (red[i] - r) + (green[i] - g) * (green[i] - g) +
+                           (blue[i] - b) * (blue[i] - b);
+            if (least < 0 || d < least) {
+                best = i;
+                least = d;
+            }
+        }
+        return static_cast<uint8_t>(best);
+    };
+    // A few values only, so that many entries tie.
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int count : {0, 1, 7, 8, 9, 17, 255, 256}) {
+        for (int palette = 0; palette < 20; ++palette) {
+            uint8_t red[256];
+            uint8_t green[256];
+            uint8_t blue[256];
+            for (int i = 0; i < 256; ++i) {
+                red[i] = static_cast<uint8_t>(next(4) * 85);
+                green[i] = static_cast<uint8_t>(next(4) * 85);
+                blue[i] = static_cast<uint8_t>(palette % 2 == 0 ? next(256) : next(4) * 85);
+            }
+            for (int colour = 0; colour < 50; ++colour) {
+                const int r = next(300) - 20;
+                const int g = next(256);
+                const int b = colour % 5 == 0 ? 255 : next(256);
+                ASSERT_EQ(GetNearestPaletteIndex(red, green, blue, count, r, g, b),
+                          plain(red, green, blue, count, r, g, b))
+                    << count << " " << r << " " << g << " " << b;
+            }
+        }
+    }
+}
+
 TEST(Palette, ShownColourIsScaledThenClamped)
 {
     struct Case {
