@@ -164,8 +164,8 @@ struct RenderJob::State {
     int threadCount = 1;
     std::vector<uint8_t> mask;
     std::string paths[3];
-    // The shown colours, red, green and blue, W x H each: the plane files' content and what
-    // the palette optimisation works on.
+    // The shown colours, red, green and blue, pixel by pixel as they are shown (W x H each at
+    // the end): the plane files' content and what the palette optimisation works on.
     std::vector<uint8_t> planes[3];
     Palette palette;
     std::unique_ptr<RenderInputs> inputs;
@@ -293,8 +293,17 @@ bool RenderJob::State::start()
             return false;
         }
     }
-    for (std::vector<uint8_t>& plane : planes) {
-        plane.assign(pixels, 0);
+    // Room for every pixel, filled as the pixels are shown, in order: its pages are first
+    // touched then, while the rows are traced, instead of all here.
+    try {
+        for (std::vector<uint8_t>& plane : planes) {
+            plane.clear();
+            plane.reserve(pixels);
+        }
+    } catch (const std::bad_alloc&) {
+        callbacks.showMessage(texts::kRenderMemoryError);
+        release(image);
+        return false;
     }
 
     inputs = std::make_unique<RenderInputs>();
@@ -562,8 +571,7 @@ void RenderJob::State::showPixel()
     }
     image.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + at] = index;
     for (int c = 0; c < 3; ++c) {
-        planes[c][static_cast<size_t>(y) * static_cast<size_t>(w) + at] =
-            static_cast<uint8_t>(s[c]);
+        planes[c].push_back(static_cast<uint8_t>(s[c]));
     }
     callbacks.pixelDone(x, y);
     ++x;
@@ -586,7 +594,7 @@ void RenderJob::State::showTraced(int end)
         }
         picture[at] = row.index[at];
         for (int c = 0; c < 3; ++c) {
-            planes[c][static_cast<size_t>(y) * static_cast<size_t>(w) + at] = row.shown[c][at];
+            planes[c].push_back(row.shown[c][at]);
             previous[c] = row.colour[c][at];
         }
         callbacks.pixelDone(x, y);
