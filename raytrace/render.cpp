@@ -83,18 +83,7 @@ void quantiseAgain(RenderImage& image, const std::vector<uint8_t>& red,
             image.pixels[at] = quantise(p, cache, colour);
         }
     };
-    std::vector<std::thread> workers;
-    for (size_t k = 1; k < pieces; ++k) {
-        try {
-            workers.emplace_back(piece, k);
-        } catch (const std::system_error&) {
-            piece(k);
-        }
-    }
-    piece(0);
-    for (std::thread& t : workers) {
-        t.join();
-    }
+    sideBySide(static_cast<int>(pieces), pieces, piece);
 }
 
 // What a tracing thread noted about a pixel: it met a missing-picture question, or its colour
@@ -204,7 +193,6 @@ struct RenderJob::State {
     std::unique_ptr<WorkerPool> tracingPool;
     std::function<void(size_t)> tracing;
     std::vector<std::thread> threads;
-    bool tracingThreads = false;
     std::atomic<int> nextRow{0};
     std::atomic<bool> stop{false};
     std::mutex readyMutex;
@@ -215,6 +203,11 @@ struct RenderJob::State {
     uint32_t epoch = 0;
 
     bool fastPath() const { return request.path == TracePath::Fast; }
+    // True when some thread other than the pixel loop's traces the rows.
+    bool tracedElsewhere() const
+    {
+        return (tracingPool && tracingPool->threads() > 1) || !threads.empty();
+    }
     bool start();
     void traceRow(Worker& worker, int row);
     void traceRows(Worker& worker);
@@ -368,11 +361,9 @@ bool RenderJob::State::start()
     tracing = [this](size_t k) { traceRows(*workers[k]); };
     pool.launch(tracing);
     tracingPool = std::move(setUp);
-    tracingThreads = pooled > 0;
     for (size_t k = pooled; k < workers.size(); ++k) {
         try {
             threads.emplace_back([this, k] { traceRows(*workers[k]); });
-            tracingThreads = true;
         } catch (const std::system_error&) {
             break;
         }
@@ -480,7 +471,7 @@ bool RenderJob::State::rowReady(int row, std::chrono::steady_clock::time_point d
     if (r.ready.load(std::memory_order_acquire)) {
         return true;
     }
-    if (!tracingThreads) {
+    if (!tracedElsewhere()) {
         traceRow(*workers.front(), row);
         return true;
     }
@@ -631,7 +622,6 @@ void RenderJob::State::stopThreads()
         tracingPool->finish();
         tracingPool.reset();
     }
-    tracingThreads = false;
 }
 
 RenderJob::RenderJob(const FigureStore& figures, const Scene& parameters,
@@ -744,6 +734,7 @@ RenderOutcome RenderJob::finish()
     }
     // The triangles, the hierarchy and the traced rows stay until the job goes: releasing
     // them takes long on a large model, and the picture is not kept waiting for it.
+
     // The plane files hold the rows shown, written whole once, side by side: each write
     // waits for its own file to reach the disk.
     const size_t rowsShown = static_cast<size_t>(std::min(s.y, s.h)) * static_cast<size_t>(s.w);
