@@ -11,6 +11,7 @@
 
 #include "raytrace/render.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/camera.h"
 #include "raytrace/coverage.h"
@@ -67,7 +68,7 @@ struct QuietRender : RenderCallbacks {
 
 RenderRequest requestFor(int width, int height)
 {
-    ViewPoint v = scene.viewPoint;
+    ViewPoint v = model.scene.viewPoint;
     CameraFrame frame;
     updateCamera(v, 0, 0, frame);
     RenderRequest r;
@@ -110,14 +111,14 @@ int64_t raysPerPicture(const SceneKey& key, const RenderRequest& r)
     }
     QuietRender callbacks;
     RenderInputs inputs;
-    prepareRender(store, scene, r.camera, r.width, r.height, r.referenceWidth, r.referenceHeight,
-                  inputs);
+    prepareRender(model.store, model.scene, r.camera, r.width, r.height, r.referenceWidth,
+                  r.referenceHeight, inputs);
     FastInputs fast;
     fast.build(inputs, callbacks);
     CountingTracer tracer(inputs, fast, callbacks);
     tracer.reset();
-    const std::vector<uint8_t> mask =
-        DrawCoverageMask(store, r.camera, r.width, r.height, r.referenceWidth, r.referenceHeight);
+    const std::vector<uint8_t> mask = DrawCoverageMask(model.store, r.camera, r.width, r.height,
+                                                       r.referenceWidth, r.referenceHeight);
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
             if (IsCovered(mask, r.width, x, y)) {
@@ -152,7 +153,8 @@ void BM_Render(benchmark::State& state)
     double release = 0.0;
     for (auto _ : state) {
         const Clock::time_point begin = Clock::now();
-        auto job = std::make_unique<RenderJob>(store, scene, r, callbacks, image, tables);
+        auto job =
+            std::make_unique<RenderJob>(model.store, model.scene, r, callbacks, image, tables);
         const bool started = job->start();
         const Clock::time_point traced = Clock::now();
         callbacks.lastRowShown = traced;

@@ -10,6 +10,7 @@
 //   the first one glass and every tenth a mirror, two lights.
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
@@ -25,22 +26,22 @@ inline void clearModel()
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
     soundOn = 0;
-    store = FigureStore{};
-    scene = Scene{};
+    model.store = FigureStore{};
+    model.scene = Scene{};
 }
 
 // Every figure in use selected, in multiple-selection mode.
 inline void selectAll()
 {
-    store.singleSelect = 0;
-    for (Figure& f : store.figures) {
+    model.store.singleSelect = 0;
+    for (Figure& f : model.store.figures) {
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     }
 }
 
 inline void colourFigure(int i)
 {
-    Material& m = scene.materials[i];
+    Material& m = model.scene.materials[i];
     m.colorR = static_cast<int16_t>(60 + (i * 37) % 190);
     m.colorG = static_cast<int16_t>(60 + (i * 71) % 190);
     m.colorB = static_cast<int16_t>(60 + (i * 13) % 190);
@@ -49,12 +50,12 @@ inline void colourFigure(int i)
 
 inline void twoLights(StoredTriple first, StoredTriple second)
 {
-    scene.lights.on[0] = 1;
-    scene.lights.position[0] = first;
-    scene.lights.intensity[0] = 255;
-    scene.lights.on[1] = 1;
-    scene.lights.position[1] = second;
-    scene.lights.intensity[1] = 160;
+    model.scene.lights.on[0] = 1;
+    model.scene.lights.position[0] = first;
+    model.scene.lights.intensity[0] = 255;
+    model.scene.lights.on[1] = 1;
+    model.scene.lights.position[1] = second;
+    model.scene.lights.intensity[1] = 160;
 }
 
 // 1, 10 or 99 spheres over a mirroring floor; smooth-shaded spheres when `smooth`.
@@ -68,18 +69,18 @@ inline void buildSpheres(int spheres, bool smooth = false)
     for (int i = 0; i < spheres; ++i) {
         const int x = (i % columns) * spacing - (columns - 1) * spacing / 2;
         const int y = (i / columns) * spacing - (rows - 1) * spacing / 2;
-        store.currentFigure = static_cast<int16_t>(i);
-        anchorPoint = {static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
-        cursorPoint = {static_cast<int16_t>(x + radius), static_cast<int16_t>(y), 0};
+        model.store.currentFigure = static_cast<int16_t>(i);
+        model.anchorPoint = {static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+        model.cursorPoint = {static_cast<int16_t>(x + radius), static_cast<int16_t>(y), 0};
         buildSphere();
         colourFigure(i);
-        scene.materials[i].smoothly = smooth ? 1 : 0;
+        model.scene.materials[i].smoothly = smooth ? 1 : 0;
     }
-    scene.materials[0].trans = 150;
-    scene.materials[0].refract = 140;
+    model.scene.materials[0].trans = 150;
+    model.scene.materials[0].refract = 140;
 
     // The floor, a mirror.
-    Figure& floor = store.figures[spheres];
+    Figure& floor = model.store.figures[spheres];
     const int16_t h = static_cast<int16_t>(-radius - 1);
     const ModelPoint corners[5] = {
         {-70, -70, h}, {70, -70, h}, {70, 70, h}, {-70, 70, h}, {-70, -70, h}};
@@ -89,12 +90,12 @@ inline void buildSpheres(int spheres, bool smooth = false)
     floor.setMarker(5, END_MARK);
     floor.lastIndex = 5;
     floor.kind = FIGURE_PROFILE;
-    scene.materials[spheres].mirror = 96;
-    scene.materials[spheres].colorB = 200;
+    model.scene.materials[spheres].mirror = 96;
+    model.scene.materials[spheres].colorB = 200;
 
     selectAll();
-    scene.viewPoint.eye = {0.0, 50.0, -75.0};
-    scene.viewPoint.lookAt = {0.0, 0.0, 0.0};
+    model.scene.viewPoint.eye = {0.0, 50.0, -75.0};
+    model.scene.viewPoint.lookAt = {0.0, 0.0, 0.0};
     twoLights({60, 120, -80}, {-90, 80, -30});
 }
 
@@ -106,7 +107,7 @@ inline constexpr int kFineMeridianPoints = 50;
 inline void putFineSphere(int f, ModelPoint centre, int radius)
 {
     const double pi = 3.1415926536;
-    Figure& fig = store.figures[f];
+    Figure& fig = model.store.figures[f];
     int i = 0;
     for (int k = 0; k < kFineMeridians; ++k) {
         const double turn = k * (360.0 / (kFineMeridians - 1)) * pi / 180.0;
@@ -137,20 +138,20 @@ inline void buildLargestModel(bool smooth = false)
         const int y = (i / 10) * 100 - 450;
         putFineSphere(i, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0}, 40);
         colourFigure(i);
-        scene.materials[i].mirror = static_cast<int16_t>(i % 10 == 3 ? 160 : 0);
-        scene.materials[i].smoothly = static_cast<int16_t>(smooth && i % 2 == 1 ? 1 : 0);
+        model.scene.materials[i].mirror = static_cast<int16_t>(i % 10 == 3 ? 160 : 0);
+        model.scene.materials[i].smoothly = static_cast<int16_t>(smooth && i % 2 == 1 ? 1 : 0);
     }
-    store.figureCount = MAX_FIGURES;
-    scene.materials[0].trans = 150;
-    scene.materials[0].refract = 140;
+    model.store.figureCount = MAX_FIGURES;
+    model.scene.materials[0].trans = 150;
+    model.scene.materials[0].refract = 140;
     selectAll();
     // The look-at point 90 units from the eye, toward the grid's centre, so that the picture
     // plane's scale is that of the sphere scenes.
     const double eye[3] = {0.0, -1000.0, 700.0};
     const double length = std::sqrt(eye[1] * eye[1] + eye[2] * eye[2]);
-    scene.viewPoint.eye = {eye[0], eye[2], eye[1]};
-    scene.viewPoint.lookAt = {0.0, eye[2] - 90.0 * eye[2] / length,
-                              eye[1] - 90.0 * eye[1] / length};
+    model.scene.viewPoint.eye = {eye[0], eye[2], eye[1]};
+    model.scene.viewPoint.lookAt = {0.0, eye[2] - 90.0 * eye[2] / length,
+                                    eye[1] - 90.0 * eye[1] / length};
     twoLights({400, 900, -700}, {-600, 500, -200});
 }
 

@@ -3,6 +3,7 @@
 // hierarchy, on one thread and on all cores.
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/camera.h"
 #include "raytrace/coverage.h"
@@ -23,7 +24,7 @@ constexpr int kHeight = 1024;
 
 CameraView cameraOfScene()
 {
-    ViewPoint v = scene.viewPoint;
+    ViewPoint v = model.scene.viewPoint;
     CameraFrame frame;
     updateCamera(v, 0, 0, frame);
     return {toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
@@ -57,7 +58,7 @@ void BM_PrepareRender(benchmark::State& state)
     for (auto _ : state) {
         RenderInputs inputs;
         benchmark::DoNotOptimize(
-            prepareRender(store, scene, view, kWidth, kHeight, 480, 414, inputs));
+            prepareRender(model.store, model.scene, view, kWidth, kHeight, 480, 414, inputs));
     }
 }
 
@@ -68,7 +69,7 @@ void BM_CoverageMask(benchmark::State& state)
     const int threads = threadsOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            DrawCoverageMask(store, view, kWidth, kHeight, 480, 414, threads).data());
+            DrawCoverageMask(model.store, view, kWidth, kHeight, 480, 414, threads).data());
     }
 }
 
@@ -77,7 +78,7 @@ void BM_Hierarchy(benchmark::State& state)
     buildScene(static_cast<int>(state.range(0)));
     const CameraView view = cameraOfScene();
     RenderInputs inputs;
-    prepareRender(store, scene, view, kWidth, kHeight, 480, 414, inputs);
+    prepareRender(model.store, model.scene, view, kWidth, kHeight, 480, 414, inputs);
     const int threads = threadsOf(state);
     NoQuestions callbacks;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 
 #include "model/solids.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "ui/messages.h"
@@ -19,14 +20,14 @@ void BM_Solid(benchmark::State& state)
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Front);
     soundOn = 0;
-    scene.creation = CreationParams{};
-    anchorPoint = {120, -40, 35};
-    cursorPoint = {220, -40, 95};
+    model.scene.creation = CreationParams{};
+    model.anchorPoint = {120, -40, 35};
+    model.cursorPoint = {220, -40, 95};
     for (auto _ : state) {
         // Slot 0 is free again for every solid (a few stores, next to the generator's work).
-        store.figures[0].kind = FIGURE_EMPTY;
-        store.figureCount = 0;
-        store.currentFigure = 0;
+        model.store.figures[0].kind = FIGURE_EMPTY;
+        model.store.figureCount = 0;
+        model.store.currentFigure = 0;
         benchmark::DoNotOptimize(Build());
         benchmark::ClobberMemory();
     }

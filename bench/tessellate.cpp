@@ -3,6 +3,7 @@
 
 #include "raytrace/tessellate.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
@@ -19,17 +20,17 @@ void buildSpheres()
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
     soundOn = 0;
-    store = FigureStore{};
-    scene = Scene{};
+    model.store = FigureStore{};
+    model.scene = Scene{};
     for (int i = 0; i < MAX_FIGURES; ++i) {
         const int16_t x = static_cast<int16_t>(-450 + 100 * (i % 10));
         const int16_t y = static_cast<int16_t>(-450 + 100 * (i / 10));
-        anchorPoint = {x, y, 0};
-        cursorPoint = {static_cast<int16_t>(x + 40), y, 0};
+        model.anchorPoint = {x, y, 0};
+        model.cursorPoint = {static_cast<int16_t>(x + 40), y, 0};
         buildSphere();
     }
-    store.singleSelect = 0;
-    for (Figure& f : store.figures) {
+    model.store.singleSelect = 0;
+    for (Figure& f : model.store.figures) {
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     }
 }
@@ -40,14 +41,14 @@ void BM_BuildTriangleList(benchmark::State& state)
     TriangleList list;
     int64_t triangles = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildTriangleList(store, list));
+        benchmark::DoNotOptimize(BuildTriangleList(model.store, list));
         triangles = 0;
         for (const FigureTriangles& f : list.figures) {
             triangles += f.count();
         }
         benchmark::ClobberMemory();
     }
-    state.counters["figures"] = store.figureCount;
+    state.counters["figures"] = model.store.figureCount;
     state.counters["triangles"] = static_cast<double>(triangles);
     state.SetItemsProcessed(state.iterations() * triangles);
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/filedialogs.h"
 #include "model/decimal.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "platform/surface.h"
@@ -233,7 +234,7 @@ bool DLGBOXPROC2::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam
 
 int16_t& DLGBOXPROC_PLAN::pageStart()
 {
-    return store.singleSelect == 0 ? selectPages.multiPageStart : selectPages.singlePageStart;
+    return model.store.singleSelect == 0 ? selectPages.multiPageStart : selectPages.singlePageStart;
 }
 
 void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
@@ -245,22 +246,22 @@ void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
         char label[16];
         figureLabel(label, figure);
         host.SetDlgItemText(button, label);
-        const bool used = store.figures[figure].kind != FIGURE_EMPTY;
-        if (store.singleSelect == 0) {
+        const bool used = model.store.figures[figure].kind != FIGURE_EMPTY;
+        if (model.store.singleSelect == 0) {
             host.CheckDlgButton(button, work_.workingSelected[figure] == 1);
             host.EnableDlgItem(button, used);
         } else {
             // The mark shows the figure that OK will choose.
             host.CheckDlgButton(button, figure == work_.workingFigure);
-            host.EnableDlgItem(button, PickMode == PICK_SELECT_CREATE ? !used : used);
+            host.EnableDlgItem(button, model.PickMode == PICK_SELECT_CREATE ? !used : used);
         }
     }
 }
 
 void DLGBOXPROC_PLAN::markMode(ws::DialogHost& host)
 {
-    host.CheckDlgButton(RADIO_MULTIPLE, store.singleSelect == 0);
-    host.CheckDlgButton(RADIO_MULTIPLE + 1, store.singleSelect == 1);
+    host.CheckDlgButton(RADIO_MULTIPLE, model.store.singleSelect == 0);
+    host.CheckDlgButton(RADIO_MULTIPLE + 1, model.store.singleSelect == 1);
 }
 
 void DLGBOXPROC_PLAN::clickFigure(ws::DialogHost& host, int button)
@@ -268,7 +269,7 @@ void DLGBOXPROC_PLAN::clickFigure(ws::DialogHost& host, int button)
     if (!host.IsDlgItemEnabled(button))
         return;
     const int figure = std::clamp<int>(pageStart(), 0, PAGE_LAST) + button - FIRST_FIGURE_BUTTON;
-    if (store.singleSelect == 0) {
+    if (model.store.singleSelect == 0) {
         int16_t& flag = work_.workingSelected[figure];
         flag = flag == 1 ? 0 : 1;
         host.CheckDlgButton(button, flag == 1);
@@ -282,8 +283,8 @@ void DLGBOXPROC_PLAN::clickFigure(ws::DialogHost& host, int button)
 void DLGBOXPROC_PLAN::showSelection()
 {
     for (int i = 0; i < MAX_FIGURES; ++i)
-        store.figures[i].selected = work_.workingSelected[i];
-    store.currentFigure = work_.workingFigure;
+        model.store.figures[i].selected = work_.workingSelected[i];
+    model.store.currentFigure = work_.workingFigure;
     for (ws::Window view :
          {ws::Window::Perspective, ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
         ws::UpdateWindow(view);
@@ -297,8 +298,8 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
     switch (message) {
         case ws::WM_INITDIALOG:
             host.SetCaption(caption_);
-            if (PickMode == PICK_SELECT_CREATE) {
-                store.singleSelect = 1;
+            if (model.PickMode == PICK_SELECT_CREATE) {
+                model.store.singleSelect = 1;
                 host.EnableDlgItem(RADIO_MULTIPLE, false);
             }
             markMode(host);
@@ -326,9 +327,9 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
             if (wParam == RADIO_MULTIPLE || wParam == RADIO_MULTIPLE + 1) {
                 if (!host.IsDlgItemEnabled(wParam))
                     return true;
-                store.singleSelect = PickMode == PICK_SELECT_CREATE
-                                         ? int16_t{1}
-                                         : static_cast<int16_t>(wParam - RADIO_MULTIPLE);
+                model.store.singleSelect = model.PickMode == PICK_SELECT_CREATE
+                                               ? int16_t{1}
+                                               : static_cast<int16_t>(wParam - RADIO_MULTIPLE);
                 markMode(host);
                 drawPage(host);
                 host.SetDlgScrollPos(SCROLL_1, pageStart());
@@ -569,7 +570,7 @@ void DLGBOXPROC_MAPPING::choose(ws::DialogHost& host)
 void DLGBOXPROC_MAPPING::showFigure(ws::DialogHost& host)
 {
     host.SetDlgItemText(MAP_FIGURE_TEXT, number(f_ + 1));
-    host.EnableDlgItem(MAP_FIGURE_TEXT, store.figures[f_].kind != FIGURE_EMPTY);
+    host.EnableDlgItem(MAP_FIGURE_TEXT, model.store.figures[f_].kind != FIGURE_EMPTY);
     host.SetDlgScrollRange(SCROLL_2, 0, MAX_FIGURES - 1);
     host.SetDlgScrollPos(SCROLL_2, f_);
 }
@@ -668,7 +669,7 @@ bool DLGBOXPROC_MAPPING::handle(ws::DialogHost& host, uint16_t message, uint16_t
                 mappingIndex_ = static_cast<int16_t>(k_);
                 const int kind = current().kind / 4;
                 if (kind == 1 || kind == 2) {
-                    PickMode = static_cast<int16_t>(309 + kind);
+                    model.PickMode = static_cast<int16_t>(309 + kind);
                     host.EndDialog(DIALOG_PICK);
                 }
                 return true;

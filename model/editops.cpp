@@ -5,14 +5,13 @@
 #include "model/capacity.h"
 #include "model/feedback.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/orient.h"
 
 #include <cmath>
 #include <vector>
 
 namespace kestrix {
-
-int16_t pointIndex = 0;
 
 namespace {
 
@@ -27,7 +26,7 @@ bool isMarker(int16_t x)
 // A target of an edit: selected or current as the selection mode says, and in use.
 bool isEditTarget(int index)
 {
-    return isTarget(index) && store.figures[index].kind != FIGURE_EMPTY;
+    return isTarget(index) && model.store.figures[index].kind != FIGURE_EMPTY;
 }
 
 // Calls visit(entry index) for each point of the figure: entries 0 ... lastIndex up to the
@@ -58,7 +57,7 @@ bool transformTargets(Transform transform)
     for (int f = 0; f < MAX_FIGURES; ++f) {
         if (!isEditTarget(f))
             continue;
-        const Figure& figure = store.figures[f];
+        const Figure& figure = model.store.figures[f];
         forEachPoint(figure, [&](int i) { changes.push_back({f, i, transform(figure.entry(i))}); });
     }
     for (const Change& change : changes) {
@@ -68,9 +67,10 @@ bool transformTargets(Transform transform)
         }
     }
     for (const Change& change : changes) {
-        store.figures[change.figure].setEntry(change.entry, {static_cast<int16_t>(change.point.x),
-                                                             static_cast<int16_t>(change.point.y),
-                                                             static_cast<int16_t>(change.point.z)});
+        model.store.figures[change.figure].setEntry(
+            change.entry,
+            {static_cast<int16_t>(change.point.x), static_cast<int16_t>(change.point.y),
+             static_cast<int16_t>(change.point.z)});
     }
     return true;
 }
@@ -117,19 +117,19 @@ int16_t stepPointIndex(const Figure& figure, int16_t index, int button)
 
 bool moveTargets()
 {
-    const ModelPoint c0 = sketch.entry(0);
-    const double dx = double(cursorPoint.x) - c0.x;
-    const double dy = double(cursorPoint.y) - c0.y;
-    const double dz = double(cursorPoint.z) - c0.z;
+    const ModelPoint c0 = model.sketch.entry(0);
+    const double dx = double(model.cursorPoint.x) - c0.x;
+    const double dy = double(model.cursorPoint.y) - c0.y;
+    const double dz = double(model.cursorPoint.z) - c0.z;
     return transformTargets([&](ModelPoint p) { return ExactPoint{p.x + dx, p.y + dy, p.z + dz}; });
 }
 
 bool copyTargets()
 {
-    const ModelPoint c0 = sketch.entry(0);
-    const double dx = double(cursorPoint.x) - c0.x;
-    const double dy = double(cursorPoint.y) - c0.y;
-    const double dz = double(cursorPoint.z) - c0.z;
+    const ModelPoint c0 = model.sketch.entry(0);
+    const double dx = double(model.cursorPoint.x) - c0.x;
+    const double dy = double(model.cursorPoint.y) - c0.y;
+    const double dz = double(model.cursorPoint.z) - c0.z;
 
     std::vector<int> sources;
     for (int s = 0; s < MAX_FIGURES; ++s) {
@@ -139,8 +139,8 @@ bool copyTargets()
     // Every copy must fit before the first is made.
     for (int s : sources) {
         bool fits = true;
-        forEachPoint(store.figures[s], [&](int i) {
-            const ModelPoint p = store.figures[s].entry(i);
+        forEachPoint(model.store.figures[s], [&](int i) {
+            const ModelPoint p = model.store.figures[s].entry(i);
             fits = fits && isStorable(p.x + dx, p.y + dy, p.z + dz);
         });
         if (!fits) {
@@ -156,8 +156,8 @@ bool copyTargets()
             feedback().caution(2);
             return false;
         }
-        const Figure& source = store.figures[s];
-        Figure& copy = store.figures[t];
+        const Figure& source = model.store.figures[s];
+        Figure& copy = model.store.figures[t];
         const int last = lastVisitedEntry(source);
         for (int i = 0; i <= last; ++i) {
             const ModelPoint p = source.entry(i);
@@ -174,20 +174,20 @@ bool copyTargets()
         copy.kind = source.kind;
         copy.lastIndex = source.lastIndex;
         copy.selected = 0;
-        ++store.figureCount;
+        ++model.store.figureCount;
     }
     return true;
 }
 
 bool rotateTargets(ViewAxis axis)
 {
-    const ModelPoint c0 = sketch.entry(0);
-    const ModelPoint c1 = sketch.entry(1);
+    const ModelPoint c0 = model.sketch.entry(0);
+    const ModelPoint c1 = model.sketch.entry(1);
     const Vec3d r{double(c0.x) - c1.x, double(c0.y) - c1.y, double(c0.z) - c1.z};
-    const Vec3d d{double(cursorPoint.x) - c1.x, double(cursorPoint.y) - c1.y,
-                  double(cursorPoint.z) - c1.z};
+    const Vec3d d{double(model.cursorPoint.x) - c1.x, double(model.cursorPoint.y) - c1.y,
+                  double(model.cursorPoint.z) - c1.z};
     const auto zero = [](Vec3d v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
-    if (c0 == cursorPoint || zero(d) || zero(r)) {
+    if (c0 == model.cursorPoint || zero(d) || zero(r)) {
         feedback().caution(1);
         return false;
     }
@@ -202,14 +202,14 @@ bool rotateTargets(ViewAxis axis)
 
 bool scaleTargets()
 {
-    const ModelPoint c0 = sketch.entry(0);
-    const ModelPoint c1 = sketch.entry(1);
+    const ModelPoint c0 = model.sketch.entry(0);
+    const ModelPoint c1 = model.sketch.entry(1);
     const int ax = c1.x - c0.x;
     const int ay = c1.y - c0.y;
     const int az = c1.z - c0.z;
-    const int bx = cursorPoint.x - c0.x;
-    const int by = cursorPoint.y - c0.y;
-    const int bz = cursorPoint.z - c0.z;
+    const int bx = model.cursorPoint.x - c0.x;
+    const int by = model.cursorPoint.y - c0.y;
+    const int bz = model.cursorPoint.z - c0.z;
     if ((ax == bx && ay == by && az == bz) || (ax == 0 && ay == 0 && az == 0) ||
         (bx == 0 && by == 0 && bz == 0)) {
         feedback().caution(1);
@@ -237,17 +237,17 @@ bool movePoint()
         return false;
     Figure& figure = *slot;
     const int last = lastVisitedEntry(figure);
-    if (pointIndex < 0 || pointIndex > last || isMarker(figure.x[pointIndex]))
+    if (model.pointIndex < 0 || model.pointIndex > last || isMarker(figure.x[model.pointIndex]))
         return false;
-    if (!isStorable(cursorPoint.x, cursorPoint.y, cursorPoint.z)) {
+    if (!isStorable(model.cursorPoint.x, model.cursorPoint.y, model.cursorPoint.z)) {
         showRefusal(Refusal::OutOfRange);
         return false;
     }
     // Every copy of the position moves, so closed rings and joined rows stay joined.
-    const ModelPoint q = figure.entry(pointIndex);
+    const ModelPoint q = figure.entry(model.pointIndex);
     for (int i = 0; i < last; ++i) {
         if (figure.entry(i) == q)
-            figure.setEntry(i, cursorPoint);
+            figure.setEntry(i, model.cursorPoint);
     }
     return true;
 }

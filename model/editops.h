@@ -13,9 +13,6 @@
 
 namespace kestrix {
 
-// Index of the point chosen for move point, in currentFigure.
-extern int16_t pointIndex;
-
 bool moveTargets();
 bool copyTargets();
 // Turns about the axis of the view the user works in when the turn is a half turn.

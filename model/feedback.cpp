@@ -1,7 +1,6 @@
 #include "model/feedback.h"
 
-#include "model/figurestore.h"
-#include "model/modes.h"
+#include "model/modelstate.h"
 
 namespace kestrix {
 
@@ -15,27 +14,26 @@ public:
     void beep() override {}
 };
 
-Silent silent;
-Feedback* current = &silent;
-
 }  // namespace
 
 Feedback& feedback()
 {
-    return *current;
+    // Silent has no state: one instance serves every run.
+    static Silent silent;
+    return model.feedback != nullptr ? *model.feedback : silent;
 }
 
 void setFeedback(Feedback* installed)
 {
-    current = installed != nullptr ? installed : &silent;
+    model.feedback = installed;
 }
 
 void cautionNoFreeSlot()
 {
     feedback().caution(-1);
-    EditMode = 0;
-    AppMode = 0;
-    store.currentFigure = 0;
+    model.EditMode = 0;
+    model.AppMode = 0;
+    model.store.currentFigure = 0;
 }
 
 }  // namespace kestrix

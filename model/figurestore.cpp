@@ -2,18 +2,13 @@
 
 #include "model/check.h"
 #include "model/feedback.h"
+#include "model/modelstate.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
 namespace kestrix {
-
-FigureStore store;
-SketchBuffer sketch;
-BackupFigure backupFigure;
-ModelPoint cursorPoint;
-ModelPoint anchorPoint;
 
 namespace {
 
@@ -37,12 +32,12 @@ template <typename Test>
 int16_t searchSlots(int16_t from, Test accept)
 {
     for (int i = std::max(from + 1, 0); i < MAX_FIGURES; ++i) {
-        if (accept(store.figures[i])) {
+        if (accept(model.store.figures[i])) {
             return static_cast<int16_t>(i);
         }
     }
     for (int i = 0; i < std::min<int>(from, MAX_FIGURES); ++i) {
-        if (accept(store.figures[i])) {
+        if (accept(model.store.figures[i])) {
             return static_cast<int16_t>(i);
         }
     }
@@ -53,40 +48,40 @@ int16_t searchSlots(int16_t from, Test accept)
 
 void createStore()
 {
-    for (Figure& f : store.figures) {
+    for (Figure& f : model.store.figures) {
         clearFigure(f);
     }
-    store.figureCount = 0;
-    store.currentFigure = 0;
-    store.singleSelect = 0;
-    store.undoKind = UNDO_NONE;
-    store.undoFigure = 0;
-    store.undoSavedKind = 0;
-    std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
-    std::memset(backupFigure.x, 0, sizeof backupFigure.x);
-    std::memset(backupFigure.y, 0, sizeof backupFigure.y);
-    std::memset(backupFigure.z, 0, sizeof backupFigure.z);
+    model.store.figureCount = 0;
+    model.store.currentFigure = 0;
+    model.store.singleSelect = 0;
+    model.store.undoKind = UNDO_NONE;
+    model.store.undoFigure = 0;
+    model.store.undoSavedKind = 0;
+    std::fill(std::begin(model.store.undoKinds), std::end(model.store.undoKinds), int16_t{0});
+    std::memset(model.backupFigure.x, 0, sizeof model.backupFigure.x);
+    std::memset(model.backupFigure.y, 0, sizeof model.backupFigure.y);
+    std::memset(model.backupFigure.z, 0, sizeof model.backupFigure.z);
 }
 
 void destroyStore()
 {
     // The storage is static; releasing it leaves an empty store that nothing can reach.
     clearStore();
-    store.undoKind = UNDO_NONE;
+    model.store.undoKind = UNDO_NONE;
 }
 
 void clearStore()
 {
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        store.undoKinds[i] = 0;
-        store.figures[i].selected = 0;
-        store.figures[i].kind = FIGURE_EMPTY;
-        store.figures[i].lastIndex = 0;
+        model.store.undoKinds[i] = 0;
+        model.store.figures[i].selected = 0;
+        model.store.figures[i].kind = FIGURE_EMPTY;
+        model.store.figures[i].lastIndex = 0;
     }
-    store.undoSavedKind = 0;
-    store.singleSelect = 0;
-    store.currentFigure = 0;
-    store.figureCount = 0;
+    model.store.undoSavedKind = 0;
+    model.store.singleSelect = 0;
+    model.store.currentFigure = 0;
+    model.store.figureCount = 0;
 }
 
 int16_t findFreeSlot(int16_t from)
@@ -96,10 +91,10 @@ int16_t findFreeSlot(int16_t from)
 
 int16_t slotForNewFigure()
 {
-    const int16_t current = store.currentFigure;
+    const int16_t current = model.store.currentFigure;
     if (!validIndex(current))
         return findFreeSlot(-1);
-    return store.figures[current].kind == FIGURE_EMPTY ? current : findFreeSlot(current);
+    return model.store.figures[current].kind == FIGURE_EMPTY ? current : findFreeSlot(current);
 }
 
 int16_t findNextUsed(int16_t from)
@@ -111,17 +106,17 @@ int16_t findNextUsed(int16_t from)
 void commitProfile(bool closed)
 {
     // The views keep the sketch within its arrays.
-    KESTRIX_CHECK_GE(sketch.sketchCount, 0);
-    KESTRIX_CHECK_LE(sketch.sketchCount, MAX_SKETCH_POINTS);
-    store.currentFigure = slotForNewFigure();
-    if (store.currentFigure == -1) {
+    KESTRIX_CHECK_GE(model.sketch.sketchCount, 0);
+    KESTRIX_CHECK_LE(model.sketch.sketchCount, MAX_SKETCH_POINTS);
+    model.store.currentFigure = slotForNewFigure();
+    if (model.store.currentFigure == -1) {
         cautionNoFreeSlot();
         return;
     }
-    Figure& f = store.figures[store.currentFigure];
-    int count = sketch.sketchCount;
+    Figure& f = model.store.figures[model.store.currentFigure];
+    int count = model.sketch.sketchCount;
     for (int i = 0; i < count; ++i) {
-        f.setEntry(i, sketch.entry(i));
+        f.setEntry(i, model.sketch.entry(i));
     }
     if (closed) {
         f.setEntry(count, f.entry(0));
@@ -130,27 +125,29 @@ void commitProfile(bool closed)
     f.setMarker(count, END_MARK);
     f.kind = FIGURE_PROFILE;
     f.lastIndex = static_cast<int16_t>(count);
-    ++store.figureCount;
-    sketch.sketchCount = 0;
+    ++model.store.figureCount;
+    model.sketch.sketchCount = 0;
     feedback().success();
-    if (store.figureCount == MAX_FIGURES) {
+    if (model.store.figureCount == MAX_FIGURES) {
         feedback().caution(2);
     }
 }
 
 Figure* currentFigureSlot()
 {
-    return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
+    return validIndex(model.store.currentFigure) ? &model.store.figures[model.store.currentFigure]
+                                                 : nullptr;
 }
 
 bool currentFigureValid()
 {
-    return validIndex(store.currentFigure);
+    return validIndex(model.store.currentFigure);
 }
 
 int16_t currentKind()
 {
-    return currentFigureValid() ? store.figures[store.currentFigure].kind : FIGURE_EMPTY;
+    return currentFigureValid() ? model.store.figures[model.store.currentFigure].kind
+                                : FIGURE_EMPTY;
 }
 
 bool isTarget(int index)
@@ -158,34 +155,34 @@ bool isTarget(int index)
     if (!validIndex(index)) {
         return false;
     }
-    if (store.singleSelect != 0) {
-        return index == store.currentFigure;
+    if (model.store.singleSelect != 0) {
+        return index == model.store.currentFigure;
     }
-    const Figure& f = store.figures[index];
+    const Figure& f = model.store.figures[index];
     return f.selected == 1 && f.kind != FIGURE_EMPTY;
 }
 
 int16_t deleteTargets()
 {
-    if (store.singleSelect != 0) {
+    if (model.store.singleSelect != 0) {
         Figure* f = currentFigureSlot();
         if (f == nullptr) {
             return 1;
         }
-        store.undoSavedKind = f->kind;
+        model.store.undoSavedKind = f->kind;
         // A free slot counts no figure: freeing it again must not lower the count.
         if (f->kind != FIGURE_EMPTY) {
             f->kind = FIGURE_EMPTY;
-            --store.figureCount;
+            --model.store.figureCount;
         }
         return 1;
     }
     for (int i = 0; i < MAX_FIGURES; ++i) {
         if (isTarget(i)) {
-            Figure& f = store.figures[i];
-            store.undoKinds[i] = f.kind;
+            Figure& f = model.store.figures[i];
+            model.store.undoKinds[i] = f.kind;
             f.kind = FIGURE_EMPTY;
-            --store.figureCount;
+            --model.store.figureCount;
         }
     }
     return 1;
@@ -195,40 +192,40 @@ void deselectDeleted()
 {
     int highest = 0;
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        Figure& f = store.figures[i];
+        Figure& f = model.store.figures[i];
         if (f.kind == FIGURE_EMPTY && f.selected == 1) {
             f.selected = 0;
             highest = i;
         }
     }
-    store.undoFigure = findNextUsed(static_cast<int16_t>(highest));
-    store.figures[store.undoFigure].selected = 1;
+    model.store.undoFigure = findNextUsed(static_cast<int16_t>(highest));
+    model.store.figures[model.store.undoFigure].selected = 1;
 }
 
 void restoreDeleted()
 {
-    if (store.singleSelect != 0) {
-        if (validIndex(store.undoFigure)) {
-            store.currentFigure = store.undoFigure;
-            Figure& f = store.figures[store.undoFigure];
-            if (f.kind == FIGURE_EMPTY && store.undoSavedKind != FIGURE_EMPTY) {
-                f.kind = store.undoSavedKind;
-                ++store.figureCount;
+    if (model.store.singleSelect != 0) {
+        if (validIndex(model.store.undoFigure)) {
+            model.store.currentFigure = model.store.undoFigure;
+            Figure& f = model.store.figures[model.store.undoFigure];
+            if (f.kind == FIGURE_EMPTY && model.store.undoSavedKind != FIGURE_EMPTY) {
+                f.kind = model.store.undoSavedKind;
+                ++model.store.figureCount;
             }
         }
     } else {
-        if (validIndex(store.undoFigure)) {
-            store.figures[store.undoFigure].selected = 0;
+        if (validIndex(model.store.undoFigure)) {
+            model.store.figures[model.store.undoFigure].selected = 0;
         }
         for (int i = 0; i < MAX_FIGURES; ++i) {
-            if (store.undoKinds[i] != 0) {
-                Figure& f = store.figures[i];
+            if (model.store.undoKinds[i] != 0) {
+                Figure& f = model.store.figures[i];
                 f.selected = 1;
                 // Only a slot that is still free takes its figure back, so nothing is
                 // counted twice.
                 if (f.kind == FIGURE_EMPTY) {
-                    f.kind = store.undoKinds[i];
-                    ++store.figureCount;
+                    f.kind = model.store.undoKinds[i];
+                    ++model.store.figureCount;
                 }
             }
         }
@@ -256,9 +253,9 @@ void truncateToProfile()
 
 void forgetUndo()
 {
-    store.undoKind = UNDO_NONE;
-    std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
-    store.undoSavedKind = 0;
+    model.store.undoKind = UNDO_NONE;
+    std::fill(std::begin(model.store.undoKinds), std::end(model.store.undoKinds), int16_t{0});
+    model.store.undoSavedKind = 0;
 }
 
 int16_t countFaces()
@@ -293,9 +290,9 @@ void saveBackupFigure()
     if (f == nullptr) {
         return;
     }
-    std::copy(std::begin(f->x), std::end(f->x), std::begin(backupFigure.x));
-    std::copy(std::begin(f->y), std::end(f->y), std::begin(backupFigure.y));
-    std::copy(std::begin(f->z), std::end(f->z), std::begin(backupFigure.z));
+    std::copy(std::begin(f->x), std::end(f->x), std::begin(model.backupFigure.x));
+    std::copy(std::begin(f->y), std::end(f->y), std::begin(model.backupFigure.y));
+    std::copy(std::begin(f->z), std::end(f->z), std::begin(model.backupFigure.z));
 }
 
 void restoreBackupFigure()
@@ -304,9 +301,9 @@ void restoreBackupFigure()
     if (f == nullptr) {
         return;
     }
-    std::copy(std::begin(backupFigure.x), std::end(backupFigure.x), std::begin(f->x));
-    std::copy(std::begin(backupFigure.y), std::end(backupFigure.y), std::begin(f->y));
-    std::copy(std::begin(backupFigure.z), std::end(backupFigure.z), std::begin(f->z));
+    std::copy(std::begin(model.backupFigure.x), std::end(model.backupFigure.x), std::begin(f->x));
+    std::copy(std::begin(model.backupFigure.y), std::end(model.backupFigure.y), std::begin(f->y));
+    std::copy(std::begin(model.backupFigure.z), std::end(model.backupFigure.z), std::begin(f->z));
 }
 
 }  // namespace kestrix

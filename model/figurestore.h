@@ -85,13 +85,6 @@ struct BackupFigure {
     int16_t z[MAX_ENTRIES] = {};
 };
 
-extern FigureStore store;
-extern SketchBuffer sketch;
-extern BackupFigure backupFigure;
-// The moving end and the fixed start of the rubber band.
-extern ModelPoint cursorPoint;
-extern ModelPoint anchorPoint;
-
 // Store operations. They work on the one global store.
 
 // Allocates (clears) every slot and the backup figure; called once at start-up.

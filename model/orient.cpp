@@ -2,13 +2,12 @@
 
 #include "model/capacity.h"
 #include "model/matrix.h"
+#include "model/modelstate.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kestrix {
-
-ModelPoint workPoint;
 
 namespace {
 
@@ -161,7 +160,7 @@ bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis
 
 bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle, ViewAxis axis)
 {
-    return turnAboutAxis(workPoint, {cx, cy, cz}, angle, axis);
+    return turnAboutAxis(model.workPoint, {cx, cy, cz}, angle, axis);
 }
 
 void orientPoint(Vec3d d, Vec3d r, Vec3d c, Vec3d& p)

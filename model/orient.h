@@ -15,9 +15,6 @@ struct Vec3d {
     double z = 0.0;
 };
 
-// The point rotateInView turns in place.
-extern ModelPoint workPoint;
-
 // The axis of a turn in a view (the view the user works in): the top view turns about Z, the front
 // view about Y, the side view about X.
 enum class ViewAxis : int16_t { Z, Y, X };

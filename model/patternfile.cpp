@@ -1,6 +1,7 @@
 #include "model/patternfile.h"
 
 #include "model/check.h"
+#include "model/modelstate.h"
 
 #include <string>
 
@@ -119,8 +120,8 @@ std::vector<const Figure*> patternTargets()
     for (int i = 0; i < MAX_FIGURES; ++i) {
         // In single-selection mode only the current figure, and only when it holds one: a
         // record of a free slot would be a figure of kind 0 that no load can take.
-        if (isTarget(i) && store.figures[i].kind != FIGURE_EMPTY) {
-            targets.push_back(&store.figures[i]);
+        if (isTarget(i) && model.store.figures[i].kind != FIGURE_EMPTY) {
+            targets.push_back(&model.store.figures[i]);
         }
     }
     return targets;
@@ -131,7 +132,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
     // The free-space test comes first, on the count word alone.
     if (bytes.size() >= 2) {
         const auto count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-        if (store.figureCount + count > MAX_FIGURES) {
+        if (model.store.figureCount + count > MAX_FIGURES) {
             return PatternLoad::NoSpace;
         }
     }
@@ -140,7 +141,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
         return PatternLoad::Broken;
     }
     int freeSlots = 0;
-    for (const Figure& f : store.figures) {
+    for (const Figure& f : model.store.figures) {
         freeSlots += f.kind == FIGURE_EMPTY ? 1 : 0;
     }
     if (freeSlots < file.count) {
@@ -150,7 +151,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
     // The whole file is sound and fits: only now does the store change.
     size_t next = 0;
     for (int slot = 0; slot < MAX_FIGURES && next < file.records.size(); ++slot) {
-        Figure& f = store.figures[slot];
+        Figure& f = model.store.figures[slot];
         if (f.kind != FIGURE_EMPTY) {
             continue;
         }
@@ -161,7 +162,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
         f.lastIndex = rec.lastIndex;
         f.kind = rec.kind;
         f.selected = 1;
-        ++store.figureCount;
+        ++model.store.figureCount;
     }
     return PatternLoad::Loaded;
 }

@@ -1,6 +1,7 @@
 #include "model/polygon.h"
 
 #include "model/capacity.h"
+#include "model/modelstate.h"
 #include "model/orient.h"
 #include "model/scene.h"
 
@@ -35,12 +36,13 @@ bool storePolygon()
     Figure* figure = currentFigureSlot();
     if (figure == nullptr)
         return false;
-    const int corners = scene.creation.polygonData < 3 ? 3 : scene.creation.polygonData;
+    const int corners = model.scene.creation.polygonData < 3 ? 3 : model.scene.creation.polygonData;
     if (corners + 1 > MAX_LAST_INDEX) {
         showRefusal(Refusal::TooLong);
         return false;
     }
-    const std::vector<OutlinePoint> outline = polygonOutline(anchorPoint, cursorPoint, corners);
+    const std::vector<OutlinePoint> outline =
+        polygonOutline(model.anchorPoint, model.cursorPoint, corners);
     FigureDraft draft(corners + 2);
     for (int k = 0; k <= corners; ++k) {
         const OutlinePoint& p = outline[static_cast<size_t>(k)];

@@ -3,6 +3,7 @@
 #include "model/revolve.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/orient.h"
 #include "model/scene.h"
 
@@ -14,8 +15,8 @@ bool revolveProfile(ViewAxis axis)
     if (slot == nullptr)
         return false;
     Figure& figure = *slot;
-    const int divisions = scene.creation.revoleData < 1 ? 1 : scene.creation.revoleData;
-    const double step = double(scene.creation.revoleAngle) / divisions;
+    const int divisions = model.scene.creation.revoleData < 1 ? 1 : model.scene.creation.revoleData;
+    const double step = double(model.scene.creation.revoleAngle) / divisions;
 
     // The profile: the points before the end mark.
     int c = 0;
@@ -40,7 +41,7 @@ bool revolveProfile(ViewAxis axis)
         angle += step;
         for (int j = 0; j < c; ++j) {
             ModelPoint p = figure.entry(j);
-            if (!turnAboutAxis(p, cursorPoint, angle, axis))
+            if (!turnAboutAxis(p, model.cursorPoint, angle, axis))
                 draft.failIntermediate();
             draft.setPoint(k * c + j + 1, p);
         }
@@ -54,7 +55,7 @@ bool revolveProfile(ViewAxis axis)
 
     // The profile is left in the sketch arrays, the revolve's scratch space.
     for (int j = 0; j < c; ++j)
-        sketch.setEntry(j, figure.entry(j));
+        model.sketch.setEntry(j, figure.entry(j));
     draft.writeTo(figure);
     figure.lastIndex = static_cast<int16_t>(lastIndex);
     return true;

@@ -95,6 +95,4 @@ struct Scene {
     MappingEntry mapping[MAPPING_COUNT];
 };
 
-extern Scene scene;
-
 }  // namespace kestrix

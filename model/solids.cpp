@@ -7,6 +7,7 @@
 #include "model/capacity.h"
 #include "model/feedback.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/orient.h"
 #include "model/scene.h"
 
@@ -52,12 +53,13 @@ Vec3d turnedAboutAxis(FigureDraft& draft, const SolidFrame& frame, Vec3d local, 
         draft.failIntermediate();
         return local;
     }
-    workPoint = {static_cast<int16_t>(tx), static_cast<int16_t>(ty), static_cast<int16_t>(tz)};
-    if (!turnAboutAxis(workPoint, frame.anchorPoint, angle, ViewAxis::Z)) {
+    model.workPoint = {static_cast<int16_t>(tx), static_cast<int16_t>(ty),
+                       static_cast<int16_t>(tz)};
+    if (!turnAboutAxis(model.workPoint, frame.anchorPoint, angle, ViewAxis::Z)) {
         draft.failIntermediate();
         return local;
     }
-    return {double(workPoint.x), double(workPoint.y), double(workPoint.z)};
+    return {double(model.workPoint.x), double(model.workPoint.y), double(model.workPoint.z)};
 }
 
 // The common frame of every solid: checks the two points, finds the slot, builds the entries
@@ -65,7 +67,7 @@ Vec3d turnedAboutAxis(FigureDraft& draft, const SolidFrame& frame, Vec3d local, 
 template <typename Build>
 bool storeSolid(int lastIndex, Build build)
 {
-    if (cursorPoint == anchorPoint) {
+    if (model.cursorPoint == model.anchorPoint) {
         feedback().caution(1);
         return false;
     }
@@ -80,10 +82,12 @@ bool storeSolid(int lastIndex, Build build)
     }
 
     SolidFrame frame;
-    frame.anchorPoint = anchorPoint;
-    frame.anchor = {double(anchorPoint.x), double(anchorPoint.y), double(anchorPoint.z)};
-    frame.direction = {double(cursorPoint.x) - anchorPoint.x, double(cursorPoint.y) - anchorPoint.y,
-                       double(cursorPoint.z) - anchorPoint.z};
+    frame.anchorPoint = model.anchorPoint;
+    frame.anchor = {double(model.anchorPoint.x), double(model.anchorPoint.y),
+                    double(model.anchorPoint.z)};
+    frame.direction = {double(model.cursorPoint.x) - model.anchorPoint.x,
+                       double(model.cursorPoint.y) - model.anchorPoint.y,
+                       double(model.cursorPoint.z) - model.anchorPoint.z};
     frame.len =
         std::sqrt(frame.direction.x * frame.direction.x + frame.direction.y * frame.direction.y +
                   frame.direction.z * frame.direction.z);
@@ -96,15 +100,15 @@ bool storeSolid(int lastIndex, Build build)
         return false;
     }
 
-    Figure& figure = store.figures[slot];
+    Figure& figure = model.store.figures[slot];
     draft.writeTo(figure);
     figure.kind = FIGURE_SURFACE;
     figure.lastIndex = static_cast<int16_t>(lastIndex);
-    store.currentFigure = slot;
-    store.singleSelect = 1;
-    ++store.figureCount;
+    model.store.currentFigure = slot;
+    model.store.singleSelect = 1;
+    ++model.store.figureCount;
     feedback().success();
-    if (store.figureCount == MAX_FIGURES)
+    if (model.store.figureCount == MAX_FIGURES)
         feedback().caution(2);
     return true;
 }
@@ -197,12 +201,12 @@ bool buildSphere()
         for (int k = 1; k <= 24; ++k) {
             angle += 360.0 / 24.0;
             for (int j = 0; j < 14; ++j) {
-                workPoint = meridian[j];
-                if (!turnAboutAxis(workPoint, frame.anchorPoint, angle, ViewAxis::Z)) {
+                model.workPoint = meridian[j];
+                if (!turnAboutAxis(model.workPoint, frame.anchorPoint, angle, ViewAxis::Z)) {
                     draft.failIntermediate();
                     return;
                 }
-                draft.setPoint(14 * k + j + 1, workPoint);
+                draft.setPoint(14 * k + j + 1, model.workPoint);
             }
         }
         draft.setMarker(351, END_MARK);
@@ -211,12 +215,13 @@ bool buildSphere()
 
 bool buildCylinder()
 {
-    return buildRingSolid(scene.creation.cylinderData, scene.creation.cylinderRatio, false);
+    return buildRingSolid(model.scene.creation.cylinderData, model.scene.creation.cylinderRatio,
+                          false);
 }
 
 bool buildCone()
 {
-    return buildRingSolid(scene.creation.coneData, scene.creation.coneRatio, true);
+    return buildRingSolid(model.scene.creation.coneData, model.scene.creation.coneRatio, true);
 }
 
 bool buildTetrahedron()

@@ -3,6 +3,7 @@
 #include "model/spline.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ struct ControlPoints {
 // The step of the curve parameter: 1 / SPLINE_DATA, the setting raised to at least 1.
 double splineStep()
 {
-    const int16_t data = scene.creation.splineData;
+    const int16_t data = model.scene.creation.splineData;
     return 1.0 / (data < 1 ? 1 : data);
 }
 
@@ -68,7 +69,7 @@ void storeCurve(Figure& figure, const std::vector<ModelPoint>& curve)
 {
     for (size_t k = 0; k < curve.size(); ++k)
         figure.setEntry(static_cast<int>(k), curve[k]);
-    sketch.sketchCount = static_cast<int16_t>(curve.size());
+    model.sketch.sketchCount = static_cast<int16_t>(curve.size());
 }
 
 // The clicked points of the current figure (sketchCount of them) as control points; false,
@@ -76,7 +77,7 @@ void storeCurve(Figure& figure, const std::vector<ModelPoint>& curve)
 bool clickedPoints(Figure*& figure, ControlPoints& q)
 {
     figure = currentFigureSlot();
-    const int n = sketch.sketchCount;
+    const int n = model.sketch.sketchCount;
     if (figure == nullptr || n < 0)
         return false;
     if (n > MAX_SKETCH_POINTS) {
@@ -162,12 +163,12 @@ bool sweepProfile()
     Figure* figure = currentFigureSlot();
     if (figure == nullptr)
         return false;
-    const int steps = scene.creation.sweepData < 1 ? 1 : scene.creation.sweepData;
+    const int steps = model.scene.creation.sweepData < 1 ? 1 : model.scene.creation.sweepData;
 
     // The profile length: the end mark in the sketch buffer, or all of it.
     int c = MAX_SKETCH_POINTS;
     for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
-        if (sketch.sketchX[i] == END_MARK) {
+        if (model.sketch.sketchX[i] == END_MARK) {
             c = i;
             break;
         }
@@ -182,9 +183,9 @@ bool sweepProfile()
         return false;
     }
 
-    const double dx = double(cursorPoint.x - sketch.sketchX[0]) / steps;
-    const double dy = double(cursorPoint.y - sketch.sketchY[0]) / steps;
-    const double dz = double(cursorPoint.z - sketch.sketchZ[0]) / steps;
+    const double dx = double(model.cursorPoint.x - model.sketch.sketchX[0]) / steps;
+    const double dy = double(model.cursorPoint.y - model.sketch.sketchY[0]) / steps;
+    const double dz = double(model.cursorPoint.z - model.sketch.sketchZ[0]) / steps;
     FigureDraft draft(static_cast<int>(lastIndex));
     draft.setMarker(c, ROW_MARK);
     double ox = dx;
@@ -192,9 +193,10 @@ bool sweepProfile()
     double oz = dz;
     for (int r = 0; r < steps; ++r) {
         for (int j = 0; j < c; ++j) {
-            draft.setPoint((r + 1) * c + j + 1, ExactPoint{std::trunc(ox) + sketch.sketchX[j],
-                                                           std::trunc(oy) + sketch.sketchY[j],
-                                                           std::trunc(oz) + sketch.sketchZ[j]});
+            draft.setPoint((r + 1) * c + j + 1,
+                           ExactPoint{std::trunc(ox) + model.sketch.sketchX[j],
+                                      std::trunc(oy) + model.sketch.sketchY[j],
+                                      std::trunc(oz) + model.sketch.sketchZ[j]});
         }
         ox += dx;
         oy += dy;
@@ -218,8 +220,8 @@ void removeRepeatedPoints(int16_t f)
 {
     if (f < 0 || f >= MAX_FIGURES)
         return;
-    Figure& figure = store.figures[f];
-    int count = std::min<int>(sketch.sketchCount, MAX_LAST_INDEX);
+    Figure& figure = model.store.figures[f];
+    int count = std::min<int>(model.sketch.sketchCount, MAX_LAST_INDEX);
     // Only written points are compared: the last one has no successor to repeat it.
     int i = 0;
     while (i + 1 < count) {
@@ -231,7 +233,7 @@ void removeRepeatedPoints(int16_t f)
             --count;
         }
     }
-    sketch.sketchCount = static_cast<int16_t>(count);
+    model.sketch.sketchCount = static_cast<int16_t>(count);
 }
 
 }  // namespace kestrix

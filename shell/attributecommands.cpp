@@ -2,6 +2,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
@@ -18,36 +19,36 @@ namespace kestrix::commands {
 
 void selectCommand(int id)
 {
-    PickMode = static_cast<int16_t>(id);
+    model.PickMode = static_cast<int16_t>(id);
     for (int i = 0; i < MAX_FIGURES; ++i)
-        working.selection.workingSelected[i] = store.figures[i].selected;
-    working.selection.workingFigure = store.currentFigure;
+        working.selection.workingSelected[i] = model.store.figures[i].selected;
+    working.selection.workingFigure = model.store.currentFigure;
     working.selectionBackup = working.selection;
-    working.singleSelectBackup = store.singleSelect;
+    working.singleSelectBackup = model.store.singleSelect;
     dialogParams.caption = texts::kSelectCaption;
     DLGBOXPROC_PLAN proc(working.selection, dialogParams.caption);
     const bool ok = runDialog("P_SELECT", proc) == 1;
     if (ok)
-        store.undoKind = UNDO_NONE;
+        model.store.undoKind = UNDO_NONE;
     else
-        store.singleSelect = working.singleSelectBackup;  // cancel leaves the mode as it was
+        model.store.singleSelect = working.singleSelectBackup;  // cancel leaves the mode as it was
     const SelectionWork& chosen = ok ? working.selection : working.selectionBackup;
     for (int i = 0; i < MAX_FIGURES; ++i)
-        store.figures[i].selected = chosen.workingSelected[i];
-    store.currentFigure = chosen.workingFigure;
+        model.store.figures[i].selected = chosen.workingSelected[i];
+    model.store.currentFigure = chosen.workingFigure;
     refreshAllViews();
 }
 
 template <typename Apply>
 void applyToTargets(Apply apply)
 {
-    if (store.singleSelect == 0) {
+    if (model.store.singleSelect == 0) {
         for (int i = 0; i < MAX_FIGURES; ++i) {
             if (isTarget(i))
-                apply(scene.materials[i]);
+                apply(model.scene.materials[i]);
         }
     } else if (currentFigureValid()) {
-        apply(scene.materials[store.currentFigure]);
+        apply(model.scene.materials[model.store.currentFigure]);
     }
 }
 
@@ -55,7 +56,7 @@ void colourCommand()
 {
     if (!currentFigureValid())
         return;
-    const Material& current = scene.materials[store.currentFigure];
+    const Material& current = model.scene.materials[model.store.currentFigure];
     working.colour[0] = current.colorR;
     working.colour[1] = current.colorG;
     working.colour[2] = current.colorB;
@@ -75,7 +76,7 @@ void materialCommand()
     forgetUndo();
     if (!currentFigureValid())
         return;
-    working.material = scene.materials[store.currentFigure];
+    working.material = model.scene.materials[model.store.currentFigure];
     DLGBOXPROC_DATA proc(working.material);
     if (runDialog("DATA2", proc) != 1)
         return;

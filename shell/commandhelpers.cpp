@@ -1,6 +1,7 @@
 #include "shell/commandset.h"
 
 #include "dialogs/dialogs.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
 #include "shell/actions.h"
@@ -13,7 +14,7 @@ namespace kestrix::commands {
 
 CreationParams& creation()
 {
-    return scene.creation;
+    return model.scene.creation;
 }
 
 void showButtons(std::initializer_list<int> ids, bool shown)

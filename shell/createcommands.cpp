@@ -2,6 +2,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/polygon.h"
 #include "model/scene.h"
@@ -24,11 +25,11 @@ namespace kestrix::commands {
 void startCreation(int id, int16_t mode)
 {
     if (id == commandId(Command::Line) && currentKind() != FIGURE_EMPTY)
-        store.currentFigure = findFreeSlot(store.currentFigure);
-    AppMode = mode;
-    EditMode = 0;
-    PickMode = 0;
-    store.singleSelect = 1;
+        model.store.currentFigure = findFreeSlot(model.store.currentFigure);
+    model.AppMode = mode;
+    model.EditMode = 0;
+    model.PickMode = 0;
+    model.store.singleSelect = 1;
     forgetUndo();
     dropPicture();
 }
@@ -53,8 +54,8 @@ void polygonCommand()
 // After a slot search for a spline or polygon: false (with caution -1) when none is free.
 bool takeFreeSlot()
 {
-    store.currentFigure = slotForNewFigure();
-    if (store.currentFigure < 0) {
+    model.store.currentFigure = slotForNewFigure();
+    if (model.store.currentFigure < 0) {
         cautionMessage(-1);
         return false;
     }
@@ -65,10 +66,10 @@ bool takeFreeSlot()
 // new figure now holds.
 void figureStored(int16_t lastIndex)
 {
-    Figure& figure = store.figures[store.currentFigure];
+    Figure& figure = model.store.figures[model.store.currentFigure];
     figure.kind = FIGURE_PROFILE;
     figure.lastIndex = lastIndex;
-    ++store.figureCount;
+    ++model.store.figureCount;
     forgetUndo();
 }
 
@@ -76,7 +77,7 @@ void figureStored(int16_t lastIndex)
 void commitTail(bool cautionAtLimit)
 {
     hideOkCancel();
-    if (cautionAtLimit && store.figureCount == MAX_FIGURES)
+    if (cautionAtLimit && model.store.figureCount == MAX_FIGURES)
         cautionMessage(2);
     unlockMenus();
     refreshAllViews();
@@ -85,7 +86,8 @@ void commitTail(bool cautionAtLimit)
 // The rubber polygon of (anchorPoint, cursorPoint), drawn again in XOR, goes.
 void erasePolygonRubber()
 {
-    const auto outline = polygonOutline(anchorPoint, cursorPoint, creation().polygonData);
+    const auto outline =
+        polygonOutline(model.anchorPoint, model.cursorPoint, creation().polygonData);
     const auto point = [](const OutlinePoint& p) {
         return ModelPoint{clampValue(p.x, -32768, 32767), clampValue(p.y, -32768, 32767),
                           clampValue(p.z, -32768, 32767)};
@@ -98,74 +100,74 @@ void erasePolygonRubber()
 
 void commitLine()
 {
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-    const int16_t before = store.figureCount;
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+    const int16_t before = model.store.figureCount;
     commitProfile(shellState.connectOn == 1);
-    if (store.figureCount == before) {
+    if (model.store.figureCount == before) {
         // No free slot: caution -1 has ended the mode, so nothing waits for OK any more.
         hideOkCancel();
         unlockMenus();
         return;
     }
     forgetUndo();
-    AppMode = MODE_LINE_WAIT;
+    model.AppMode = MODE_LINE_WAIT;
     commitTail(false);  // commitProfile has shown the limit caution itself
 }
 
 void commitSpline()
 {
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-    const int16_t before = store.currentFigure;
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+    const int16_t before = model.store.currentFigure;
     if (!takeFreeSlot()) {
         commitTail(true);
         return;
     }
-    Figure& figure = store.figures[store.currentFigure];
-    const int count = std::clamp<int>(sketch.sketchCount, 0, MAX_SKETCH_POINTS);
+    Figure& figure = model.store.figures[model.store.currentFigure];
+    const int count = std::clamp<int>(model.sketch.sketchCount, 0, MAX_SKETCH_POINTS);
     for (int i = 0; i < count; ++i)
-        figure.setEntry(i, sketch.entry(i));
-    sketch.sketchCount = static_cast<int16_t>(count);
-    removeRepeatedPoints(store.currentFigure);
+        figure.setEntry(i, model.sketch.entry(i));
+    model.sketch.sketchCount = static_cast<int16_t>(count);
+    removeRepeatedPoints(model.store.currentFigure);
     const bool built = shellState.connectOn == 1 ? buildClosedSpline() : buildOpenSpline();
     if (built) {
-        const int points = std::clamp<int>(sketch.sketchCount, 0, MAX_ENTRIES - 1);
+        const int points = std::clamp<int>(model.sketch.sketchCount, 0, MAX_ENTRIES - 1);
         figure.setMarker(points, END_MARK);
         figureStored(static_cast<int16_t>(points));
         soundCue(0);
     } else {
-        store.currentFigure = before;  // nothing was stored in the slot the search found
+        model.store.currentFigure = before;  // nothing was stored in the slot the search found
     }
-    AppMode = MODE_SPLINE_WAIT;
-    sketch.sketchCount = 0;
+    model.AppMode = MODE_SPLINE_WAIT;
+    model.sketch.sketchCount = 0;
     commitTail(true);
 }
 
 void commitPolygon()
 {
     erasePolygonRubber();
-    store.undoFigure = store.currentFigure;
+    model.store.undoFigure = model.store.currentFigure;
     if (!takeFreeSlot()) {
-        sketch.sketchCount = 0;
+        model.sketch.sketchCount = 0;
         commitTail(true);
         return;
     }
-    if (anchorPoint == cursorPoint) {
-        store.currentFigure = store.undoFigure;
+    if (model.anchorPoint == model.cursorPoint) {
+        model.store.currentFigure = model.store.undoFigure;
         cautionMessage(1);
     } else if (storePolygon()) {
         figureStored(static_cast<int16_t>(creation().polygonData + 1));
         soundCue(0);
     } else {
-        store.currentFigure = store.undoFigure;  // refused: the found slot stays free
+        model.store.currentFigure = model.store.undoFigure;  // refused: the found slot stays free
     }
-    AppMode = MODE_POLYGON_CENTRE;
-    sketch.sketchCount = 0;
+    model.AppMode = MODE_POLYGON_CENTRE;
+    model.sketch.sketchCount = 0;
     commitTail(true);
 }
 
 void commit()
 {
-    switch (AppMode) {
+    switch (model.AppMode) {
         case MODE_LINE_POINTS:
             commitLine();
             break;

@@ -3,6 +3,7 @@
 #include "dialogs/dialogs.h"
 #include "model/editops.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/revolve.h"
 #include "model/scene.h"
@@ -28,9 +29,9 @@ namespace kestrix::commands {
 
 void enterEdit(int16_t mode)
 {
-    EditMode = mode;
-    AppMode = 0;
-    PickMode = 0;
+    model.EditMode = mode;
+    model.AppMode = 0;
+    model.PickMode = 0;
 }
 
 void startGeneration(int16_t mode)
@@ -72,18 +73,18 @@ void sliceCommand()
     dropPicture();
     ws::ShowControl(CONTROL_STATUS, false);
     showButtons({BUTTON_OK, BUTTON_CANCEL}, true);
-    const Figure& figure = store.figures[store.currentFigure];
+    const Figure& figure = model.store.figures[model.store.currentFigure];
     shellState.faceCount = figure.lastIndex;
-    store.undoFigure = 0;
-    sketch.sketchCount = 0;
+    model.store.undoFigure = 0;
+    model.sketch.sketchCount = 0;
     const ModelPoint first = figure.entry(0);
-    sketch.setEntry(0, first);
-    sketch.setEntry(1, first);
-    anchorPoint = first;
-    cursorPoint = first;
+    model.sketch.setEntry(0, first);
+    model.sketch.setEntry(1, first);
+    model.anchorPoint = first;
+    model.cursorPoint = first;
     sliceRows = 0;
     drawPointMarker(first);
-    drawRubberLineInEditingViews(sketch.entry(0), sketch.entry(1));
+    drawRubberLineInEditingViews(model.sketch.entry(0), model.sketch.entry(1));
     enterEdit(EDIT_SLICE);
     forgetUndo();
     lockMenus();
@@ -97,21 +98,21 @@ void movePointCommand()
     ws::ShowControl(CONTROL_STATUS, false);
     showButtons({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, true);
     saveBackupFigure();
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     enterEdit(EDIT_MOVE_POINT);
     shellState.faceCount = 0;
-    pointIndex = 0;
+    model.pointIndex = 0;
     selectPoint(commandId(Command::MovePoint), 0);
-    drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+    drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
     lockMenus();
 }
 
 void continuePointMove()
 {
     lockMenus();
-    EditMode = EDIT_MOVE_POINT;
+    model.EditMode = EDIT_MOVE_POINT;
     selectPoint(commandId(Command::ContinuePointMove), 4);
-    drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+    drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
 }
 
 // Commands that only enter an edit mode: move, copy, rotate, scale and the solids.
@@ -141,7 +142,7 @@ void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int 
 bool anythingToDelete()
 {
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        if (isTarget(i) && store.figures[i].kind != FIGURE_EMPTY)
+        if (isTarget(i) && model.store.figures[i].kind != FIGURE_EMPTY)
             return true;
     }
     return false;
@@ -159,15 +160,15 @@ void deleteCommand()
     }
     if (ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion, texts::kDeleteCaption,
                        ws::MB_OKCANCEL) != ws::IDOK) {
-        store.undoKind = UNDO_NONE;
+        model.store.undoKind = UNDO_NONE;
         return;
     }
-    store.undoKind = deleteTargets();
-    if (store.singleSelect == 0) {
+    model.store.undoKind = deleteTargets();
+    if (model.store.singleSelect == 0) {
         deselectDeleted();
     } else {
-        store.undoFigure = store.currentFigure;
-        store.currentFigure = findNextUsed(store.currentFigure);
+        model.store.undoFigure = model.store.currentFigure;
+        model.store.currentFigure = findNextUsed(model.store.currentFigure);
     }
     refreshAllViews();
 }
@@ -175,29 +176,29 @@ void deleteCommand()
 void undoCommand()
 {
     dropPicture();
-    if (store.undoKind == UNDO_DELETE) {
+    if (model.store.undoKind == UNDO_DELETE) {
         restoreDeleted();
         refreshAllViews();
-    } else if (store.undoKind == UNDO_SURFACE) {
+    } else if (model.store.undoKind == UNDO_SURFACE) {
         truncateToProfile();
         refreshAllViews();
     } else {
         ws::MessageBeep(0);
     }
     // Forget first, so the menu no longer offers UNDO.
-    store.undoKind = UNDO_NONE;
+    model.store.undoKind = UNDO_NONE;
     updateMenus();
 }
 
 // After a sweep or revolve; a refused one leaves the profile as it was.
 void surfaceMade(bool built)
 {
-    EditMode = 0;
+    model.EditMode = 0;
     if (!built || !currentFigureValid())
         return;
     soundCue(0);
-    store.figures[store.currentFigure].kind = FIGURE_SURFACE;
-    store.undoKind = UNDO_SURFACE;
+    model.store.figures[model.store.currentFigure].kind = FIGURE_SURFACE;
+    model.store.undoKind = UNDO_SURFACE;
 }
 
 bool buildSolid(int16_t mode)
@@ -234,7 +235,7 @@ bool buildSolid(int16_t mode)
 
 void execute(int32_t lParam)
 {
-    switch (EditMode) {
+    switch (model.EditMode) {
         case EDIT_SWEEP_READY:
             hideOkCancel();
             surfaceMade(sweepProfile());
@@ -249,19 +250,19 @@ void execute(int32_t lParam)
             // A surface only when a row was added (after an UNDO lastIndex lies one past the
             // end mark, so comparing it with the start would tell wrongly).
             if (currentFigureValid())
-                store.figures[store.currentFigure].kind =
+                model.store.figures[model.store.currentFigure].kind =
                     sliceRows > 0 ? FIGURE_SURFACE : FIGURE_PROFILE;
-            store.undoKind = UNDO_SURFACE;
-            EditMode = 0;
+            model.store.undoKind = UNDO_SURFACE;
+            model.EditMode = 0;
             break;
         case EDIT_MOVE_READY:
             if (moveTargets())
                 soundCue(0);
-            store.undoKind = UNDO_NONE;
-            EditMode = EDIT_MOVE_WAIT;
+            model.store.undoKind = UNDO_NONE;
+            model.EditMode = EDIT_MOVE_WAIT;
             break;
         case EDIT_MOVE_POINT:
-            EditMode = 0;
+            model.EditMode = 0;
             if (movePoint())
                 soundCue(0);
             refreshAllViews();
@@ -270,29 +271,29 @@ void execute(int32_t lParam)
         case EDIT_COPY_READY:
             if (copyTargets())
                 soundCue(0);
-            store.undoKind = UNDO_NONE;
-            EditMode = EDIT_COPY_WAIT;
+            model.store.undoKind = UNDO_NONE;
+            model.EditMode = EDIT_COPY_WAIT;
             break;
         case EDIT_ROTATE_READY:
             rotateTargets(focusedViewAxis());
-            store.undoKind = UNDO_NONE;
-            EditMode = EDIT_ROTATE_WAIT;
+            model.store.undoKind = UNDO_NONE;
+            model.EditMode = EDIT_ROTATE_WAIT;
             break;
         case EDIT_SCALE_READY:
             scaleTargets();
-            store.undoKind = UNDO_NONE;
-            EditMode = EDIT_SCALE_WAIT;
+            model.store.undoKind = UNDO_NONE;
+            model.EditMode = EDIT_SCALE_WAIT;
             break;
         default: {
-            const int16_t mode = EditMode;
+            const int16_t mode = model.EditMode;
             if (!buildSolid(mode))
                 return;
-            store.undoKind = UNDO_NONE;
-            EditMode = static_cast<int16_t>(mode - 1);
+            model.store.undoKind = UNDO_NONE;
+            model.EditMode = static_cast<int16_t>(mode - 1);
             break;
         }
     }
-    if (store.undoKind == UNDO_NONE)
+    if (model.store.undoKind == UNDO_NONE)
         forgetUndo();
     unlockMenus();
     refreshAllViews();

@@ -1,6 +1,7 @@
 #include "shell/exportcommand.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/files.h"
 #include "raytrace/smooth.h"
@@ -59,8 +60,8 @@ std::vector<uint8_t> objFile(const TriangleList& list, const std::string& modelN
         const FigureTriangles& triangles = list.figures[f];
         if (triangles.triangles.empty())
             continue;
-        const Figure& figure = store.figures[f];
-        const bool smooth = scene.materials[f].smoothly == 1;
+        const Figure& figure = model.store.figures[f];
+        const bool smooth = model.scene.materials[f].smoothly == 1;
         PolygonList polygons;
         Vec3 centre;
         if (smooth) {
@@ -151,7 +152,7 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
         return 1;
     auto list = std::make_unique<TriangleList>();
     std::string error;
-    if (BuildTriangleList(store, *list, &error) != 0) {
+    if (BuildTriangleList(model.store, *list, &error) != 0) {
         err << "kestrix export: " << error << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
@@ -145,10 +146,10 @@ void wholeImageSave()
 {
     shellState.imageSelectMode = IMAGE_SELECT_WHOLE;
     const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
-    sketch.sketchX[0] = 0;
-    sketch.sketchY[0] = 0;
-    sketch.sketchX[1] = client.width;
-    sketch.sketchY[1] = client.height;
+    model.sketch.sketchX[0] = 0;
+    model.sketch.sketchY[0] = 0;
+    model.sketch.sketchX[1] = client.width;
+    model.sketch.sketchY[1] = client.height;
     imageSaveCommand();
 }
 
@@ -185,9 +186,9 @@ void newCommand()
     forgetUndo();
     if (renderImage.held)
         releasePicture();
-    EditMode = 0;
-    AppMode = 0;
-    PickMode = 0;
+    model.EditMode = 0;
+    model.AppMode = 0;
+    model.PickMode = 0;
     shellState.perspectiveContent = CONTENT_MODEL;
     refreshAllViews();
 }

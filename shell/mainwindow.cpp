@@ -4,6 +4,7 @@
 
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
@@ -80,10 +81,10 @@ void createControls()
     ws::SetControlText(BUTTON_CANCEL, texts::kCancelButton);
     statusCoords = {pointerPoint.x, pointerPoint.y, pointerPoint.z};
     ws::SetControlText(CONTROL_STATUS, statusLineText(pointerPoint.x, pointerPoint.y,
-                                                      pointerPoint.z, store.figureCount));
+                                                      pointerPoint.z, model.store.figureCount));
     ws::SetControlText(BUTTON_UP, texts::kUpButton);
     ws::SetControlText(BUTTON_DOWN, texts::kDownButton);
-    ws::SetControlText(CONTROL_VALUE, valueFieldText(scene.creation.psweepData));
+    ws::SetControlText(CONTROL_VALUE, valueFieldText(model.scene.creation.psweepData));
     for (int id : {BUTTON_OK, BUTTON_CANCEL, CONTROL_STATUS, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})
         ws::ShowControl(id, true);
     for (int id : {BUTTON_CANCEL, BUTTON_OK, BUTTON_UP, BUTTON_DOWN, CONTROL_VALUE})

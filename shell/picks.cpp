@@ -3,6 +3,7 @@
 #include "dialogs/dialogs.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
@@ -66,23 +67,24 @@ int mappingEntry()
 // The mapping pick starts on the figure of the working entry.
 void startMappingPick()
 {
-    shellState.savedSingleSelect = store.singleSelect;
-    store.singleSelect = 1;
+    shellState.savedSingleSelect = model.store.singleSelect;
+    model.store.singleSelect = 1;
     shellState.pickedFace = 0;
-    store.undoFigure = store.currentFigure;
-    store.currentFigure = static_cast<int16_t>(
+    model.store.undoFigure = model.store.currentFigure;
+    model.store.currentFigure = static_cast<int16_t>(
         std::clamp<int>(workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
     shellState.faceCount = countFaces();
-    if (PickMode == PICK_MAPPING_FACE) {
+    if (model.PickMode == PICK_MAPPING_FACE) {
         highlightFace(shellState.pickedFace, 0);
         ws::ShowControl(CONTROL_STATUS, false);
         showControls({BUTTON_UP, BUTTON_DOWN}, true);
     } else {
         // The whole mapping's rubber band starts at the figure's centre; a figure without
         // points has none (0 / 0), and the band starts at the origin.
-        const FigureCentre centre = ComputeFigureCentre(store.figures[store.currentFigure]);
-        anchorPoint = {saturateToInt16(centre.x), saturateToInt16(centre.y),
-                       saturateToInt16(centre.z)};
+        const FigureCentre centre =
+            ComputeFigureCentre(model.store.figures[model.store.currentFigure]);
+        model.anchorPoint = {saturateToInt16(centre.x), saturateToInt16(centre.y),
+                             saturateToInt16(centre.z)};
     }
     showControls({BUTTON_OK, BUTTON_CANCEL}, true);
     lockMenus();
@@ -106,17 +108,17 @@ void refreshCamera()
 void lightSetting()
 {
     dropPicture();
-    if (PickMode == PICK_LIGHT_DONE) {
+    if (model.PickMode == PICK_LIGHT_DONE) {
         const int light = lightIndex();
-        working.lights.position[light] = stored(anchorPoint);
-        working.lights.target[light] = stored(cursorPoint);
+        working.lights.position[light] = stored(model.anchorPoint);
+        working.lights.target[light] = stored(model.cursorPoint);
         // The pick is over: its buttons go and the menus come back.
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
         unlockMenus();
     } else {
-        working.lights = scene.lights;
+        working.lights = model.scene.lights;
     }
-    PickMode = 0;
+    model.PickMode = 0;
     DLGBOXPROC_LIGHT proc(working.lights, shellState.lightPickIndex);
     const int result = runDialog("D_LIGHT", proc);
     if (result < 0) {
@@ -124,22 +126,22 @@ void lightSetting()
         return;
     }
     if (result == 1) {
-        AppMode = 0;
-        EditMode = 0;
-        scene.lights = working.lights;
+        model.AppMode = 0;
+        model.EditMode = 0;
+        model.scene.lights = working.lights;
     } else if (result == DIALOG_PICK) {
-        PickMode = PICK_LIGHT_WAIT;
+        model.PickMode = PICK_LIGHT_WAIT;
     }
 }
 
 void viewpointPicked()
 {
-    if (PickMode != PICK_VIEWPOINT_DONE)
+    if (model.PickMode != PICK_VIEWPOINT_DONE)
         return;
-    scene.viewPoint.eye = storedDoubles(anchorPoint);
-    scene.viewPoint.lookAt = storedDoubles(cursorPoint);
+    model.scene.viewPoint.eye = storedDoubles(model.anchorPoint);
+    model.scene.viewPoint.lookAt = storedDoubles(model.cursorPoint);
     refreshCamera();
-    PickMode = 0;
+    model.PickMode = 0;
     showControls({BUTTON_OK, BUTTON_CANCEL}, false);
     unlockMenus();
     refreshAllViews();
@@ -147,19 +149,21 @@ void viewpointPicked()
 
 void mappingSetting()
 {
-    if (mappingPickEnded(PickMode)) {
-        store.currentFigure = store.undoFigure;
-        store.singleSelect = shellState.savedSingleSelect;
+    if (mappingPickEnded(model.PickMode)) {
+        model.store.currentFigure = model.store.undoFigure;
+        model.store.singleSelect = shellState.savedSingleSelect;
         unlockMenus();
         refreshAllViews();
     } else {
-        std::copy(std::begin(scene.mapping), std::end(scene.mapping), std::begin(workingMapping));
+        std::copy(std::begin(model.scene.mapping), std::end(model.scene.mapping),
+                  std::begin(workingMapping));
     }
-    PickMode = 0;
+    model.PickMode = 0;
     DLGBOXPROC_MAPPING proc(workingMapping, shellState.mappingIndex);
     const int result = runDialog("W_MAPPING", proc);
     if (result == 1) {
-        std::copy(std::begin(workingMapping), std::end(workingMapping), std::begin(scene.mapping));
+        std::copy(std::begin(workingMapping), std::end(workingMapping),
+                  std::begin(model.scene.mapping));
         refreshAllViews();
         unlockMenus();
     } else if (result == DIALOG_PICK) {
@@ -172,23 +176,23 @@ void mappingSetting()
 
 void stepButton(int id)
 {
-    if (PickMode == PICK_MAPPING_FACE) {
+    if (model.PickMode == PICK_MAPPING_FACE) {
         int16_t& face = shellState.pickedFace;
         if (id == BUTTON_UP)
             face = face == 0 ? shellState.faceCount : static_cast<int16_t>(face - 1);
         else
             face = face == shellState.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
         highlightFace(face, 1);
-    } else if (EditMode == EDIT_MOVE_POINT) {
-        drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+    } else if (model.EditMode == EDIT_MOVE_POINT) {
+        drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
         selectPoint(id, 1);
-        drawRubberLineInEditingViews(sketch.entry(0), cursorPoint);
+        drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
     }
 }
 
 void okButton(int32_t)
 {
-    if (PickMode == PICK_MAPPING_FACE) {
+    if (model.PickMode == PICK_MAPPING_FACE) {
         ws::ShowControl(CONTROL_STATUS, true);
         // Cancel stays: the placement can be given up as the face pick can.
         showControls({BUTTON_UP, BUTTON_DOWN, BUTTON_OK}, false);
@@ -198,40 +202,40 @@ void okButton(int32_t)
         ws::UpdateWindow(ws::Window::Mapping);
         // Its Esc key gives the placement up.
         ws::SetFocus(ws::Window::Mapping);
-        PickMode = PICK_MAPPING_PLACE;
-    } else if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_PLACE) {
-        if (PickMode == PICK_MAPPING_ORIGIN) {
-            drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+        model.PickMode = PICK_MAPPING_PLACE;
+    } else if (model.PickMode == PICK_MAPPING_ORIGIN || model.PickMode == PICK_MAPPING_PLACE) {
+        if (model.PickMode == PICK_MAPPING_ORIGIN) {
+            drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
             workingMapping[mappingEntry()].placement = storedDoubles(pointerPoint);
-            PickMode = PICK_MAPPING_ORIGIN_PLACED;
+            model.PickMode = PICK_MAPPING_ORIGIN_PLACED;
         } else {
-            PickMode = PICK_MAPPING_PLACED;
+            model.PickMode = PICK_MAPPING_PLACED;
         }
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
         sendCommand(Command::MappingSetting);
-    } else if (EditMode == EDIT_MOVE_POINT) {
+    } else if (model.EditMode == EDIT_MOVE_POINT) {
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
         ws::ShowControl(CONTROL_STATUS, true);
         showControls({BUTTON_UP, BUTTON_DOWN}, false);
         unlockMenus();
-        EditMode = 0;
+        model.EditMode = 0;
         refreshAllViews();
-    } else if (AppMode != 0 && EditMode == 0) {
+    } else if (model.AppMode != 0 && model.EditMode == 0) {
         sendCommand(Command::Commit);
-    } else if (AppMode == 0 && EditMode != 0) {
+    } else if (model.AppMode == 0 && model.EditMode != 0) {
         sendCommand(Command::Execute);
     }
 }
 
 void cancelButton(int32_t lParam)
 {
-    if (PickMode == PICK_MAPPING_ORIGIN || PickMode == PICK_MAPPING_FACE ||
-        PickMode == PICK_MAPPING_PLACE) {
-        if (PickMode == PICK_MAPPING_ORIGIN)
-            drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-        if (PickMode == PICK_MAPPING_FACE)
+    if (model.PickMode == PICK_MAPPING_ORIGIN || model.PickMode == PICK_MAPPING_FACE ||
+        model.PickMode == PICK_MAPPING_PLACE) {
+        if (model.PickMode == PICK_MAPPING_ORIGIN)
+            drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+        if (model.PickMode == PICK_MAPPING_FACE)
             highlightFace(shellState.pickedFace, 2);
-        if (PickMode == PICK_MAPPING_PLACE) {
+        if (model.PickMode == PICK_MAPPING_PLACE) {
             ws::ShowWindow(ws::Window::Mapping, false);
             setViewsEnabled(1);
         }
@@ -253,7 +257,7 @@ void cancelButton(int32_t lParam)
         default:
             break;
     }
-    if (EditMode != EDIT_SLICE)
+    if (model.EditMode != EDIT_SLICE)
         refreshAllViews();
     if (shellState.currentScreen != commandId(Command::ScreenPerspective)) {
         // With Ctrl, so the view steps back or cancels: a plain click would enter or execute.

@@ -1,5 +1,6 @@
 #include "shell/programstate.h"
 
+#include "model/modelstate.h"
 #include "model/reset.h"
 #include "shell/shellstate.h"
 #include "ui/uistate.h"
@@ -9,7 +10,7 @@ namespace kestrix {
 
 void resetProgramState()
 {
-    resetModelState();
+    model.reset();
     resetUiState();
     resetDialogState();
     resetViewsState();

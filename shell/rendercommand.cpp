@@ -1,6 +1,7 @@
 #include "shell/rendercommand.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
@@ -120,13 +121,13 @@ bool loadCommandLineModel(const std::string& path, std::ostream& err)
         err << "kestrix: " << path << " is not a sound pattern file: " << file.error << "\n";
         return false;
     }
-    store = FigureStore{};
+    model.store = FigureStore{};
     if (!loadPatternFile(*found)) {
         err << "kestrix: cannot load the pattern file " << path << "\n";
         return false;
     }
-    store.singleSelect = 0;
-    for (Figure& f : store.figures) {
+    model.store.singleSelect = 0;
+    for (Figure& f : model.store.figures) {
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     }
     return true;
@@ -134,7 +135,7 @@ bool loadCommandLineModel(const std::string& path, std::ostream& err)
 
 bool loadCommandLineScene(const std::string& path, std::ostream& err)
 {
-    scene = Scene{};
+    model.scene = Scene{};
     if (path.empty()) {
         return true;
     }
@@ -169,10 +170,10 @@ namespace {
 bool checkPictures(std::ostream& err)
 {
     std::set<std::string> seen;
-    for (const MappingEntry& e : scene.mapping) {
+    for (const MappingEntry& e : model.scene.mapping) {
         const int kind = e.kind / 4;
         if (e.kind == 0 || (kind != 1 && kind != 2) || e.figure < 0 || e.figure >= MAX_FIGURES ||
-            !isRendered(store, e.figure)) {
+            !isRendered(model.store, e.figure)) {
             continue;
         }
         const std::string path = mappingPath(e);
@@ -354,7 +355,7 @@ bool applyMapping(const RenderCommandOptions& options, std::ostream& err)
         }
     }
     for (int i = 0; i < MAPPING_COUNT; ++i)
-        scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
+        model.scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
     return true;
 }
 
@@ -369,7 +370,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
         !checkPictures(err)) {
         return 1;
     }
-    ViewPoint view = scene.viewPoint;
+    ViewPoint view = model.scene.viewPoint;
     CameraFrame frame;
     updateCamera(view, 0, 0, frame);
 
@@ -383,7 +384,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     request.path = options.reference ? TracePath::Reference : TracePath::Fast;
     request.threads = options.threads;
     CommandLineRender callbacks(err, options.optimise, options.progress, options.height);
-    if (RenderScene(store, scene, request, callbacks, renderImage, paletteTables) !=
+    if (RenderScene(model.store, model.scene, request, callbacks, renderImage, paletteTables) !=
         RenderOutcome::Finished) {
         err << "kestrix: the picture could not be rendered\n";
         return 1;

@@ -4,6 +4,7 @@
 
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
@@ -269,7 +270,7 @@ private:
             ((line.message == ws::WM_COMMAND && line.wParam == commandId(Command::Exit)) ||
              line.message == ws::WM_CLOSE);
         if (closes && !closedStore) {
-            closedStore = std::make_unique<FigureStore>(store);
+            closedStore = std::make_unique<FigureStore>(model.store);
         }
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
@@ -458,7 +459,7 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
         return 1;
     }
     if (!options.saveMappingPath.empty()) {
-        const std::string text = formatMappingTable(scene.mapping, MAPPING_COUNT);
+        const std::string text = formatMappingTable(model.scene.mapping, MAPPING_COUNT);
         if (platform::writeFileSafely(options.saveMappingPath,
                                       std::vector<uint8_t>(text.begin(), text.end())) !=
             platform::WriteResult::Done) {
@@ -468,7 +469,7 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
     }
     if (!options.dump)
         return 0;
-    return dumpStore(closedStore ? *closedStore : store, options.scriptPath, out, err);
+    return dumpStore(closedStore ? *closedStore : model.store, options.scriptPath, out, err);
 }
 
 }  // namespace kestrix

@@ -2,6 +2,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
@@ -69,9 +70,9 @@ void fieldOfViewCommand()
 void viewpointSetting()
 {
     dropPicture();
-    AppMode = 0;
-    EditMode = 0;
-    PickMode = PICK_VIEWPOINT_WAIT;
+    model.AppMode = 0;
+    model.EditMode = 0;
+    model.PickMode = PICK_VIEWPOINT_WAIT;
 }
 
 }  // namespace kestrix::commands

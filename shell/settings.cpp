@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include "model/decimal.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/profile.h"
 #include "resources/texts.h"
@@ -253,24 +254,24 @@ void readSettingsFrom(const platform::ProfileDocument& file)
 
     // 2. The creation parameters and the ambient level.
     for (const IntSetting& s : kCreationSettings) {
-        scene.creation.*s.field = integer(s.key, s.defaultValue, s.minimum, s.maximum);
+        model.scene.creation.*s.field = integer(s.key, s.defaultValue, s.minimum, s.maximum);
     }
-    scene.ambient = integer(kAmbientKey, kAmbientDefault, INT16_MIN, INT16_MAX);
+    model.scene.ambient = integer(kAmbientKey, kAmbientDefault, INT16_MIN, INT16_MAX);
 
     // 3. The material of every figure slot.
     const Material defaults;
     for (int i = 0; i < MAX_FIGURES; ++i) {
         for (const MaterialSetting& s : kMaterialSettings) {
-            scene.materials[i].*s.field =
+            model.scene.materials[i].*s.field =
                 integer(indexed(s.key, i), defaults.*s.field, 0, s.maximum);
         }
-        scene.mapping[i].kind = 0;
+        model.scene.mapping[i].kind = 0;
     }
 
     // 4. The viewpoint.
     const ViewPoint defaultView;
     for (const ViewPointSetting& s : kViewPointSettings) {
-        StoredDoubles& target = s.eye ? scene.viewPoint.eye : scene.viewPoint.lookAt;
+        StoredDoubles& target = s.eye ? model.scene.viewPoint.eye : model.scene.viewPoint.lookAt;
         const double fallback = (s.eye ? defaultView.eye : defaultView.lookAt).*s.field;
         target.*s.field = parseSettingDouble(
             text(indexed(s.key, kViewPointIndex), formatSettingDouble(fallback)), fallback);
@@ -279,7 +280,7 @@ void readSettingsFrom(const platform::ProfileDocument& file)
     // 5. The lights: light 0 has defaults of its own, the others 0.
     const Lights defaultLights;
     for (int i = 0; i < LIGHT_COUNT; ++i) {
-        Lights& l = scene.lights;
+        Lights& l = model.scene.lights;
         const StoredTriple& p = defaultLights.position[i];
         const StoredTriple& t = defaultLights.target[i];
         l.position[i].x = integer(indexed("LIGHT_X", i), p.x, INT16_MIN, INT16_MAX);
@@ -293,8 +294,8 @@ void readSettingsFrom(const platform::ProfileDocument& file)
     }
 
     // 6. Nothing of the background or the picture mapping outlives a run.
-    scene.background[0] = scene.background[1] = scene.background[2] = 0;
-    for (MappingEntry& m : scene.mapping) {
+    model.scene.background[0] = model.scene.background[1] = model.scene.background[2] = 0;
+    for (MappingEntry& m : model.scene.mapping) {
         m.figure = 0;
         m.face = 0;
         m.kind = 0;
@@ -375,20 +376,21 @@ void writeSettingsInto(platform::ProfileDocument& file)
         }
     }
     for (const IntSetting& s : kCreationSettings) {
-        put(s.key, scene.creation.*s.field);
+        put(s.key, model.scene.creation.*s.field);
     }
-    put(kAmbientKey, scene.ambient);
+    put(kAmbientKey, model.scene.ambient);
     for (int i = 0; i < MAX_FIGURES; ++i) {
         for (const MaterialSetting& s : kMaterialSettings) {
-            put(indexed(s.key, i), scene.materials[i].*s.field);
+            put(indexed(s.key, i), model.scene.materials[i].*s.field);
         }
     }
     for (const ViewPointSetting& s : kViewPointSettings) {
-        const StoredDoubles& source = s.eye ? scene.viewPoint.eye : scene.viewPoint.lookAt;
+        const StoredDoubles& source =
+            s.eye ? model.scene.viewPoint.eye : model.scene.viewPoint.lookAt;
         file.set(kSection, indexed(s.key, kViewPointIndex), formatSettingDouble(source.*s.field));
     }
     for (int i = 0; i < LIGHT_COUNT; ++i) {
-        const Lights& l = scene.lights;
+        const Lights& l = model.scene.lights;
         put(indexed("LIGHT_X", i), l.position[i].x);
         put(indexed("LIGHT_Z", i), l.position[i].z);
         put(indexed("LIGHT_Y", i), l.position[i].y);

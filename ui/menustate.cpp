@@ -1,6 +1,7 @@
 #include "ui/menustate.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/windowsystem.h"
 #include "raytrace/renderimage.h"
@@ -77,10 +78,10 @@ bool locked = false;
 void applyLock()
 {
     ws::EnableMenuTitle(TITLE_FILE, GREY_DISABLED);
-    if (AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS ||
-        AppMode == MODE_POLYGON_CORNER) {
+    if (model.AppMode == MODE_LINE_POINTS || model.AppMode == MODE_SPLINE_POINTS ||
+        model.AppMode == MODE_POLYGON_CORNER) {
         items({Command::Line, Command::Spline, Command::Polygon}, GREY);
-        if (AppMode == MODE_POLYGON_CORNER)
+        if (model.AppMode == MODE_POLYGON_CORNER)
             enable(Command::Connect, GREY);
     } else {
         ws::EnableMenuTitle(TITLE_CREATE, GREY_DISABLED);
@@ -113,14 +114,14 @@ void setPerspectiveCaption(int width, int height)
 
 void updateMenus()
 {
-    const bool undoPending = store.undoKind != UNDO_NONE;
-    const bool full = store.figureCount == MAX_FIGURES;
+    const bool undoPending = model.store.undoKind != UNDO_NONE;
+    const bool full = model.store.figureCount == MAX_FIGURES;
     if (full) {
         // No figure can be added: abandon a creation or a copy about to be made, and with it
         // the wait for its OK.
-        AppMode = 0;
-        if (solidOrCopyReady(EditMode)) {
-            EditMode = 0;
+        model.AppMode = 0;
+        if (solidOrCopyReady(model.EditMode)) {
+            model.EditMode = 0;
             if (locked) {
                 ws::ShowControl(BUTTON_OK, false);
                 ws::ShowControl(BUTTON_CANCEL, false);
@@ -128,7 +129,7 @@ void updateMenus()
             }
         }
     }
-    if (store.figureCount == 0) {
+    if (model.store.figureCount == 0) {
         titles({TITLE_FILE, TITLE_CREATE, TITLE_SOLIDS, TITLE_SELECT, TITLE_SETTINGS}, ENABLED);
         ws::EnableMenuTitle(TITLE_EDIT, undoPending ? ENABLED : GREY);
         ws::EnableMenuTitle(TITLE_RENDER, GREY);
@@ -151,7 +152,7 @@ void updateMenus()
 
     enable(Command::Undo, undoPending ? ENABLED : GREY_DISABLED);
     const int16_t kind = currentKind();
-    if (store.singleSelect == 0 || store.figureCount == 0 || kind == FIGURE_SURFACE)
+    if (model.store.singleSelect == 0 || model.store.figureCount == 0 || kind == FIGURE_SURFACE)
         items({Command::Sweep, Command::Revolve, Command::Slice}, GREY_DISABLED);
     else if (kind == FIGURE_PROFILE)
         items({Command::Sweep, Command::Revolve, Command::Slice}, ENABLED);

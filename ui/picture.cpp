@@ -1,5 +1,6 @@
 #include "ui/picture.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 
 namespace kestrix {
@@ -22,13 +23,13 @@ void releasePicture()
 
 CameraView currentCameraView()
 {
-    return {toVec3(scene.viewPoint.eye), toVec3(scene.viewPoint.lookAt), camera.cameraUp,
-            camera.cameraRight};
+    return {toVec3(model.scene.viewPoint.eye), toVec3(model.scene.viewPoint.lookAt),
+            camera.cameraUp, camera.cameraRight};
 }
 
 OrbitCheck updateCamera(int16_t orbitH, int16_t orbitV)
 {
-    return updateCamera(scene.viewPoint, orbitH, orbitV, camera);
+    return updateCamera(model.scene.viewPoint, orbitH, orbitV, camera);
 }
 
 PicturePoint projectPoint(double x, double y, double z)

@@ -1,5 +1,6 @@
 #include "ui/refresh.h"
 
+#include "model/modelstate.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
 #include "ui/controls.h"
@@ -38,7 +39,7 @@ std::string statusLineText(int x, int y, int z, int figureCount)
 void writeStatusLine()
 {
     ws::SetControlText(CONTROL_STATUS, statusLineText(statusCoords.x, statusCoords.y,
-                                                      statusCoords.z, store.figureCount));
+                                                      statusCoords.z, model.store.figureCount));
 }
 
 void refreshAllViews()

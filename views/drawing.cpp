@@ -1,5 +1,6 @@
 #include "views/drawing.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/camera.h"
 #include "raytrace/tessellate.h"
@@ -108,7 +109,7 @@ void facePolygon(ws::DC& dc, ViewKind kind)
     std::vector<ws::Point> points;
     points.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        points.push_back(inKind(sketch.entry(i), kind));
+        points.push_back(inKind(model.sketch.entry(i), kind));
     const ws::Size size = ws::GetClientSize(windowOfView(kind));
     setViewMapping(dc, kind, size.width, size.height);
     dc.SelectPen(eyePen);
@@ -133,10 +134,10 @@ ws::Pen penFor(int figure)
         default:
             break;
     }
-    if (store.singleSelect == 1)
-        return figure == store.currentFigure ? selectedPen : figurePen;
+    if (model.store.singleSelect == 1)
+        return figure == model.store.currentFigure ? selectedPen : figurePen;
     const bool selected =
-        figure >= 0 && figure < MAX_FIGURES && store.figures[figure].selected == 1;
+        figure >= 0 && figure < MAX_FIGURES && model.store.figures[figure].selected == 1;
     return selected ? selectedPen : figurePen;
 }
 
@@ -189,7 +190,7 @@ void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q)
 void drawFigures(ws::DC& dc, ViewKind kind)
 {
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        const Figure& f = store.figures[i];
+        const Figure& f = model.store.figures[i];
         if (f.kind == FIGURE_EMPTY)
             continue;
         // The row length (the last row marker's index) and where the points end.
@@ -232,15 +233,15 @@ void drawModelSegment(ModelPoint p, ModelPoint q, ws::DC& dc, ViewKind kind, int
 
 void drawSketchSegments(ws::DC& dc, ViewKind kind)
 {
-    const int count = std::clamp<int>(sketch.sketchCount, 0, MAX_SKETCH_POINTS);
+    const int count = std::clamp<int>(model.sketch.sketchCount, 0, MAX_SKETCH_POINTS);
     for (int i = 0; i + 1 < count; ++i)
-        drawRubberSegment(sketch.entry(i), sketch.entry(i + 1), dc, selectedPen, kind);
+        drawRubberSegment(model.sketch.entry(i), model.sketch.entry(i + 1), dc, selectedPen, kind);
 }
 
 void drawViewpointMarkers(ws::DC& dc, ViewKind kind)
 {
-    const ModelPoint eye = truncated(scene.viewPoint.eye);
-    const ModelPoint lookAt = truncated(scene.viewPoint.lookAt);
+    const ModelPoint eye = truncated(model.scene.viewPoint.eye);
+    const ModelPoint lookAt = truncated(model.scene.viewPoint.lookAt);
     const bool perspective = kind == VIEW_PERSPECTIVE;
     viewpointMark(dc, kind, inKind(eye, kind), FIGURE_NUMBER_EYE);
     viewpointMark(dc, kind, inKind(lookAt, kind),

@@ -1,6 +1,7 @@
 #include "views/editview.h"
 
 #include "model/editops.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/polygon.h"
 #include "model/scene.h"
@@ -43,12 +44,12 @@ constexpr ws::Window kEditingViews[] = {ws::Window::Top, ws::Window::Front, ws::
 
 bool isLineOrSplinePoints()
 {
-    return AppMode == MODE_LINE_POINTS || AppMode == MODE_SPLINE_POINTS;
+    return model.AppMode == MODE_LINE_POINTS || model.AppMode == MODE_SPLINE_POINTS;
 }
 
 bool isScaleOrRotateReady()
 {
-    return EditMode == EDIT_SCALE_READY || EditMode == EDIT_ROTATE_READY;
+    return model.EditMode == EDIT_SCALE_READY || model.EditMode == EDIT_ROTATE_READY;
 }
 
 void sendToMain(Command id, int32_t lParam)
@@ -123,17 +124,17 @@ void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t l
 void moveCursor(const EditingView& view, int32_t lParam)
 {
     updateCursor(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
-    if (pointerPoint == cursorPoint)
+    if (pointerPoint == model.cursorPoint)
         return;
     if (inRubberModes()) {
-        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-        drawRubberLineInEditingViews(anchorPoint, pointerPoint);
+        drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+        drawRubberLineInEditingViews(model.anchorPoint, pointerPoint);
     }
-    if (AppMode == MODE_POLYGON_CORNER) {
-        drawPolygonRubberInEditingViews(anchorPoint, cursorPoint);
-        drawPolygonRubberInEditingViews(anchorPoint, pointerPoint);
+    if (model.AppMode == MODE_POLYGON_CORNER) {
+        drawPolygonRubberInEditingViews(model.anchorPoint, model.cursorPoint);
+        drawPolygonRubberInEditingViews(model.anchorPoint, pointerPoint);
     }
-    cursorPoint = pointerPoint;
+    model.cursorPoint = pointerPoint;
 }
 
 // ---- Left button: the sweep's vector starts at the profile's first point ------------------
@@ -144,14 +145,14 @@ void startSweep()
     if (figure == nullptr)
         return;
     for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
-        sketch.setEntry(i, figure->entry(i));
+        model.sketch.setEntry(i, figure->entry(i));
         if (figure->x[i] == END_MARK)
             break;
     }
-    anchorPoint = sketch.entry(0);
-    cursorPoint = pointerPoint;
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-    EditMode = EDIT_SWEEP_READY;
+    model.anchorPoint = model.sketch.entry(0);
+    model.cursorPoint = pointerPoint;
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+    model.EditMode = EDIT_SWEEP_READY;
 }
 
 // ---- Right button -------------------------------------------------------------------------
@@ -159,33 +160,33 @@ void startSweep()
 // The first point of a two-click operation, a line, a spline or a pick: the band starts here.
 void enterFirstPoint()
 {
-    sketch.sketchCount = 0;
-    sketch.setEntry(0, pointerPoint);
-    anchorPoint = pointerPoint;
-    cursorPoint = pointerPoint;
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    model.sketch.sketchCount = 0;
+    model.sketch.setEntry(0, pointerPoint);
+    model.anchorPoint = pointerPoint;
+    model.cursorPoint = pointerPoint;
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     showOkCancel(true);
     lockMenus();
-    sketch.sketchCount = 1;
+    model.sketch.sketchCount = 1;
 }
 
 // The cursor becomes the next sketch entry and the band goes on from it. A full sketch
 // buffer refuses the point with the beep.
 bool enterPoint()
 {
-    if (sketch.sketchCount < 0 || sketch.sketchCount >= MAX_SKETCH_POINTS) {
+    if (model.sketch.sketchCount < 0 || model.sketch.sketchCount >= MAX_SKETCH_POINTS) {
         ws::MessageBeep(0);
         return false;
     }
-    sketch.setEntry(sketch.sketchCount, cursorPoint);
+    model.sketch.setEntry(model.sketch.sketchCount, model.cursorPoint);
     for (ws::Window view : kEditingViews) {
-        drawRubberLine(anchorPoint, cursorPoint, view);
-        drawEnteredSegment(anchorPoint, cursorPoint, view);
+        drawRubberLine(model.anchorPoint, model.cursorPoint, view);
+        drawEnteredSegment(model.anchorPoint, model.cursorPoint, view);
     }
-    anchorPoint = sketch.entry(sketch.sketchCount);
-    drawRubberLineInEditingViews(anchorPoint, anchorPoint);
-    cursorPoint = pointerPoint;
-    ++sketch.sketchCount;
+    model.anchorPoint = model.sketch.entry(model.sketch.sketchCount);
+    drawRubberLineInEditingViews(model.anchorPoint, model.anchorPoint);
+    model.cursorPoint = pointerPoint;
+    ++model.sketch.sketchCount;
     return true;
 }
 
@@ -193,65 +194,65 @@ bool enterPoint()
 bool reachedViewLimit(const EditingView& view)
 {
     const bool connect = shellState.connectOn != 0;
-    if (AppMode == MODE_LINE_POINTS)
-        return sketch.sketchCount >= view.lineLimit - (connect ? 2 : 0);
-    const int k = view.splineLimit / std::max<int>(scene.creation.splineData, 1);
-    return connect ? sketch.sketchCount + 1 >= k : sketch.sketchCount - 1 >= k;
+    if (model.AppMode == MODE_LINE_POINTS)
+        return model.sketch.sketchCount >= view.lineLimit - (connect ? 2 : 0);
+    const int k = view.splineLimit / std::max<int>(model.scene.creation.splineData, 1);
+    return connect ? model.sketch.sketchCount + 1 >= k : model.sketch.sketchCount - 1 >= k;
 }
 
 // Move point executes only when the point would go somewhere new.
 bool movePointWouldMove()
 {
     const Figure* figure = currentFigureSlot();
-    if (figure == nullptr || pointIndex < 0 || pointIndex >= MAX_ENTRIES)
+    if (figure == nullptr || model.pointIndex < 0 || model.pointIndex >= MAX_ENTRIES)
         return true;
-    return !(pointerPoint == figure->entry(pointIndex));
+    return !(pointerPoint == figure->entry(model.pointIndex));
 }
 
 void endPick(int16_t doneMode, Command report, int32_t lParam)
 {
-    PickMode = doneMode;
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    model.PickMode = doneMode;
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     sendToMain(report, lParam);
 }
 
 void rightClick(const EditingView& view, int32_t lParam)
 {
-    if (inStage1TwoClick(EditMode) || PickMode == PICK_LIGHT_WAIT ||
-        PickMode == PICK_VIEWPOINT_WAIT) {
-        if (inStage1TwoClick(EditMode))
-            ++EditMode;
+    if (inStage1TwoClick(model.EditMode) || model.PickMode == PICK_LIGHT_WAIT ||
+        model.PickMode == PICK_VIEWPOINT_WAIT) {
+        if (inStage1TwoClick(model.EditMode))
+            ++model.EditMode;
         else
-            ++PickMode;
+            ++model.PickMode;
         enterFirstPoint();
-    } else if (AppMode == MODE_LINE_WAIT || AppMode == MODE_SPLINE_WAIT) {
-        ++AppMode;
+    } else if (model.AppMode == MODE_LINE_WAIT || model.AppMode == MODE_SPLINE_WAIT) {
+        ++model.AppMode;
         enterFirstPoint();
-    } else if (isScaleOrRotateReady() && sketch.sketchCount != 2) {
+    } else if (isScaleOrRotateReady() && model.sketch.sketchCount != 2) {
         enterPoint();
     } else if (isLineOrSplinePoints()) {
         if (enterPoint() && reachedViewLimit(view))
             sendToMain(Command::Commit, lParam);
-    } else if (EditMode == EDIT_SLICE) {
+    } else if (model.EditMode == EDIT_SLICE) {
         slicePlacePoint();
-    } else if (AppMode == MODE_POLYGON_CENTRE) {
-        anchorPoint = pointerPoint;
-        cursorPoint = pointerPoint;
-        drawPolygonRubberInEditingViews(anchorPoint, cursorPoint);
-        AppMode = MODE_POLYGON_CORNER;
+    } else if (model.AppMode == MODE_POLYGON_CENTRE) {
+        model.anchorPoint = pointerPoint;
+        model.cursorPoint = pointerPoint;
+        drawPolygonRubberInEditingViews(model.anchorPoint, model.cursorPoint);
+        model.AppMode = MODE_POLYGON_CORNER;
         showOkCancel(true);
         lockMenus();
-    } else if (AppMode == MODE_POLYGON_CORNER) {
+    } else if (model.AppMode == MODE_POLYGON_CORNER) {
         sendToMain(Command::Commit, lParam);
-    } else if (inStage2TwoClick(EditMode) || EditMode == EDIT_SWEEP_READY ||
-               EditMode == EDIT_REVOLVE) {
+    } else if (inStage2TwoClick(model.EditMode) || model.EditMode == EDIT_SWEEP_READY ||
+               model.EditMode == EDIT_REVOLVE) {
         sendToMain(Command::Execute, lParam);
-    } else if (EditMode == EDIT_MOVE_POINT) {
+    } else if (model.EditMode == EDIT_MOVE_POINT) {
         if (movePointWouldMove())
             sendToMain(Command::Execute, lParam);
-    } else if (PickMode == PICK_VIEWPOINT_DRAG) {
+    } else if (model.PickMode == PICK_VIEWPOINT_DRAG) {
         endPick(PICK_VIEWPOINT_DONE, Command::ViewpointPicked, lParam);
-    } else if (PickMode == PICK_LIGHT_DRAG) {
+    } else if (model.PickMode == PICK_LIGHT_DRAG) {
         endPick(PICK_LIGHT_DONE, Command::LightSetting, lParam);
     }
 }
@@ -260,22 +261,22 @@ void rightClick(const EditingView& view, int32_t lParam)
 
 void stepBack()
 {
-    const int count = sketch.sketchCount;
+    const int count = model.sketch.sketchCount;
     if (count <= 1) {
         if (isLineOrSplinePoints())
-            --AppMode;
+            --model.AppMode;
         else
-            --EditMode;
-        anchorPoint = sketch.entry(0);
+            --model.EditMode;
+        model.anchorPoint = model.sketch.entry(0);
     } else {
         const int last = std::min(count, int{MAX_SKETCH_POINTS}) - 1;
-        pointerPoint = sketch.entry(last);
-        cursorPoint = pointerPoint;
-        anchorPoint = sketch.entry(last - 1);
+        pointerPoint = model.sketch.entry(last);
+        model.cursorPoint = pointerPoint;
+        model.anchorPoint = model.sketch.entry(last - 1);
     }
-    sketch.sketchCount = static_cast<int16_t>(std::max(count - 1, 0));
+    model.sketch.sketchCount = static_cast<int16_t>(std::max(count - 1, 0));
     refreshEditingViews();
-    if (sketch.sketchCount == 0) {
+    if (model.sketch.sketchCount == 0) {
         showOkCancel(false);
         unlockMenus();
         updateMenus();
@@ -284,7 +285,7 @@ void stepBack()
 
 void dropPolygonCentre()
 {
-    AppMode = MODE_POLYGON_CENTRE;
+    model.AppMode = MODE_POLYGON_CENTRE;
     showOkCancel(false);
     unlockMenus();
     // The outline goes with the centre.
@@ -293,7 +294,7 @@ void dropPolygonCentre()
 
 void cancelInput()
 {
-    if (EditMode == EDIT_MOVE_POINT) {
+    if (model.EditMode == EDIT_MOVE_POINT) {
         restoreBackupFigure();
         ws::ShowControl(CONTROL_STATUS, true);
         ws::ShowControl(BUTTON_UP, false);
@@ -301,22 +302,22 @@ void cancelInput()
     }
     showOkCancel(false);
     unlockMenus();
-    AppMode = 0;
-    EditMode = 0;
-    PickMode = 0;
+    model.AppMode = 0;
+    model.EditMode = 0;
+    model.PickMode = 0;
     // No band, outline or marker of the cancelled input stays on screen.
     refreshAllViews();
 }
 
 void controlRightClick()
 {
-    if (isLineOrSplinePoints() || inStage2TwoClick(EditMode)) {
+    if (isLineOrSplinePoints() || inStage2TwoClick(model.EditMode)) {
         stepBack();
-    } else if (EditMode == EDIT_SLICE) {
+    } else if (model.EditMode == EDIT_SLICE) {
         sliceStepBack();
-    } else if (AppMode == MODE_POLYGON_CORNER) {
+    } else if (model.AppMode == MODE_POLYGON_CORNER) {
         dropPolygonCentre();
-    } else if (PickMode == PICK_MAPPING_FACE || PickMode == PICK_MAPPING_ORIGIN) {
+    } else if (model.PickMode == PICK_MAPPING_FACE || model.PickMode == PICK_MAPPING_ORIGIN) {
         // A mapping pick gives its figure and selection back through its own cancel, which
         // reopens the mapping dialog.
         ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::ButtonCancel), 0);
@@ -329,13 +330,13 @@ void controlRightClick()
 
 void drawBandInPaint(ws::DC& dc, ViewKind kind, ModelPoint from)
 {
-    drawRubberSegment(from, cursorPoint, dc, rubberPen, kind);
+    drawRubberSegment(from, model.cursorPoint, dc, rubberPen, kind);
 }
 
 void drawPolygonOutlineInPaint(ws::DC& dc, ViewKind kind)
 {
     const std::vector<OutlinePoint> outline =
-        polygonOutline(anchorPoint, cursorPoint, scene.creation.polygonData);
+        polygonOutline(model.anchorPoint, model.cursorPoint, model.scene.creation.polygonData);
     for (size_t k = 0; k + 1 < outline.size(); ++k)
         drawRubberSegment(outlinePoint(outline[k]), outlinePoint(outline[k + 1]), dc, rubberPen,
                           kind);
@@ -350,28 +351,29 @@ void paint(ws::Window window, const EditingView& view)
         const ViewKind kind = view.kind;
         if (shellState.gridMenuItem != commandId(Command::GridNone))
             drawGridDots(*dc, client.width, client.height);
-        if (store.figureCount != 0)
+        if (model.store.figureCount != 0)
             drawFigures(*dc, kind);
         // Points entered so far and the band from the last one. Sweep and move point draw
         // their one band below.
-        const bool entering = isLineOrSplinePoints() || inStage2TwoClick(EditMode) ||
-                              PickMode == PICK_LIGHT_DRAG || PickMode == PICK_VIEWPOINT_DRAG;
-        if (entering && sketch.sketchCount != 0) {
-            if (sketch.sketchCount > 1)
+        const bool entering = isLineOrSplinePoints() || inStage2TwoClick(model.EditMode) ||
+                              model.PickMode == PICK_LIGHT_DRAG ||
+                              model.PickMode == PICK_VIEWPOINT_DRAG;
+        if (entering && model.sketch.sketchCount != 0) {
+            if (model.sketch.sketchCount > 1)
                 drawSketchSegments(*dc, kind);
-            drawBandInPaint(*dc, kind, anchorPoint);
+            drawBandInPaint(*dc, kind, model.anchorPoint);
         }
-        if (EditMode == EDIT_MOVE_POINT) {
-            drawBandInPaint(*dc, kind, sketch.entry(0));
-            drawPointMarkerInPaint(sketch.entry(0), *dc, kind);
+        if (model.EditMode == EDIT_MOVE_POINT) {
+            drawBandInPaint(*dc, kind, model.sketch.entry(0));
+            drawPointMarkerInPaint(model.sketch.entry(0), *dc, kind);
         }
-        if (EditMode == EDIT_SWEEP_READY || PickMode == PICK_MAPPING_ORIGIN)
-            drawBandInPaint(*dc, kind, anchorPoint);
-        if (PickMode == PICK_MAPPING_FACE)
+        if (model.EditMode == EDIT_SWEEP_READY || model.PickMode == PICK_MAPPING_ORIGIN)
+            drawBandInPaint(*dc, kind, model.anchorPoint);
+        if (model.PickMode == PICK_MAPPING_FACE)
             fillFaceInPaint(*dc, kind);
-        if (EditMode == EDIT_SLICE)
+        if (model.EditMode == EDIT_SLICE)
             drawSliceMarks(*dc, kind);
-        if (AppMode == MODE_POLYGON_CORNER)
+        if (model.AppMode == MODE_POLYGON_CORNER)
             drawPolygonOutlineInPaint(*dc, kind);
         if (shellState.viewpointDisplayOn != 0)
             drawViewpointMarkers(*dc, kind);
@@ -386,10 +388,10 @@ void paint(ws::Window window, const EditingView& view)
 // Losing and regaining the focus each toggle the band and the polygon outline.
 void toggleBandForFocus()
 {
-    if (inRubberModes() && sketch.sketchCount != 0)
-        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-    if (AppMode == MODE_POLYGON_CORNER)
-        drawPolygonRubberInEditingViews(anchorPoint, cursorPoint);
+    if (inRubberModes() && model.sketch.sketchCount != 0)
+        drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+    if (model.AppMode == MODE_POLYGON_CORNER)
+        drawPolygonRubberInEditingViews(model.anchorPoint, model.cursorPoint);
 }
 
 int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t message,
@@ -409,7 +411,7 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
                 moveCursor(view, lParam);
             return 0;
         case ws::WM_LBUTTONDOWN:
-            if (!pictureShown && EditMode == EDIT_SWEEP_WAIT)
+            if (!pictureShown && model.EditMode == EDIT_SWEEP_WAIT)
                 startSweep();
             return 0;
         case ws::WM_RBUTTONDOWN:
@@ -459,9 +461,10 @@ bool inStage2TwoClick(int16_t editMode)
 
 bool inRubberModes()
 {
-    return isLineOrSplinePoints() || inStage2TwoClick(EditMode) || EditMode == EDIT_SWEEP_READY ||
-           EditMode == EDIT_MOVE_POINT || EditMode == EDIT_SLICE || PickMode == PICK_LIGHT_DRAG ||
-           PickMode == PICK_VIEWPOINT_DRAG || PickMode == PICK_MAPPING_ORIGIN;
+    return isLineOrSplinePoints() || inStage2TwoClick(model.EditMode) ||
+           model.EditMode == EDIT_SWEEP_READY || model.EditMode == EDIT_MOVE_POINT ||
+           model.EditMode == EDIT_SLICE || model.PickMode == PICK_LIGHT_DRAG ||
+           model.PickMode == PICK_VIEWPOINT_DRAG || model.PickMode == PICK_MAPPING_ORIGIN;
 }
 
 void installEditingViewProcs()
@@ -474,7 +477,7 @@ void installEditingViewProcs()
 void drawPolygonRubber(ModelPoint centre, ModelPoint corner, ws::Window window)
 {
     const std::vector<OutlinePoint> outline =
-        polygonOutline(centre, corner, scene.creation.polygonData);
+        polygonOutline(centre, corner, model.scene.creation.polygonData);
     for (size_t k = 0; k + 1 < outline.size(); ++k)
         drawRubberLine(outlinePoint(outline[k]), outlinePoint(outline[k + 1]), window);
 }

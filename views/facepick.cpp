@@ -1,5 +1,6 @@
 #include "views/facepick.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/tessellate.h"
 #include "ui/uistate.h"
@@ -88,11 +89,11 @@ void highlightFace(int16_t p, int stage)
     if (!face.entries.empty()) {
         const int m = static_cast<int>(face.entries.size());
         for (int i = 0; i < m; ++i)
-            sketch.setEntry(i, figure->entry(face.entries[static_cast<size_t>(i)]));
+            model.sketch.setEntry(i, figure->entry(face.entries[static_cast<size_t>(i)]));
         faceVertexCount = static_cast<int16_t>(m);
         MappingEntry& entry =
             workingMapping[std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1)];
-        entry.figure = store.currentFigure;
+        entry.figure = model.store.currentFigure;
         entry.face = face.face;
         entry.faceVertexCount = static_cast<int16_t>(m);
         std::copy(face.entries.begin(), face.entries.end(), entry.faceVertices);

@@ -2,6 +2,7 @@
 
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "platform/files.h"
 #include "platform/surface.h"
@@ -34,10 +35,10 @@ std::string bitmapPath()
 bool saveBitmapFile()
 {
     setCursorKind(10);
-    const int x0 = std::min(sketch.sketchX[0], sketch.sketchX[1]);
-    const int x1 = std::max(sketch.sketchX[0], sketch.sketchX[1]);
-    const int y0 = std::min(sketch.sketchY[0], sketch.sketchY[1]);
-    const int y1 = std::max(sketch.sketchY[0], sketch.sketchY[1]);
+    const int x0 = std::min(model.sketch.sketchX[0], model.sketch.sketchX[1]);
+    const int x1 = std::max(model.sketch.sketchX[0], model.sketch.sketchX[1]);
+    const int y0 = std::min(model.sketch.sketchY[0], model.sketch.sketchY[1]);
+    const int y1 = std::max(model.sketch.sketchY[0], model.sketch.sketchY[1]);
     // The inside of the rectangle without its left and top edge, the width a multiple of 8;
     // a rectangle of no height gives an empty picture rather than a negative one.
     const int width = std::max((x1 - x0 - 1) / 8 * 8, 0);

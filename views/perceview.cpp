@@ -1,6 +1,7 @@
 #include "views/perceview.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/surface.h"
 #include "resources/commands.h"
@@ -78,15 +79,15 @@ void repaint(ws::Window window)
     {
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
         // The wire frame only while there is no picture to show, whole or in rows.
-        if (viewBusy == 0 && store.figureCount != 0 && !renderImage.held && !rendering)
+        if (viewBusy == 0 && model.store.figureCount != 0 && !renderImage.held && !rendering)
             drawFigures(*dc, VIEW_PERSPECTIVE);
         pictureShown = paintPerspectivePicture(*dc);
-        if (PickMode == PICK_MAPPING_FACE)
+        if (model.PickMode == PICK_MAPPING_FACE)
             fillFaceInPaint(*dc, VIEW_PERSPECTIVE);
         // A rectangle being dragged stays shown, so that its next removal leaves no trace.
         if (selecting)
-            selectionOutline(*dc, sketch.sketchX[0], sketch.sketchY[0], sketch.sketchX[2],
-                             sketch.sketchY[2]);
+            selectionOutline(*dc, model.sketch.sketchX[0], model.sketch.sketchY[0],
+                             model.sketch.sketchX[2], model.sketch.sketchY[2]);
     }
     // Told once, not again by the repaints under the message box or after it, until a
     // picture is drawn again; the repaint goes on.
@@ -160,19 +161,20 @@ bool selectingRectangle()
 // The rectangle's corners take the X and Y of sketch entries 0 ... 2.
 void setCorner(int i, int32_t lParam)
 {
-    sketch.sketchX[i] = ws::LOWORD_X(lParam);
-    sketch.sketchY[i] = ws::HIWORD_Y(lParam);
+    model.sketch.sketchX[i] = ws::LOWORD_X(lParam);
+    model.sketch.sketchY[i] = ws::HIWORD_Y(lParam);
 }
 
 bool sameCorner(int i, int j)
 {
-    return sketch.sketchX[i] == sketch.sketchX[j] && sketch.sketchY[i] == sketch.sketchY[j];
+    return model.sketch.sketchX[i] == model.sketch.sketchX[j] &&
+           model.sketch.sketchY[i] == model.sketch.sketchY[j];
 }
 
 void drawSelectionRectBetween(int from, int to)
 {
-    drawSelectionRect(sketch.sketchX[from], sketch.sketchY[from], sketch.sketchX[to],
-                      sketch.sketchY[to]);
+    drawSelectionRect(model.sketch.sketchX[from], model.sketch.sketchY[from],
+                      model.sketch.sketchX[to], model.sketch.sketchY[to]);
 }
 
 void startRectangle(int32_t lParam)
@@ -190,10 +192,11 @@ void dragRectangle(int32_t lParam)
         return;
     drawSelectionRectBetween(0, 2);
     drawSelectionRectBetween(0, 1);
-    setCaption(texts::kPictureSizeCaption, std::abs(sketch.sketchX[1] - sketch.sketchX[0]),
-               std::abs(sketch.sketchY[1] - sketch.sketchY[0]));
-    sketch.sketchX[2] = sketch.sketchX[1];
-    sketch.sketchY[2] = sketch.sketchY[1];
+    setCaption(texts::kPictureSizeCaption,
+               std::abs(model.sketch.sketchX[1] - model.sketch.sketchX[0]),
+               std::abs(model.sketch.sketchY[1] - model.sketch.sketchY[0]));
+    model.sketch.sketchX[2] = model.sketch.sketchX[1];
+    model.sketch.sketchY[2] = model.sketch.sketchY[1];
 }
 
 void confirmRectangle(ws::Window window)
@@ -272,7 +275,7 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
             return 0;
         case ws::WM_KEYDOWN:
         case ws::WM_SYSKEYDOWN:
-            if (wParam == kEnterKey && store.figureCount != 0) {
+            if (wParam == kEnterKey && model.store.figureCount != 0) {
                 ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::RayTrace), 0);
             }
             return 0;

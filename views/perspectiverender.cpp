@@ -1,6 +1,7 @@
 #include "views/perspectiverender.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/files.h"
 #include "platform/windowsystem.h"
@@ -186,8 +187,8 @@ void renderFromDispatcher()
     }
     running = std::make_unique<ProgramRender>();
     ProgramRender& r = *running;
-    r.figures = store;
-    r.parameters = scene;
+    r.figures = model.store;
+    r.parameters = model.scene;
     r.width = perspectiveClient.width;
     r.height = perspectiveClient.height;
     setCursorKind(10);

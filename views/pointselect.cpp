@@ -4,6 +4,7 @@
 #include "views/pointselect.h"
 #include "model/editops.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "resources/commands.h"
 #include "views/drawing.h"
 
@@ -17,15 +18,15 @@ void selectPoint(int button, int stage)
     const Figure& figure = *slot;
 
     if (stage == 1 || stage == 2) {
-        drawPointMarker(sketch.entry(0));
+        drawPointMarker(model.sketch.entry(0));
         if (stage == 2)
             return;
     }
     // Stage 0 starts at the first point.
     if (stage == 0)
-        pointIndex = 0;
-    if (pointIndex < 0 || pointIndex > lastPointIndex(figure))
-        pointIndex = 0;
+        model.pointIndex = 0;
+    if (model.pointIndex < 0 || model.pointIndex > lastPointIndex(figure))
+        model.pointIndex = 0;
 
     // Step, passing over copies of the position the marker left (the closing point of a
     // ring); one pass over the figure at most, and no repeat without a step.
@@ -35,14 +36,14 @@ void selectPoint(int button, int stage)
     int tries = 0;
     ModelPoint point;
     for (;;) {
-        pointIndex = stepPointIndex(figure, pointIndex, button);
-        point = figure.entry(pointIndex);
+        model.pointIndex = stepPointIndex(figure, model.pointIndex, button);
+        point = figure.entry(model.pointIndex);
         ++tries;
-        if (stage == 0 || !steps || !(point == anchorPoint) || tries > passes)
+        if (stage == 0 || !steps || !(point == model.anchorPoint) || tries > passes)
             break;
     }
-    sketch.setEntry(0, point);
-    anchorPoint = point;
+    model.sketch.setEntry(0, point);
+    model.anchorPoint = point;
     if (stage != 4)
         drawPointMarker(point);
 }

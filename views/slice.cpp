@@ -2,6 +2,7 @@
 
 #include "model/capacity.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/windowsystem.h"
 #include "ui/controls.h"
@@ -27,8 +28,8 @@ int rowEntry(int r, int k, int length)
 // The point whose new position is placed next: point sketchCount of the last row.
 ModelPoint nextAnchor(const Figure& figure, int length)
 {
-    const int index = rowEntry(sliceRows, sketch.sketchCount, length);
-    return index >= 0 && index < MAX_ENTRIES ? figure.entry(index) : anchorPoint;
+    const int index = rowEntry(sliceRows, model.sketch.sketchCount, length);
+    return index >= 0 && index < MAX_ENTRIES ? figure.entry(index) : model.anchorPoint;
 }
 
 // True when one more row of `length` points after `rows` rows fits into the figure and the
@@ -64,38 +65,39 @@ void slicePlacePoint()
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0)
         return;
-    if (!rowFits(sliceRows, length) || sketch.sketchCount < 0 || sketch.sketchCount >= length) {
+    if (!rowFits(sliceRows, length) || model.sketch.sketchCount < 0 ||
+        model.sketch.sketchCount >= length) {
         showRefusal(Refusal::TooLong);
         return;
     }
-    if (!isStorable(cursorPoint.x, cursorPoint.y, cursorPoint.z)) {
+    if (!isStorable(model.cursorPoint.x, model.cursorPoint.y, model.cursorPoint.z)) {
         showRefusal(Refusal::OutOfRange);
         return;
     }
 
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
-    drawPointMarker(anchorPoint);
-    sketch.setEntry(sketch.sketchCount, cursorPoint);
-    ++sketch.sketchCount;
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
+    drawPointMarker(model.anchorPoint);
+    model.sketch.setEntry(model.sketch.sketchCount, model.cursorPoint);
+    ++model.sketch.sketchCount;
 
     const bool closed = sliceProfileClosed();
-    if (closed && sketch.sketchCount == length - 1) {
-        sketch.setEntry(length - 1, sketch.entry(0));
+    if (closed && model.sketch.sketchCount == length - 1) {
+        model.sketch.setEntry(length - 1, model.sketch.entry(0));
         appendSliceRow();
         ++sliceRows;
-        sketch.sketchCount = 0;
-    } else if (sketch.sketchCount >= length) {
+        model.sketch.sketchCount = 0;
+    } else if (model.sketch.sketchCount >= length) {
         appendSliceRow();
         ++sliceRows;
-        sketch.sketchCount = 0;
+        model.sketch.sketchCount = 0;
     } else {
-        drawPointMarker(cursorPoint);
+        drawPointMarker(model.cursorPoint);
     }
 
-    anchorPoint = nextAnchor(*figure, length);
-    if (sketch.sketchCount != 0) {
-        drawPointMarker(anchorPoint);
-        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    model.anchorPoint = nextAnchor(*figure, length);
+    if (model.sketch.sketchCount != 0) {
+        drawPointMarker(model.anchorPoint);
+        drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     }
 }
 
@@ -108,7 +110,7 @@ void appendSliceRow()
     figure->setMarker(length, ROW_MARK);
     const int first = sliceRows * length + length + 1;
     for (int j = 0; j < length; ++j)
-        figure->setEntry(first + j, sketch.entry(j));
+        figure->setEntry(first + j, model.sketch.entry(j));
     figure->setMarker(first + length, END_MARK);
     figure->lastIndex = static_cast<int16_t>(first + length + 1);
     figure->kind = FIGURE_SURFACE;
@@ -122,16 +124,16 @@ void sliceStepBack()
     if (figure == nullptr)
         return;
 
-    drawPointMarker(anchorPoint);
-    drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    drawPointMarker(model.anchorPoint);
+    drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
 
     // A point of the row being placed.
-    if (sketch.sketchCount > 0 && length > 0) {
-        --sketch.sketchCount;
-        drawPointMarker(sketch.entry(sketch.sketchCount));
-        anchorPoint = nextAnchor(*figure, length);
-        drawPointMarker(anchorPoint);
-        drawRubberLineInEditingViews(anchorPoint, cursorPoint);
+    if (model.sketch.sketchCount > 0 && length > 0) {
+        --model.sketch.sketchCount;
+        drawPointMarker(model.sketch.entry(model.sketch.sketchCount));
+        model.anchorPoint = nextAnchor(*figure, length);
+        drawPointMarker(model.anchorPoint);
+        drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
         return;
     }
 
@@ -141,10 +143,10 @@ void sliceStepBack()
         const int r = sliceRows;
         const int endEntry = r == 1 ? length : r * length + 1;
         if (r > 1)
-            sketch.setEntry(0, figure->entry(endEntry));
+            model.sketch.setEntry(0, figure->entry(endEntry));
         const int firstBack = r > 1 ? 1 : 0;
         for (int j = firstBack; j < length; ++j)
-            sketch.setEntry(j, figure->entry(endEntry + 1 + j - firstBack));
+            model.sketch.setEntry(j, figure->entry(endEntry + 1 + j - firstBack));
         figure->setMarker(endEntry, END_MARK);
         if (r == 1) {
             figure->lastIndex = static_cast<int16_t>(length);
@@ -152,9 +154,10 @@ void sliceStepBack()
         } else {
             figure->lastIndex = static_cast<int16_t>(r * length + 2);
         }
-        sketch.sketchCount = static_cast<int16_t>(sliceProfileClosed() ? length - 2 : length - 1);
+        model.sketch.sketchCount =
+            static_cast<int16_t>(sliceProfileClosed() ? length - 2 : length - 1);
         sliceRows = static_cast<int16_t>(r - 1);
-        anchorPoint = nextAnchor(*figure, length);
+        model.anchorPoint = nextAnchor(*figure, length);
         refreshAllViews();
         return;
     }
@@ -164,7 +167,7 @@ void sliceStepBack()
     ws::ShowControl(CONTROL_VALUE, false);
     for (int id : kButtons)
         ws::ShowControl(id, false);
-    EditMode = 0;
+    model.EditMode = 0;
     figure->kind = FIGURE_PROFILE;
     unlockMenus();
     refreshAllViews();
@@ -172,10 +175,10 @@ void sliceStepBack()
 
 void drawSliceMarks(ws::DC& dc, ViewKind kind)
 {
-    for (int i = 0; i < sketch.sketchCount && i < MAX_SKETCH_POINTS; ++i)
-        drawPointMarkerInPaint(sketch.entry(i), dc, kind);
-    drawPointMarkerInPaint(anchorPoint, dc, kind);
-    drawRubberSegment(anchorPoint, cursorPoint, dc, rubberPen, kind);
+    for (int i = 0; i < model.sketch.sketchCount && i < MAX_SKETCH_POINTS; ++i)
+        drawPointMarkerInPaint(model.sketch.entry(i), dc, kind);
+    drawPointMarkerInPaint(model.anchorPoint, dc, kind);
+    drawRubberSegment(model.anchorPoint, model.cursorPoint, dc, rubberPen, kind);
 }
 
 }  // namespace kestrix

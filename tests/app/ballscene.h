@@ -5,6 +5,7 @@
 
 #include "../testfiles.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
@@ -21,12 +22,12 @@ inline bool writeBallOverFloor(const std::filesystem::path& path)
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
     soundOn = 0;
-    store = FigureStore{};
-    anchorPoint = {0, 0, 0};
-    cursorPoint = {18, 0, 0};
+    model.store = FigureStore{};
+    model.anchorPoint = {0, 0, 0};
+    model.cursorPoint = {18, 0, 0};
     if (!buildSphere())
         return false;
-    Figure& floor = store.figures[1];
+    Figure& floor = model.store.figures[1];
     const ModelPoint corners[5] = {
         {-60, -60, -19}, {60, -60, -19}, {60, 60, -19}, {-60, 60, -19}, {-60, -60, -19}};
     for (int i = 0; i < 5; ++i)
@@ -34,7 +35,7 @@ inline bool writeBallOverFloor(const std::filesystem::path& path)
     floor.setMarker(5, END_MARK);
     floor.lastIndex = 5;
     floor.kind = FIGURE_PROFILE;
-    writeBytes(path, encodePatternFile({&store.figures[0], &store.figures[1]}));
+    writeBytes(path, encodePatternFile({&model.store.figures[0], &model.store.figures[1]}));
     return true;
 }
 

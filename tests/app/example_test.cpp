@@ -7,6 +7,7 @@
 #include "../testfiles.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/revolve.h"
@@ -50,9 +51,9 @@ int runIn(const fs::path& dir, const std::string& command)
 
 void commit(const std::vector<ModelPoint>& points, bool closed)
 {
-    sketch.sketchCount = static_cast<int16_t>(points.size());
+    model.sketch.sketchCount = static_cast<int16_t>(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        sketch.setEntry(static_cast<int>(i), points[i]);
+        model.sketch.setEntry(static_cast<int>(i), points[i]);
     }
     commitProfile(closed);
 }
@@ -64,52 +65,52 @@ void makeStillLife(const fs::path& dir)
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
     soundOn = 0;
-    store = FigureStore{};
-    sketch = SketchBuffer{};
-    scene = Scene{};
-    AppMode = EditMode = PickMode = 0;
+    model.store = FigureStore{};
+    model.sketch = SketchBuffer{};
+    model.scene = Scene{};
+    model.AppMode = model.EditMode = model.PickMode = 0;
 
     // 0: the table top, a closed profile of four corners.
     commit({{-60, -50, 0}, {60, -50, 0}, {60, 50, 0}, {-60, 50, 0}}, true);
     // 1: the ball.
-    store.currentFigure = 1;
-    anchorPoint = {-8, -12, 11};
-    cursorPoint = {3, -12, 11};
+    model.store.currentFigure = 1;
+    model.anchorPoint = {-8, -12, 11};
+    model.cursorPoint = {3, -12, 11};
     ASSERT_TRUE(buildSphere());
     // 2: a cone and 3: a cylinder, standing on the table: drawn in the front view, their axis
     // upwards.
     ws::SetFocus(ws::Window::Front);
-    store.currentFigure = 2;
-    anchorPoint = {20, 14, 30};
-    cursorPoint = {20, 14, 0};
+    model.store.currentFigure = 2;
+    model.anchorPoint = {20, 14, 30};
+    model.cursorPoint = {20, 14, 0};
     ASSERT_TRUE(buildCone());
-    store.currentFigure = 3;
-    anchorPoint = {32, -16, 0};
-    cursorPoint = {32, -16, 16};
+    model.store.currentFigure = 3;
+    model.anchorPoint = {32, -16, 0};
+    model.cursorPoint = {32, -16, 16};
     ASSERT_TRUE(buildCylinder());
     // 4: a vase, its outline turned about the vertical axis through (-28, 18).
     ws::SetFocus(ws::Window::Top);
     commit({{-28, 18, 0}, {-20, 18, 2}, {-17, 18, 10}, {-20, 18, 18}, {-18, 18, 26}}, false);
-    scene.creation.revoleData = 16;
-    scene.creation.revoleAngle = 360;
-    cursorPoint = {-28, 18, 0};
+    model.scene.creation.revoleData = 16;
+    model.scene.creation.revoleAngle = 360;
+    model.cursorPoint = {-28, 18, 0};
     ASSERT_TRUE(revolveProfile(focusedViewAxis()));
-    store.figures[store.currentFigure].kind = FIGURE_SURFACE;
+    model.store.figures[model.store.currentFigure].kind = FIGURE_SURFACE;
     // 5: a triangle swept upwards into a prism.
     const std::vector<ModelPoint> triangle = {{40, 30, 0}, {52, 28, 0}, {46, 38, 0}};
     commit(triangle, true);
     for (int i = 0; i < 4; ++i) {
-        sketch.setEntry(i, store.figures[store.currentFigure].entry(i));
+        model.sketch.setEntry(i, model.store.figures[model.store.currentFigure].entry(i));
     }
-    sketch.setEntry(4, {END_MARK, END_MARK, END_MARK});
-    scene.creation.sweepData = 2;
-    cursorPoint = {40, 30, 16};
+    model.sketch.setEntry(4, {END_MARK, END_MARK, END_MARK});
+    model.scene.creation.sweepData = 2;
+    model.cursorPoint = {40, 30, 16};
     ASSERT_TRUE(sweepProfile());
-    store.figures[store.currentFigure].kind = FIGURE_SURFACE;
+    model.store.figures[model.store.currentFigure].kind = FIGURE_SURFACE;
 
     // Everything selected, saved as the data save command saves it.
-    store.singleSelect = 0;
-    for (Figure& f : store.figures) {
+    model.store.singleSelect = 0;
+    for (Figure& f : model.store.figures) {
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     }
     fileSelection.fileDirectory = dir.string() + "/";
@@ -118,33 +119,33 @@ void makeStillLife(const fs::path& dir)
 
     // The scene: a mirroring table, a glass ball, smooth round things, two lights.
     auto colour = [](int f, int r, int g, int b) {
-        scene.materials[f].colorR = static_cast<int16_t>(r);
-        scene.materials[f].colorG = static_cast<int16_t>(g);
-        scene.materials[f].colorB = static_cast<int16_t>(b);
+        model.scene.materials[f].colorR = static_cast<int16_t>(r);
+        model.scene.materials[f].colorG = static_cast<int16_t>(g);
+        model.scene.materials[f].colorB = static_cast<int16_t>(b);
     };
     colour(0, 150, 110, 70);
-    scene.materials[0].mirror = 70;
+    model.scene.materials[0].mirror = 70;
     colour(1, 200, 230, 255);
-    scene.materials[1].trans = 170;
-    scene.materials[1].refract = 140;
-    scene.materials[1].smoothly = 1;
-    scene.materials[1].hilight = 3;
+    model.scene.materials[1].trans = 170;
+    model.scene.materials[1].refract = 140;
+    model.scene.materials[1].smoothly = 1;
+    model.scene.materials[1].hilight = 3;
     colour(2, 230, 80, 60);
     colour(3, 70, 170, 90);
-    scene.materials[3].smoothly = 1;
+    model.scene.materials[3].smoothly = 1;
     colour(4, 240, 220, 90);
-    scene.materials[4].smoothly = 1;
-    scene.materials[4].hilight = 2;
+    model.scene.materials[4].smoothly = 1;
+    model.scene.materials[4].hilight = 2;
     colour(5, 90, 110, 230);
-    scene.viewPoint.eye = {10.0, 50.0, -80.0};
-    scene.viewPoint.lookAt = {2.0, 8.0, 5.0};
-    scene.ambient = 60;
-    scene.lights.on[0] = 1;
-    scene.lights.position[0] = {-70, 120, -90};
-    scene.lights.intensity[0] = 255;
-    scene.lights.on[1] = 1;
-    scene.lights.position[1] = {90, 60, -40};
-    scene.lights.intensity[1] = 120;
+    model.scene.viewPoint.eye = {10.0, 50.0, -80.0};
+    model.scene.viewPoint.lookAt = {2.0, 8.0, 5.0};
+    model.scene.ambient = 60;
+    model.scene.lights.on[0] = 1;
+    model.scene.lights.position[0] = {-70, 120, -90};
+    model.scene.lights.intensity[0] = 255;
+    model.scene.lights.on[1] = 1;
+    model.scene.lights.position[1] = {90, 60, -40};
+    model.scene.lights.intensity[1] = 120;
     // The views in the default arrangement of a 640 x 480 screen, as a run would leave them.
     ws::testing::testWindowSystem().screen = {640, 480};
     const auto slots = defaultLayoutSlots(480);
@@ -180,7 +181,7 @@ TEST_F(Example, FilesAreWhatTheModellingOperationsMake)
         fs::copy_file(dir / kModel, kExamples / kModel, fs::copy_options::overwrite_existing);
         fs::copy_file(dir / kSettings, kExamples / kSettings, fs::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(store.figureCount, 6);
+    EXPECT_EQ(model.store.figureCount, 6);
     EXPECT_TRUE(fileBytes(dir / kModel) == fileBytes(kExamples / kModel))
         << "examples/" << kModel << " differs from what the operations make; "
         << "KESTRIX_UPDATE_EXAMPLES=1 writes it anew";

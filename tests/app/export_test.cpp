@@ -5,6 +5,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "raytrace/tessellate.h"
@@ -53,12 +54,12 @@ protected:
 };
 
 // The renderer's triangles of the model: their count and "minX minY minZ maxX maxY maxZ".
-std::pair<int, std::string> rendererTriangles(const fs::path& model)
+std::pair<int, std::string> rendererTriangles(const fs::path& pattern)
 {
     std::ostringstream err;
-    EXPECT_TRUE(loadCommandLineModel(model.string(), err)) << err.str();
+    EXPECT_TRUE(loadCommandLineModel(pattern.string(), err)) << err.str();
     auto list = std::make_unique<TriangleList>();
-    EXPECT_EQ(BuildTriangleList(store, *list), 0);
+    EXPECT_EQ(BuildTriangleList(model.store, *list), 0);
     int count = 0;
     int low[3] = {32767, 32767, 32767};
     int high[3] = {-32768, -32768, -32768};

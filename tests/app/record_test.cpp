@@ -5,6 +5,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "platform/testing/testwindowsystem.h"
 #include "resources/commands.h"
 #include "shell/mainwindow.h"
@@ -114,8 +115,8 @@ TEST(Recording, ReplayedGivesTheSameStore)
     testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
     command(Command::Delete);
     recorder.close();
-    ASSERT_GE(store.figureCount, 3);
-    auto recorded = std::make_unique<FigureStore>(store);
+    ASSERT_GE(model.store.figureCount, 3);
+    auto recorded = std::make_unique<FigureStore>(model.store);
 
     const std::string text = testing::fileText(script);
     for (const char* line :
@@ -126,7 +127,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
     const ReplayResult replayed = replayScript(text, {});
     ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
                                << text;
-    expectSameStore(*recorded, store);
+    expectSameStore(*recorded, model.store);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "../testfiles.h"
 #include "ballscene.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "model/solids.h"
@@ -330,10 +331,10 @@ TEST_F(CommandLine, SettingsFileGivesTheScene)
     ASSERT_EQ(run(args).code, 0);
     const std::vector<uint8_t> plain = fileBytes(dir / "MAPTEST.GRN");
     // A green sphere, written with the program's own settings writer.
-    scene = Scene{};
-    scene.materials[0].colorR = 0;
-    scene.materials[0].colorG = 250;
-    scene.materials[0].colorB = 0;
+    model.scene = Scene{};
+    model.scene.materials[0].colorR = 0;
+    model.scene.materials[0].colorG = 250;
+    model.scene.materials[0].colorB = 0;
     ASSERT_TRUE(writeSettingsTo((dir / "GREEN.INI").string()));
     std::vector<std::string> green = args;
     green.insert(green.end(), {"--settings", "GREEN.INI"});

@@ -2,6 +2,7 @@
 // else (no window system, no test backend), builds a sphere and renders it.
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "model/solids.h"
 #include "raytrace/camera.h"
@@ -29,15 +30,15 @@ public:
 
 TEST(Standalone, ASphereIsBuiltAndRenderedWithoutAnyWindowSystem)
 {
-    store = FigureStore{};
-    scene = Scene{};
-    anchorPoint = {0, 0, 0};
-    cursorPoint = {30, 0, 0};
+    model.store = FigureStore{};
+    model.scene = Scene{};
+    model.anchorPoint = {0, 0, 0};
+    model.cursorPoint = {30, 0, 0};
     ASSERT_TRUE(buildSphere());
-    ASSERT_EQ(store.figureCount, 1);
+    ASSERT_EQ(model.store.figureCount, 1);
 
     CameraFrame frame;
-    ViewPoint view = scene.viewPoint;
+    ViewPoint view = model.scene.viewPoint;
     updateCamera(view, 0, 0, frame);
     RenderRequest request;
     request.width = 48;
@@ -50,7 +51,7 @@ TEST(Standalone, ASphereIsBuiltAndRenderedWithoutAnyWindowSystem)
     RenderImage image;
     PaletteTables tables;
     Unattended callbacks;
-    ASSERT_EQ(RenderScene(store, scene, request, callbacks, image, tables),
+    ASSERT_EQ(RenderScene(model.store, model.scene, request, callbacks, image, tables),
               RenderOutcome::Finished);
     ASSERT_EQ(image.pixels.size(), 48u * 40u);
     // The sphere covers the middle of the picture and leaves the corner to the background.

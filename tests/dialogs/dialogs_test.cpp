@@ -3,6 +3,7 @@
 
 #include "../testdirectory.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
@@ -43,8 +44,8 @@ protected:
 
     static void use(int slot)
     {
-        store.figures[slot].kind = FIGURE_PROFILE;
-        ++store.figureCount;
+        model.store.figures[slot].kind = FIGURE_PROFILE;
+        ++model.store.figureCount;
     }
 };
 
@@ -204,13 +205,13 @@ TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
 {
     use(0);
     use(2);
-    store.singleSelect = 0;
-    PickMode = PICK_SELECT_CREATE;
+    model.store.singleSelect = 0;
+    model.PickMode = PICK_SELECT_CREATE;
     SelectionWork work;
     work.workingFigure = 0;
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.store.singleSelect, 1);
     EXPECT_FALSE(dialog->enabled(504));
     EXPECT_TRUE(dialog->checked(505));
     EXPECT_EQ(dialog->text(506), "001:");
@@ -226,15 +227,15 @@ TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
     dialog->click(508);  // a used slot cannot be chosen
     EXPECT_EQ(work.workingFigure, 3);
     dialog->click(504);  // nor the disabled multiple mode
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.store.singleSelect, 1);
 }
 
 TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
 {
     use(1);
     use(12);
-    store.singleSelect = 0;
-    PickMode = PICK_SELECT_EDIT;
+    model.store.singleSelect = 0;
+    model.PickMode = PICK_SELECT_EDIT;
     SelectionWork work;
     work.workingSelected[12] = 1;
     DLGBOXPROC_PLAN proc(work, "図形選択");
@@ -259,21 +260,21 @@ TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
     // Single mode has its own page start, and marks the chosen figure.
     work.workingFigure = 1;
     dialog->click(505);
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.store.singleSelect, 1);
     EXPECT_EQ(dialog->scrollPos(502), 0);
     EXPECT_TRUE(dialog->checked(507));
     EXPECT_FALSE(dialog->checked(508));
 
     dialog->click(2);
     EXPECT_EQ(dialog->result(), 0);
-    EXPECT_EQ(store.figures[1].selected, 0);  // only the working flags changed
+    EXPECT_EQ(model.store.figures[1].selected, 0);  // only the working flags changed
 }
 
 TEST_F(DialogTest, ShowCopiesTheWorkingSelectionAndRepaintsTheViews)
 {
     use(4);
-    PickMode = PICK_SELECT_EDIT;
-    store.singleSelect = 0;
+    model.PickMode = PICK_SELECT_EDIT;
+    model.store.singleSelect = 0;
     SelectionWork work;
     work.workingFigure = 4;
     DLGBOXPROC_PLAN proc(work, "図形選択");
@@ -281,8 +282,8 @@ TEST_F(DialogTest, ShowCopiesTheWorkingSelectionAndRepaintsTheViews)
     dialog->click(510);
     dialog->click(516);
     EXPECT_FALSE(dialog->ended());
-    EXPECT_EQ(store.figures[4].selected, 1);
-    EXPECT_EQ(store.currentFigure, 4);
+    EXPECT_EQ(model.store.figures[4].selected, 1);
+    EXPECT_EQ(model.store.currentFigure, 4);
     for (ws::Window view :
          {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Perspective})
         EXPECT_TRUE(testWindowSystem().window(view).invalid);
@@ -457,7 +458,7 @@ TEST_F(MappingDialogTest, PositionButtonAsksForAPickOnlyForAMappingKind)
     dialog->scroll(502, ws::SB_THUMBTRACK, 6);
     dialog->click(646);  // kind "無し": nothing happens
     EXPECT_FALSE(dialog->ended());
-    EXPECT_EQ(PickMode, 0);
+    EXPECT_EQ(model.PickMode, 0);
 
     dialog->click(650);
     EXPECT_EQ(mapping_[6].kind, 8);
@@ -465,7 +466,7 @@ TEST_F(MappingDialogTest, PositionButtonAsksForAPickOnlyForAMappingKind)
     EXPECT_FALSE(dialog->checked(648));
     dialog->click(646);
     EXPECT_EQ(dialog->result(), 99);
-    EXPECT_EQ(PickMode, PICK_MAPPING_ORIGIN);
+    EXPECT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_EQ(index_, 6);
 }
 

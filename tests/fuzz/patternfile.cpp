@@ -3,6 +3,7 @@
 // and what was loaded is tessellated and traced into a tiny picture.
 #include "model/patternfile.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
@@ -47,16 +48,16 @@ void prepareStore(int used)
 {
     createStore();
     for (int n = 0; n < used; ++n) {
-        Figure& f = store.figures[(n * 37) % MAX_FIGURES];
+        Figure& f = model.store.figures[(n * 37) % MAX_FIGURES];
         f.setEntry(0, {static_cast<int16_t>(n), 1, 2});
         f.setMarker(1, END_MARK);
         f.lastIndex = 1;
         f.kind = (n % 2 == 0) ? FIGURE_PROFILE : FIGURE_SURFACE;
         f.selected = static_cast<int16_t>(n % 3 == 0);
-        ++store.figureCount;
+        ++model.store.figureCount;
     }
-    store.currentFigure = static_cast<int16_t>(used % MAX_FIGURES);
-    store.singleSelect = static_cast<int16_t>(used % 2);
+    model.store.currentFigure = static_cast<int16_t>(used % MAX_FIGURES);
+    model.store.singleSelect = static_cast<int16_t>(used % 2);
 }
 
 class Unattended : public RenderCallbacks {
@@ -78,11 +79,11 @@ void traceWhatWasLoaded()
         std::filesystem::create_directories(dir);
         return dir;
     }();
-    store.singleSelect = 0;
-    for (Figure& f : store.figures)
+    model.store.singleSelect = 0;
+    for (Figure& f : model.store.figures)
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     TriangleList list;
-    BuildTriangleList(store, list, nullptr);
+    BuildTriangleList(model.store, list, nullptr);
     FreeTriangleList(list);
 
     static Scene scene0;
@@ -100,7 +101,7 @@ void traceWhatWasLoaded()
     static RenderImage image;
     static PaletteTables tables;
     Unattended callbacks;
-    RenderScene(store, scene0, request, callbacks, image, tables);
+    RenderScene(model.store, scene0, request, callbacks, image, tables);
 }
 
 }  // namespace
@@ -119,12 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    before() = store;
+    before() = model.store;
 
     const bool loaded = loadPatternFile(path);
     const PatternFile parsed = parsePatternFile(bytes);
     if (!loaded) {
-        require(std::memcmp(&before(), &store, sizeof(FigureStore)) == 0,
+        require(std::memcmp(&before(), &model.store, sizeof(FigureStore)) == 0,
                 "a refused file changed the store");
         require(ws::testing::testWindowSystem().messageBoxes.size() == 1,
                 "a refused file shows one message");
@@ -132,14 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     require(parsed.ok(), "an accepted file parses");
-    require(store.figureCount == before().figureCount + parsed.count, "count of the store");
-    require(store.currentFigure == before().currentFigure, "currentFigure is kept");
-    require(store.singleSelect == before().singleSelect, "singleSelect is kept");
+    require(model.store.figureCount == before().figureCount + parsed.count, "count of the store");
+    require(model.store.currentFigure == before().currentFigure, "currentFigure is kept");
+    require(model.store.singleSelect == before().singleSelect, "singleSelect is kept");
     size_t next = 0;
     int used = 0;
     for (int i = 0; i < MAX_FIGURES; ++i) {
         const Figure& was = before().figures[i];
-        const Figure& now = store.figures[i];
+        const Figure& now = model.store.figures[i];
         used += now.kind != FIGURE_EMPTY ? 1 : 0;
         if (was.kind != FIGURE_EMPTY || now.kind == FIGURE_EMPTY) {
             require(std::memcmp(&was, &now, sizeof(Figure)) == 0, "an untouched slot changed");
@@ -154,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     require(next == parsed.records.size(), "every record was loaded");
-    require(used == store.figureCount, "figureCount counts the slots in use");
+    require(used == model.store.figureCount, "figureCount counts the slots in use");
 
     // The records written again are the bytes they were read from.
     std::vector<Figure> figures(parsed.records.size());

@@ -5,6 +5,7 @@
 
 #include "model/capacity.h"
 #include "model/editops.h"
+#include "model/modelstate.h"
 #include "model/polygon.h"
 #include "model/revolve.h"
 #include "model/solids.h"
@@ -79,9 +80,9 @@ std::vector<ModelPoint> line(int count, ModelPoint start, ModelPoint step)
 
 void copyProfileToSketch()
 {
-    const Figure& f = store.figures[store.currentFigure];
+    const Figure& f = model.store.figures[model.store.currentFigure];
     for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
-        sketch.setEntry(i, f.entry(i));
+        model.sketch.setEntry(i, f.entry(i));
         if (f.x[i] == END_MARK)
             break;
     }
@@ -89,17 +90,17 @@ void copyProfileToSketch()
 
 void twoClicks(ModelPoint anchor, ModelPoint cursor)
 {
-    anchorPoint = anchor;
-    cursorPoint = cursor;
-    store.currentFigure = 50;
+    model.anchorPoint = anchor;
+    model.cursorPoint = cursor;
+    model.store.currentFigure = 50;
 }
 
 void editClicks(ModelPoint c0, ModelPoint c1, ModelPoint p)
 {
-    sketch.setEntry(0, c0);
-    sketch.setEntry(1, c1);
-    cursorPoint = p;
-    store.singleSelect = 1;
+    model.sketch.setEntry(0, c0);
+    model.sketch.setEntry(1, c1);
+    model.cursorPoint = p;
+    model.store.singleSelect = 1;
 }
 
 class RefusedOperation : public ModellingTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -128,35 +129,35 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         putProfile(0, line(60, {0, 0, 0}, {1, 0, 0}));
                         copyProfileToSketch();
-                        scene.creation.sweepData = 50;
-                        cursorPoint = {0, 0, 500};
+                        model.scene.creation.sweepData = 50;
+                        model.cursorPoint = {0, 0, 500};
                     },
                     sweepProfile, texts::kCautionFigureFull},
         RefusedCase{"RevolveLongerThanAFigure",
                     [] {
                         putProfile(0, line(80, {0, 0, 0}, {1, 0, 1}));
-                        scene.creation.revoleData = 32;
+                        model.scene.creation.revoleData = 32;
                     },
                     [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionFigureFull},
         RefusedCase{"RevolveOfMoreThanTheSketchHolds",
                     [] {
                         putProfile(0, line(130, {0, 0, 0}, {1, 0, 1}));
-                        scene.creation.revoleData = 2;
+                        model.scene.creation.revoleData = 2;
                     },
                     [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionFigureFull},
         RefusedCase{"SplineLongerThanAFigure",
                     [] {
                         const std::vector<ModelPoint> clicks = line(127, {0, 0, 0}, {3, 1, 0});
                         for (size_t i = 0; i < clicks.size(); ++i)
-                            store.figures[0].setEntry(static_cast<int>(i), clicks[i]);
-                        sketch.sketchCount = 127;
-                        store.currentFigure = 0;
-                        scene.creation.splineData = 50;
+                            model.store.figures[0].setEntry(static_cast<int>(i), clicks[i]);
+                        model.sketch.sketchCount = 127;
+                        model.store.currentFigure = 0;
+                        model.scene.creation.splineData = 50;
                     },
                     buildOpenSpline, texts::kCautionFigureFull},
         RefusedCase{"ConeOfMoreCornersThanAFigureHolds",
                     [] {
-                        scene.creation.coneData = 2000;
+                        model.scene.creation.coneData = 2000;
                         twoClicks({0, 0, 0}, {0, 0, 100});
                     },
                     buildCone, texts::kCautionFigureFull},
@@ -165,14 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         putProfile(0, {{30000, 0, 0}, {31000, 0, 0}});
                         copyProfileToSketch();
-                        scene.creation.sweepData = 2;
-                        cursorPoint = {32000, 0, 0};
+                        model.scene.creation.sweepData = 2;
+                        model.cursorPoint = {32000, 0, 0};
                     },
                     sweepProfile, texts::kCautionOutOfRange},
         RefusedCase{"RevolveOutOfRange",
                     [] {
                         putProfile(0, {{30000, 0, 0}, {30000, 0, 100}});
-                        cursorPoint = {-20000, 0, 0};
+                        model.cursorPoint = {-20000, 0, 0};
                     },
                     [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionOutOfRange},
         RefusedCase{"SphereOutOfRange",
@@ -210,20 +211,20 @@ INSTANTIATE_TEST_SUITE_P(
                     moveTargets, texts::kCautionOutOfRange},
         RefusedCase{"MoveOfOneSelectedFigureOutOfRange",
                     [] {
-                        store.figures[10].selected = 1;
+                        model.store.figures[10].selected = 1;
                         putProfile(12, {{0, 0, 32000}});
-                        store.figures[12].selected = 1;
+                        model.store.figures[12].selected = 1;
                         editClicks({0, 0, 0}, {}, {0, 0, 1000});
-                        store.singleSelect = 0;
+                        model.store.singleSelect = 0;
                     },
                     moveTargets, texts::kCautionOutOfRange},
         RefusedCase{"CopyOutOfRange",
                     [] {
-                        store.figures[10].selected = 1;
+                        model.store.figures[10].selected = 1;
                         putProfile(12, {{0, -32000, 0}});
-                        store.figures[12].selected = 1;
+                        model.store.figures[12].selected = 1;
                         editClicks({0, 0, 0}, {}, {0, -1000, 0});
-                        store.singleSelect = 0;
+                        model.store.singleSelect = 0;
                     },
                     copyTargets, texts::kCautionOutOfRange},
         RefusedCase{"RotateOutOfRange",
@@ -247,16 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MovePointOntoTheEndMark",
                     [] {
                         putProfile(0, {{0, 0, 0}, {5, 5, 5}});
-                        pointIndex = 1;
-                        cursorPoint = {END_MARK, 0, 0};
+                        model.pointIndex = 1;
+                        model.cursorPoint = {END_MARK, 0, 0};
                     },
                     movePoint, texts::kCautionOutOfRange},
         RefusedCase{"PolygonOutOfRange",
                     [] {
-                        store.currentFigure = 50;
-                        scene.creation.polygonData = 8;
-                        anchorPoint = {30000, 0, 0};
-                        cursorPoint = {10000, 100, 0};
+                        model.store.currentFigure = 50;
+                        model.scene.creation.polygonData = 8;
+                        model.anchorPoint = {30000, 0, 0};
+                        model.cursorPoint = {10000, 100, 0};
                     },
                     storePolygon, texts::kCautionOutOfRange},
         RefusedCase{
@@ -264,10 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
             [] {
                 const ModelPoint clicks[3] = {{-30002, 0, 0}, {-29998, 0, 0}, {-29998, 0, 0}};
                 for (int i = 0; i < 3; ++i)
-                    store.figures[0].setEntry(i, clicks[i]);
-                sketch.sketchCount = 3;
-                store.currentFigure = 0;
-                scene.creation.splineData = 2;
+                    model.store.figures[0].setEntry(i, clicks[i]);
+                model.sketch.sketchCount = 3;
+                model.store.currentFigure = 0;
+                model.scene.creation.splineData = 2;
             },
             buildOpenSpline, texts::kCautionOutOfRange}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -4,6 +4,7 @@
 #include "modelling_fixture.h"
 
 #include "model/editops.h"
+#include "model/modelstate.h"
 #include "resources/texts.h"
 #include "ui/focus.h"
 
@@ -17,7 +18,7 @@ namespace {
 // at 7, lastIndex 8.
 void putSurface(int f)
 {
-    Figure& figure = store.figures[f];
+    Figure& figure = model.store.figures[f];
     const ModelPoint rows[6] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0},
                                 {0, 5, 9}, {10, 5, 9}, {20, 5, 9}};
     for (int i = 0; i < 3; ++i)
@@ -28,25 +29,25 @@ void putSurface(int f)
     figure.setMarker(7, END_MARK);
     figure.lastIndex = 8;
     figure.kind = FIGURE_SURFACE;
-    store.currentFigure = static_cast<int16_t>(f);
-    ++store.figureCount;
+    model.store.currentFigure = static_cast<int16_t>(f);
+    ++model.store.figureCount;
 }
 
 void setClicks(ModelPoint c0, ModelPoint c1, ModelPoint p)
 {
-    sketch.setEntry(0, c0);
-    sketch.setEntry(1, c1);
-    cursorPoint = p;
+    model.sketch.setEntry(0, c0);
+    model.sketch.setEntry(1, c1);
+    model.cursorPoint = p;
 }
 
 TEST_F(ModellingTest, MoveShiftsEveryPointAndLeavesTheMarkers)
 {
     putSurface(2);
-    store.singleSelect = 1;
-    store.figures[2].x[8] = 1234;  // the entry after the end mark travels unchanged
+    model.store.singleSelect = 1;
+    model.store.figures[2].x[8] = 1234;  // the entry after the end mark travels unchanged
     setClicks({5, 5, 5}, {}, {15, 5, 5});
     ASSERT_TRUE(moveTargets());
-    const Figure& f = store.figures[2];
+    const Figure& f = model.store.figures[2];
     EXPECT_EQ(f.entry(0), (ModelPoint{10, 0, 0}));
     EXPECT_EQ(f.entry(6), (ModelPoint{30, 5, 9}));
     EXPECT_EQ(f.entry(3), (ModelPoint{ROW_MARK, ROW_MARK, ROW_MARK}));
@@ -59,49 +60,49 @@ TEST_F(ModellingTest, MoveActsOnSelectedFiguresInUseOnly)
     putProfile(0, {{1, 1, 1}, {2, 2, 2}});
     putProfile(1, {{1, 1, 1}, {2, 2, 2}});
     putProfile(2, {{1, 1, 1}, {2, 2, 2}});
-    store.figures[1].selected = 1;
-    store.figures[2].selected = 1;
-    store.figures[2].kind = FIGURE_EMPTY;  // deleted, still flagged
-    store.singleSelect = 0;
+    model.store.figures[1].selected = 1;
+    model.store.figures[2].selected = 1;
+    model.store.figures[2].kind = FIGURE_EMPTY;  // deleted, still flagged
+    model.store.singleSelect = 0;
     setClicks({0, 0, 0}, {}, {0, 0, 3});
     ASSERT_TRUE(moveTargets());
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{1, 1, 1}));
-    EXPECT_EQ(store.figures[1].entry(0), (ModelPoint{1, 1, 4}));
-    EXPECT_EQ(store.figures[2].entry(0), (ModelPoint{1, 1, 1}));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{1, 1, 1}));
+    EXPECT_EQ(model.store.figures[1].entry(0), (ModelPoint{1, 1, 4}));
+    EXPECT_EQ(model.store.figures[2].entry(0), (ModelPoint{1, 1, 1}));
 }
 
 TEST_F(ModellingTest, CopyFromTheLastSlotGoesToTheFirstFreeOne)
 {
     putSurface(99);
-    store.figures[99].selected = 1;
-    store.singleSelect = 0;
-    store.currentFigure = 42;
+    model.store.figures[99].selected = 1;
+    model.store.singleSelect = 0;
+    model.store.currentFigure = 42;
     setClicks({0, 0, 0}, {}, {-3, 4, 0});
     ASSERT_TRUE(copyTargets());
-    const Figure& copy = store.figures[0];
+    const Figure& copy = model.store.figures[0];
     EXPECT_EQ(copy.kind, FIGURE_SURFACE);
     EXPECT_EQ(copy.lastIndex, 8);
     EXPECT_EQ(copy.selected, 0);
     EXPECT_EQ(copy.entry(0), (ModelPoint{-3, 4, 0}));
     EXPECT_EQ(copy.x[3], ROW_MARK);
     EXPECT_EQ(copy.x[7], END_MARK);
-    EXPECT_EQ(store.figureCount, 2);
-    EXPECT_EQ(store.currentFigure, 42);
-    EXPECT_EQ(store.figures[99].entry(0), (ModelPoint{0, 0, 0}));
+    EXPECT_EQ(model.store.figureCount, 2);
+    EXPECT_EQ(model.store.currentFigure, 42);
+    EXPECT_EQ(model.store.figures[99].entry(0), (ModelPoint{0, 0, 0}));
 }
 
 TEST_F(ModellingTest, CopyWithoutAFreeSlotShowsCautionsMinusOneThenTwo)
 {
     for (int f = 0; f < MAX_FIGURES; ++f)
         putProfile(f, {{1, 1, 1}, {2, 2, 2}});
-    store.singleSelect = 1;
-    store.currentFigure = 5;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 5;
     setClicks({0, 0, 0}, {}, {1, 0, 0});
     EXPECT_FALSE(copyTargets());
     ASSERT_EQ(tws().messageBoxes.size(), 2u);
     EXPECT_EQ(tws().messageBoxes[0].text, texts::kCautionNoFreeSlot);
     EXPECT_EQ(tws().messageBoxes[1].text, texts::kCautionFigureLimit);
-    EXPECT_EQ(store.figureCount, 100);
+    EXPECT_EQ(model.store.figureCount, 100);
 }
 
 struct ScaleCase {
@@ -122,10 +123,10 @@ TEST_P(Scale, ScalesEachAxisByItsRatio)
 {
     const ScaleCase c = GetParam();
     putProfile(0, {c.point, {0, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     setClicks(c.c0, c.c1, c.p);
     ASSERT_TRUE(scaleTargets());
-    EXPECT_EQ(store.figures[0].entry(0), c.expected);
+    EXPECT_EQ(model.store.figures[0].entry(0), c.expected);
     EXPECT_EQ(tws().notes.size(), 3u);  // scale plays the success tune itself
 }
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
 {
     putProfile(0, {{3, 4, 5}, {6, 7, 8}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     const struct {
         ModelPoint c0, c1, p;
     } cases[] = {
@@ -180,17 +181,17 @@ TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
 TEST_F(ModellingTest, RotateTurnsC0OntoTheDirectionOfP)
 {
     putProfile(0, {{100, 0, 0}, {100, 50, 0}, {0, 0, 40}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     setClicks({100, 0, 0}, {0, 0, 0}, {0, 100, 0});
     ASSERT_TRUE(rotateTargets(focusedViewAxis()));
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
-    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{0, 0, 40}));  // on the axis
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
+    EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{0, 0, 40}));  // on the axis
 
     // One in-plane component changes sign: the exact turn, not the plane angles' (39, 105).
     putProfile(1, {{100, 50, 0}});
     setClicks({100, 50, 0}, {0, 0, 0}, {-30, 80, 0});
     ASSERT_TRUE(rotateTargets(focusedViewAxis()));
-    EXPECT_EQ(store.figures[1].entry(0), (ModelPoint{-39, 105, 0}));
+    EXPECT_EQ(model.store.figures[1].entry(0), (ModelPoint{-39, 105, 0}));
 }
 
 // Seeded rotations in each view's plane, and opposite ones: C0 lands on the line from C1
@@ -221,10 +222,10 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
             if (c0 == c1 || p == c1 || c0 == p)
                 continue;
             putProfile(0, {c0});
-            store.singleSelect = 1;
+            model.store.singleSelect = 1;
             setClicks(c0, c1, p);
             ASSERT_TRUE(rotateTargets(focusedViewAxis())) << "seed " << seed;
-            const ModelPoint q = store.figures[0].entry(0);
+            const ModelPoint q = model.store.figures[0].entry(0);
             const double r =
                 std::hypot(double(c0.x - c1.x), double(c0.y - c1.y), double(c0.z - c1.z));
             const double d = std::hypot(double(p.x - c1.x), double(p.y - c1.y), double(p.z - c1.z));
@@ -239,17 +240,17 @@ TEST_F(ModellingTest, OppositeRotationTurnsAboutTheFocusedViewsAxis)
 {
     // r along X in the top view: the half turn about Z through C1 keeps Z.
     putProfile(0, {{10, 0, 0}, {0, 0, 25}, {10, 3, 7}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     setClicks({10, 0, 0}, {0, 0, 0}, {-10, 0, 0});
     ws::SetFocus(ws::Window::Top);
     ASSERT_TRUE(rotateTargets(focusedViewAxis()));
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{-10, 0, 0}));
-    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{-10, -3, 7}));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{-10, 0, 0}));
+    EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{-10, -3, 7}));
     // The same in the front view: about Y, so Y is kept and Z turns over.
     setClicks({-10, 0, 0}, {0, 0, 0}, {10, 0, 0});
     ws::SetFocus(ws::Window::Front);
     ASSERT_TRUE(rotateTargets(focusedViewAxis()));
-    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{10, -3, -7}));
+    EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{10, -3, -7}));
 }
 
 // ---- Move point ----
@@ -257,22 +258,22 @@ TEST_F(ModellingTest, OppositeRotationTurnsAboutTheFocusedViewsAxis)
 TEST_F(ModellingTest, MovingTheFirstPointOfAClosedProfileMovesItsLastToo)
 {
     putProfile(0, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}});
-    pointIndex = 0;
-    cursorPoint = {-5, -5, 3};
+    model.pointIndex = 0;
+    model.cursorPoint = {-5, -5, 3};
     ASSERT_TRUE(movePoint());
-    EXPECT_EQ(store.figures[0].entry(0), cursorPoint);
-    EXPECT_EQ(store.figures[0].entry(3), cursorPoint);
-    EXPECT_EQ(store.figures[0].entry(1), (ModelPoint{10, 0, 0}));
-    EXPECT_EQ(store.figures[0].x[4], END_MARK);
+    EXPECT_EQ(model.store.figures[0].entry(0), model.cursorPoint);
+    EXPECT_EQ(model.store.figures[0].entry(3), model.cursorPoint);
+    EXPECT_EQ(model.store.figures[0].entry(1), (ModelPoint{10, 0, 0}));
+    EXPECT_EQ(model.store.figures[0].x[4], END_MARK);
 }
 
 TEST_F(ModellingTest, MovePointNeverMovesAMarker)
 {
     putProfile(0, {});  // only the end mark
-    pointIndex = 0;
-    cursorPoint = {1, 2, 3};
+    model.pointIndex = 0;
+    model.cursorPoint = {1, 2, 3};
     EXPECT_FALSE(movePoint());
-    EXPECT_EQ(store.figures[0].x[0], END_MARK);
+    EXPECT_EQ(model.store.figures[0].x[0], END_MARK);
 }
 
 struct StepCase {
@@ -303,7 +304,7 @@ TEST_P(StepPoint, WrapsAtTheEndsAndStepsOverTheRowMarker)
         putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 0, 0}});
     else
         putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
-    EXPECT_EQ(stepPointIndex(store.figures[0], c.from, c.button), c.expected);
+    EXPECT_EQ(stepPointIndex(model.store.figures[0], c.from, c.button), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include "printers.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
@@ -43,38 +44,40 @@ protected:
 // Writes a profile (points, then the end mark) into slot f and counts it.
 inline void writeProfile(int f, const std::vector<ModelPoint>& points)
 {
-    Figure& figure = store.figures[f];
+    Figure& figure = model.store.figures[f];
     int i = 0;
     for (ModelPoint p : points)
         figure.setEntry(i++, p);
     figure.setMarker(i, END_MARK);
     figure.lastIndex = static_cast<int16_t>(i);
     figure.kind = FIGURE_PROFILE;
-    ++store.figureCount;
+    ++model.store.figureCount;
 }
 
 // The same, and the profile becomes the current figure.
 inline void putProfile(int f, const std::vector<ModelPoint>& points)
 {
     writeProfile(f, points);
-    store.currentFigure = static_cast<int16_t>(f);
+    model.store.currentFigure = static_cast<int16_t>(f);
 }
 
 // A byte copy of the store and the sketch buffer.
 class StoreSnapshot {
 public:
-    StoreSnapshot() : store_(sizeof store), sketch_(sizeof sketch)
+    StoreSnapshot() : store_(sizeof model.store), sketch_(sizeof model.sketch)
     {
-        std::memcpy(store_.data(), static_cast<const void*>(&store), sizeof store);
-        std::memcpy(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch);
+        std::memcpy(store_.data(), static_cast<const void*>(&model.store), sizeof model.store);
+        std::memcpy(sketch_.data(), static_cast<const void*>(&model.sketch), sizeof model.sketch);
     }
     bool storeUnchanged() const
     {
-        return std::memcmp(store_.data(), static_cast<const void*>(&store), sizeof store) == 0;
+        return std::memcmp(store_.data(), static_cast<const void*>(&model.store),
+                           sizeof model.store) == 0;
     }
     bool sketchUnchanged() const
     {
-        return std::memcmp(sketch_.data(), static_cast<const void*>(&sketch), sizeof sketch) == 0;
+        return std::memcmp(sketch_.data(), static_cast<const void*>(&model.sketch),
+                           sizeof model.sketch) == 0;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "modelling_fixture.h"
 
 #include "model/matrix.h"
+#include "model/modelstate.h"
 #include "model/orient.h"
 #include "ui/focus.h"
 
@@ -53,9 +54,9 @@ TEST_P(RotateInView, TurnsAboutTheFocusedViewsAxisAndTruncates)
 {
     const TurnCase c = GetParam();
     ws::SetFocus(c.focus);
-    workPoint = c.point;
+    model.workPoint = c.point;
     ASSERT_TRUE(rotateInView(c.centre.x, c.centre.y, c.centre.z, c.angle, focusedViewAxis()));
-    EXPECT_EQ(workPoint, c.expected);
+    EXPECT_EQ(model.workPoint, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModellingTest, RotateInViewLeavesWorkPointWhenTheResultLeavesSixteenBits)
 {
-    workPoint = {30000, 0, 0};
+    model.workPoint = {30000, 0, 0};
     EXPECT_FALSE(rotateInView(-30000, 0, 0, 180.0, focusedViewAxis()));
-    EXPECT_EQ(workPoint, (ModelPoint{30000, 0, 0}));
+    EXPECT_EQ(model.workPoint, (ModelPoint{30000, 0, 0}));
 }
 
 Vec3d orientedFromOrigin(Vec3d d, Vec3d p)

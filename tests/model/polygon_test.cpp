@@ -2,6 +2,7 @@
 
 #include "modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "model/polygon.h"
 
 namespace kestrix::testing {
@@ -41,13 +42,14 @@ TEST(PolygonOutline, CosineResidualMovesAVertexWhenTheCentreIsPositive)
 
 TEST_F(ModellingTest, StorePolygonWritesTheClosedOutlineAndTheEndMark)
 {
-    scene.creation.polygonData = 6;
-    store.currentFigure = 3;
-    anchorPoint = {100, 100, 7};
-    cursorPoint = {130, 140, 7};
+    model.scene.creation.polygonData = 6;
+    model.store.currentFigure = 3;
+    model.anchorPoint = {100, 100, 7};
+    model.cursorPoint = {130, 140, 7};
     ASSERT_TRUE(storePolygon());
-    const Figure& f = store.figures[3];
-    const std::vector<OutlinePoint> outline = polygonOutline(anchorPoint, cursorPoint, 6);
+    const Figure& f = model.store.figures[3];
+    const std::vector<OutlinePoint> outline =
+        polygonOutline(model.anchorPoint, model.cursorPoint, 6);
     for (int k = 0; k <= 6; ++k) {
         EXPECT_EQ(f.x[k], outline[static_cast<size_t>(k)].x);
         EXPECT_EQ(f.y[k], outline[static_cast<size_t>(k)].y);

@@ -3,6 +3,7 @@
 
 #include "modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "model/revolve.h"
 #include "ui/focus.h"
 
@@ -17,18 +18,18 @@ const std::vector<ModelPoint> kProfile = {
 TEST_F(ModellingTest, RevolveLayoutAndUndoBackToTheProfile)
 {
     putProfile(0, kProfile);
-    scene.creation.revoleData = 6;
-    scene.creation.revoleAngle = 180;
-    cursorPoint = {0, 0, 0};
+    model.scene.creation.revoleData = 6;
+    model.scene.creation.revoleAngle = 180;
+    model.cursorPoint = {0, 0, 0};
     ASSERT_TRUE(revolveProfile(focusedViewAxis()));
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(findMarker(f, END_MARK), 36);
     EXPECT_EQ(f.lastIndex, 37);
     for (int j = 0; j < 5; ++j)
         EXPECT_EQ(f.entry(j), kProfile[static_cast<size_t>(j)]);
 
-    store.figures[0].kind = FIGURE_SURFACE;
+    model.store.figures[0].kind = FIGURE_SURFACE;
     truncateToProfile();
     EXPECT_EQ(f.x[5], END_MARK);
     EXPECT_EQ(f.lastIndex, 6);
@@ -58,11 +59,11 @@ TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)
     const ModelPoint axis{5, -7, 9};
     // One point on the axis, one off it.
     putProfile(0, {axis, {45, 33, 49}});
-    scene.creation.revoleData = 4;
-    scene.creation.revoleAngle = 360;
-    cursorPoint = axis;
+    model.scene.creation.revoleData = 4;
+    model.scene.creation.revoleAngle = 360;
+    model.cursorPoint = axis;
     ASSERT_TRUE(revolveProfile(focusedViewAxis()));
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     auto coordinate = [](ModelPoint p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
     const ModelPoint off = f.entry(1);
     const double radius =

@@ -3,6 +3,7 @@
 
 #include "modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "model/solids.h"
 #include "resources/texts.h"
 
@@ -100,10 +101,10 @@ class SolidLayout : public ModellingTest, public ::testing::WithParamInterface<L
 TEST_P(SolidLayout, MarkersAndLastIndex)
 {
     const Layout layout = GetParam();
-    anchorPoint = {10, 20, 30};
-    cursorPoint = {10, 90, 30};
+    model.anchorPoint = {10, 20, 30};
+    model.cursorPoint = {10, 90, 30};
     ASSERT_TRUE(build(layout.solid));
-    const Figure& figure = store.figures[0];
+    const Figure& figure = model.store.figures[0];
     EXPECT_EQ(findMarker(figure, ROW_MARK), layout.rowMark);
     EXPECT_EQ(findMarker(figure, END_MARK), layout.endMark);
     EXPECT_EQ(figure.lastIndex, layout.lastIndex);
@@ -124,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModellingTest, SphereEntriesWithTheTopViewFocused)
 {
-    anchorPoint = {0, 0, 0};
-    cursorPoint = {100, 0, 0};
+    model.anchorPoint = {0, 0, 0};
+    model.cursorPoint = {100, 0, 0};
     ASSERT_TRUE(buildSphere());
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.entry(0), (ModelPoint{0, 0, -100}));
     EXPECT_EQ(f.entry(1), (ModelPoint{23, 0, -97}));
     EXPECT_EQ(f.entry(6), (ModelPoint{99, 0, -12}));
@@ -142,19 +143,19 @@ TEST_F(ModellingTest, SphereEntriesWithTheTopViewFocused)
 
 TEST_F(ModellingTest, CylinderAndConeRepeatTheirRingStarts)
 {
-    anchorPoint = {0, 0, 0};
-    cursorPoint = {0, 0, -150};
+    model.anchorPoint = {0, 0, 0};
+    model.cursorPoint = {0, 0, -150};
     ASSERT_TRUE(buildCylinder());
-    const Figure& cylinder = store.figures[0];
+    const Figure& cylinder = model.store.figures[0];
     EXPECT_EQ(cylinder.lastIndex, 68);
     EXPECT_EQ(cylinder.entry(32), cylinder.entry(0));
     EXPECT_EQ(cylinder.entry(66), cylinder.entry(34));
     EXPECT_NE(cylinder.entry(1), cylinder.entry(0));
 
     ASSERT_TRUE(buildCone());
-    const Figure& cone = store.figures[1];
+    const Figure& cone = model.store.figures[1];
     for (int i = 0; i <= 32; ++i)
-        EXPECT_EQ(cone.entry(i), anchorPoint) << "apex copy " << i;
+        EXPECT_EQ(cone.entry(i), model.anchorPoint) << "apex copy " << i;
     EXPECT_EQ(cone.x[33], ROW_MARK);
     EXPECT_EQ(cone.entry(66), cone.entry(34));
 }
@@ -354,12 +355,12 @@ TEST_P(SolidOrientation, HasItsSizeAndPointsFromTheAnchorToTheCursor)
 {
     const auto [solid, direction] = GetParam();
     const ModelPoint anchor{37, -22, 15};
-    anchorPoint = anchor;
-    cursorPoint = {static_cast<int16_t>(anchor.x + direction.dx),
-                   static_cast<int16_t>(anchor.y + direction.dy),
-                   static_cast<int16_t>(anchor.z + direction.dz)};
+    model.anchorPoint = anchor;
+    model.cursorPoint = {static_cast<int16_t>(anchor.x + direction.dx),
+                         static_cast<int16_t>(anchor.y + direction.dy),
+                         static_cast<int16_t>(anchor.z + direction.dz)};
     ASSERT_TRUE(build(solid));
-    const Figure& figure = store.figures[0];
+    const Figure& figure = model.store.figures[0];
     const double len =
         std::sqrt(double(direction.dx) * direction.dx + double(direction.dy) * direction.dy +
                   double(direction.dz) * direction.dz);
@@ -413,16 +414,17 @@ TEST_P(SolidOrientation, HasItsSizeAndPointsFromTheAnchorToTheCursor)
 TEST_P(SolidOrientation, IsTheSameWhateverViewHasTheFocus)
 {
     const auto [solid, direction] = GetParam();
-    anchorPoint = {-5, 8, 3};
-    cursorPoint = {static_cast<int16_t>(-5 + direction.dx), static_cast<int16_t>(8 + direction.dy),
-                   static_cast<int16_t>(3 + direction.dz)};
+    model.anchorPoint = {-5, 8, 3};
+    model.cursorPoint = {static_cast<int16_t>(-5 + direction.dx),
+                         static_cast<int16_t>(8 + direction.dy),
+                         static_cast<int16_t>(3 + direction.dz)};
     ws::SetFocus(ws::Window::Top);
     ASSERT_TRUE(build(solid));
     for (ws::Window focus : {ws::Window::Front, ws::Window::Side, ws::Window::Perspective}) {
         ws::SetFocus(focus);
         ASSERT_TRUE(build(solid));
-        const Figure& first = store.figures[0];
-        const Figure& again = store.figures[store.currentFigure];
+        const Figure& first = model.store.figures[0];
+        const Figure& again = model.store.figures[model.store.currentFigure];
         for (int i = 0; i < first.lastIndex; ++i)
             ASSERT_EQ(again.entry(i), first.entry(i)) << "entry " << i;
     }
@@ -441,14 +443,14 @@ INSTANTIATE_TEST_SUITE_P(EveryViewPlane, SolidOrientation,
 TEST_F(ModellingTest, SolidGoesToTheNextFreeSlotAndBecomesCurrent)
 {
     putProfile(3, {{0, 0, 0}, {5, 5, 5}});
-    store.singleSelect = 0;
-    anchorPoint = {1, 2, 3};
-    cursorPoint = {1, 2, 50};
+    model.store.singleSelect = 0;
+    model.anchorPoint = {1, 2, 3};
+    model.cursorPoint = {1, 2, 50};
     ASSERT_TRUE(buildHexahedron());
-    EXPECT_EQ(store.currentFigure, 4);
-    EXPECT_EQ(store.figures[4].kind, FIGURE_SURFACE);
-    EXPECT_EQ(store.singleSelect, 1);
-    EXPECT_EQ(store.figureCount, 2);
+    EXPECT_EQ(model.store.currentFigure, 4);
+    EXPECT_EQ(model.store.figures[4].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.store.singleSelect, 1);
+    EXPECT_EQ(model.store.figureCount, 2);
     // The success tune.
     ASSERT_EQ(tws().notes.size(), 3u);
     EXPECT_EQ(tws().notes[0].note, 47);
@@ -458,8 +460,8 @@ TEST_F(ModellingTest, SolidGoesToTheNextFreeSlotAndBecomesCurrent)
 TEST_F(ModellingTest, SolidOnItsAnchorIsRefusedWithCautionOne)
 {
     putProfile(0, {{0, 0, 0}, {5, 5, 5}});
-    anchorPoint = {7, 7, 7};
-    cursorPoint = {7, 7, 7};
+    model.anchorPoint = {7, 7, 7};
+    model.cursorPoint = {7, 7, 7};
     for (Solid solid : kAllSolids) {
         const StoreSnapshot before;
         tws().messageBoxes.clear();
@@ -473,19 +475,19 @@ TEST_F(ModellingTest, HundredthSolidShowsCautionTwoAndAFullStoreCautionMinusOne)
 {
     for (int f = 0; f < 99; ++f)
         putProfile(f, {{0, 0, 0}, {1, 1, 1}});
-    anchorPoint = {0, 0, 0};
-    cursorPoint = {0, 40, 0};
+    model.anchorPoint = {0, 0, 0};
+    model.cursorPoint = {0, 40, 0};
     ASSERT_TRUE(buildOctahedron());
-    EXPECT_EQ(store.currentFigure, 99);
-    EXPECT_EQ(store.figureCount, 100);
+    EXPECT_EQ(model.store.currentFigure, 99);
+    EXPECT_EQ(model.store.figureCount, 100);
     EXPECT_EQ(lastMessage(), texts::kCautionFigureLimit);
 
-    EditMode = 0x4002;
+    model.EditMode = 0x4002;
     EXPECT_FALSE(buildCone());
     EXPECT_EQ(lastMessage(), texts::kCautionNoFreeSlot);
-    EXPECT_EQ(store.figureCount, 100);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(model.store.figureCount, 100);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.currentFigure, 0);
 }
 
 }  // namespace

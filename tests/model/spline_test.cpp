@@ -2,6 +2,7 @@
 
 #include "modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "model/spline.h"
 
 namespace kestrix::testing {
@@ -11,18 +12,18 @@ namespace {
 void clickSpline(const std::vector<ModelPoint>& points)
 {
     for (size_t i = 0; i < points.size(); ++i)
-        store.figures[0].setEntry(static_cast<int>(i), points[i]);
-    sketch.sketchCount = static_cast<int16_t>(points.size());
-    store.currentFigure = 0;
+        model.store.figures[0].setEntry(static_cast<int>(i), points[i]);
+    model.sketch.sketchCount = static_cast<int16_t>(points.size());
+    model.store.currentFigure = 0;
 }
 
 TEST_F(ModellingTest, OpenSplineOfFourPointsHasTwentyTwoPointsWithAccumulatedT)
 {
-    scene.creation.splineData = 10;
+    model.scene.creation.splineData = 10;
     clickSpline({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     ASSERT_TRUE(buildOpenSpline());
-    EXPECT_EQ(sketch.sketchCount, 22);
-    const Figure& f = store.figures[0];
+    EXPECT_EQ(model.sketch.sketchCount, 22);
+    const Figure& f = model.store.figures[0];
     // Point 10 is taken at t = 0.9999999999999999, just short of the midpoint of Q1 and Q2;
     // point 11 at t = 0 of the next segment, on it.
     EXPECT_EQ(f.x[10], 4);
@@ -33,49 +34,49 @@ TEST_F(ModellingTest, OpenSplineOfFourPointsHasTwentyTwoPointsWithAccumulatedT)
 
 TEST_F(ModellingTest, OpenSplineWeightsAndTruncation)
 {
-    scene.creation.splineData = 2;
+    model.scene.creation.splineData = 2;
     clickSpline({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     ASSERT_TRUE(buildOpenSpline());
-    ASSERT_EQ(sketch.sketchCount, 3);
-    EXPECT_EQ(store.figures[0].x[0], 5);
-    EXPECT_EQ(store.figures[0].x[1], 10);
-    EXPECT_EQ(store.figures[0].x[2], 15);
+    ASSERT_EQ(model.sketch.sketchCount, 3);
+    EXPECT_EQ(model.store.figures[0].x[0], 5);
+    EXPECT_EQ(model.store.figures[0].x[1], 10);
+    EXPECT_EQ(model.store.figures[0].x[2], 15);
 
     // At t = 0.1 the weights are 0.405, 0.59, 0.005: -2.7 is stored as -2, 2.7 as 2.
-    scene.creation.splineData = 10;
+    model.scene.creation.splineData = 10;
     clickSpline({{-2, 2, 0}, {-3, 3, 0}, {-24, 24, 0}});
     ASSERT_TRUE(buildOpenSpline());
-    EXPECT_EQ(store.figures[0].x[1], -2);
-    EXPECT_EQ(store.figures[0].y[1], 2);
+    EXPECT_EQ(model.store.figures[0].x[1], -2);
+    EXPECT_EQ(model.store.figures[0].y[1], 2);
 }
 
 TEST_F(ModellingTest, OpenSplineOfTwoPointsHasNoPoints)
 {
     clickSpline({{0, 0, 0}, {10, 0, 0}});
     ASSERT_TRUE(buildOpenSpline());
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
 }
 
 TEST_F(ModellingTest, ClosedSplinesEndWhereTheyStart)
 {
-    scene.creation.splineData = 10;
+    model.scene.creation.splineData = 10;
     // The start clicked again: entry 1 appended, 5 control points, 3 segments.
     clickSpline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 0, 0}});
     ASSERT_TRUE(buildClosedSpline());
-    EXPECT_EQ(sketch.sketchCount, 33);
-    EXPECT_EQ(store.figures[0].entry(32), store.figures[0].entry(0));
+    EXPECT_EQ(model.sketch.sketchCount, 33);
+    EXPECT_EQ(model.store.figures[0].entry(32), model.store.figures[0].entry(0));
 
     // Three distinct points: entries 0 and 1 appended.
     clickSpline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
     ASSERT_TRUE(buildClosedSpline());
-    EXPECT_EQ(sketch.sketchCount, 33);
-    EXPECT_EQ(store.figures[0].entry(32), store.figures[0].entry(0));
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{50, 0, 0}));
+    EXPECT_EQ(model.sketch.sketchCount, 33);
+    EXPECT_EQ(model.store.figures[0].entry(32), model.store.figures[0].entry(0));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{50, 0, 0}));
 
     // Too few control points for a segment: no curve and no forced last point.
     clickSpline({{7, 7, 7}});
     ASSERT_TRUE(buildClosedSpline());
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
 }
 
 struct SweepCase {
@@ -98,11 +99,11 @@ TEST_P(Sweep, RowsAtTheTruncatedAccumulatedOffsets)
     const SweepCase c = GetParam();
     putProfile(0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     for (int i = 0; i <= 3; ++i)
-        sketch.setEntry(i, store.figures[0].entry(i));
-    scene.creation.sweepData = static_cast<int16_t>(c.steps);
-    cursorPoint = {static_cast<int16_t>(1 + c.distance), 2, 3};
+        model.sketch.setEntry(i, model.store.figures[0].entry(i));
+    model.scene.creation.sweepData = static_cast<int16_t>(c.steps);
+    model.cursorPoint = {static_cast<int16_t>(1 + c.distance), 2, 3};
     ASSERT_TRUE(sweepProfile());
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     const int rows = c.steps + 1;
     EXPECT_EQ(f.x[3], ROW_MARK);
     EXPECT_EQ(f.x[rows * 3 + 1], END_MARK);
@@ -147,14 +148,14 @@ class RemoveRepeated : public ModellingTest, public ::testing::WithParamInterfac
 TEST_P(RemoveRepeated, JoinsConsecutiveCopiesOncePerPair)
 {
     const RepeatCase c = GetParam();
-    Figure& f = store.figures[4];
+    Figure& f = model.store.figures[4];
     for (size_t i = 0; i < c.xs.size(); ++i)
         f.setEntry(static_cast<int>(i), {static_cast<int16_t>(c.xs[i]), 0, 0});
     // What lies after the written points is not compared.
     f.setEntry(static_cast<int>(c.xs.size()), {static_cast<int16_t>(c.xs.back()), 0, 0});
-    sketch.sketchCount = static_cast<int16_t>(c.xs.size());
+    model.sketch.sketchCount = static_cast<int16_t>(c.xs.size());
     removeRepeatedPoints(4);
-    ASSERT_EQ(sketch.sketchCount, static_cast<int16_t>(c.expected.size()));
+    ASSERT_EQ(model.sketch.sketchCount, static_cast<int16_t>(c.expected.size()));
     for (size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_EQ(f.x[i], c.expected[i]) << "entry " << i;
 }

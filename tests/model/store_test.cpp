@@ -1,4 +1,5 @@
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
@@ -25,9 +26,9 @@ protected:
     static void commit(const std::vector<ModelPoint>& points, bool closed = false)
     {
         for (size_t i = 0; i < points.size(); ++i) {
-            sketch.setEntry(static_cast<int>(i), points[i]);
+            model.sketch.setEntry(static_cast<int>(i), points[i]);
         }
-        sketch.sketchCount = static_cast<int16_t>(points.size());
+        model.sketch.sketchCount = static_cast<int16_t>(points.size());
         commitProfile(closed);
     }
 
@@ -35,19 +36,19 @@ protected:
     static void fill(const std::vector<int>& slots)
     {
         for (int i : slots) {
-            Figure& f = store.figures[i];
+            Figure& f = model.store.figures[i];
             f.setEntry(0, {static_cast<int16_t>(i), 0, 0});
             f.setMarker(1, END_MARK);
             f.lastIndex = 1;
             f.kind = (i % 2 == 0) ? FIGURE_PROFILE : FIGURE_SURFACE;
-            ++store.figureCount;
+            ++model.store.figureCount;
         }
     }
 
     static std::vector<int16_t> kinds()
     {
         std::vector<int16_t> out;
-        for (const Figure& f : store.figures) {
+        for (const Figure& f : model.store.figures) {
             out.push_back(f.kind);
         }
         return out;
@@ -57,20 +58,20 @@ protected:
 TEST_F(StoreTest, ClosedThreePointProfileRepeatsItsFirstPoint)
 {
     commit({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, true);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 4);
     EXPECT_EQ(f.entry(3), (ModelPoint{1, 2, 3}));
     EXPECT_EQ(f.entry(4), (ModelPoint{END_MARK, END_MARK, END_MARK}));
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
 
     commit({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, false);
-    const Figure& open = store.figures[1];  // slot 0 was taken: the next free one
-    EXPECT_EQ(store.currentFigure, 1);
+    const Figure& open = model.store.figures[1];  // slot 0 was taken: the next free one
+    EXPECT_EQ(model.store.currentFigure, 1);
     EXPECT_EQ(open.lastIndex, 3);
     EXPECT_EQ(open.x[3], END_MARK);
-    EXPECT_EQ(store.figureCount, 2);
+    EXPECT_EQ(model.store.figureCount, 2);
 }
 
 TEST_F(StoreTest, CommitIntoAFullStoreShowsCautionAndStoresNothing)
@@ -80,12 +81,12 @@ TEST_F(StoreTest, CommitIntoAFullStoreShowsCautionAndStoresNothing)
         all.push_back(i);
     }
     fill(all);
-    store.currentFigure = 40;
-    AppMode = 0x1002;
+    model.store.currentFigure = 40;
+    model.AppMode = 0x1002;
     commit({{1, 1, 1}, {2, 2, 2}});
-    EXPECT_EQ(store.figureCount, 100);
-    EXPECT_EQ(store.currentFigure, 0);
-    EXPECT_EQ(AppMode, 0);
+    EXPECT_EQ(model.store.figureCount, 100);
+    EXPECT_EQ(model.store.currentFigure, 0);
+    EXPECT_EQ(model.AppMode, 0);
     ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
     EXPECT_EQ(testWindowSystem().messageBoxes[0].text, "図形番号の空領域がありません。");
 }
@@ -97,10 +98,10 @@ TEST_F(StoreTest, HundredthFigureShowsTheLimitCaution)
         slots.push_back(i);
     }
     fill(slots);
-    store.currentFigure = 5;
+    model.store.currentFigure = 5;
     commit({{1, 1, 1}, {2, 2, 2}});
-    EXPECT_EQ(store.currentFigure, 99);
-    EXPECT_EQ(store.figureCount, 100);
+    EXPECT_EQ(model.store.currentFigure, 99);
+    EXPECT_EQ(model.store.figureCount, 100);
     ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
     EXPECT_EQ(testWindowSystem().messageBoxes[0].text,
               "図形数が最大数になりました。\n図形入力は出来ません。");
@@ -109,11 +110,11 @@ TEST_F(StoreTest, HundredthFigureShowsTheLimitCaution)
 
 TEST_F(StoreTest, CommitAfterAFailedSearchSearchesAgainInsteadOfUsingSlotMinusOne)
 {
-    store.currentFigure = -1;
+    model.store.currentFigure = -1;
     commit({{1, 1, 1}, {2, 2, 2}});
-    EXPECT_EQ(store.currentFigure, 0);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.currentFigure, 0);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.figureCount, 1);
 }
 
 TEST_F(StoreTest, SlotSearchesWrapAndNeverReturnTheirStart)
@@ -147,71 +148,71 @@ TEST_F(StoreTest, SlotSearchesWrapAndNeverReturnTheirStart)
 TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
 {
     fill({0, 3, 7});
-    store.singleSelect = 0;
-    store.figures[3].selected = 1;
-    store.figures[7].selected = 1;
+    model.store.singleSelect = 0;
+    model.store.figures[3].selected = 1;
+    model.store.figures[7].selected = 1;
     const std::vector<int16_t> before = kinds();
 
     ASSERT_EQ(deleteTargets(), 1);
-    store.undoKind = UNDO_DELETE;
+    model.store.undoKind = UNDO_DELETE;
     deselectDeleted();
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(store.figures[3].kind, FIGURE_EMPTY);
-    EXPECT_EQ(store.figures[7].selected, 0);
-    EXPECT_EQ(store.undoFigure, 0);  // the next figure after 7, selected in their place
-    EXPECT_EQ(store.figures[0].selected, 1);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.store.figures[3].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figures[7].selected, 0);
+    EXPECT_EQ(model.store.undoFigure, 0);  // the next figure after 7, selected in their place
+    EXPECT_EQ(model.store.figures[0].selected, 1);
 
     restoreDeleted();
     EXPECT_EQ(kinds(), before);
-    EXPECT_EQ(store.figureCount, 3);
-    EXPECT_EQ(store.figures[3].selected, 1);
-    EXPECT_EQ(store.figures[7].selected, 1);
-    EXPECT_EQ(store.figures[0].selected, 0);
-    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    EXPECT_EQ(model.store.figureCount, 3);
+    EXPECT_EQ(model.store.figures[3].selected, 1);
+    EXPECT_EQ(model.store.figures[7].selected, 1);
+    EXPECT_EQ(model.store.figures[0].selected, 0);
+    EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 
     // A second delete of only figure 3 must not bring 7 back twice with its UNDO.
-    store.figures[7].selected = 0;
+    model.store.figures[7].selected = 0;
     ASSERT_EQ(deleteTargets(), 1);
     deselectDeleted();
-    EXPECT_EQ(store.figureCount, 2);
+    EXPECT_EQ(model.store.figureCount, 2);
     restoreDeleted();
     EXPECT_EQ(kinds(), before);
-    EXPECT_EQ(store.figureCount, 3);
+    EXPECT_EQ(model.store.figureCount, 3);
 }
 
 TEST_F(StoreTest, SingleDeleteUndoCyclesKeepTheCount)
 {
     fill({0, 1});
-    store.singleSelect = 1;
-    store.currentFigure = 1;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 1;
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(deleteTargets(), 1);
-        store.undoFigure = store.currentFigure;
-        store.currentFigure = findNextUsed(store.currentFigure);
-        EXPECT_EQ(store.figureCount, 1) << "round " << round;
-        EXPECT_EQ(store.currentFigure, 0);
+        model.store.undoFigure = model.store.currentFigure;
+        model.store.currentFigure = findNextUsed(model.store.currentFigure);
+        EXPECT_EQ(model.store.figureCount, 1) << "round " << round;
+        EXPECT_EQ(model.store.currentFigure, 0);
         restoreDeleted();
-        EXPECT_EQ(store.figureCount, 2) << "round " << round;
-        EXPECT_EQ(store.currentFigure, 1);
-        EXPECT_EQ(store.figures[1].kind, FIGURE_SURFACE);
+        EXPECT_EQ(model.store.figureCount, 2) << "round " << round;
+        EXPECT_EQ(model.store.currentFigure, 1);
+        EXPECT_EQ(model.store.figures[1].kind, FIGURE_SURFACE);
     }
     // Deleting a slot that is already free: not counted, and UNDO brings no figure back.
     ASSERT_EQ(deleteTargets(), 1);
-    store.undoFigure = 1;
-    store.currentFigure = 1;
+    model.store.undoFigure = 1;
+    model.store.currentFigure = 1;
     ASSERT_EQ(deleteTargets(), 1);
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.figureCount, 1);
     restoreDeleted();
-    EXPECT_EQ(store.figures[1].kind, FIGURE_EMPTY);
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.figures[1].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figureCount, 1);
 }
 
 TEST_F(StoreTest, TargetsInMultipleModeAreSelectedFiguresInUse)
 {
     fill({1, 2});
-    store.figures[1].selected = 1;
-    store.figures[4].selected = 1;  // a freed slot still flagged
-    store.singleSelect = 0;
+    model.store.figures[1].selected = 1;
+    model.store.figures[4].selected = 1;  // a freed slot still flagged
+    model.store.singleSelect = 0;
     EXPECT_TRUE(isTarget(1));
     EXPECT_FALSE(isTarget(2));
     EXPECT_FALSE(isTarget(4));
@@ -219,11 +220,11 @@ TEST_F(StoreTest, TargetsInMultipleModeAreSelectedFiguresInUse)
     EXPECT_FALSE(isTarget(100));
 
     ASSERT_EQ(deleteTargets(), 1);
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(store.undoKinds[4], 0);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.store.undoKinds[4], 0);
 
-    store.singleSelect = 1;
-    store.currentFigure = 4;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 4;
     EXPECT_TRUE(isTarget(4));
     EXPECT_FALSE(isTarget(1));
 }
@@ -231,7 +232,7 @@ TEST_F(StoreTest, TargetsInMultipleModeAreSelectedFiguresInUse)
 TEST_F(StoreTest, UndoOfARevolveCutsTheSurfaceBackToItsProfile)
 {
     // Two rows of three points: 0..2, ROW_MARK at 3, 4..6, END_MARK at 7.
-    Figure& f = store.figures[0];
+    Figure& f = model.store.figures[0];
     for (int i = 0; i < 7; ++i) {
         f.setEntry(i, {static_cast<int16_t>(i * 10), 1, 2});
     }
@@ -239,7 +240,7 @@ TEST_F(StoreTest, UndoOfARevolveCutsTheSurfaceBackToItsProfile)
     f.setMarker(7, END_MARK);
     f.lastIndex = 8;
     f.kind = FIGURE_SURFACE;
-    store.figureCount = 1;
+    model.store.figureCount = 1;
     EXPECT_EQ(countFaces(), 2 + 1 * 2);
 
     truncateToProfile();
@@ -252,37 +253,37 @@ TEST_F(StoreTest, UndoOfARevolveCutsTheSurfaceBackToItsProfile)
 
 TEST_F(StoreTest, CountFacesSurvivesARowMarkAtEntryZero)
 {
-    Figure& f = store.figures[0];
+    Figure& f = model.store.figures[0];
     f.setMarker(0, ROW_MARK);
     f.setMarker(1, END_MARK);
     f.lastIndex = 2;
     f.kind = FIGURE_SURFACE;
     EXPECT_EQ(countFaces(), 1);
-    store.currentFigure = -1;
+    model.store.currentFigure = -1;
     EXPECT_EQ(countFaces(), 0);
 }
 
 TEST_F(StoreTest, ClearStoreFreesEverySlotAndTheBackupRestoresPoints)
 {
     fill({0, 5});
-    store.figures[5].selected = 1;
-    store.currentFigure = 5;
-    store.singleSelect = 1;
-    store.undoKinds[5] = 2;
+    model.store.figures[5].selected = 1;
+    model.store.currentFigure = 5;
+    model.store.singleSelect = 1;
+    model.store.undoKinds[5] = 2;
     clearStore();
-    EXPECT_EQ(store.figureCount, 0);
-    EXPECT_EQ(store.currentFigure, 0);
-    EXPECT_EQ(store.singleSelect, 0);
-    EXPECT_EQ(store.figures[5].kind, FIGURE_EMPTY);
-    EXPECT_EQ(store.figures[5].selected, 0);
-    EXPECT_EQ(store.undoKinds[5], 0);
-    EXPECT_EQ(store.figures[5].x[0], 5);  // unreachable, not erased
+    EXPECT_EQ(model.store.figureCount, 0);
+    EXPECT_EQ(model.store.currentFigure, 0);
+    EXPECT_EQ(model.store.singleSelect, 0);
+    EXPECT_EQ(model.store.figures[5].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figures[5].selected, 0);
+    EXPECT_EQ(model.store.undoKinds[5], 0);
+    EXPECT_EQ(model.store.figures[5].x[0], 5);  // unreachable, not erased
 
-    store.currentFigure = 5;
+    model.store.currentFigure = 5;
     saveBackupFigure();
-    store.figures[5].x[0] = 99;
+    model.store.figures[5].x[0] = 99;
     restoreBackupFigure();
-    EXPECT_EQ(store.figures[5].x[0], 5);
+    EXPECT_EQ(model.store.figures[5].x[0], 5);
 }
 
 }  // namespace

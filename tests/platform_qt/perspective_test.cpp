@@ -8,6 +8,7 @@
 
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/qt/qtwindows.h"
 #include "raytrace/bmp.h"
@@ -63,7 +64,7 @@ int32_t saveOnCommand(ws::Window, uint16_t message, uint16_t wParam, int32_t)
 
 Vec3 sight()
 {
-    return toVec3(scene.viewPoint.lookAt) - toVec3(scene.viewPoint.eye);
+    return toVec3(model.scene.viewPoint.lookAt) - toVec3(model.scene.viewPoint.eye);
 }
 
 double degreesBetween(Vec3 a, Vec3 b)
@@ -264,8 +265,8 @@ TEST_F(PerspectiveQt, ACancelledRectangleLeavesNoTraceThroughARepaintWhileDraggi
 // Two closed square rows, 40 wide at heights 0 and 30, in slot 0: face 1 is the wall Y = 0.
 void putBox()
 {
-    store.figures[0] = testing::squareBox();
-    store.currentFigure = 0;
+    model.store.figures[0] = testing::squareBox();
+    model.store.currentFigure = 0;
 }
 
 TEST_F(PerspectiveQt, ThePlacementWindowShowsTheFaceAndTakesTheDraggedDirection)

@@ -8,6 +8,7 @@
 #include "../clicksetup.h"
 
 #include "model/editops.h"
+#include "model/modelstate.h"
 #include "views/slice.h"
 
 #include <functional>
@@ -35,12 +36,12 @@ struct Outcome {
 std::unique_ptr<Outcome> outcome()
 {
     auto kept = std::make_unique<Outcome>();
-    kept->store = store;
-    kept->lights = scene.lights;
-    kept->viewPoint = scene.viewPoint;
-    kept->appMode = AppMode;
-    kept->editMode = EditMode;
-    kept->pickMode = PickMode;
+    kept->store = model.store;
+    kept->lights = model.scene.lights;
+    kept->viewPoint = model.scene.viewPoint;
+    kept->appMode = model.AppMode;
+    kept->editMode = model.EditMode;
+    kept->pickMode = model.PickMode;
     kept->locked = menusLocked();
     kept->okShown = ws::IsControlVisible(BUTTON_OK);
     kept->cancelShown = ws::IsControlVisible(BUTTON_CANCEL);
@@ -102,15 +103,15 @@ void expectSameOutcome(const Outcome& byMouse, const Outcome& byDispatcher)
 // Writes a profile (points, then the end mark) into slot 0 and makes it the current figure.
 void putProfile(const std::vector<ModelPoint>& points)
 {
-    Figure& figure = store.figures[0];
+    Figure& figure = model.store.figures[0];
     int i = 0;
     for (ModelPoint p : points)
         figure.setEntry(i++, p);
     figure.setMarker(i, END_MARK);
     figure.lastIndex = static_cast<int16_t>(i);
     figure.kind = FIGURE_PROFILE;
-    store.figureCount = 1;
-    store.currentFigure = 0;
+    model.store.figureCount = 1;
+    model.store.currentFigure = 0;
     refreshAllViews();
 }
 
@@ -236,9 +237,9 @@ std::vector<Case> drawingCases()
                      [](ProgramOnQt& t) {
                          t.okDialog();
                          t.command(Command::Polygon);
-                         anchorPoint = {10, 10, 10};
-                         cursorPoint = {40, 30, 10};
-                         AppMode = MODE_POLYGON_CORNER;
+                         model.anchorPoint = {10, 10, 10};
+                         model.cursorPoint = {40, 30, 10};
+                         model.AppMode = MODE_POLYGON_CORNER;
                          t.command(Command::Commit);
                      },
                      Changes::Figures});
@@ -249,7 +250,7 @@ std::vector<Case> drawingCases()
                          for (ModelPoint p : kLine)
                              t.clickAt(p);
                          t.controlClick();
-                         ASSERT_EQ(sketch.sketchCount, 2);
+                         ASSERT_EQ(model.sketch.sketchCount, 2);
                          t.rightClick();
                          t.pressButton(BUTTON_OK);
                      },
@@ -321,19 +322,19 @@ std::vector<Case> surfaceCases()
                      [](ProgramOnQt& t) {
                          t.okDialog();
                          t.command(Command::Sweep);
-                         ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
+                         ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
                          t.drag(ws::Window::Front, 0, 50);
-                         ASSERT_EQ(EditMode, EDIT_SWEEP_READY);
+                         ASSERT_EQ(model.EditMode, EDIT_SWEEP_READY);
                          t.rightClick(ws::Window::Front);
                      },
                      [](ProgramOnQt& t) {
                          t.okDialog();
                          t.command(Command::Sweep);
                          for (int i = 0; i <= 3; ++i)
-                             sketch.setEntry(i, store.figures[0].entry(i));
-                         anchorPoint = sketch.entry(0);
-                         cursorPoint = {0, 0, 50};
-                         EditMode = EDIT_SWEEP_READY;
+                             model.sketch.setEntry(i, model.store.figures[0].entry(i));
+                         model.anchorPoint = model.sketch.entry(0);
+                         model.cursorPoint = {0, 0, 50};
+                         model.EditMode = EDIT_SWEEP_READY;
                          t.command(Command::Execute);
                      },
                      Changes::Figures});
@@ -359,7 +360,7 @@ std::vector<Case> surfaceCases()
                              t.okDialog();
                              t.command(Command::Revolve);
                              ws::SetFocus(a.view);
-                             cursorPoint = a.point;
+                             model.cursorPoint = a.point;
                              t.command(Command::Execute);
                          },
                          Changes::Figures});
@@ -381,7 +382,7 @@ std::vector<Case> surfaceCases()
                          t.command(Command::Slice);
                          for (int16_t z : {10, 20}) {
                              for (ModelPoint p : row(z)) {
-                                 cursorPoint = p;
+                                 model.cursorPoint = p;
                                  slicePlacePoint();
                              }
                          }
@@ -429,7 +430,7 @@ std::vector<Case> editCases()
     };
     const auto selected = [](ProgramOnQt&) {
         putProfile(kEdited);
-        store.singleSelect = 1;
+        model.store.singleSelect = 1;
     };
     std::vector<Case> cases;
     for (const Edit& e : edits) {
@@ -459,14 +460,14 @@ std::vector<Case> editCases()
                      [](ProgramOnQt& t) {
                          t.command(Command::MovePoint);
                          t.pressButton(BUTTON_DOWN);
-                         ASSERT_EQ(pointIndex, 1);
+                         ASSERT_EQ(model.pointIndex, 1);
                          t.clickAt({10, 30, 20});
                          t.pressButton(BUTTON_OK);
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::MovePoint);
                          t.command(Command::ButtonDown);
-                         cursorPoint = {10, 30, 20};
+                         model.cursorPoint = {10, 30, 20};
                          t.command(Command::Execute);
                          t.command(Command::ButtonOk);
                      },
@@ -483,9 +484,9 @@ std::vector<Case> pickCases()
                      [](ProgramOnQt& t) {
                          t.answerDialog(682);
                          t.command(Command::LightSetting);
-                         ASSERT_EQ(PickMode, PICK_LIGHT_WAIT);
+                         ASSERT_EQ(model.PickMode, PICK_LIGHT_WAIT);
                          t.clickAt({10, 20, 30});
-                         ASSERT_EQ(PickMode, PICK_LIGHT_DRAG);
+                         ASSERT_EQ(model.PickMode, PICK_LIGHT_DRAG);
                          t.moveTo({-10, 0, 40});
                          t.okDialog();
                          t.rightClick();
@@ -493,9 +494,9 @@ std::vector<Case> pickCases()
                      [](ProgramOnQt& t) {
                          t.answerDialog(682);
                          t.command(Command::LightSetting);
-                         anchorPoint = {10, 20, 30};
-                         cursorPoint = {-10, 0, 40};
-                         PickMode = PICK_LIGHT_DONE;
+                         model.anchorPoint = {10, 20, 30};
+                         model.cursorPoint = {-10, 0, 40};
+                         model.PickMode = PICK_LIGHT_DONE;
                          t.okDialog();
                          t.command(Command::LightSetting);
                      },
@@ -504,7 +505,7 @@ std::vector<Case> pickCases()
                      [](ProgramOnQt& t) {
                          t.command(Command::ViewpointSetting);
                          t.clickAt({-80, -60, 90});
-                         ASSERT_EQ(PickMode, PICK_VIEWPOINT_DRAG);
+                         ASSERT_EQ(model.PickMode, PICK_VIEWPOINT_DRAG);
                          t.clickAt({10, 10, 0});
                      },
                      [](ProgramOnQt& t) {
@@ -512,9 +513,9 @@ std::vector<Case> pickCases()
                          ws::ShowControl(BUTTON_OK, true);
                          ws::ShowControl(BUTTON_CANCEL, true);
                          lockMenus();
-                         anchorPoint = {-80, -60, 90};
-                         cursorPoint = {10, 10, 0};
-                         PickMode = PICK_VIEWPOINT_DONE;
+                         model.anchorPoint = {-80, -60, 90};
+                         model.cursorPoint = {10, 10, 0};
+                         model.PickMode = PICK_VIEWPOINT_DONE;
                          t.command(Command::ViewpointPicked);
                      },
                      Changes::Scene});
@@ -535,9 +536,9 @@ std::vector<Case> cancelCases()
                      [twoLinePoints](ProgramOnQt& t) {
                          twoLinePoints(t);
                          t.pressButton(BUTTON_CANCEL);
-                         ASSERT_EQ(sketch.sketchCount, 1);
+                         ASSERT_EQ(model.sketch.sketchCount, 1);
                          t.pressButton(BUTTON_CANCEL);
-                         ASSERT_EQ(AppMode, MODE_LINE_WAIT);
+                         ASSERT_EQ(model.AppMode, MODE_LINE_WAIT);
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Line);
@@ -552,10 +553,10 @@ std::vector<Case> cancelCases()
                          twoLinePoints(t);
                          for (int i = 0; i < 2; ++i)
                              t.controlClick();
-                         ASSERT_EQ(AppMode, MODE_LINE_WAIT);
+                         ASSERT_EQ(model.AppMode, MODE_LINE_WAIT);
                          ASSERT_FALSE(menusLocked());
                          t.controlClick();
-                         ASSERT_EQ(AppMode, 0);
+                         ASSERT_EQ(model.AppMode, 0);
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Line);
@@ -568,16 +569,16 @@ std::vector<Case> cancelCases()
                          t.okDialog();
                          t.command(Command::Polygon);
                          t.clickAt({10, 10, 10});
-                         ASSERT_EQ(AppMode, MODE_POLYGON_CORNER);
+                         ASSERT_EQ(model.AppMode, MODE_POLYGON_CORNER);
                          t.controlClick(ws::Window::Side);
-                         ASSERT_EQ(AppMode, MODE_POLYGON_CENTRE);
+                         ASSERT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
                      },
                      [](ProgramOnQt& t) {
                          t.okDialog();
                          t.command(Command::Polygon);
-                         anchorPoint = {10, 10, 10};
-                         cursorPoint = {10, 10, 10};
-                         AppMode = MODE_POLYGON_CORNER;
+                         model.anchorPoint = {10, 10, 10};
+                         model.cursorPoint = {10, 10, 10};
+                         model.AppMode = MODE_POLYGON_CORNER;
                          ws::ShowControl(BUTTON_OK, true);
                          ws::ShowControl(BUTTON_CANCEL, true);
                          lockMenus();
@@ -588,7 +589,7 @@ std::vector<Case> cancelCases()
                      [](ProgramOnQt& t) {
                          t.command(Command::Sphere);
                          t.controlClick(ws::Window::Front);
-                         ASSERT_EQ(EditMode, 0);
+                         ASSERT_EQ(model.EditMode, 0);
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::Sphere);
@@ -604,14 +605,14 @@ std::vector<Case> cancelCases()
                          t.command(Command::MovePoint);
                          t.pressButton(BUTTON_DOWN);
                          t.clickAt({10, 30, 20});
-                         ASSERT_EQ(store.figures[0].entry(1), (ModelPoint{10, 30, 20}));
+                         ASSERT_EQ(model.store.figures[0].entry(1), (ModelPoint{10, 30, 20}));
                          t.controlClick(ws::Window::Side);
-                         ASSERT_EQ(EditMode, 0);
+                         ASSERT_EQ(model.EditMode, 0);
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::MovePoint);
                          t.command(Command::ButtonDown);
-                         cursorPoint = {10, 30, 20};
+                         model.cursorPoint = {10, 30, 20};
                          t.command(Command::Execute);
                          t.command(Command::ButtonCancel);
                      },
@@ -621,7 +622,7 @@ std::vector<Case> cancelCases()
                          t.command(Command::ViewpointSetting);
                          t.clickAt({-80, -60, 90});
                          t.pressButton(BUTTON_CANCEL);
-                         ASSERT_EQ(PickMode, 0);
+                         ASSERT_EQ(model.PickMode, 0);
                      },
                      [](ProgramOnQt& t) {
                          t.command(Command::ViewpointSetting);

@@ -3,6 +3,7 @@
 
 #include "programfixture.h"
 
+#include "model/modelstate.h"
 #include "raytrace/renderimage.h"
 #include "ui/picture.h"
 #include "views/perspectiverender.h"
@@ -39,7 +40,7 @@ protected:
         rightClick();
         drag(ws::Window::Top, 40, 0);
         rightClick();
-        ASSERT_EQ(store.figureCount, 1);
+        ASSERT_EQ(model.store.figureCount, 1);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "raytrace/coverage.h"
 
 #include "fixtures.h"
+#include "model/modelstate.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(Coverage, MaskFollowsTheProjection)
     // the picture's size, 0 ... 20 pixels right of the centre, 10 up and down.
     testing::putProfile(0, testing::wall(0, 0, 4, -2, 2));
     const CameraView view = testing::sceneCamera();
-    const std::vector<uint8_t> mask = DrawCoverageMask(store, view, 60, 40, 60, 40);
+    const std::vector<uint8_t> mask = DrawCoverageMask(model.store, view, 60, 40, 60, 40);
     auto covered = [&](int x, int y) { return mask[static_cast<size_t>(y) * 60 + x] != 0; };
     EXPECT_TRUE(covered(30, 20));
     EXPECT_TRUE(covered(50, 10));
@@ -82,7 +83,7 @@ TEST(Coverage, MaskFollowsTheProjection)
     EXPECT_FALSE(covered(52, 20));
     EXPECT_FALSE(covered(40, 8));
     // Half the picture for a plane twice as large: half the size, same centre.
-    const std::vector<uint8_t> half = DrawCoverageMask(store, view, 60, 40, 120, 80);
+    const std::vector<uint8_t> half = DrawCoverageMask(model.store, view, 60, 40, 120, 80);
     EXPECT_TRUE(half[20 * 60 + 40] != 0);
     EXPECT_FALSE(half[20 * 60 + 42] != 0);
 }

@@ -2,6 +2,7 @@
 // bitmap file of the picture and every callback, scene by scene, on one thread and on several.
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "model/revolve.h"
 #include "model/scene.h"
@@ -120,7 +121,7 @@ protected:
 
     Result render(const SceneSetup& setup, TracePath path, int threads)
     {
-        ViewPoint v = scene.viewPoint;
+        ViewPoint v = model.scene.viewPoint;
         CameraFrame frame;
         updateCamera(v, 0, 0, frame);
         RenderRequest r;
@@ -139,7 +140,7 @@ protected:
         RenderImage image;
         PaletteTables tables;
         Result out;
-        out.outcome = RenderScene(store, scene, r, callbacks, image, tables);
+        out.outcome = RenderScene(model.store, model.scene, r, callbacks, image, tables);
         out.planes[0] = fileBytes(dir / kPlaneFileRed);
         out.planes[1] = fileBytes(dir / kPlaneFileGreen);
         out.planes[2] = fileBytes(dir / kPlaneFileBlue);
@@ -216,15 +217,15 @@ protected:
     // A solid from a model generator, from anchorPoint a to cursorPoint c, in slot f.
     static void solid(bool (*build)(), int f, ModelPoint a, ModelPoint c)
     {
-        store.currentFigure = static_cast<int16_t>(f);
-        anchorPoint = a;
-        cursorPoint = c;
+        model.store.currentFigure = static_cast<int16_t>(f);
+        model.anchorPoint = a;
+        model.cursorPoint = c;
         ASSERT_TRUE(build());
-        store.figures[f].selected = 1;
-        store.singleSelect = 0;
+        model.store.figures[f].selected = 1;
+        model.store.singleSelect = 0;
     }
 
-    static Material& material(int f) { return scene.materials[f]; }
+    static Material& material(int f) { return model.scene.materials[f]; }
 
     // An 8-bit picture of w x h with a colour ramp per column, and a 4-bit one.
     void writePictures()
@@ -247,7 +248,7 @@ protected:
     void map(int k, int figure, int kind, const char* name, int face, StoredDoubles placement,
              const std::vector<int16_t>& corners)
     {
-        MappingEntry& e = scene.mapping[k];
+        MappingEntry& e = model.scene.mapping[k];
         e.figure = static_cast<int16_t>(figure);
         e.kind = static_cast<int16_t>(kind);
         e.face = static_cast<int16_t>(face);
@@ -292,22 +293,22 @@ TEST_F(FastPath, SweepAndRevolve)
             {-40, -10, -20}, {-10, -10, -20}, {-25, 15, -20}, {-40, -10, -20}};
         testing::putProfile(0, profile);
         for (size_t i = 0; i < profile.size(); ++i) {
-            sketch.setEntry(static_cast<int>(i), profile[i]);
+            model.sketch.setEntry(static_cast<int>(i), profile[i]);
         }
-        sketch.setEntry(static_cast<int>(profile.size()), {END_MARK, END_MARK, END_MARK});
-        scene.creation.sweepData = 3;
-        cursorPoint = {-40, -10, 25};
-        store.currentFigure = 0;
+        model.sketch.setEntry(static_cast<int>(profile.size()), {END_MARK, END_MARK, END_MARK});
+        model.scene.creation.sweepData = 3;
+        model.cursorPoint = {-40, -10, 25};
+        model.store.currentFigure = 0;
         ASSERT_TRUE(sweepProfile());
-        store.figures[0].kind = FIGURE_SURFACE;
+        model.store.figures[0].kind = FIGURE_SURFACE;
         // A vase turned about the vertical axis through (30, 0).
         testing::putProfile(1, {{30, 0, -20}, {45, 0, -10}, {40, 0, 10}, {50, 0, 25}});
-        scene.creation.revoleData = 12;
-        scene.creation.revoleAngle = 360;
-        cursorPoint = {30, 0, 0};
-        store.currentFigure = 1;
+        model.scene.creation.revoleData = 12;
+        model.scene.creation.revoleAngle = 360;
+        model.cursorPoint = {30, 0, 0};
+        model.store.currentFigure = 1;
         ASSERT_TRUE(revolveProfile(focusedViewAxis()));
-        store.figures[1].kind = FIGURE_SURFACE;
+        model.store.figures[1].kind = FIGURE_SURFACE;
         putProfile(2, square(-90, -90, 90, 90, -21));
         onlyLight(0, -60, -100, 90);
     };
@@ -365,12 +366,12 @@ TEST_F(FastPath, SmoothShadingAndSeveralLights)
         material(1).smoothly = 1;
         putProfile(2, square(-90, -90, 90, 90, -26));
         onlyLight(0, 80, -90, 120);
-        scene.lights.on[3] = 1;
-        scene.lights.position[3] = {-100, 40, -60};
-        scene.lights.intensity[3] = 150;
-        scene.lights.on[9] = 1;
-        scene.lights.position[9] = {0, 200, 0};
-        scene.lights.intensity[9] = 90;
+        model.scene.lights.on[3] = 1;
+        model.scene.lights.position[3] = {-100, 40, -60};
+        model.scene.lights.intensity[3] = 150;
+        model.scene.lights.on[9] = 1;
+        model.scene.lights.position[9] = {0, 200, 0};
+        model.scene.lights.intensity[9] = 90;
     };
     s.optimise = true;
     const Result r = renderAllWays(s);
@@ -411,9 +412,9 @@ TEST_F(FastPath, MappingEntriesThatSettleNothing)
         putProfile(2, square(-90, -90, 90, 90, -30));
         material(2).mirror = 100;
         onlyLight(0, 0, -100, 60);
-        scene.lights.on[4] = 1;
-        scene.lights.position[4] = {-80, 40, -50};
-        scene.lights.intensity[4] = 120;
+        model.scene.lights.on[4] = 1;
+        model.scene.lights.position[4] = {-80, 40, -50};
+        model.scene.lights.intensity[4] = 120;
     };
     const Result r = renderAllWays(s);
     EXPECT_GT(distinctColours(r), 10);
@@ -602,11 +603,11 @@ TEST_F(FastPath, RandomScenes)
                 m.colorB = static_cast<int16_t>(in(0, 255));
             }
             onlyLight(0, in(-100, 100), in(-100, 100), in(20, 150));
-            scene.lights.on[5] = 1;
-            scene.lights.position[5] = {static_cast<int16_t>(in(-100, 100)),
-                                        static_cast<int16_t>(in(20, 150)),
-                                        static_cast<int16_t>(in(-100, 100))};
-            scene.lights.intensity[5] = static_cast<int16_t>(in(50, 255));
+            model.scene.lights.on[5] = 1;
+            model.scene.lights.position[5] = {static_cast<int16_t>(in(-100, 100)),
+                                              static_cast<int16_t>(in(20, 150)),
+                                              static_cast<int16_t>(in(-100, 100))};
+            model.scene.lights.intensity[5] = static_cast<int16_t>(in(50, 255));
         };
         renderAllWays(s);
     }
@@ -624,7 +625,7 @@ TEST_F(FastPath, CoverageMaskIsTheSameOnEveryThreadCount)
     putProfile(1, {{10, -20, -10}, {40, -20, -10}, {50, -100, 5}, {10, -20, -10}});
     putProfile(2, {{60, -100, 0}, {20, 0, 20}, {40, 0, 30}, {30, 0, 5}, {60, -100, 0}});
     putProfile(3, square(-60, -60, 60, 60, -25));
-    ViewPoint v = scene.viewPoint;
+    ViewPoint v = model.scene.viewPoint;
     CameraFrame frame;
     updateCamera(v, 0, 0, frame);
     const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
@@ -636,7 +637,7 @@ TEST_F(FastPath, CoverageMaskIsTheSameOnEveryThreadCount)
     PicturePoint previous;
     int refused = 0;
     for (int f = 0; f < 4; ++f) {
-        const PolygonList polygons = figurePolygons(store.figures[f]);
+        const PolygonList polygons = figurePolygons(model.store.figures[f]);
         for (int p = 0; p < polygons.count(); ++p) {
             std::vector<DevicePoint> device;
             for (int i = 0; i < polygons.size(p); ++i) {
@@ -650,7 +651,7 @@ TEST_F(FastPath, CoverageMaskIsTheSameOnEveryThreadCount)
     }
     EXPECT_GE(refused, 3);
     for (int threads : {1, 3, 8}) {
-        EXPECT_EQ(DrawCoverageMask(store, view, w, h, 300, 200, threads), expected)
+        EXPECT_EQ(DrawCoverageMask(model.store, view, w, h, 300, 200, threads), expected)
             << threads << " thread(s)";
     }
 }

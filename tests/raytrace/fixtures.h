@@ -4,6 +4,7 @@
 // tracer's tests.
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/camera.h"
 
@@ -15,14 +16,14 @@ namespace kestrix::testing {
 // Empties the store and restores the default scene; multiple-selection mode.
 inline void resetModel()
 {
-    store = FigureStore{};
-    scene = Scene{};
+    model.store = FigureStore{};
+    model.scene = Scene{};
 }
 
 // A plain figure (kind profile) of the given points, selected.
 inline void putProfile(int f, const std::vector<ModelPoint>& points)
 {
-    Figure& fig = store.figures[f];
+    Figure& fig = model.store.figures[f];
     int i = 0;
     for (const ModelPoint& p : points) {
         fig.setEntry(i++, p);
@@ -36,7 +37,7 @@ inline void putProfile(int f, const std::vector<ModelPoint>& points)
 // A surface of rows of equal length, laid out as the generators lay it out, selected.
 inline void putMesh(int f, const std::vector<std::vector<ModelPoint>>& rows)
 {
-    Figure& fig = store.figures[f];
+    Figure& fig = model.store.figures[f];
     const int r = static_cast<int>(rows[0].size());
     int i = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -101,26 +102,26 @@ inline std::vector<ModelPoint> wall(int depth, int x0, int x1, int z0, int z1)
 // Places the eye and the look-at point (X, Y, Z) in the scene.
 inline void lookFrom(double ex, double ey, double ez, double lx, double ly, double lz)
 {
-    scene.viewPoint.eye = {ex, ez, ey};
-    scene.viewPoint.lookAt = {lx, lz, ly};
+    model.scene.viewPoint.eye = {ex, ez, ey};
+    model.scene.viewPoint.lookAt = {lx, lz, ly};
 }
 
 // Switches every light off but light l, at (x, y, z) with the given brightness.
 inline void onlyLight(int l, int x, int y, int z, int brightness = 255)
 {
     for (int i = 0; i < LIGHT_COUNT; ++i) {
-        scene.lights.on[i] = 0;
+        model.scene.lights.on[i] = 0;
     }
-    scene.lights.on[l] = 1;
-    scene.lights.intensity[l] = static_cast<int16_t>(brightness);
-    scene.lights.position[l] = {static_cast<int16_t>(x), static_cast<int16_t>(z),
-                                static_cast<int16_t>(y)};
+    model.scene.lights.on[l] = 1;
+    model.scene.lights.intensity[l] = static_cast<int16_t>(brightness);
+    model.scene.lights.position[l] = {static_cast<int16_t>(x), static_cast<int16_t>(z),
+                                      static_cast<int16_t>(y)};
 }
 
 // The camera of the scene's view point, not turned: what a render of the scene looks through.
 inline CameraView sceneCamera()
 {
-    ViewPoint v = scene.viewPoint;
+    ViewPoint v = model.scene.viewPoint;
     CameraFrame frame;
     updateCamera(v, 0, 0, frame);
     return {toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};

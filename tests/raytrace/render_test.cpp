@@ -3,6 +3,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 #include "fixtures.h"
+#include "model/modelstate.h"
 #include "resources/texts.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
 
     RenderOutcome render(const RenderRequest& r)
     {
-        return RenderScene(store, scene, r, callbacks, image, tables);
+        return RenderScene(model.store, model.scene, r, callbacks, image, tables);
     }
 
     std::vector<uint8_t> plane(const char* name) { return fileBytes(dir / name); }
@@ -249,7 +250,7 @@ TEST_F(Render, ShownColourAveragesWithThePixelBefore)
     // Each pixel traced on its own, then the driver's rule: the mean with the pixel before in
     // row order (the last of the row above for the first of a row), scaled and clamped.
     RenderInputs inputs;
-    ASSERT_EQ(prepareRender(store, scene, r.camera, 24, 18, 240, 180, inputs), 0);
+    ASSERT_EQ(prepareRender(model.store, model.scene, r.camera, 24, 18, 240, 180, inputs), 0);
     std::vector<std::array<int, 3>> traced;
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 24; ++x) {
@@ -380,7 +381,8 @@ TEST_F(Render, APlaneFileThatCannotBeWrittenIsReportedOnce)
     sphereOnFloor();
     RenderRequest r = request(20, 10, true);
     r.threads = 4;
-    ASSERT_EQ(RenderScene(store, scene, r, failing, image, tables), RenderOutcome::Finished);
+    ASSERT_EQ(RenderScene(model.store, model.scene, r, failing, image, tables),
+              RenderOutcome::Finished);
     EXPECT_EQ(failing.messages, std::vector<std::string>{texts::kPlaneFileOpenError});
     EXPECT_EQ(failing.written.size(), 2u);
     EXPECT_EQ(plane(kPlaneFileRed).size(), 200u);

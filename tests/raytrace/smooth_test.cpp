@@ -1,6 +1,7 @@
 #include "raytrace/smooth.h"
 
 #include "fixtures.h"
+#include "model/modelstate.h"
 #include "raytrace/intersect.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,12 @@ using testing::square;
 
 struct SmoothFigure {
     explicit SmoothFigure(int f)
-        : polygons(figurePolygons(store.figures[f])), centre([&] {
-              const FigureCentre m = ComputeFigureCentre(store.figures[f]);
+        : polygons(figurePolygons(model.store.figures[f])), centre([&] {
+              const FigureCentre m = ComputeFigureCentre(model.store.figures[f]);
               return Vec3{m.x, m.y, m.z};
           }())
     {
-        EXPECT_EQ(BuildTriangleList(store, list, nullptr), 0);
+        EXPECT_EQ(BuildTriangleList(model.store, list, nullptr), 0);
         triangles = &list.figures[f].triangles;
     }
 

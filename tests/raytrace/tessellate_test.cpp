@@ -1,6 +1,7 @@
 #include "raytrace/tessellate.h"
 
 #include "fixtures.h"
+#include "model/modelstate.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
 
     const FigureTriangles& build()
     {
-        EXPECT_EQ(BuildTriangleList(store, list, nullptr), 0);
+        EXPECT_EQ(BuildTriangleList(model.store, list, nullptr), 0);
         return list.figures[0];
     }
 
@@ -43,7 +44,7 @@ protected:
 // one): the walks stop at the arrays' end, and a last row cut short there is left out.
 TEST_F(Tessellation, SurfaceWithoutAnEndMarkStaysInsideTheFigure)
 {
-    Figure& f = store.figures[0];
+    Figure& f = model.store.figures[0];
     constexpr int r = 7;  // 2559 entries after the marker do not make whole rows of 7
     for (int i = 0; i < MAX_ENTRIES; ++i)
         f.setEntry(i, {static_cast<int16_t>(i % r * 10), static_cast<int16_t>(i / r * 3),
@@ -51,9 +52,9 @@ TEST_F(Tessellation, SurfaceWithoutAnEndMarkStaysInsideTheFigure)
     f.setMarker(r, ROW_MARK);
     f.lastIndex = MAX_ENTRIES - 1;
     f.kind = FIGURE_SURFACE;
-    store.figureCount = 1;
-    store.currentFigure = 0;
-    store.singleSelect = 1;
+    model.store.figureCount = 1;
+    model.store.currentFigure = 0;
+    model.store.singleSelect = 1;
     const FigureShape shape = scanFigure(f);
     EXPECT_EQ(shape.n, MAX_ENTRIES);
     EXPECT_LE(meshEntry(r, shape.strips(), r - 1), MAX_ENTRIES - 1);
@@ -81,7 +82,7 @@ TEST_P(PlainFigure, TrianglesAndFaces)
     const FigureTriangles& out = build();
     EXPECT_EQ(out.count(), c.triangles);
     EXPECT_GE(out.estimate, out.count());
-    EXPECT_EQ(figurePolygons(store.figures[0]).count(), c.polygons);
+    EXPECT_EQ(figurePolygons(model.store.figures[0]).count(), c.polygons);
     for (const Triangle& t : out.triangles) {
         EXPECT_EQ(t.face, 0);
     }
@@ -137,14 +138,14 @@ TEST_F(Tessellation, ClosedInteriorRowIsCappedTwice)
     const FigureTriangles& out = build();
     EXPECT_EQ(out.estimate, 2 * 12);
     EXPECT_EQ(out.count(), 24);
-    EXPECT_EQ(figurePolygons(store.figures[0]).count(), 12);
+    EXPECT_EQ(figurePolygons(model.store.figures[0]).count(), 12);
 }
 
 TEST_F(Tessellation, SpherePoleQuadsGiveOneTriangleEach)
 {
     putSphere(0, {0, 0, 0}, 50);
     const FigureTriangles& out = build();
-    const PolygonList polygons = figurePolygons(store.figures[0]);
+    const PolygonList polygons = figurePolygons(model.store.figures[0]);
     // 24 strips of 13 quads; open meridians have no caps.
     ASSERT_EQ(polygons.count(), 24 * 13);
     std::vector<int> perFace(polygons.count(), 0);
@@ -200,7 +201,7 @@ TEST_F(Tessellation, EarChoicePersistsAcrossPolygonsOfARender)
     putProfile(0, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {100, 5, 0}, {0, 0, 0}});
     putProfile(3,
                {{0, 0, 0}, {1, 0, 5}, {2, 0, 10}, {3, 0, 15}, {4, 0, 20}, {4, 10, 20}, {0, 0, 0}});
-    const PolygonList polygon = figurePolygons(store.figures[3]);
+    const PolygonList polygon = figurePolygons(model.store.figures[3]);
     auto alone = [&](int16_t preset) {
         TessellationState state{preset};
         FigureTriangles out;
@@ -209,7 +210,7 @@ TEST_F(Tessellation, EarChoicePersistsAcrossPolygonsOfARender)
     };
     EXPECT_NE(alone(0), alone(2));
     for (int threads : {1, 4}) {
-        ASSERT_EQ(BuildTriangleList(store, list, nullptr, threads), 0);
+        ASSERT_EQ(BuildTriangleList(model.store, list, nullptr, threads), 0);
         EXPECT_EQ(corners(list.figures[3]), alone(2)) << threads << " threads";
     }
 }
@@ -260,22 +261,22 @@ TEST_F(Tessellation, SelectionRule)
     putProfile(0, square(0, 0, 10, 10, 0));
     putProfile(1, square(0, 0, 10, 10, 5));
     putProfile(2, square(0, 0, 10, 10, 9));
-    store.figures[2].selected = 0;
-    ASSERT_EQ(BuildTriangleList(store, list, nullptr), 0);
+    model.store.figures[2].selected = 0;
+    ASSERT_EQ(BuildTriangleList(model.store, list, nullptr), 0);
     EXPECT_EQ(list.figures[0].count(), 2);
     EXPECT_EQ(list.figures[1].count(), 2);
     EXPECT_EQ(list.figures[2].count(), 0);
 
-    store.singleSelect = 1;
-    store.currentFigure = 2;
-    ASSERT_EQ(BuildTriangleList(store, list, nullptr), 0);
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 2;
+    ASSERT_EQ(BuildTriangleList(model.store, list, nullptr), 0);
     EXPECT_EQ(list.figures[0].count(), 0);
     EXPECT_EQ(list.figures[1].count(), 0);
     EXPECT_EQ(list.figures[2].count(), 2);
 
     // A deleted current figure (kind 0, points still in the arrays) is not drawn.
-    store.figures[2].kind = FIGURE_EMPTY;
-    ASSERT_EQ(BuildTriangleList(store, list, nullptr), 0);
+    model.store.figures[2].kind = FIGURE_EMPTY;
+    ASSERT_EQ(BuildTriangleList(model.store, list, nullptr), 0);
     EXPECT_EQ(list.figures[2].count(), 0);
 }
 
@@ -283,12 +284,12 @@ TEST_F(Tessellation, FigureCentreWeightsMeshPointsByQuads)
 {
     // Two rows of three points: the middle column touches two quads, the ends one.
     putMesh(0, {{{0, 0, 0}, {10, 0, 0}, {40, 0, 0}}, {{0, 0, 10}, {10, 0, 10}, {40, 0, 10}}});
-    const FigureCentre m = ComputeFigureCentre(store.figures[0]);
+    const FigureCentre m = ComputeFigureCentre(model.store.figures[0]);
     EXPECT_DOUBLE_EQ(m.x, (0 + 10 + 10 + 0 + 10 + 40 + 40 + 10) / 8.0);
     EXPECT_DOUBLE_EQ(m.z, 5.0);
     // A plain figure counts its closing point too.
     putProfile(1, {{0, 0, 0}, {30, 0, 0}, {0, 30, 0}, {0, 0, 0}});
-    const FigureCentre p = ComputeFigureCentre(store.figures[1]);
+    const FigureCentre p = ComputeFigureCentre(model.store.figures[1]);
     EXPECT_DOUBLE_EQ(p.x, 7.5);
     EXPECT_DOUBLE_EQ(p.y, 7.5);
 }
@@ -296,7 +297,7 @@ TEST_F(Tessellation, FigureCentreWeightsMeshPointsByQuads)
 TEST_F(Tessellation, ScanNeverLeavesTheArrays)
 {
     // No end marker and a lastIndex past the arrays: the scan stops at the last entry.
-    Figure& fig = store.figures[0];
+    Figure& fig = model.store.figures[0];
     fig.kind = FIGURE_PROFILE;
     fig.selected = 1;
     fig.lastIndex = 32000;

@@ -4,6 +4,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 #include "fixtures.h"
+#include "model/modelstate.h"
 #include "raytrace/tracer.h"
 #include "resources/texts.h"
 
@@ -280,15 +281,15 @@ protected:
         writeBytes(dir / "green.bmp", pictureFile(8, 6, 6, std::vector<uint8_t>(36, 0), 40));
         lookFrom(0, -100, 0, 0, 0, 0);
         onlyLight(0, 0, -100, 0);
-        scene.ambient = 0;
-        scene.materials[0].specular = 0;
-        scene.materials[1].specular = 0;
+        model.scene.ambient = 0;
+        model.scene.materials[0].specular = 0;
+        model.scene.materials[1].specular = 0;
         // Figure 0 ahead of the eye: lit straight on, its light factor is 1.
         putProfile(0, wall(0, -30, 30, -30, 30));
     }
     void map(int k, int figure, int kind, const char* name, int face = 0)
     {
-        MappingEntry& e = scene.mapping[k];
+        MappingEntry& e = model.scene.mapping[k];
         e.figure = static_cast<int16_t>(figure);
         e.kind = static_cast<int16_t>(kind);
         e.face = static_cast<int16_t>(face);
@@ -304,7 +305,7 @@ protected:
     void prepare()
     {
         const CameraView view = testing::sceneCamera();
-        ASSERT_EQ(prepareRender(store, scene, view, 100, 100, 100, 100, inputs), 0);
+        ASSERT_EQ(prepareRender(model.store, model.scene, view, 100, 100, 100, 100, inputs), 0);
         tracer = std::make_unique<Tracer>(inputs, callbacks);
         tracer->reset();
     }
@@ -335,11 +336,11 @@ TEST_F(MappedRender, WholeAndPartialPicturesColourTheirFaces)
 
     // A partial mapping of face 0 (the whole wall) takes the picture with its floor of 20;
     // of another face it leaves the plain colour.
-    scene.mapping[0] = MappingEntry{};
+    model.scene.mapping[0] = MappingEntry{};
     map(1, 0, 4, "GREEN.BMP", 0);
     prepare();
     EXPECT_EQ(shade(), (std::vector<int>{40, 80, 120}));
-    scene.mapping[1].face = 3;
+    model.scene.mapping[1].face = 3;
     prepare();
     EXPECT_EQ(shade(), (std::vector<int>{125, 125, 125}));
 }

@@ -1,6 +1,7 @@
 #include "raytrace/tracer.h"
 
 #include "fixtures.h"
+#include "model/modelstate.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
     void prepare(int size = 100)
     {
         const CameraView view = testing::sceneCamera();
-        ASSERT_EQ(prepareRender(store, scene, view, size, size, size, size, inputs), 0);
+        ASSERT_EQ(prepareRender(model.store, model.scene, view, size, size, size, size, inputs), 0);
     }
 
     // The colour of the centre pixel of a fresh tracer.
@@ -92,7 +93,7 @@ TEST_F(Trace, PrimaryRayUsesTheIsotropicScale)
     // A wide picture of a square plane: the plane fills the height, as on the wire frame.
     lookFrom(0, -100, 0, 0, 0, 0);
     const CameraView view = testing::sceneCamera();
-    ASSERT_EQ(prepareRender(store, scene, view, 200, 100, 100, 100, inputs), 0);
+    ASSERT_EQ(prepareRender(model.store, model.scene, view, 200, 100, 100, 100, inputs), 0);
     Tracer tracer(inputs, callbacks);
     const Vec3 right = tracer.PrimaryRay(110, 50);
     const Vec3 down = tracer.PrimaryRay(100, 60);
@@ -183,14 +184,14 @@ TEST_F(Trace, ShadowBlockers)
     };
     for (const Case& c : cases) {
         for (int f = 0; f < 5; ++f) {
-            store.figures[f].selected = 0;
-            scene.materials[f].trans = 0;
+            model.store.figures[f].selected = 0;
+            model.scene.materials[f].trans = 0;
         }
         for (int f : c.figures) {
-            store.figures[f].selected = 1;
+            model.store.figures[f].selected = 1;
         }
         for (int f : c.transparent) {
-            scene.materials[f].trans = 128;
+            model.scene.materials[f].trans = 128;
         }
         prepare();
         Tracer tracer(inputs, callbacks);
@@ -229,7 +230,7 @@ TEST_F(Trace, LitSurfaceNeverShadowsItself)
 TEST_F(Trace, RefractionIndexFollowsTheMedium)
 {
     putProfile(0, square(-50, -50, 50, 50, 0));
-    scene.materials[0].refract = 150;
+    model.scene.materials[0].refract = 150;
     prepare();
     Tracer tracer(inputs, callbacks);
     const Vec3 origin{0, 0, 10};
@@ -271,8 +272,8 @@ TEST_F(Trace, TwoFacingMirrorsStopAfterLevelEight)
     lookFrom(0, -5, 0, 0, 10, 0);
     putProfile(0, wall(10, -50, 50, -50, 50));
     putProfile(1, wall(-10, -50, 50, -50, 50));
-    scene.materials[0].mirror = 255;
-    scene.materials[1].mirror = 255;
+    model.scene.materials[0].mirror = 255;
+    model.scene.materials[1].mirror = 255;
     onlyLight(0, 0, 0, 40);
     prepare();
     CountingTracer tracer(inputs, callbacks);
@@ -314,7 +315,7 @@ TEST_F(Lighting, FullShadowIsAmbientWhateverTheBrightness)
 {
     putProfile(1, square(-10, -10, 10, 10, 50));
     for (int brightness : {255, 100, 0}) {
-        scene.lights.intensity[0] = static_cast<int16_t>(brightness);
+        model.scene.lights.intensity[0] = static_cast<int16_t>(brightness);
         prepare();
         // trunc(80 / 255 x 125)
         EXPECT_EQ(centreColour(), (std::vector<int>{39, 39, 39})) << brightness;
@@ -323,16 +324,16 @@ TEST_F(Lighting, FullShadowIsAmbientWhateverTheBrightness)
 
 TEST_F(Lighting, ZeroCoefficientsRenderBlackAndZeroChannelsRiseToTen)
 {
-    scene.materials[0].colorR = 0;
-    scene.materials[0].colorG = 200;
-    scene.materials[0].colorB = 100;
-    scene.ambient = 255;
-    scene.materials[0].diffuse = 0;
-    scene.materials[0].specular = 0;
+    model.scene.materials[0].colorR = 0;
+    model.scene.materials[0].colorG = 200;
+    model.scene.materials[0].colorB = 100;
+    model.scene.ambient = 255;
+    model.scene.materials[0].diffuse = 0;
+    model.scene.materials[0].specular = 0;
     prepare();
     // Lit by ambient alone at full strength: the plain colour, its 0 raised to 10.
     EXPECT_EQ(centreColour(), (std::vector<int>{10, 200, 100}));
-    scene.ambient = 0;
+    model.scene.ambient = 0;
     prepare();
     EXPECT_EQ(centreColour(), (std::vector<int>{0, 0, 0}));
 }
@@ -340,10 +341,10 @@ TEST_F(Lighting, ZeroCoefficientsRenderBlackAndZeroChannelsRiseToTen)
 TEST_F(Lighting, TransparentShadowTintsWithoutTheLightFactor)
 {
     putProfile(1, square(-10, -10, 10, 10, 50));
-    scene.materials[1].trans = 51;  // t = 0.2
-    scene.materials[1].colorR = 255;
-    scene.materials[1].colorG = 0;
-    scene.materials[1].colorB = 0;
+    model.scene.materials[1].trans = 51;  // t = 0.2
+    model.scene.materials[1].colorR = 255;
+    model.scene.materials[1].colorG = 0;
+    model.scene.materials[1].colorB = 0;
     prepare();
     // trunc(0.8 x (255, 0, 0) + 0.2 x 125)
     EXPECT_EQ(centreColour(), (std::vector<int>{229, 25, 25}));
@@ -352,10 +353,10 @@ TEST_F(Lighting, TransparentShadowTintsWithoutTheLightFactor)
 TEST_F(Lighting, TheTenthLightLights)
 {
     onlyLight(9, 0, 0, 100);
-    scene.lights.on[0] = 0;
+    model.scene.lights.on[0] = 0;
     prepare();
     const std::vector<int> lit = centreColour();
-    scene.lights.on[9] = 0;
+    model.scene.lights.on[9] = 0;
     prepare();
     // No light: the plain colour.
     EXPECT_EQ(centreColour(), (std::vector<int>{125, 125, 125}));
@@ -374,7 +375,7 @@ class Highlight : public Trace, public ::testing::WithParamInterface<HighlightCa
 TEST_P(Highlight, CosineIsSquaredHilightTimes)
 {
     putProfile(0, square(-60, -60, 60, 60, 0));
-    scene.materials[0].hilight = static_cast<int16_t>(GetParam().hilight);
+    model.scene.materials[0].hilight = static_cast<int16_t>(GetParam().hilight);
     const Vec3 l = GetParam().light;
     onlyLight(0, static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(l.z));
     prepare();
@@ -401,14 +402,14 @@ TEST_F(Trace, MirrorShowsTheOtherObject)
     lookFrom(0, -100, 100, 0, 0, 0);
     putProfile(0, square(-60, -60, 60, 60, 0));
     putProfile(1, wall(50, -20, 20, 0, 100));
-    scene.materials[1].colorR = 250;
-    scene.materials[1].colorG = 20;
-    scene.materials[1].colorB = 20;
+    model.scene.materials[1].colorR = 250;
+    model.scene.materials[1].colorG = 20;
+    model.scene.materials[1].colorB = 20;
     onlyLight(0, 0, -50, 100);
     prepare();
     const std::vector<int> plain = centreColour();
     EXPECT_EQ(plain[0], plain[1]);
-    scene.materials[0].mirror = 255;
+    model.scene.materials[0].mirror = 255;
     prepare();
     const std::vector<int> mirrored = centreColour();
     EXPECT_GT(mirrored[0], 2 * mirrored[1]);
@@ -420,8 +421,8 @@ TEST_F(Trace, MirrorBeyondTheReachShowsTheBackground)
     // units away along it, or, 424 units away, nothing.
     lookFrom(0, -100, 100, 0, 0, 0);
     putProfile(0, square(-60, -60, 60, 60, 0));
-    scene.materials[0].mirror = 255;
-    scene.materials[1].colorR = 250;
+    model.scene.materials[0].mirror = 255;
+    model.scene.materials[1].colorR = 250;
     onlyLight(0, 0, -50, 100);
     putProfile(1, wall(200, -50, 50, 0, 600));
     prepare();
@@ -439,12 +440,12 @@ TEST_F(Trace, PixelsDoNotDependOnThePixelBefore)
     putProfile(0, square(-60, -60, 60, 60, 0));
     putProfile(1, wall(30, -20, 20, 0, 60));
     putProfile(2, square(-15, -15, 15, 15, 30));
-    scene.materials[0].mirror = 128;
-    scene.materials[2].trans = 128;
-    scene.materials[2].refract = 130;
-    scene.lights.on[1] = 1;
-    scene.lights.intensity[1] = 200;
-    scene.lights.position[1] = {-40, 90, -30};
+    model.scene.materials[0].mirror = 128;
+    model.scene.materials[2].trans = 128;
+    model.scene.materials[2].refract = 130;
+    model.scene.lights.on[1] = 1;
+    model.scene.lights.intensity[1] = 200;
+    model.scene.lights.position[1] = {-40, 90, -30};
     prepare(40);
     Tracer running(inputs, callbacks);
     running.reset();

@@ -5,6 +5,7 @@
 #include "raytrace/smooth.h"
 
 #include "fixtures.h"
+#include "model/modelstate.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,14 @@ TEST_P(VertexNormalsMatch, TheGatheredOnes)
 {
     testing::resetModel();
     GetParam().put();
-    const Figure& figure = store.figures[0];
+    const Figure& figure = model.store.figures[0];
     const PolygonList polygons = figurePolygons(figure);
     const FigureCentre m = ComputeFigureCentre(figure);
     const Vec3 centre{m.x, m.y, m.z};
     VertexNormals normals;
     normals.build(polygons, centre);
     TriangleList list;
-    ASSERT_EQ(BuildTriangleList(store, list), 0);
+    ASSERT_EQ(BuildTriangleList(model.store, list), 0);
     const std::vector<Triangle>& triangles = list.figures[0].triangles;
     ASSERT_FALSE(triangles.empty());
 

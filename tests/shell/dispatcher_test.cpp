@@ -3,6 +3,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 
+#include "model/modelstate.h"
 #include "shell/filecommands.h"
 #include "shell/rendercommand.h"
 #include "ui/controls.h"
@@ -26,9 +27,9 @@ protected:
     {
         int i = 0;
         for (ModelPoint p : points)
-            sketch.setEntry(i++, p);
-        sketch.sketchCount = static_cast<int16_t>(i);
-        AppMode = mode;
+            model.sketch.setEntry(i++, p);
+        model.sketch.sketchCount = static_cast<int16_t>(i);
+        model.AppMode = mode;
         ws::ShowControl(BUTTON_OK, true);
         ws::ShowControl(BUTTON_CANCEL, true);
         lockMenus();
@@ -36,21 +37,21 @@ protected:
 
     static void selectForEditing(std::initializer_list<int> slots)
     {
-        store.singleSelect = 0;
+        model.store.singleSelect = 0;
         for (int slot : slots)
-            store.figures[slot].selected = 1;
+            model.store.figures[slot].selected = 1;
     }
 };
 
 TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
 {
     command(Command::Line);
-    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(model.store.singleSelect, 1);
 
     drawn(MODE_LINE_POINTS, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     command(Command::Commit);
-    const Figure& open = store.figures[0];
+    const Figure& open = model.store.figures[0];
     EXPECT_EQ(open.kind, FIGURE_PROFILE);
     EXPECT_EQ(open.lastIndex, 3);
     EXPECT_EQ(open.x[3], END_MARK);
@@ -58,16 +59,16 @@ TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
     command(Command::Connect);  // connect
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::Connect)));
     command(Command::Line);  // slot 0 is used: the next free one
-    EXPECT_EQ(store.currentFigure, 1);
+    EXPECT_EQ(model.store.currentFigure, 1);
     drawn(MODE_LINE_POINTS, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     command(Command::Commit);
-    const Figure& closed = store.figures[1];
+    const Figure& closed = model.store.figures[1];
     EXPECT_EQ(closed.lastIndex, 4);
     EXPECT_EQ(closed.entry(3), (ModelPoint{1, 2, 3}));
     EXPECT_EQ(closed.x[4], END_MARK);
 
-    EXPECT_EQ(store.figureCount, 2);
-    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(model.store.figureCount, 2);
+    EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_FILE), ws::MF_ENABLED);
@@ -78,18 +79,18 @@ TEST_F(DispatcherTest, SplineCommitStoresTheCurveOfTheDistinctClicks)
 {
     answer([](ScriptedDialog& d) { d.click(1); });
     command(Command::Spline);
-    ASSERT_EQ(AppMode, MODE_SPLINE_WAIT);
+    ASSERT_EQ(model.AppMode, MODE_SPLINE_WAIT);
     // A point clicked twice in a row counts once.
     drawn(MODE_SPLINE_POINTS, {{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
     command(Command::Commit);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 22);  // (4 - 2) x (SPLINE_DATA + 1)
     EXPECT_EQ(f.x[22], END_MARK);
     EXPECT_EQ(f.entry(0), (ModelPoint{50, 0, 0}));  // midpoint of the first two clicks
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(sketch.sketchCount, 0);
-    EXPECT_EQ(AppMode, MODE_SPLINE_WAIT);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
+    EXPECT_EQ(model.AppMode, MODE_SPLINE_WAIT);
     EXPECT_FALSE(visible(BUTTON_OK));
 }
 
@@ -97,19 +98,19 @@ TEST_F(DispatcherTest, CommitWithoutAFigureBeingDrawnOnlyEndsTheWait)
 {
     for (int16_t mode : {int16_t{0}, MODE_LINE_WAIT, MODE_SPLINE_WAIT, MODE_POLYGON_CENTRE}) {
         SCOPED_TRACE(mode);
-        AppMode = mode;
+        model.AppMode = mode;
         ws::ShowControl(BUTTON_OK, true);
         ws::ShowControl(BUTTON_CANCEL, true);
         lockMenus();
         testWindowSystem().window(ws::Window::Top).invalid = false;
         command(Command::Commit);
-        EXPECT_EQ(AppMode, mode);
+        EXPECT_EQ(model.AppMode, mode);
         EXPECT_FALSE(visible(BUTTON_OK));
         EXPECT_FALSE(visible(BUTTON_CANCEL));
         EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED);  // empty model
         EXPECT_EQ(ws::GetMenuTitleState(TITLE_SOLIDS), ws::MF_ENABLED);
         EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
-        EXPECT_EQ(store.figureCount, 0);
+        EXPECT_EQ(model.store.figureCount, 0);
         EXPECT_TRUE(boxes().empty());
     }
 }
@@ -118,16 +119,16 @@ TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
 {
     for (int slot = 0; slot < MAX_FIGURES; ++slot)
         writeProfile(slot, {{static_cast<int16_t>(slot), 0, 0}});
-    store.currentFigure = 7;
+    model.store.currentFigure = 7;
     drawn(MODE_LINE_POINTS, {{1, 1, 1}, {2, 2, 2}});
     command(Command::Commit);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "図形番号の空領域がありません。");
-    EXPECT_EQ(AppMode, 0);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.currentFigure, 0);
-    EXPECT_EQ(store.figureCount, MAX_FIGURES);
-    EXPECT_EQ(store.figures[7].entry(0), (ModelPoint{7, 0, 0}));
+    EXPECT_EQ(model.AppMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.currentFigure, 0);
+    EXPECT_EQ(model.store.figureCount, MAX_FIGURES);
+    EXPECT_EQ(model.store.figures[7].entry(0), (ModelPoint{7, 0, 0}));
     // Nothing waits for OK any more: the buttons and the menu lock go.
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
@@ -138,18 +139,18 @@ TEST_F(DispatcherTest, CommitIntoAFullStoreShowsCautionAndClearsTheModes)
 TEST_F(DispatcherTest, PolygonOfTwoEqualPointsIsRefused)
 {
     writeProfile(0, {{0, 0, 0}, {1, 1, 1}});
-    store.currentFigure = 0;
-    AppMode = MODE_POLYGON_CORNER;
-    anchorPoint = {5, 5, 5};
-    cursorPoint = {5, 5, 5};
+    model.store.currentFigure = 0;
+    model.AppMode = MODE_POLYGON_CORNER;
+    model.anchorPoint = {5, 5, 5};
+    model.cursorPoint = {5, 5, 5};
     command(Command::Commit);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "同じ座標の指定は,出来ません。");
-    EXPECT_EQ(store.currentFigure, 0);  // back from the slot the search had found
-    EXPECT_EQ(store.figures[1].kind, FIGURE_EMPTY);
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.store.currentFigure, 0);  // back from the slot the search had found
+    EXPECT_EQ(model.store.figures[1].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
 }
 
 TEST_F(DispatcherTest, RefusedSplineOrPolygonGivesBackTheCurrentFigure)
@@ -169,16 +170,16 @@ TEST_F(DispatcherTest, RefusedSplineOrPolygonGivesBackTheCurrentFigure)
         SCOPED_TRACE(c.name);
         SetUp();
         writeProfile(0, {{0, 0, 0}, {1, 1, 1}});
-        store.currentFigure = 0;
-        anchorPoint = c.anchor;
-        cursorPoint = c.cursor;
+        model.store.currentFigure = 0;
+        model.anchorPoint = c.anchor;
+        model.cursorPoint = c.cursor;
         drawn(c.mode, c.clicks);
         command(Command::Commit);
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, "座標の範囲を超えます。");
-        EXPECT_EQ(store.currentFigure, 0);
-        EXPECT_EQ(store.figures[1].kind, FIGURE_EMPTY);
-        EXPECT_EQ(store.figureCount, 1);
+        EXPECT_EQ(model.store.currentFigure, 0);
+        EXPECT_EQ(model.store.figures[1].kind, FIGURE_EMPTY);
+        EXPECT_EQ(model.store.figureCount, 1);
         EXPECT_FALSE(visible(BUTTON_OK));
         EXPECT_EQ(ws::GetMenuTitleState(TITLE_FILE), ws::MF_ENABLED);
     }
@@ -186,18 +187,18 @@ TEST_F(DispatcherTest, RefusedSplineOrPolygonGivesBackTheCurrentFigure)
 
 TEST_F(DispatcherTest, PolygonIsStoredWithItsCornerCount)
 {
-    scene.creation.polygonData = 6;
-    AppMode = MODE_POLYGON_CORNER;
-    anchorPoint = {0, 0, 10};
-    cursorPoint = {20, 10, 10};
+    model.scene.creation.polygonData = 6;
+    model.AppMode = MODE_POLYGON_CORNER;
+    model.anchorPoint = {0, 0, 10};
+    model.cursorPoint = {20, 10, 10};
     command(Command::Commit);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 7);
     EXPECT_EQ(f.x[7], END_MARK);
     EXPECT_EQ(f.entry(6), f.entry(0));
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
 }
 
 TEST_F(DispatcherTest, CommitForgetsAnEarlierDeletion)
@@ -206,78 +207,78 @@ TEST_F(DispatcherTest, CommitForgetsAnEarlierDeletion)
     selectForEditing({0});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
     command(Command::Delete);
-    ASSERT_EQ(store.undoKind, UNDO_DELETE);
+    ASSERT_EQ(model.store.undoKind, UNDO_DELETE);
 
     // A new line goes into the freed slot; UNDO must not count it a second time.
     command(Command::Line);
     drawn(MODE_LINE_POINTS, {{9, 9, 9}, {8, 8, 8}});
     command(Command::Commit);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{9, 9, 9}));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{9, 9, 9}));
     const int before = beeps();
     command(Command::Undo);
     EXPECT_EQ(beeps(), before + 1);
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.figureCount, 1);
 }
 
 TEST_F(DispatcherTest, DeleteOfTwoSelectedFiguresAndUndoBringsBothBackOnce)
 {
     writeProfile(2, {{1, 0, 0}, {2, 0, 0}});
     writeProfile(5, {{3, 0, 0}, {4, 0, 0}});
-    store.figures[5].kind = FIGURE_SURFACE;
+    model.store.figures[5].kind = FIGURE_SURFACE;
     writeProfile(8, {{5, 0, 0}});
     selectForEditing({2, 5});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);
     command(Command::Delete);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].caption, "図形削除");
-    EXPECT_EQ(store.figures[2].kind, FIGURE_EMPTY);
-    EXPECT_EQ(store.figures[5].kind, FIGURE_EMPTY);
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(store.figures[8].selected, 1);  // the next figure is selected
+    EXPECT_EQ(model.store.figures[2].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figures[5].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.store.figures[8].selected, 1);  // the next figure is selected
 
     command(Command::Undo);
-    EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figures[5].kind, FIGURE_SURFACE);
-    EXPECT_EQ(store.figures[2].selected, 1);
-    EXPECT_EQ(store.figures[5].selected, 1);
-    EXPECT_EQ(store.figureCount, 3);
+    EXPECT_EQ(model.store.figures[2].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.figures[5].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.store.figures[2].selected, 1);
+    EXPECT_EQ(model.store.figures[5].selected, 1);
+    EXPECT_EQ(model.store.figureCount, 3);
     EXPECT_EQ(ws::GetMenuItemState(commandId(Command::Undo)), ws::MF_GRAYED | ws::MF_DISABLED);
 
     const int before = beeps();
     command(Command::Undo);
     EXPECT_EQ(beeps(), before + 1);
-    EXPECT_EQ(store.figureCount, 3);
+    EXPECT_EQ(model.store.figureCount, 3);
 }
 
 TEST_F(DispatcherTest, CancelledDeleteChangesNothing)
 {
     writeProfile(0, {{1, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
     command(Command::Delete);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 }
 
 TEST_F(DispatcherTest, UndoWithNothingToUndoBeeps)
 {
     command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
-    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 }
 
 TEST_F(DispatcherTest, UndoAfterAMoveBeeps)
 {
     writeProfile(0, {{1, 0, 0}, {2, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     command(Command::MoveFigure);
-    EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
-    sketch.setEntry(0, {1, 0, 0});
-    cursorPoint = {11, 0, 0};
-    EditMode = EDIT_MOVE_READY;
+    EXPECT_EQ(model.EditMode, EDIT_MOVE_WAIT);
+    model.sketch.setEntry(0, {1, 0, 0});
+    model.cursorPoint = {11, 0, 0};
+    model.EditMode = EDIT_MOVE_READY;
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{11, 0, 0}));
-    EXPECT_EQ(EditMode, EDIT_MOVE_WAIT);
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{11, 0, 0}));
+    EXPECT_EQ(model.EditMode, EDIT_MOVE_WAIT);
     command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
 }
@@ -285,25 +286,25 @@ TEST_F(DispatcherTest, UndoAfterAMoveBeeps)
 TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         d.type(500, "2");
         d.click(1);
     });
     command(Command::Sweep);
-    ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
+    ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
     EXPECT_TRUE(visible(BUTTON_OK));
     // The views copy the profile and take the sweep vector.
     for (int i = 0; i <= 3; ++i)
-        sketch.setEntry(i, store.figures[0].entry(i));
-    cursorPoint = {0, 10, 0};
-    EditMode = EDIT_SWEEP_READY;
+        model.sketch.setEntry(i, model.store.figures[0].entry(i));
+    model.cursorPoint = {0, 10, 0};
+    model.EditMode = EDIT_SWEEP_READY;
     command(Command::Execute);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[3], ROW_MARK);
     EXPECT_EQ(f.lastIndex, 11);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
     EXPECT_FALSE(visible(BUTTON_OK));
 
     command(Command::Undo);
@@ -341,7 +342,7 @@ TEST_P(DialogValues, AreStoredWithinTheDialogRange)
 {
     const StoredValueCase& c = GetParam();
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     answer([&c](ScriptedDialog& d) {
         d.type(500, c.first);
         if (c.second)
@@ -349,9 +350,9 @@ TEST_P(DialogValues, AreStoredWithinTheDialogRange)
         d.click(1);
     });
     command(c.id);
-    EXPECT_EQ(scene.creation.*c.field1, c.expected1);
+    EXPECT_EQ(model.scene.creation.*c.field1, c.expected1);
     if (c.field2) {
-        EXPECT_EQ(scene.creation.*c.field2, c.expected2);
+        EXPECT_EQ(model.scene.creation.*c.field2, c.expected2);
     }
 }
 
@@ -399,8 +400,8 @@ TEST_F(DispatcherTest, FieldOfViewIsKeptWithinTheDialogRange)
 TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    store.singleSelect = 1;
-    AppMode = MODE_LINE_WAIT;
+    model.store.singleSelect = 1;
+    model.AppMode = MODE_LINE_WAIT;
     for (int id : {111, 112, 120, 121, 191, 192, 156}) {
         SCOPED_TRACE(id);
         answer([](ScriptedDialog& d) {
@@ -408,13 +409,13 @@ TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
             d.click(2);
         });
         command(id);
-        EXPECT_EQ(AppMode, MODE_LINE_WAIT);
-        EXPECT_EQ(EditMode, 0);
+        EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
+        EXPECT_EQ(model.EditMode, 0);
     }
-    EXPECT_EQ(scene.creation.splineData, 10);
-    EXPECT_EQ(scene.creation.polygonData, 6);
-    EXPECT_EQ(scene.creation.sweepData, 1);
-    EXPECT_EQ(scene.creation.coneData, 32);
+    EXPECT_EQ(model.scene.creation.splineData, 10);
+    EXPECT_EQ(model.scene.creation.polygonData, 6);
+    EXPECT_EQ(model.scene.creation.sweepData, 1);
+    EXPECT_EQ(model.scene.creation.coneData, 32);
     EXPECT_EQ(viewState.viewHalfExtent, 230);
     for (ws::Window view : {ws::Window::Top, ws::Window::Perspective})
         EXPECT_TRUE(ws::IsWindowEnabled(view));  // enabled again after each dialog
@@ -423,7 +424,7 @@ TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
 TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     std::string caption;
     std::pair<int, int> range1, range2;
     bool viewsDisabled = false;
@@ -456,36 +457,36 @@ TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
 TEST_F(DispatcherTest, SweepRevolveAndSliceNeedAProfile)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    store.figures[0].kind = FIGURE_SURFACE;
-    store.singleSelect = 1;
+    model.store.figures[0].kind = FIGURE_SURFACE;
+    model.store.singleSelect = 1;
     for (int id : {120, 121, 122})
         command(id);
     EXPECT_TRUE(testWindowSystem().dialogsRun.empty());
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
 }
 
 TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
 {
     writeProfile(0, {{10, 0, 0}, {10, 0, 10}, {5, 0, 20}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         d.type(500, "4");
         d.type(501, "90");
         d.click(1);
     });
     command(Command::Revolve);
-    ASSERT_EQ(EditMode, EDIT_REVOLVE);
-    EXPECT_EQ(scene.creation.revoleData, 4);
-    EXPECT_EQ(scene.creation.revoleAngle, 90);
+    ASSERT_EQ(model.EditMode, EDIT_REVOLVE);
+    EXPECT_EQ(model.scene.creation.revoleData, 4);
+    EXPECT_EQ(model.scene.creation.revoleAngle, 90);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED | ws::MF_DISABLED);
     ws::SetFocus(ws::Window::Top);
-    cursorPoint = {0, 0, 0};
+    model.cursorPoint = {0, 0, 0};
     command(Command::ButtonOk);  // the OK button runs the revolve
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[3], ROW_MARK);
     EXPECT_EQ(f.lastIndex, (4 + 1) * 3 + 2);
-    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_ENABLED);
     command(Command::Undo);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
@@ -495,20 +496,20 @@ TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
 TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
 {
     writeProfile(3, {{1, 2, 3}, {4, 5, 6}});
-    store.currentFigure = 3;
-    store.singleSelect = 1;
+    model.store.currentFigure = 3;
+    model.store.singleSelect = 1;
     command(Command::Slice);
-    EXPECT_EQ(EditMode, EDIT_SLICE);
+    EXPECT_EQ(model.EditMode, EDIT_SLICE);
     EXPECT_EQ(shellState.faceCount, 2);
-    EXPECT_EQ(sketch.entry(0), (ModelPoint{1, 2, 3}));
-    EXPECT_EQ(sketch.entry(1), (ModelPoint{1, 2, 3}));
-    EXPECT_EQ(anchorPoint, (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(model.sketch.entry(0), (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(model.sketch.entry(1), (ModelPoint{1, 2, 3}));
+    EXPECT_EQ(model.anchorPoint, (ModelPoint{1, 2, 3}));
     EXPECT_FALSE(visible(CONTROL_STATUS));
     EXPECT_TRUE(visible(BUTTON_OK));
     command(Command::Execute);
-    EXPECT_EQ(store.figures[3].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.store.figures[3].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(model.EditMode, 0);
     EXPECT_TRUE(visible(CONTROL_STATUS));
     EXPECT_FALSE(visible(BUTTON_OK));
 }
@@ -516,16 +517,16 @@ TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
 TEST_F(DispatcherTest, SliceWithARowAddedBecomesASurfaceAndUndoCutsItBack)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     command(Command::Slice);
     // The views place one new position for each point of the profile.
     for (ModelPoint p : {ModelPoint{0, 0, 10}, ModelPoint{10, 0, 10}}) {
-        cursorPoint = p;
+        model.cursorPoint = p;
         slicePlacePoint();
     }
     ASSERT_EQ(sliceRows, 1);
     command(Command::Execute);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[2], ROW_MARK);
     command(Command::Undo);
@@ -551,30 +552,30 @@ TEST_F(DispatcherTest, SolidsAndEditsReturnToTheirFirstStage)
           Case{196, EDIT_DODECAHEDRON_WAIT}, Case{197, EDIT_ICOSAHEDRON_WAIT},
           Case{125, EDIT_COPY_WAIT}, Case{126, EDIT_ROTATE_WAIT}, Case{127, EDIT_SCALE_WAIT}}) {
         SCOPED_TRACE(c.id);
-        AppMode = MODE_LINE_WAIT;
-        PickMode = PICK_VIEWPOINT_WAIT;
+        model.AppMode = MODE_LINE_WAIT;
+        model.PickMode = PICK_VIEWPOINT_WAIT;
         command(c.id);
-        EXPECT_EQ(EditMode, c.wait);
-        EXPECT_EQ(AppMode, 0);
-        EXPECT_EQ(PickMode, 0);
+        EXPECT_EQ(model.EditMode, c.wait);
+        EXPECT_EQ(model.AppMode, 0);
+        EXPECT_EQ(model.PickMode, 0);
     }
 }
 
 TEST_F(DispatcherTest, ExecuteBuildsTheSolidAndWaitsForTheNext)
 {
     command(Command::Hexahedron);
-    anchorPoint = {0, 0, 0};
-    cursorPoint = {0, 0, 40};
-    EditMode = EDIT_HEXAHEDRON_READY;
+    model.anchorPoint = {0, 0, 0};
+    model.cursorPoint = {0, 0, 40};
+    model.EditMode = EDIT_HEXAHEDRON_READY;
     ws::ShowControl(BUTTON_OK, true);
     command(Command::Execute);
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
-    EXPECT_EQ(EditMode, EDIT_HEXAHEDRON_WAIT);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.EditMode, EDIT_HEXAHEDRON_WAIT);
     EXPECT_FALSE(visible(BUTTON_OK));
-    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 
-    EditMode = 0x1234;  // no operation: nothing happens
+    model.EditMode = 0x1234;  // no operation: nothing happens
     ws::ShowControl(BUTTON_OK, true);
     command(Command::Execute);
     EXPECT_TRUE(visible(BUTTON_OK));
@@ -623,10 +624,10 @@ TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
     command(Command::SaveWholeImage);
     EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_WHOLE);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DSAVE"}));
-    EXPECT_EQ(sketch.sketchX[0], 0);
-    EXPECT_EQ(sketch.sketchY[0], 0);
-    EXPECT_EQ(sketch.sketchX[1], 320);
-    EXPECT_EQ(sketch.sketchY[1], 200);
+    EXPECT_EQ(model.sketch.sketchX[0], 0);
+    EXPECT_EQ(model.sketch.sketchY[0], 0);
+    EXPECT_EQ(model.sketch.sketchX[1], 320);
+    EXPECT_EQ(model.sketch.sketchY[1], 200);
     command(Command::SavePartialImage);
     EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
 }
@@ -634,14 +635,14 @@ TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
 TEST_F(DispatcherTest, DeleteWithNothingToDeleteBeepsAndKeepsThePendingUndo)
 {
     writeProfile(1, {{1, 0, 0}});
-    store.singleSelect = 1;
-    store.currentFigure = 3;  // an empty slot
-    store.undoKind = UNDO_SURFACE;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 3;  // an empty slot
+    model.store.undoKind = UNDO_SURFACE;
     command(Command::Delete);
     EXPECT_EQ(beeps(), 1);
     EXPECT_TRUE(boxes().empty()) << "nothing to ask about";
-    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(model.store.figureCount, 1);
 
     selectForEditing({});  // multiple selection with nothing selected
     command(Command::Delete);
@@ -653,9 +654,9 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
 {
     writeProfile(1, {{1, 0, 0}});
     writeProfile(4, {{2, 0, 0}});
-    store.singleSelect = 1;
-    store.currentFigure = 1;
-    store.undoKind = UNDO_SURFACE;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 1;
+    model.store.undoKind = UNDO_SURFACE;
 
     answer([](ScriptedDialog& d) {
         d.click(504);  // multiple
@@ -664,11 +665,11 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
         d.click(2);
     });
     command(Command::SelectForEdit);
-    EXPECT_EQ(PickMode, 211);
-    EXPECT_EQ(store.figures[4].selected, 0);
-    EXPECT_EQ(store.singleSelect, 1);
-    EXPECT_EQ(store.currentFigure, 1);
-    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(model.PickMode, 211);
+    EXPECT_EQ(model.store.figures[4].selected, 0);
+    EXPECT_EQ(model.store.singleSelect, 1);
+    EXPECT_EQ(model.store.currentFigure, 1);
+    EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
 
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "図形選択");
@@ -677,18 +678,18 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
         d.click(1);
     });
     command(Command::SelectForEdit);
-    EXPECT_EQ(store.figures[4].selected, 1);
-    EXPECT_EQ(store.singleSelect, 0);
-    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    EXPECT_EQ(model.store.figures[4].selected, 1);
+    EXPECT_EQ(model.store.singleSelect, 0);
+    EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 }
 
 TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
 {
     writeProfile(1, {{1, 0, 0}});
     writeProfile(2, {{2, 0, 0}});
-    store.figures[3].selected = 1;  // a freed slot, still marked
+    model.store.figures[3].selected = 1;  // a freed slot, still marked
     selectForEditing({1, 2});
-    store.currentFigure = 1;
+    model.store.currentFigure = 1;
     answer([](ScriptedDialog& d) {
         d.type(624, "77");
         d.click(630);
@@ -696,53 +697,53 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
     });
     command(Command::MaterialSetting);
     for (int slot : {1, 2}) {
-        EXPECT_EQ(scene.materials[slot].mirror, 77);
-        EXPECT_EQ(scene.materials[slot].smoothly, 1);
+        EXPECT_EQ(model.scene.materials[slot].mirror, 77);
+        EXPECT_EQ(model.scene.materials[slot].smoothly, 1);
     }
-    EXPECT_EQ(scene.materials[3].mirror, 0);
+    EXPECT_EQ(model.scene.materials[3].mirror, 0);
 
     answer([](ScriptedDialog& d) {
         d.scroll(633, ws::SB_TOP);
         d.click(1);
     });
     command(Command::ColourSetting);
-    EXPECT_EQ(scene.materials[2].colorR, 0);
-    EXPECT_EQ(scene.materials[3].colorR, 125);
+    EXPECT_EQ(model.scene.materials[2].colorR, 0);
+    EXPECT_EQ(model.scene.materials[3].colorR, 125);
 
     // Single selection: only the current figure; cancel leaves it.
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         d.scroll(634, ws::SB_TOP);
         d.click(1);
     });
     command(Command::ColourSetting);
-    EXPECT_EQ(scene.materials[1].colorG, 0);
-    EXPECT_EQ(scene.materials[2].colorG, 125);
+    EXPECT_EQ(model.scene.materials[1].colorG, 0);
+    EXPECT_EQ(model.scene.materials[2].colorG, 125);
     answer([](ScriptedDialog& d) {
         d.type(624, "5");
         d.click(2);
     });
     command(Command::MaterialSetting);
-    EXPECT_EQ(scene.materials[1].mirror, 77);
+    EXPECT_EQ(model.scene.materials[1].mirror, 77);
 }
 
 TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
-    store.figures[0].kind = FIGURE_SURFACE;
-    store.figures[0].x[1] = ROW_MARK;
-    store.undoKind = UNDO_SURFACE;
+    model.store.figures[0].kind = FIGURE_SURFACE;
+    model.store.figures[0].x[1] = ROW_MARK;
+    model.store.undoKind = UNDO_SURFACE;
     renderImage.held = true;
     shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
-    EditMode = EDIT_MOVE_WAIT;
+    model.EditMode = EDIT_MOVE_WAIT;
     command(Command::NewModel);
-    EXPECT_EQ(store.figureCount, 0);
+    EXPECT_EQ(model.store.figureCount, 0);
     EXPECT_FALSE(renderImage.held);
     EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
     command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_EMPTY);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_EMPTY);
 }
 
 TEST_F(DispatcherTest, RefusedPatternFileKeepsThePictureAndTheUndo)
@@ -753,18 +754,18 @@ TEST_F(DispatcherTest, RefusedPatternFileKeepsThePictureAndTheUndo)
         return (dir / name).string();
     };
     writeProfile(0, {{1, 2, 3}});
-    store.undoKind = UNDO_SURFACE;
+    model.store.undoKind = UNDO_SURFACE;
     renderImage.held = true;
 
     loadPatternFromPath(write("BROKEN.PAT", {1, 0, 5}));  // one record, cut inside it
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません");
     EXPECT_TRUE(renderImage.held);
-    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
 
     loadPatternFromPath(write("EMPTY.PAT", {0, 0}));  // sound, and holds no figure
     EXPECT_FALSE(renderImage.held);
-    EXPECT_EQ(store.undoKind, UNDO_NONE);
+    EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 }
 
 TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
@@ -777,7 +778,7 @@ TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
         EXPECT_FALSE(renderImage.held);
         EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
     }
-    EXPECT_EQ(PickMode, PICK_VIEWPOINT_WAIT);
+    EXPECT_EQ(model.PickMode, PICK_VIEWPOINT_WAIT);
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=480 Y=414");
 }
 
@@ -813,18 +814,18 @@ TEST_F(DispatcherTest, ImageClearKeepsTheContentWordAndRenewsTheCaption)
 TEST_F(DispatcherTest, MovePointShowsItsButtonsAndOkEndsIt)
 {
     writeProfile(0, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
-    store.singleSelect = 0;
+    model.store.singleSelect = 0;
     command(Command::MovePoint);
-    EXPECT_EQ(EditMode, EDIT_MOVE_POINT);
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.EditMode, EDIT_MOVE_POINT);
+    EXPECT_EQ(model.store.singleSelect, 1);
     for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
         EXPECT_TRUE(visible(id));
     EXPECT_FALSE(visible(CONTROL_STATUS));
-    EXPECT_EQ(backupFigure.x[2], 3);
+    EXPECT_EQ(model.backupFigure.x[2], 3);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_EDIT), ws::MF_GRAYED | ws::MF_DISABLED);
 
     command(Command::ButtonOk);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
     for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
         EXPECT_FALSE(visible(id));
     EXPECT_TRUE(visible(CONTROL_STATUS));
@@ -835,10 +836,10 @@ TEST_F(DispatcherTest, OkButtonCommitsOrExecutesOrDoesNothing)
 {
     drawn(MODE_LINE_POINTS, {{1, 0, 0}, {2, 0, 0}});
     command(Command::ButtonOk);
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.figureCount, 1);
 
-    AppMode = 0;
-    EditMode = 0;
+    model.AppMode = 0;
+    model.EditMode = 0;
     const size_t sent = testWindowSystem().sent.size();
     command(Command::ButtonOk);
     EXPECT_EQ(testWindowSystem().sent.size(), sent + 1);  // only the button's own command

@@ -5,6 +5,7 @@
 #include "../views/viewpixels.h"
 #include "editviewfixture.h"
 
+#include "model/modelstate.h"
 #include "views/drawing.h"
 #include "views/viewgeometry.h"
 #include "views/viewstate.h"
@@ -53,11 +54,11 @@ TEST_P(AutomaticCommit, KeepsTheFigureWithinTheViewsLimit)
         okDialog();  // SPLINE_DATA 10
     command(c.command);
     clickPoints(c.view, c.commitAt - 1);
-    EXPECT_EQ(store.figureCount, 0);
-    EXPECT_EQ(sketch.sketchCount, c.commitAt - 1);
+    EXPECT_EQ(model.store.figureCount, 0);
+    EXPECT_EQ(model.sketch.sketchCount, c.commitAt - 1);
     clickPoints(c.view, 1);
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(AppMode, c.command == Command::Line ? MODE_LINE_WAIT : MODE_SPLINE_WAIT);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.AppMode, c.command == Command::Line ? MODE_LINE_WAIT : MODE_SPLINE_WAIT);
     EXPECT_FALSE(menusLocked());
     EXPECT_FALSE(visible(BUTTON_OK));
 }
@@ -79,7 +80,7 @@ TEST_F(EditingViewRulesTest, AFullSketchBufferRefusesThePointWithTheBeep)
     // Connect switched off during a front-view line: the limit check comes too late.
     command(Command::Line);
     clickPoints(ws::Window::Front, 1);
-    sketch.sketchCount = MAX_SKETCH_POINTS;
+    model.sketch.sketchCount = MAX_SKETCH_POINTS;
     const StoreSnapshot before;
     const int beepsBefore = beeps();
     drag(ws::Window::Front, 99, 99);
@@ -87,7 +88,7 @@ TEST_F(EditingViewRulesTest, AFullSketchBufferRefusesThePointWithTheBeep)
     EXPECT_EQ(beeps(), beepsBefore + 1);
     EXPECT_TRUE(before.sketchUnchanged());
     EXPECT_TRUE(before.storeUnchanged());
-    EXPECT_EQ(AppMode, MODE_LINE_POINTS);
+    EXPECT_EQ(model.AppMode, MODE_LINE_POINTS);
 }
 
 struct ScrollCase {
@@ -192,7 +193,7 @@ protected:
     {
         EditingViewRulesTest::SetUp();
         putProfile(0, {{0, 0, 0}, {40, 0, 10}, {40, 40, 20}});
-        store.singleSelect = 1;
+        model.store.singleSelect = 1;
     }
     static void repaintAll()
     {
@@ -312,7 +313,7 @@ protected:
         EditingViewRulesTest::SetUp();
         putProfile(0, {{0, 0, 0}, {40, 0, 10}, {40, 40, 20}});
         // A surface of two closed rows for the mapping picks.
-        Figure& ring = store.figures[1];
+        Figure& ring = model.store.figures[1];
         const ModelPoint row[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}};
         for (int k = 0; k < 4; ++k) {
             ring.setEntry(k, row[k]);
@@ -322,19 +323,19 @@ protected:
         ring.setMarker(9, END_MARK);
         ring.lastIndex = 10;
         ring.kind = FIGURE_SURFACE;
-        ++store.figureCount;
-        store.currentFigure = 0;
-        store.singleSelect = 1;
+        ++model.store.figureCount;
+        model.store.currentFigure = 0;
+        model.store.singleSelect = 1;
     }
 };
 
 TEST_P(NoDeadEnds, CancelLeavesNoModeAndUnlockedMenus)
 {
     const auto& [c, way] = GetParam();
-    std::vector<unsigned char> figuresBefore(sizeof store.figures);
-    std::memcpy(figuresBefore.data(), static_cast<const void*>(store.figures),
-                sizeof store.figures);
-    const int16_t countBefore = store.figureCount;
+    std::vector<unsigned char> figuresBefore(sizeof model.store.figures);
+    std::memcpy(figuresBefore.data(), static_cast<const void*>(model.store.figures),
+                sizeof model.store.figures);
+    const int16_t countBefore = model.store.figureCount;
     c.start(*this);
     ASSERT_FALSE(modesClear()) << "the command started no mode";
 
@@ -347,18 +348,18 @@ TEST_P(NoDeadEnds, CancelLeavesNoModeAndUnlockedMenus)
         else
             controlClick();
     }
-    EXPECT_TRUE(modesClear()) << AppMode << " " << EditMode << " " << PickMode;
+    EXPECT_TRUE(modesClear()) << model.AppMode << " " << model.EditMode << " " << model.PickMode;
     EXPECT_FALSE(menusLocked());
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
     EXPECT_FALSE(visible(BUTTON_UP));
     EXPECT_TRUE(visible(CONTROL_STATUS));
-    EXPECT_EQ(store.figureCount, countBefore);
-    EXPECT_EQ(std::memcmp(figuresBefore.data(), static_cast<const void*>(store.figures),
-                          sizeof store.figures),
+    EXPECT_EQ(model.store.figureCount, countBefore);
+    EXPECT_EQ(std::memcmp(figuresBefore.data(), static_cast<const void*>(model.store.figures),
+                          sizeof model.store.figures),
               0);
     if (c.reopensDialog) {
-        EXPECT_EQ(store.currentFigure, 0);  // the pick's figure was only borrowed
+        EXPECT_EQ(model.store.currentFigure, 0);  // the pick's figure was only borrowed
     }
 }
 
@@ -488,11 +489,11 @@ TEST_F(EditingViewRulesTest, CancelOfAPointMoveGivesTheFigureBack)
     putProfile(0, profile);
     command(Command::MovePoint);
     clickAt({-30, 30, 30});
-    ASSERT_EQ(store.figures[0].entry(0), (ModelPoint{-30, 30, 30}));
+    ASSERT_EQ(model.store.figures[0].entry(0), (ModelPoint{-30, 30, 30}));
     command(Command::ButtonCancel);
     for (size_t i = 0; i < profile.size(); ++i)
-        EXPECT_EQ(store.figures[0].entry(static_cast<int>(i)), profile[i]);
-    EXPECT_EQ(EditMode, 0);
+        EXPECT_EQ(model.store.figures[0].entry(static_cast<int>(i)), profile[i]);
+    EXPECT_EQ(model.EditMode, 0);
     EXPECT_TRUE(visible(CONTROL_STATUS));
     EXPECT_FALSE(visible(BUTTON_DOWN));
 }

@@ -6,6 +6,7 @@
 
 #include "shellfixture.h"
 
+#include "model/modelstate.h"
 #include "views/editview.h"
 
 #include <memory>
@@ -69,7 +70,7 @@ public:
     static std::unique_ptr<Figures> figures()
     {
         auto kept = std::make_unique<Figures>();
-        kept->store = store;
+        kept->store = model.store;
         return kept;
     }
     // Every slot of the two stores holds the same figure, entry by entry up to its last index.
@@ -88,7 +89,10 @@ public:
         }
     }
 
-    static bool modesClear() { return AppMode == 0 && EditMode == 0 && PickMode == 0; }
+    static bool modesClear()
+    {
+        return model.AppMode == 0 && model.EditMode == 0 && model.PickMode == 0;
+    }
 };
 
 }  // namespace kestrix::testing

@@ -4,6 +4,7 @@
 #include "../testfiles.h"
 
 #include "dialogs/filedialogs.h"
+#include "model/modelstate.h"
 #include "shell/settings.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
@@ -167,7 +168,7 @@ TEST_F(MainWindowTest, CloseWritesSettingsAndTraceAndRemovesThePlaneFiles)
     create(640, 480);
     for (const char* name : {"MAPTEST.RED", "MAPTEST.GRN"})
         std::ofstream(name) << "plane";
-    scene.creation.sweepData = 17;
+    model.scene.creation.sweepData = 17;
     command(Command::Exit);
     EXPECT_EQ(fileBytes("TRACE.ENV"), (std::vector<uint8_t>{0, 0}));
     EXPECT_FALSE(fs::exists("MAPTEST.RED"));
@@ -189,8 +190,8 @@ TEST_F(MainWindowTest, ProgramLoadsTheFileGivenOnTheCommandLine)
                le16Words({1, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, END_MARK, END_MARK, END_MARK, 1}));
     testWindowSystem().screen = {640, 480};
     EXPECT_EQ(runProgram((directory_ / "MODEL.PAT").string()), 0);
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{7, 9, 8}));
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{7, 9, 8}));
     EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), "X = 000000 Y = 000000 Z = 000000  Objects:001");
 }
 
@@ -246,8 +247,8 @@ TEST_F(MainWindowTest, ProgramShowsTheModelInAllFourViewsAndTakesTheMouse)
         ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, ws::MAKELPARAM(x, 200));
         ws::SendMessage(ws::Window::Top, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, 0);
     }
-    EXPECT_EQ(store.figureCount, 2);
-    EXPECT_EQ(store.figures[1].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.store.figureCount, 2);
+    EXPECT_EQ(model.store.figures[1].kind, FIGURE_SURFACE);
 }
 
 TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
     create(640, 480);
     std::ofstream("OLD.PAT") << "";  // the list's first line is a file
     writeProfile(0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "座標ﾃﾞ-ﾀｾ-ﾌﾞ");
         d.type(521, "model.txt");

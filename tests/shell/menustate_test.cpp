@@ -1,5 +1,6 @@
 #include "shellfixture.h"
 
+#include "model/modelstate.h"
 #include "resources/menu.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
@@ -37,7 +38,7 @@ TEST_F(MenuStateTest, EmptyModelOffersFileCreateSolidsSelectionAndSettings)
 
 TEST_F(MenuStateTest, EmptyModelWithAPendingUndoOffersOnlyUndoUnderEdit)
 {
-    store.undoKind = UNDO_DELETE;
+    model.store.undoKind = UNDO_DELETE;
     updateMenus();
     EXPECT_EQ(title(TITLE_EDIT), ENABLED);
     EXPECT_EQ(item(131), ENABLED);
@@ -49,39 +50,39 @@ TEST_F(MenuStateTest, EmptyModelWithAPendingUndoOffersOnlyUndoUnderEdit)
 TEST_F(MenuStateTest, FullStoreGreysCreationAndAbandonsASolidAboutToBeMade)
 {
     fill(MAX_FIGURES);
-    EditMode = EDIT_SPHERE_READY;
-    AppMode = MODE_LINE_WAIT;
+    model.EditMode = EDIT_SPHERE_READY;
+    model.AppMode = MODE_LINE_WAIT;
     updateMenus();
     EXPECT_EQ(title(TITLE_CREATE), GREY);
     EXPECT_EQ(title(TITLE_SOLIDS), GREY);
     for (int position : {TITLE_FILE, TITLE_EDIT, TITLE_SELECT, TITLE_SETTINGS, TITLE_RENDER})
         EXPECT_EQ(title(position), ENABLED) << position;
-    EXPECT_EQ(AppMode, 0);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.AppMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
 
     // A copy waiting for its OK is abandoned with its buttons and the lock of the menus.
-    EditMode = EDIT_COPY_READY;
+    model.EditMode = EDIT_COPY_READY;
     ws::ShowControl(BUTTON_OK, true);
     ws::ShowControl(BUTTON_CANCEL, true);
     lockMenus();
     updateMenus();
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
     EXPECT_FALSE(menusLocked());
     EXPECT_EQ(title(TITLE_EDIT), ENABLED);
     EXPECT_EQ(title(TITLE_CREATE), GREY);
 
-    EditMode = EDIT_MOVE_READY;  // a move adds no figure: it goes on, locked
+    model.EditMode = EDIT_MOVE_READY;  // a move adds no figure: it goes on, locked
     lockMenus();
     updateMenus();
-    EXPECT_EQ(EditMode, EDIT_MOVE_READY);
+    EXPECT_EQ(model.EditMode, EDIT_MOVE_READY);
     EXPECT_TRUE(menusLocked());
     unlockMenus();
 
     // One figure fewer: everything is offered again.
-    store.figures[99].kind = FIGURE_EMPTY;
-    --store.figureCount;
+    model.store.figures[99].kind = FIGURE_EMPTY;
+    --model.store.figureCount;
     updateMenus();
     EXPECT_EQ(title(TITLE_CREATE), ENABLED);
     EXPECT_EQ(title(TITLE_SOLIDS), ENABLED);
@@ -90,30 +91,30 @@ TEST_F(MenuStateTest, FullStoreGreysCreationAndAbandonsASolidAboutToBeMade)
 TEST_F(MenuStateTest, SweepRevolveAndSliceFollowTheCurrentFigure)
 {
     fill(2);
-    store.figures[1].kind = FIGURE_SURFACE;
-    store.singleSelect = 1;
-    store.currentFigure = 0;
+    model.store.figures[1].kind = FIGURE_SURFACE;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 0;
     updateMenus();
     for (int id : {120, 121, 122})
         EXPECT_EQ(item(id), ENABLED) << id;
-    store.currentFigure = 1;
+    model.store.currentFigure = 1;
     updateMenus();
     for (int id : {120, 121, 122})
         EXPECT_EQ(item(id), OFF) << id;
 
     // An empty current slot leaves them as they were.
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
     updateMenus();
-    store.currentFigure = 50;
+    model.store.currentFigure = 50;
     updateMenus();
     EXPECT_EQ(item(120), ENABLED);
-    store.currentFigure = -1;
+    model.store.currentFigure = -1;
     updateMenus();
     EXPECT_EQ(item(120), ENABLED);
 
     // Multiple selection: always grey.
-    store.singleSelect = 0;
-    store.currentFigure = 0;
+    model.store.singleSelect = 0;
+    model.store.currentFigure = 0;
     updateMenus();
     for (int id : {120, 121, 122})
         EXPECT_EQ(item(id), OFF) << id;
@@ -124,7 +125,7 @@ TEST_F(MenuStateTest, LockDuringLineDrawingLeavesConnectAndCommit)
     fill(1);
     updateMenus();
     ws::SetFocus(ws::Window::Top);
-    AppMode = MODE_LINE_POINTS;
+    model.AppMode = MODE_LINE_POINTS;
     lockMenus();
     EXPECT_EQ(title(TITLE_CREATE), ENABLED);
     for (int id : {110, 111, 112})
@@ -149,7 +150,7 @@ TEST_F(MenuStateTest, LockDuringLineDrawingLeavesConnectAndCommit)
 TEST_F(MenuStateTest, LockHoldsThroughTheRefreshesOfTheOperation)
 {
     fill(3);
-    EditMode = EDIT_SLICE;
+    model.EditMode = EDIT_SLICE;
     lockMenus();
     refreshAllViews();  // a scroll or a repaint while the slice waits
     EXPECT_EQ(title(TITLE_EDIT), OFF);
@@ -162,11 +163,11 @@ TEST_F(MenuStateTest, LockHoldsThroughTheRefreshesOfTheOperation)
 
 TEST_F(MenuStateTest, LockWhilePlacingAPolygonAlsoGreysConnect)
 {
-    AppMode = MODE_POLYGON_CORNER;
+    model.AppMode = MODE_POLYGON_CORNER;
     lockMenus();
     EXPECT_EQ(item(113), GREY);
     EXPECT_EQ(title(TITLE_CREATE), ENABLED);
-    AppMode = MODE_POLYGON_CENTRE;  // nothing drawn yet: the whole create title goes
+    model.AppMode = MODE_POLYGON_CENTRE;  // nothing drawn yet: the whole create title goes
     lockMenus();
     EXPECT_EQ(title(TITLE_CREATE), OFF);
 }

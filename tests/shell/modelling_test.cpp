@@ -5,6 +5,7 @@
 #include "shellfixture.h"
 
 #include "model/editops.h"
+#include "model/modelstate.h"
 #include "model/polygon.h"
 #include "resources/texts.h"
 #include "views/slice.h"
@@ -20,27 +21,28 @@ protected:
     // The second click of a two-click operation, as the views enter it.
     static void twoClicks(int16_t readyMode, ModelPoint first, ModelPoint second)
     {
-        sketch.setEntry(0, first);
-        anchorPoint = first;
-        cursorPoint = second;
-        sketch.sketchCount = 1;
-        EditMode = readyMode;
+        model.sketch.setEntry(0, first);
+        model.anchorPoint = first;
+        model.cursorPoint = second;
+        model.sketch.sketchCount = 1;
+        model.EditMode = readyMode;
     }
     static bool storeEquals(const std::vector<unsigned char>& bytes)
     {
-        return std::memcmp(bytes.data(), static_cast<const void*>(&store), sizeof store) == 0;
+        return std::memcmp(bytes.data(), static_cast<const void*>(&model.store),
+                           sizeof model.store) == 0;
     }
     static std::vector<unsigned char> storeBytes()
     {
-        std::vector<unsigned char> bytes(sizeof store);
-        std::memcpy(bytes.data(), static_cast<const void*>(&store), sizeof store);
+        std::vector<unsigned char> bytes(sizeof model.store);
+        std::memcpy(bytes.data(), static_cast<const void*>(&model.store), sizeof model.store);
         return bytes;
     }
     // What the slice command leaves and the views then do with their right clicks.
     static void sliceRow(std::initializer_list<ModelPoint> clicks)
     {
         for (ModelPoint p : clicks) {
-            cursorPoint = p;
+            model.cursorPoint = p;
             slicePlacePoint();
         }
     }
@@ -49,31 +51,32 @@ protected:
 TEST_F(ModellingCommandTest, SolidIsBuiltOnExecuteAndTheModeWaitsForTheNext)
 {
     command(Command::Sphere);
-    ASSERT_EQ(EditMode, EDIT_SPHERE_WAIT);
+    ASSERT_EQ(model.EditMode, EDIT_SPHERE_WAIT);
     twoClicks(EDIT_SPHERE_READY, {0, 0, 0}, {100, 0, 0});
     command(Command::Execute);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.lastIndex, 352);
     EXPECT_EQ(f.entry(16), (ModelPoint{22, -5, -97}));
-    EXPECT_EQ(store.figureCount, 1);
-    EXPECT_EQ(EditMode, EDIT_SPHERE_WAIT);
+    EXPECT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.EditMode, EDIT_SPHERE_WAIT);
 }
 
 TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
 {
     answer([](ScriptedDialog& d) { d.click(1); });
     command(Command::Polygon);
-    ASSERT_EQ(AppMode, MODE_POLYGON_CENTRE);
-    anchorPoint = {10, 10, 4};
-    cursorPoint = {40, 30, 4};
-    AppMode = MODE_POLYGON_CORNER;
+    ASSERT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
+    model.anchorPoint = {10, 10, 4};
+    model.cursorPoint = {40, 30, 4};
+    model.AppMode = MODE_POLYGON_CORNER;
     command(Command::Commit);
-    const Figure& f = store.figures[0];
-    const int n = scene.creation.polygonData;
+    const Figure& f = model.store.figures[0];
+    const int n = model.scene.creation.polygonData;
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, n + 1);
-    const std::vector<OutlinePoint> outline = polygonOutline(anchorPoint, cursorPoint, n);
+    const std::vector<OutlinePoint> outline =
+        polygonOutline(model.anchorPoint, model.cursorPoint, n);
     for (int k = 0; k <= n; ++k)
         EXPECT_EQ(f.x[k], outline[static_cast<size_t>(k)].x) << "vertex " << k;
     EXPECT_EQ(f.x[n + 1], END_MARK);
@@ -82,29 +85,29 @@ TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
 TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
     answer([](ScriptedDialog& d) { d.click(1); });
     command(Command::Sweep);
-    ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
+    ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
     // The views copy the profile into the sketch on the left button.
     for (int i = 0; i <= 3; ++i)
-        sketch.setEntry(i, store.figures[0].entry(i));
-    anchorPoint = sketch.entry(0);
-    cursorPoint = {0, 0, 50};
-    EditMode = EDIT_SWEEP_READY;
+        model.sketch.setEntry(i, model.store.figures[0].entry(i));
+    model.anchorPoint = model.sketch.entry(0);
+    model.cursorPoint = {0, 0, 50};
+    model.EditMode = EDIT_SWEEP_READY;
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
-    EXPECT_EQ(store.undoKind, UNDO_SURFACE);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
     command(Command::Undo);  // UNDO
-    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figures[0].x[3], END_MARK);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.figures[0].x[3], END_MARK);
 
     // A sweep off the coordinate range is refused whole.
-    store.figures[0].setEntry(1, {10, 0, 30000});
-    sketch.setEntry(1, {10, 0, 30000});
-    cursorPoint = {0, 0, 5000};
+    model.store.figures[0].setEntry(1, {10, 0, 30000});
+    model.sketch.setEntry(1, {10, 0, 30000});
+    model.cursorPoint = {0, 0, 5000};
     const std::vector<unsigned char> before = storeBytes();
-    EditMode = EDIT_SWEEP_READY;
+    model.EditMode = EDIT_SWEEP_READY;
     command(Command::Execute);
     EXPECT_TRUE(storeEquals(before));
     ASSERT_FALSE(boxes().empty());
@@ -114,13 +117,13 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
 TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
 {
     writeProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
     answer([](ScriptedDialog& d) { d.click(1); });
     command(Command::Revolve);
-    ASSERT_EQ(EditMode, EDIT_REVOLVE);
-    cursorPoint = {0, 0, 0};
+    ASSERT_EQ(model.EditMode, EDIT_REVOLVE);
+    model.cursorPoint = {0, 0, 0};
     command(Command::Execute);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(f.lastIndex, 37);
@@ -133,40 +136,40 @@ TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
 TEST_F(ModellingCommandTest, SliceBecomesASurfaceOnlyWhenARowWasAdded)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
     command(Command::Slice);
-    ASSERT_EQ(EditMode, EDIT_SLICE);
+    ASSERT_EQ(model.EditMode, EDIT_SLICE);
     sliceRow({{0, 0, 5}, {10, 0, 5}, {20, 0, 5}});
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
-    EXPECT_EQ(store.figures[0].lastIndex, 8);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.store.figures[0].lastIndex, 8);
 
     // After UNDO the profile's lastIndex is one past its end mark; a row placed and taken
     // back leaves a profile.
     command(Command::Undo);
-    ASSERT_EQ(store.figures[0].lastIndex, 4);
+    ASSERT_EQ(model.store.figures[0].lastIndex, 4);
     command(Command::Slice);
     sliceRow({{0, 0, 9}, {10, 0, 9}, {20, 0, 9}});
     sliceStepBack();
     sliceStepBack();
     sliceStepBack();
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figures[0].x[3], END_MARK);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.figures[0].x[3], END_MARK);
 }
 
 TEST_F(ModellingCommandTest, EverySliceStartsWithNoRows)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     writeProfile(1, {{0, 5, 0}, {10, 5, 0}});
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
     command(Command::Slice);
     sliceRow({{0, 0, 5}, {10, 0, 5}});
     command(Command::Execute);
-    store.currentFigure = 1;
+    model.store.currentFigure = 1;
     command(Command::Slice);
     sliceRow({{0, 5, 5}, {10, 5, 5}});
-    const Figure& f = store.figures[1];
+    const Figure& f = model.store.figures[1];
     EXPECT_EQ(f.x[2], ROW_MARK);
     EXPECT_EQ(f.entry(3), (ModelPoint{0, 5, 5}));
     EXPECT_EQ(f.x[5], END_MARK);
@@ -175,53 +178,53 @@ TEST_F(ModellingCommandTest, EverySliceStartsWithNoRows)
 TEST_F(ModellingCommandTest, EditsRunOnExecute)
 {
     writeProfile(0, {{100, 0, 0}, {0, 0, 0}});
-    store.currentFigure = 0;
-    store.singleSelect = 1;
+    model.store.currentFigure = 0;
+    model.store.singleSelect = 1;
 
     command(Command::Rotate);  // rotate about C1 = (0, 0, 0) from C0 toward P
-    sketch.setEntry(0, {100, 0, 0});
-    sketch.setEntry(1, {0, 0, 0});
-    sketch.sketchCount = 2;
-    cursorPoint = {0, 100, 0};
-    EditMode = EDIT_ROTATE_READY;
+    model.sketch.setEntry(0, {100, 0, 0});
+    model.sketch.setEntry(1, {0, 0, 0});
+    model.sketch.sketchCount = 2;
+    model.cursorPoint = {0, 100, 0};
+    model.EditMode = EDIT_ROTATE_READY;
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
-    EXPECT_EQ(EditMode, EDIT_ROTATE_WAIT);
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
+    EXPECT_EQ(model.EditMode, EDIT_ROTATE_WAIT);
 
     command(Command::Scale);  // scale about C0 = (0, 0, 0): Y doubled
-    sketch.setEntry(0, {0, 0, 0});
-    sketch.setEntry(1, {0, 10, 0});
-    cursorPoint = {0, 20, 0};
-    EditMode = EDIT_SCALE_READY;
+    model.sketch.setEntry(0, {0, 0, 0});
+    model.sketch.setEntry(1, {0, 10, 0});
+    model.cursorPoint = {0, 20, 0};
+    model.EditMode = EDIT_SCALE_READY;
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 200, 0}));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 200, 0}));
 
     command(Command::Copy);  // copy by (5, 0, 0)
     twoClicks(EDIT_COPY_READY, {0, 0, 0}, {5, 0, 0});
     command(Command::Execute);
-    EXPECT_EQ(store.figures[1].entry(0), (ModelPoint{5, 200, 0}));
-    EXPECT_EQ(store.figureCount, 2);
+    EXPECT_EQ(model.store.figures[1].entry(0), (ModelPoint{5, 200, 0}));
+    EXPECT_EQ(model.store.figureCount, 2);
 
     command(Command::MoveFigure);  // move by (0, 0, 7)
     twoClicks(EDIT_MOVE_READY, {0, 0, 0}, {0, 0, 7});
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 200, 7}));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 200, 7}));
 }
 
 TEST_F(ModellingCommandTest, MovePointMovesTheChosenPointAndChoosesItAgain)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}});
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
     command(Command::MovePoint);
-    ASSERT_EQ(EditMode, EDIT_MOVE_POINT);
-    EXPECT_EQ(pointIndex, 0);
-    EXPECT_EQ(anchorPoint, (ModelPoint{0, 0, 0}));
-    cursorPoint = {3, 4, 5};
+    ASSERT_EQ(model.EditMode, EDIT_MOVE_POINT);
+    EXPECT_EQ(model.pointIndex, 0);
+    EXPECT_EQ(model.anchorPoint, (ModelPoint{0, 0, 0}));
+    model.cursorPoint = {3, 4, 5};
     command(Command::Execute);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{3, 4, 5}));
-    EXPECT_EQ(store.figures[0].entry(2), (ModelPoint{3, 4, 5}));
-    EXPECT_EQ(EditMode, EDIT_MOVE_POINT);  // command 133 started it again
-    EXPECT_EQ(anchorPoint, (ModelPoint{3, 4, 5}));
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{3, 4, 5}));
+    EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{3, 4, 5}));
+    EXPECT_EQ(model.EditMode, EDIT_MOVE_POINT);  // command 133 started it again
+    EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 4, 5}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "../clicksetup.h"
 
 #include "model/editops.h"
+#include "model/modelstate.h"
 #include "model/polygon.h"
 #include "ui/focus.h"
 #include "views/slice.h"
@@ -26,23 +27,23 @@ TEST_F(MouseModellingTest, LineOfThreeClicksIsCommittedByOk)
     command(Command::Line);
     for (ModelPoint p : points)
         clickAt(p);
-    EXPECT_EQ(AppMode, MODE_LINE_POINTS);
+    EXPECT_EQ(model.AppMode, MODE_LINE_POINTS);
     EXPECT_TRUE(visible(BUTTON_OK));
     EXPECT_TRUE(menusLocked());
     command(Command::ButtonOk);
-    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(menusLocked());
-    ASSERT_EQ(store.figureCount, 1);
+    ASSERT_EQ(model.store.figureCount, 1);
     for (size_t i = 0; i < points.size(); ++i)
-        EXPECT_EQ(store.figures[0].entry(static_cast<int>(i)), points[i]);
+        EXPECT_EQ(model.store.figures[0].entry(static_cast<int>(i)), points[i]);
     const auto viaViews = figures();
 
     restart();
     command(Command::Line);
     setEnteredPoints(MODE_LINE_POINTS, points);
     command(Command::Commit);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 TEST_F(MouseModellingTest, SplineOfFourClicksIsCommittedByOk)
@@ -53,8 +54,8 @@ TEST_F(MouseModellingTest, SplineOfFourClicksIsCommittedByOk)
     for (ModelPoint p : points)
         clickAt(p);
     command(Command::ButtonOk);
-    EXPECT_EQ(AppMode, MODE_SPLINE_WAIT);
-    ASSERT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.AppMode, MODE_SPLINE_WAIT);
+    ASSERT_EQ(model.store.figureCount, 1);
     const auto viaViews = figures();
 
     restart();
@@ -62,7 +63,7 @@ TEST_F(MouseModellingTest, SplineOfFourClicksIsCommittedByOk)
     command(Command::Spline);
     setEnteredPoints(MODE_SPLINE_POINTS, points);
     command(Command::Commit);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 TEST_F(MouseModellingTest, PolygonTakesTheCentreThenTheCorner)
@@ -72,22 +73,22 @@ TEST_F(MouseModellingTest, PolygonTakesTheCentreThenTheCorner)
     okDialog();
     command(Command::Polygon);
     clickAt(centre);
-    EXPECT_EQ(AppMode, MODE_POLYGON_CORNER);
+    EXPECT_EQ(model.AppMode, MODE_POLYGON_CORNER);
     EXPECT_TRUE(menusLocked());
     clickAt(corner);  // the second click commits
-    EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
+    EXPECT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
     EXPECT_FALSE(menusLocked());
-    ASSERT_EQ(store.figureCount, 1);
+    ASSERT_EQ(model.store.figureCount, 1);
     const auto viaViews = figures();
 
     restart();
     okDialog();
     command(Command::Polygon);
-    anchorPoint = centre;
-    cursorPoint = corner;
-    AppMode = MODE_POLYGON_CORNER;
+    model.anchorPoint = centre;
+    model.cursorPoint = corner;
+    model.AppMode = MODE_POLYGON_CORNER;
     command(Command::Commit);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 struct SolidCase {
@@ -128,14 +129,14 @@ TEST_P(SolidPlacedInAView, AtItsCentreWithTheSecondClicksSize)
     command(c.command);
     drag(c.view, 10, 20);
     rightClick(c.view);
-    EXPECT_EQ(EditMode, c.readyMode);
+    EXPECT_EQ(model.EditMode, c.readyMode);
     EXPECT_TRUE(visible(BUTTON_CANCEL));
     drag(c.view, 60, 35);
     rightClick(c.view);
-    EXPECT_EQ(EditMode, c.readyMode - 1);  // waiting for the next solid
+    EXPECT_EQ(model.EditMode, c.readyMode - 1);  // waiting for the next solid
     EXPECT_FALSE(menusLocked());
     EXPECT_FALSE(visible(BUTTON_CANCEL));
-    ASSERT_EQ(store.figureCount, 1);
+    ASSERT_EQ(model.store.figureCount, 1);
     const auto viaViews = figures();
 
     restart();
@@ -144,7 +145,7 @@ TEST_P(SolidPlacedInAView, AtItsCentreWithTheSecondClicksSize)
     command(c.command);
     setTwoClicks(c.readyMode, inView(c.view, 10, 20), inView(c.view, 60, 35));
     command(Command::Execute);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 std::vector<SolidCase> solidCases()
@@ -188,14 +189,14 @@ TEST_F(MouseModellingTest, SweepStartsOnTheLeftButtonAndRunsOnTheRightClick)
     putProfile(0, profile);
     okDialog();
     command(Command::Sweep);
-    ASSERT_EQ(EditMode, EDIT_SWEEP_WAIT);
+    ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
     ws::SendMessage(ws::Window::Front, ws::WM_LBUTTONDOWN, ws::MK_LBUTTON, pixelOf(0, 0));
-    EXPECT_EQ(EditMode, EDIT_SWEEP_READY);
-    EXPECT_EQ(sketch.entry(3).x, END_MARK);  // the profile with its end mark
+    EXPECT_EQ(model.EditMode, EDIT_SWEEP_READY);
+    EXPECT_EQ(model.sketch.entry(3).x, END_MARK);  // the profile with its end mark
     drag(ws::Window::Front, 0, 50);
     rightClick(ws::Window::Front);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
     EXPECT_FALSE(menusLocked());
     const auto viaViews = figures();
 
@@ -204,12 +205,12 @@ TEST_F(MouseModellingTest, SweepStartsOnTheLeftButtonAndRunsOnTheRightClick)
     okDialog();
     command(Command::Sweep);
     for (int i = 0; i <= 3; ++i)
-        sketch.setEntry(i, store.figures[0].entry(i));
-    anchorPoint = sketch.entry(0);
-    cursorPoint = {0, 0, 50};
-    EditMode = EDIT_SWEEP_READY;
+        model.sketch.setEntry(i, model.store.figures[0].entry(i));
+    model.anchorPoint = model.sketch.entry(0);
+    model.cursorPoint = {0, 0, 50};
+    model.EditMode = EDIT_SWEEP_READY;
     command(Command::Execute);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 TEST_F(MouseModellingTest, RevolveTurnsAboutTheAxisOfTheViewClickedIn)
@@ -221,8 +222,8 @@ TEST_F(MouseModellingTest, RevolveTurnsAboutTheAxisOfTheViewClickedIn)
     ws::SetFocus(ws::Window::Front);
     drag(ws::Window::Front, 5, 0);
     rightClick(ws::Window::Front);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
     const auto viaViews = figures();
 
     restart();
@@ -230,9 +231,9 @@ TEST_F(MouseModellingTest, RevolveTurnsAboutTheAxisOfTheViewClickedIn)
     okDialog();
     command(Command::Revolve);
     ws::SetFocus(ws::Window::Front);
-    cursorPoint = {5, 0, 0};
+    model.cursorPoint = {5, 0, 0};
     command(Command::Execute);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 TEST_F(MouseModellingTest, SliceOfTwoRowsBecomesASurfaceOnOk)
@@ -249,8 +250,8 @@ TEST_F(MouseModellingTest, SliceOfTwoRowsBecomesASurfaceOnOk)
     }
     EXPECT_EQ(sliceRows, 2);
     command(Command::ButtonOk);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_SURFACE);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
     EXPECT_FALSE(menusLocked());
     const auto viaViews = figures();
 
@@ -259,12 +260,12 @@ TEST_F(MouseModellingTest, SliceOfTwoRowsBecomesASurfaceOnOk)
     command(Command::Slice);
     for (int16_t z : {5, 9}) {
         for (ModelPoint p : row(z)) {
-            cursorPoint = p;
+            model.cursorPoint = p;
             slicePlacePoint();
         }
     }
     command(Command::Execute);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 TEST_F(MouseModellingTest, SliceStepsBackPointsAndRowsFromTheView)
@@ -275,16 +276,16 @@ TEST_F(MouseModellingTest, SliceStepsBackPointsAndRowsFromTheView)
          {ModelPoint{0, 0, 5}, ModelPoint{10, 0, 5}, ModelPoint{20, 0, 5}, ModelPoint{0, 0, 9}})
         clickAt(p);
     ASSERT_EQ(sliceRows, 1);
-    ASSERT_EQ(sketch.sketchCount, 1);
+    ASSERT_EQ(model.sketch.sketchCount, 1);
     controlClick();  // the point of the second row
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
     EXPECT_EQ(sliceRows, 1);
     controlClick();  // the row, back into the sketch without its last point
     EXPECT_EQ(sliceRows, 0);
-    EXPECT_EQ(sketch.sketchCount, 2);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figures[0].x[3], END_MARK);
-    EXPECT_EQ(EditMode, EDIT_SLICE);
+    EXPECT_EQ(model.sketch.sketchCount, 2);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.figures[0].x[3], END_MARK);
+    EXPECT_EQ(model.EditMode, EDIT_SLICE);
     EXPECT_TRUE(menusLocked());
 }
 
@@ -307,29 +308,30 @@ TEST_P(EditByClicks, GivesTheDispatchersFigures)
     const EditCase c = GetParam();
     const std::vector<ModelPoint> profile = {{100, 0, 0}, {0, 0, 0}, {30, 40, 5}};
     putProfile(0, profile);
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     const auto before = figures();
     command(c.command);
     for (ModelPoint p : c.clicks)
         clickAt(p);
-    EXPECT_EQ(EditMode, c.readyMode - 1);  // ready for the next one
+    EXPECT_EQ(model.EditMode, c.readyMode - 1);  // ready for the next one
     EXPECT_FALSE(menusLocked());
     EXPECT_FALSE(visible(BUTTON_OK));
     const auto viaViews = figures();
-    EXPECT_NE(std::memcmp(static_cast<const void*>(viaViews->store.figures),
-                          static_cast<const void*>(before->store.figures), sizeof store.figures),
-              0);
+    EXPECT_NE(
+        std::memcmp(static_cast<const void*>(viaViews->store.figures),
+                    static_cast<const void*>(before->store.figures), sizeof model.store.figures),
+        0);
 
     restart();
     putProfile(0, profile);
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     command(c.command);
     if (c.clicks.size() == 2)
         setTwoClicks(c.readyMode, c.clicks[0], c.clicks[1]);
     else
         setThreeClicks(c.readyMode, c.clicks[0], c.clicks[1], c.clicks[2]);
     command(Command::Execute);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -348,17 +350,17 @@ TEST_F(MouseModellingTest, PointMoveTakesTheChosenPointToTheClick)
     putProfile(0, profile);
     command(Command::MovePoint);
     command(Command::ButtonDown);
-    ASSERT_EQ(pointIndex, 1);
+    ASSERT_EQ(model.pointIndex, 1);
     // A click on the point where it is moves nothing.
     testWindowSystem().sent.clear();
     clickAt(profile[1]);
     for (const auto& [window, message, wParam, lParam] : testWindowSystem().sent)
         EXPECT_FALSE(window == ws::Window::Main && wParam == commandId(Command::Execute));
     clickAt({10, 30, 7});
-    EXPECT_EQ(store.figures[0].entry(1), (ModelPoint{10, 30, 7}));
-    EXPECT_EQ(EditMode, EDIT_MOVE_POINT);  // the next point may move
+    EXPECT_EQ(model.store.figures[0].entry(1), (ModelPoint{10, 30, 7}));
+    EXPECT_EQ(model.EditMode, EDIT_MOVE_POINT);  // the next point may move
     command(Command::ButtonOk);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
     EXPECT_FALSE(menusLocked());
     const auto viaViews = figures();
 
@@ -366,19 +368,19 @@ TEST_F(MouseModellingTest, PointMoveTakesTheChosenPointToTheClick)
     putProfile(0, profile);
     command(Command::MovePoint);
     command(Command::ButtonDown);
-    cursorPoint = {10, 30, 7};
+    model.cursorPoint = {10, 30, 7};
     command(Command::Execute);
     command(Command::ButtonOk);
-    expectSameFigures(store, viaViews->store);
+    expectSameFigures(model.store, viaViews->store);
 }
 
 TEST_F(MouseModellingTest, LightPickClickPlacesTheLightAndTheDragAimsIt)
 {
     answer([](ScriptedDialog& d) { d.click(682); });  // position of light 0
     command(Command::LightSetting);
-    ASSERT_EQ(PickMode, PICK_LIGHT_WAIT);
+    ASSERT_EQ(model.PickMode, PICK_LIGHT_WAIT);
     clickAt({10, 20, 30});
-    EXPECT_EQ(PickMode, PICK_LIGHT_DRAG);
+    EXPECT_EQ(model.PickMode, PICK_LIGHT_DRAG);
     EXPECT_TRUE(menusLocked());
     moveTo({-5, 0, 40});
     okDialog();  // the dialog opens again with the pick
@@ -386,7 +388,7 @@ TEST_F(MouseModellingTest, LightPickClickPlacesTheLightAndTheDragAimsIt)
     EXPECT_TRUE(modesClear());
     EXPECT_FALSE(menusLocked());
     EXPECT_FALSE(visible(BUTTON_OK));
-    const Lights viaViews = scene.lights;
+    const Lights viaViews = model.scene.lights;
     EXPECT_EQ(viaViews.position[0].x, 10);
     EXPECT_EQ(viaViews.position[0].y, 20);
     EXPECT_EQ(viaViews.position[0].z, 30);
@@ -394,18 +396,18 @@ TEST_F(MouseModellingTest, LightPickClickPlacesTheLightAndTheDragAimsIt)
     restart();
     answer([](ScriptedDialog& d) { d.click(682); });
     command(Command::LightSetting);
-    anchorPoint = {10, 20, 30};
-    cursorPoint = {-5, 0, 40};
-    PickMode = PICK_LIGHT_DONE;
+    model.anchorPoint = {10, 20, 30};
+    model.cursorPoint = {-5, 0, 40};
+    model.PickMode = PICK_LIGHT_DONE;
     okDialog();
     command(Command::LightSetting);
     for (int light = 0; light < LIGHT_COUNT; ++light) {
-        EXPECT_EQ(scene.lights.position[light].x, viaViews.position[light].x);
-        EXPECT_EQ(scene.lights.position[light].y, viaViews.position[light].y);
-        EXPECT_EQ(scene.lights.position[light].z, viaViews.position[light].z);
-        EXPECT_EQ(scene.lights.target[light].x, viaViews.target[light].x);
-        EXPECT_EQ(scene.lights.target[light].y, viaViews.target[light].y);
-        EXPECT_EQ(scene.lights.target[light].z, viaViews.target[light].z);
+        EXPECT_EQ(model.scene.lights.position[light].x, viaViews.position[light].x);
+        EXPECT_EQ(model.scene.lights.position[light].y, viaViews.position[light].y);
+        EXPECT_EQ(model.scene.lights.position[light].z, viaViews.position[light].z);
+        EXPECT_EQ(model.scene.lights.target[light].x, viaViews.target[light].x);
+        EXPECT_EQ(model.scene.lights.target[light].y, viaViews.target[light].y);
+        EXPECT_EQ(model.scene.lights.target[light].z, viaViews.target[light].z);
     }
 }
 
@@ -413,18 +415,18 @@ TEST_F(MouseModellingTest, ViewpointPickClickPlacesTheEyeAndTheDragTheLookAtPoin
 {
     command(Command::ViewpointSetting);
     clickAt({-80, -60, 90});
-    EXPECT_EQ(PickMode, PICK_VIEWPOINT_DRAG);
+    EXPECT_EQ(model.PickMode, PICK_VIEWPOINT_DRAG);
     EXPECT_TRUE(visible(BUTTON_CANCEL));
     clickAt({5, 5, 0});
     EXPECT_TRUE(modesClear());
     EXPECT_FALSE(menusLocked());
     EXPECT_FALSE(visible(BUTTON_CANCEL));
-    EXPECT_EQ(scene.viewPoint.eye.x, -80.0);
-    EXPECT_EQ(scene.viewPoint.eye.y, -60.0);
-    EXPECT_EQ(scene.viewPoint.eye.z, 90.0);
-    EXPECT_EQ(scene.viewPoint.lookAt.x, 5.0);
-    EXPECT_EQ(scene.viewPoint.lookAt.y, 5.0);
-    EXPECT_EQ(scene.viewPoint.lookAt.z, 0.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, -80.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.y, -60.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.z, 90.0);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.x, 5.0);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.y, 5.0);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.z, 0.0);
 }
 
 TEST_F(MouseModellingTest, StepBackTakesTheLastPointWhichAPlainClickEntersAgain)
@@ -434,22 +436,22 @@ TEST_F(MouseModellingTest, StepBackTakesTheLastPointWhichAPlainClickEntersAgain)
     for (ModelPoint p : points)
         clickAt(p);
     controlClick();
-    EXPECT_EQ(sketch.sketchCount, 2);
-    EXPECT_EQ(cursorPoint, points[2]);
-    EXPECT_EQ(anchorPoint, points[1]);
+    EXPECT_EQ(model.sketch.sketchCount, 2);
+    EXPECT_EQ(model.cursorPoint, points[2]);
+    EXPECT_EQ(model.anchorPoint, points[1]);
     EXPECT_TRUE(menusLocked());
     rightClick();
-    EXPECT_EQ(sketch.sketchCount, 3);
-    EXPECT_EQ(sketch.entry(2), points[2]);
+    EXPECT_EQ(model.sketch.sketchCount, 3);
+    EXPECT_EQ(model.sketch.entry(2), points[2]);
     command(Command::ButtonOk);
-    ASSERT_EQ(store.figureCount, 1);
-    EXPECT_EQ(store.figures[0].entry(2), points[2]);
-    EXPECT_EQ(store.figures[0].x[3], END_MARK);
+    ASSERT_EQ(model.store.figureCount, 1);
+    EXPECT_EQ(model.store.figures[0].entry(2), points[2]);
+    EXPECT_EQ(model.store.figures[0].x[3], END_MARK);
 
     // Back to the first point and beyond: the line mode waits, then ends.
     clickAt({1, 1, 0});
     controlClick();
-    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(menusLocked());
     controlClick();
@@ -461,7 +463,7 @@ TEST_F(MouseModellingTest, StepBackOfTheFirstClickOfASolidOrAPolygon)
     command(Command::Sphere);
     clickAt({10, 10, 10});
     controlClick();
-    EXPECT_EQ(EditMode, EDIT_SPHERE_WAIT);
+    EXPECT_EQ(model.EditMode, EDIT_SPHERE_WAIT);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(menusLocked());
 
@@ -469,10 +471,10 @@ TEST_F(MouseModellingTest, StepBackOfTheFirstClickOfASolidOrAPolygon)
     command(Command::Polygon);
     clickAt({10, 10, 10});
     controlClick();
-    EXPECT_EQ(AppMode, MODE_POLYGON_CENTRE);
+    EXPECT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(menusLocked());
-    EXPECT_EQ(store.figureCount, 0);
+    EXPECT_EQ(model.store.figureCount, 0);
 }
 
 TEST_F(MouseModellingTest, ClicksAreIgnoredWhileALoadedPictureIsShown)
@@ -480,11 +482,11 @@ TEST_F(MouseModellingTest, ClicksAreIgnoredWhileALoadedPictureIsShown)
     command(Command::Line);
     shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
     clickAt({20, 20, 0});
-    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
     controlClick();
-    EXPECT_EQ(AppMode, MODE_LINE_WAIT);
+    EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
     // The cursor still follows the mouse.
-    EXPECT_EQ(cursorPoint, (ModelPoint{20, 20, 0}));
+    EXPECT_EQ(model.cursorPoint, (ModelPoint{20, 20, 0}));
 }
 
 TEST_F(MouseModellingTest, MovingWithoutTheLeftButtonMovesNothing)
@@ -493,7 +495,7 @@ TEST_F(MouseModellingTest, MovingWithoutTheLeftButtonMovesNothing)
     ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, 0, pixelOf(50, 50));
     ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, ws::MK_RBUTTON, pixelOf(50, 50));
     EXPECT_EQ(pointerPoint, (ModelPoint{}));
-    EXPECT_EQ(cursorPoint, (ModelPoint{}));
+    EXPECT_EQ(model.cursorPoint, (ModelPoint{}));
     EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), status);
 }
 

@@ -5,6 +5,7 @@
 #include "../testfigures.h"
 #include "../testfiles.h"
 
+#include "model/modelstate.h"
 #include "platform/files.h"
 #include "raytrace/render.h"
 #include "raytrace/tessellate.h"
@@ -58,15 +59,15 @@ protected:
 
         putBox();
         // The eye and the one light in front of the wall (X, Z, Y as stored).
-        scene.viewPoint.eye = {20.0, 15.0, -100.0};
-        scene.viewPoint.lookAt = {20.0, 15.0, 0.0};
+        model.scene.viewPoint.eye = {20.0, 15.0, -100.0};
+        model.scene.viewPoint.lookAt = {20.0, 15.0, 0.0};
         updateCamera(0, 0);
         for (int i = 0; i < LIGHT_COUNT; ++i)
-            scene.lights.on[i] = 0;
-        scene.lights.on[0] = 1;
-        scene.lights.intensity[0] = 255;
-        scene.lights.position[0] = {20, 15, -100};
-        MappingEntry& e = scene.mapping[0];
+            model.scene.lights.on[i] = 0;
+        model.scene.lights.on[0] = 1;
+        model.scene.lights.intensity[0] = 255;
+        model.scene.lights.position[0] = {20, 15, -100};
+        MappingEntry& e = model.scene.mapping[0];
         e.figure = kSlot;
         std::strcpy(e.directory, (directory.string() + "/").c_str());
         std::strcpy(e.fileName, "HALVES.BMP");
@@ -76,10 +77,10 @@ protected:
     // the eye looks at.
     static void putBox()
     {
-        Figure& f = store.figures[kSlot];
+        Figure& f = model.store.figures[kSlot];
         f = testing::squareBox();
         f.selected = 1;
-        ++store.figureCount;
+        ++model.store.figureCount;
     }
 
     static void startPick()
@@ -90,13 +91,13 @@ protected:
             d.click(646);  // position
         });
         command(Command::MappingSetting);
-        ASSERT_EQ(PickMode, PICK_MAPPING_FACE);
+        ASSERT_EQ(model.PickMode, PICK_MAPPING_FACE);
     }
     static void toWallAndPlacement()
     {
         command(Command::ButtonDown);
         command(Command::ButtonOk);
-        ASSERT_EQ(PickMode, PICK_MAPPING_PLACE);
+        ASSERT_EQ(model.PickMode, PICK_MAPPING_PLACE);
         ASSERT_TRUE(ws::IsWindowVisible(ws::Window::Mapping));
         EXPECT_EQ(ws::GetFocus(), ws::Window::Mapping);
         EXPECT_TRUE(visible(BUTTON_CANCEL));
@@ -121,7 +122,7 @@ protected:
         QuietRender callbacks;
         RenderImage image;
         PaletteTables tables;
-        EXPECT_EQ(RenderScene(store, parameters, request, callbacks, image, tables),
+        EXPECT_EQ(RenderScene(model.store, parameters, request, callbacks, image, tables),
                   RenderOutcome::Finished);
         std::vector<uint8_t> rgb;
         for (uint8_t i : image.pixels) {
@@ -135,7 +136,7 @@ protected:
     // The pick over: the menus, the buttons, the views and the selection as before it.
     void expectUnlocked()
     {
-        EXPECT_EQ(PickMode, 0);
+        EXPECT_EQ(model.PickMode, 0);
         EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
         for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
             EXPECT_FALSE(visible(id)) << id;
@@ -144,8 +145,8 @@ protected:
         for (ws::Window view :
              {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Perspective})
             EXPECT_TRUE(ws::IsWindowEnabled(view));
-        EXPECT_EQ(store.currentFigure, 0);
-        EXPECT_EQ(store.singleSelect, 0);
+        EXPECT_EQ(model.store.currentFigure, 0);
+        EXPECT_EQ(model.store.singleSelect, 0);
     }
 
     const TestDirectory directory{"mapping"};
@@ -161,7 +162,7 @@ TEST_F(PartialMapping, APickedAndPlacedFaceRendersAsTheSameTableSetDirectly)
     expectUnlocked();
 
     // The wall, its polygon and the direction up it.
-    const MappingEntry& picked = scene.mapping[0];
+    const MappingEntry& picked = model.scene.mapping[0];
     EXPECT_EQ(picked.kind, 4);
     EXPECT_EQ(picked.figure, kSlot);
     EXPECT_EQ(picked.face, 1);
@@ -172,19 +173,19 @@ TEST_F(PartialMapping, APickedAndPlacedFaceRendersAsTheSameTableSetDirectly)
     EXPECT_NEAR(picked.placement.y, 0.0, 1e-12);
     EXPECT_NEAR(picked.placement.z, 1.0, 1e-12);
 
-    Scene direct = scene;
+    Scene direct = model.scene;
     MappingEntry& e = direct.mapping[0];
     e.face = 1;
     e.faceVertexCount = 5;
     const int16_t wall[5] = {0, 1, 7, 6, 0};
     std::copy(std::begin(wall), std::end(wall), e.faceVertices);
     e.placement = {0.0, 1.0, 0.0};  // X, Z, Y: up the wall
-    const std::vector<uint8_t> pickedPixels = render(scene);
+    const std::vector<uint8_t> pickedPixels = render(model.scene);
     EXPECT_EQ(pickedPixels, render(direct));
 
     // The wall's pixels come from the picture: without the mapping, or with the picture
     // turned a quarter, they are others.
-    Scene plain = scene;
+    Scene plain = model.scene;
     plain.mapping[0].kind = 0;
     Scene turned = direct;
     turned.mapping[0].placement = {1.0, 0.0, 0.0};
@@ -236,14 +237,14 @@ TEST_F(PartialMapping, ACancelAtEveryStepLeavesTheTableAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const MappingEntry before = scene.mapping[0];
+        const MappingEntry before = model.scene.mapping[0];
         startPick();
         // The dialog reopens; its cancel ends the whole command.
         answer([](ScriptedDialog& d) { d.click(2); });
         c.steps();
         EXPECT_EQ(testWindowSystem().dialogsRun.size(), 2u);
         expectUnlocked();
-        EXPECT_EQ(std::memcmp(&scene.mapping[0], &before, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(&model.scene.mapping[0], &before, sizeof before), 0);
         // A later mapping command starts from the table, not from the discarded copy.
         answer([](ScriptedDialog& d) { d.click(2); });
         command(Command::MappingSetting);

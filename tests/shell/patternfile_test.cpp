@@ -4,6 +4,7 @@
 #include "../testfiles.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/filecommands.h"
 #include "shell/programstate.h"
@@ -58,7 +59,7 @@ protected:
     // A profile of n points in slot, kind 1, in use.
     static void putProfile(int slot, int n, int base = 0)
     {
-        Figure& f = store.figures[slot];
+        Figure& f = model.store.figures[slot];
         for (int i = 0; i < n; ++i) {
             f.setEntry(i, {static_cast<int16_t>(10 * i + base), static_cast<int16_t>(-i),
                            static_cast<int16_t>(i)});
@@ -66,7 +67,7 @@ protected:
         f.setMarker(n, END_MARK);
         f.lastIndex = static_cast<int16_t>(n);
         f.kind = FIGURE_PROFILE;
-        ++store.figureCount;
+        ++model.store.figureCount;
     }
 
     static std::vector<std::string> messages()
@@ -84,8 +85,8 @@ protected:
 TEST_F(PatternFileTest, ThreePointProfileIsThirtyBytesWordForWord)
 {
     putProfile(4, 3);
-    store.singleSelect = 1;
-    store.currentFigure = 4;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 4;
     fileSelection.fileName = "tri.pat";
     ASSERT_TRUE(savePattern());
     const Bytes expected =
@@ -98,10 +99,10 @@ TEST_F(PatternFileTest, MultipleSelectionSavesSelectedFiguresInUseInIndexOrder)
 {
     putProfile(7, 2, 700);
     putProfile(3, 1, 300);
-    store.figures[3].selected = 1;
-    store.figures[7].selected = 1;
-    store.figures[5].selected = 1;  // a deleted figure's slot: not saved
-    store.singleSelect = 0;
+    model.store.figures[3].selected = 1;
+    model.store.figures[7].selected = 1;
+    model.store.figures[5].selected = 1;  // a deleted figure's slot: not saved
+    model.store.singleSelect = 0;
     fileSelection.fileName = "two";
     ASSERT_TRUE(savePattern());
     const Bytes expected = le16Words({2}) +
@@ -112,8 +113,8 @@ TEST_F(PatternFileTest, MultipleSelectionSavesSelectedFiguresInUseInIndexOrder)
 
 TEST_F(PatternFileTest, SavingAnEmptyCurrentSlotWritesNoRecord)
 {
-    store.singleSelect = 1;
-    store.currentFigure = 0;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 0;
     fileSelection.fileName = "none";
     ASSERT_TRUE(savePattern());
     EXPECT_EQ(readFile("none.PAT"), le16Words({0}));
@@ -122,7 +123,7 @@ TEST_F(PatternFileTest, SavingAnEmptyCurrentSlotWritesNoRecord)
 TEST_F(PatternFileTest, TypedExtensionIsReplacedByPat)
 {
     putProfile(0, 2);
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     fileSelection.fileName = "model.txt";
     ASSERT_TRUE(savePattern());
     EXPECT_TRUE(fs::exists(at("model.PAT")));
@@ -132,7 +133,7 @@ TEST_F(PatternFileTest, TypedExtensionIsReplacedByPat)
 TEST_F(PatternFileTest, SaveIntoAMissingDirectoryShowsTheOpenMessage)
 {
     putProfile(0, 2);
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     fileSelection.fileDirectory = at("missing") + "/";
     fileSelection.fileName = "x";
     EXPECT_FALSE(savePattern());
@@ -143,29 +144,29 @@ TEST_F(PatternFileTest, LoadFillsFreeSlotsInOrderAndJoinsTheSelection)
 {
     putProfile(0, 2);
     putProfile(1, 2);
-    store.figures[1].selected = 1;
-    store.currentFigure = 1;
-    store.singleSelect = 1;
+    model.store.figures[1].selected = 1;
+    model.store.currentFigure = 1;
+    model.store.singleSelect = 1;
     const Bytes file = le16Words({2}) + profileRecord(3, 100) + profileRecord(2, 200);
     writeFile("model.pat", file);
     fileSelection.fileName = "MODEL.PAT";  // found whatever the case on disk
     ASSERT_TRUE(loadPattern());
-    EXPECT_EQ(store.figureCount, 4);
-    EXPECT_EQ(store.figures[2].kind, FIGURE_PROFILE);
-    EXPECT_EQ(store.figures[2].lastIndex, 3);
-    EXPECT_EQ(store.figures[2].entry(1), (ModelPoint{110, -1, 1}));
-    EXPECT_EQ(store.figures[3].entry(0), (ModelPoint{200, 0, 0}));
-    EXPECT_EQ(store.figures[2].selected, 1);
-    EXPECT_EQ(store.figures[3].selected, 1);
-    EXPECT_EQ(store.figures[1].selected, 1);
-    EXPECT_EQ(store.figures[0].selected, 0);
-    EXPECT_EQ(store.currentFigure, 1);
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.store.figureCount, 4);
+    EXPECT_EQ(model.store.figures[2].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.store.figures[2].lastIndex, 3);
+    EXPECT_EQ(model.store.figures[2].entry(1), (ModelPoint{110, -1, 1}));
+    EXPECT_EQ(model.store.figures[3].entry(0), (ModelPoint{200, 0, 0}));
+    EXPECT_EQ(model.store.figures[2].selected, 1);
+    EXPECT_EQ(model.store.figures[3].selected, 1);
+    EXPECT_EQ(model.store.figures[1].selected, 1);
+    EXPECT_EQ(model.store.figures[0].selected, 0);
+    EXPECT_EQ(model.store.currentFigure, 1);
+    EXPECT_EQ(model.store.singleSelect, 1);
     EXPECT_TRUE(messages().empty());
 
     // Loaded figures saved again give the same bytes.
-    store.figures[1].selected = 0;
-    store.singleSelect = 0;
+    model.store.figures[1].selected = 0;
+    model.store.singleSelect = 0;
     ASSERT_TRUE(savePatternFile(at("again.PAT")));
     EXPECT_EQ(readFile("again.PAT"), file);
 }
@@ -174,17 +175,17 @@ TEST_F(PatternFileTest, BytesAfterTheLastRecordAreIgnored)
 {
     writeFile("tail.PAT", le16Words({1}) + profileRecord(2) + le16Words({7, 7, 7}));
     EXPECT_TRUE(loadPatternFile(at("tail.PAT")));
-    EXPECT_EQ(store.figureCount, 1);
+    EXPECT_EQ(model.store.figureCount, 1);
 }
 
 // The whole store, to show that a refused file changed nothing.
 std::unique_ptr<FigureStore> snapshot()
 {
-    return std::make_unique<FigureStore>(store);
+    return std::make_unique<FigureStore>(model.store);
 }
 bool unchanged(const FigureStore& before)
 {
-    return std::memcmp(&before, &store, sizeof(FigureStore)) == 0;
+    return std::memcmp(&before, &model.store, sizeof(FigureStore)) == 0;
 }
 
 TEST_F(PatternFileTest, CountThatWouldPassOneHundredChangesNothing)
@@ -225,7 +226,7 @@ TEST_P(BrokenPatternFileTest, IsRefusedWholeAndTheStoreStaysAsItWas)
 {
     putProfile(0, 2);
     putProfile(5, 3);
-    store.figures[5].selected = 1;
+    model.store.figures[5].selected = 1;
     writeFile("broken.PAT", GetParam().bytes);
     const auto before = snapshot();
     EXPECT_FALSE(loadPatternFile(at("broken.PAT")));

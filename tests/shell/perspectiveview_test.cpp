@@ -2,6 +2,7 @@
 
 #include "../testdirectory.h"
 
+#include "model/modelstate.h"
 #include "raytrace/bmp.h"
 #include "raytrace/camera.h"
 #include "raytrace/vec3.h"
@@ -37,7 +38,10 @@ protected:
         ws::SendMessage(kView, vertical ? ws::WM_VSCROLL : ws::WM_HSCROLL, code,
                         ws::MAKELPARAM(thumb, 0));
     }
-    static Vec3 sight() { return toVec3(scene.viewPoint.lookAt) - toVec3(scene.viewPoint.eye); }
+    static Vec3 sight()
+    {
+        return toVec3(model.scene.viewPoint.lookAt) - toVec3(model.scene.viewPoint.eye);
+    }
     static double degreesBetween(Vec3 a, Vec3 b)
     {
         const double c = std::clamp(dot(a, b) / (length(a) * length(b)), -1.0, 1.0);
@@ -119,10 +123,10 @@ TEST_F(PerspectiveViewTest, ATurnIsAppliedOnceEvenWhenItsMessageLetsTheViewRepai
     int spoken = 0;
     for (int thumb = 1; thumb <= 180; ++thumb) {
         SCOPED_TRACE(thumb);
-        scene.viewPoint.eye = {0.0, 0.0, 0.0};
-        scene.viewPoint.lookAt = {100.0, 0.0, 0.0};
+        model.scene.viewPoint.eye = {0.0, 0.0, 0.0};
+        model.scene.viewPoint.lookAt = {100.0, 0.0, 0.0};
         refreshCamera();
-        ViewPoint expected = scene.viewPoint;
+        ViewPoint expected = model.scene.viewPoint;
         CameraFrame frame;
         updateCamera(expected, static_cast<int16_t>(thumb), 0, frame);
         const size_t before = boxes().size();
@@ -130,9 +134,9 @@ TEST_F(PerspectiveViewTest, ATurnIsAppliedOnceEvenWhenItsMessageLetsTheViewRepai
         scroll(false, ws::SB_ENDSCROLL);
         testWindowSystem().pump();
         spoken += boxes().size() > before ? 1 : 0;
-        EXPECT_EQ(scene.viewPoint.lookAt.x, expected.lookAt.x);
-        EXPECT_EQ(scene.viewPoint.lookAt.y, expected.lookAt.y);
-        EXPECT_EQ(scene.viewPoint.lookAt.z, expected.lookAt.z);
+        EXPECT_EQ(model.scene.viewPoint.lookAt.x, expected.lookAt.x);
+        EXPECT_EQ(model.scene.viewPoint.lookAt.y, expected.lookAt.y);
+        EXPECT_EQ(model.scene.viewPoint.lookAt.z, expected.lookAt.z);
     }
     EXPECT_GT(spoken, 0);
 }
@@ -205,7 +209,7 @@ TEST_F(PerspectiveViewTest, APictureThatCannotBeDrawnIsToldOnceAndTheRepaintGoes
 {
     holdPicture(8, 6);
     renderImage.pixels.resize(47);  // a row short of 8 x 6
-    PickMode = PICK_MAPPING_FACE;
+    model.PickMode = PICK_MAPPING_FACE;
     faceVertexCount = 3;
     // A repaint while the message is open does not ask again.
     testWindowSystem().whileMessageBox = [](const ws::testing::MessageBoxRecord&) {

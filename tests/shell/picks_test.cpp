@@ -2,6 +2,7 @@
 
 #include "shell/actions.h"
 
+#include "model/modelstate.h"
 #include "ui/controls.h"
 #include "ui/uistate.h"
 #include "views/slice.h"
@@ -39,7 +40,7 @@ protected:
     // A surface of two closed rows of four points (three distinct) in `slot`.
     static void addRing(int slot)
     {
-        Figure& f = store.figures[slot];
+        Figure& f = model.store.figures[slot];
         const ModelPoint row[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}};
         for (int k = 0; k < 4; ++k) {
             f.setEntry(k, row[k]);
@@ -49,7 +50,7 @@ protected:
         f.setMarker(9, END_MARK);
         f.lastIndex = 10;
         f.kind = FIGURE_SURFACE;
-        ++store.figureCount;
+        ++model.store.figureCount;
     }
 };
 
@@ -60,7 +61,7 @@ TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
         int16_t from;
         int16_t to;
     };
-    PickMode = PICK_MAPPING_FACE;
+    model.PickMode = PICK_MAPPING_FACE;
     shellState.faceCount = 5;
     for (Case c : {Case{BUTTON_UP, 0, 5}, Case{BUTTON_UP, 3, 2}, Case{BUTTON_DOWN, 4, 0},
                    Case{BUTTON_DOWN, 5, 6}, Case{BUTTON_DOWN, 1, 2}}) {
@@ -68,7 +69,7 @@ TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
         command(c.button);
         EXPECT_EQ(shellState.pickedFace, c.to) << c.button << " from " << c.from;
     }
-    PickMode = 0;
+    model.PickMode = 0;
     shellState.pickedFace = 2;
     command(Command::ButtonUp);
     EXPECT_EQ(shellState.pickedFace, 2);
@@ -78,13 +79,13 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
 {
     answer([](ScriptedDialog& d) { d.click(682); });
     command(Command::LightSetting);
-    EXPECT_EQ(PickMode, PICK_LIGHT_WAIT);
+    EXPECT_EQ(model.PickMode, PICK_LIGHT_WAIT);
     EXPECT_EQ(shellState.lightPickIndex, 0);
 
     // The views: a click at the position and a drag to the target, then 141.
-    anchorPoint = {1, 2, 3};
-    cursorPoint = {4, 5, 6};
-    PickMode = PICK_LIGHT_DONE;
+    model.anchorPoint = {1, 2, 3};
+    model.cursorPoint = {4, 5, 6};
+    model.PickMode = PICK_LIGHT_DONE;
     ws::ShowControl(BUTTON_OK, true);
     lockMenus();
     int16_t shownX = 0;
@@ -94,47 +95,47 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
     });
     command(Command::LightSetting);
     EXPECT_EQ(shownX, 1);
-    EXPECT_EQ(PickMode, 0);
-    EXPECT_EQ(scene.lights.position[0].x, 50);  // cancel discards the pick
+    EXPECT_EQ(model.PickMode, 0);
+    EXPECT_EQ(model.scene.lights.position[0].x, 50);  // cancel discards the pick
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
 
     answer([](ScriptedDialog& d) { d.click(682); });
     command(Command::LightSetting);
-    PickMode = PICK_LIGHT_DONE;
+    model.PickMode = PICK_LIGHT_DONE;
     answer([](ScriptedDialog& d) { d.click(1); });
     command(Command::LightSetting);
-    EXPECT_EQ(scene.lights.position[0].x, 1);
-    EXPECT_EQ(scene.lights.position[0].z, 3);
-    EXPECT_EQ(scene.lights.position[0].y, 2);
-    EXPECT_EQ(scene.lights.target[0].x, 4);
-    EXPECT_EQ(scene.lights.target[0].z, 6);
-    EXPECT_EQ(scene.lights.target[0].y, 5);
+    EXPECT_EQ(model.scene.lights.position[0].x, 1);
+    EXPECT_EQ(model.scene.lights.position[0].z, 3);
+    EXPECT_EQ(model.scene.lights.position[0].y, 2);
+    EXPECT_EQ(model.scene.lights.target[0].x, 4);
+    EXPECT_EQ(model.scene.lights.target[0].z, 6);
+    EXPECT_EQ(model.scene.lights.target[0].y, 5);
 }
 
 TEST_F(PicksTest, ViewpointIsTakenOnlyFromAFinishedPick)
 {
-    anchorPoint = {-10, 20, 30};
-    cursorPoint = {1, 2, 3};
+    model.anchorPoint = {-10, 20, 30};
+    model.cursorPoint = {1, 2, 3};
     command(Command::ViewpointPicked);
-    EXPECT_EQ(scene.viewPoint.eye.x, -50.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, -50.0);
 
     command(Command::ViewpointSetting);
-    EXPECT_EQ(PickMode, PICK_VIEWPOINT_WAIT);
+    EXPECT_EQ(model.PickMode, PICK_VIEWPOINT_WAIT);
     // The views: the first click shows the buttons and locks the menus; the drag ends.
     ws::ShowControl(BUTTON_OK, true);
     ws::ShowControl(BUTTON_CANCEL, true);
     lockMenus();
-    PickMode = PICK_VIEWPOINT_DONE;
+    model.PickMode = PICK_VIEWPOINT_DONE;
     command(Command::ViewpointPicked);
-    EXPECT_EQ(PickMode, 0);
+    EXPECT_EQ(model.PickMode, 0);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_FALSE(visible(BUTTON_CANCEL));
     EXPECT_EQ(ws::GetMenuItemState(commandId(Command::SelectForCreate)), ws::MF_ENABLED);
-    EXPECT_EQ(scene.viewPoint.eye.x, -10.0);
-    EXPECT_EQ(scene.viewPoint.eye.y, 20.0);
-    EXPECT_EQ(scene.viewPoint.eye.z, 30.0);
-    EXPECT_EQ(scene.viewPoint.lookAt.z, 3.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, -10.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.y, 20.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.z, 30.0);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.z, 3.0);
 }
 
 TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
@@ -171,15 +172,15 @@ int32_t editingViewRightClick(ws::Window, uint16_t message, uint16_t wParam, int
     if (message != ws::WM_RBUTTONDOWN)
         return 0;
     const bool ctrl = (wParam & ws::MK_CONTROL) != 0;
-    if (EditMode == EDIT_SLICE) {
+    if (model.EditMode == EDIT_SLICE) {
         if (ctrl)
             sliceStepBack();
         else
             slicePlacePoint();
-    } else if (EditMode == EDIT_MOVE_POINT) {
+    } else if (model.EditMode == EDIT_MOVE_POINT) {
         if (ctrl) {
             restoreBackupFigure();
-            EditMode = 0;
+            model.EditMode = 0;
         } else {
             sendCommand(Command::Execute, lParam);
         }
@@ -191,31 +192,31 @@ TEST_F(PicksTest, CancelButtonStepsBackOrCancelsWhereAPlainClickWouldGoOn)
 {
     ws::SetWindowProc(ws::Window::Top, editingViewRightClick);
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    store.currentFigure = 0;
+    model.store.currentFigure = 0;
 
     // A slice with one point placed: the cancel takes it back instead of placing another.
     command(Command::Slice);
-    cursorPoint = {0, 0, 5};
+    model.cursorPoint = {0, 0, 5};
     slicePlacePoint();
-    ASSERT_EQ(sketch.sketchCount, 1);
+    ASSERT_EQ(model.sketch.sketchCount, 1);
     command(Command::ButtonCancel);
-    EXPECT_EQ(sketch.sketchCount, 0);
-    EXPECT_EQ(EditMode, EDIT_SLICE);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
+    EXPECT_EQ(model.EditMode, EDIT_SLICE);
     command(Command::ButtonCancel);  // nothing left to take back: the slice ends
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
     EXPECT_FALSE(menusLocked());
 
     // A point move: the cancel leaves the figure as it was instead of moving the point.
     command(Command::MovePoint);
-    cursorPoint = {50, 50, 50};
+    model.cursorPoint = {50, 50, 50};
     command(Command::ButtonCancel);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.figures[0].entry(0), (ModelPoint{0, 0, 0}));
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 0, 0}));
 }
 
 TEST_F(PicksTest, CancelDuringASliceDoesNotRepaint)
 {
-    EditMode = EDIT_SLICE;
+    model.EditMode = EDIT_SLICE;
     // The button's own part: what the view then does with the click is the slice's step back.
     ws::SetWindowProc(ws::Window::Top, nullptr);
     command(Command::ButtonCancel);
@@ -227,8 +228,8 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
 {
     writeProfile(0, {{1, 1, 1}});
     addRing(3);
-    store.currentFigure = 0;
-    store.singleSelect = 0;
+    model.store.currentFigure = 0;
+    model.store.singleSelect = 0;
     answer([](ScriptedDialog& d) {
         d.scroll(502, ws::SB_THUMBTRACK, 4);  // entry 4
         d.scroll(503, ws::SB_THUMBTRACK, 3);  // of figure 3
@@ -236,10 +237,10 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
         d.click(646);
     });
     command(Command::MappingSetting);
-    EXPECT_EQ(PickMode, PICK_MAPPING_FACE);
+    EXPECT_EQ(model.PickMode, PICK_MAPPING_FACE);
     EXPECT_EQ(shellState.mappingIndex, 4);
-    EXPECT_EQ(store.currentFigure, 3);
-    EXPECT_EQ(store.singleSelect, 1);
+    EXPECT_EQ(model.store.currentFigure, 3);
+    EXPECT_EQ(model.store.singleSelect, 1);
     EXPECT_EQ(shellState.faceCount, 1 + 1 * 4);
     EXPECT_EQ(shellState.pickedFace, 0);
     EXPECT_FALSE(visible(CONTROL_STATUS));
@@ -248,7 +249,7 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_GRAYED | ws::MF_DISABLED);
 
     command(Command::ButtonOk);
-    EXPECT_EQ(PickMode, PICK_MAPPING_PLACE);
+    EXPECT_EQ(model.PickMode, PICK_MAPPING_PLACE);
     EXPECT_TRUE(ws::IsWindowVisible(ws::Window::Mapping));
     EXPECT_FALSE(ws::IsWindowEnabled(ws::Window::Top));
     EXPECT_TRUE(visible(CONTROL_STATUS));
@@ -264,11 +265,11 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
     });
     command(Command::ButtonOk);
     EXPECT_EQ(shownEntry, 5);
-    EXPECT_EQ(PickMode, 0);
-    EXPECT_EQ(store.currentFigure, 0);
-    EXPECT_EQ(store.singleSelect, 0);
-    EXPECT_EQ(scene.mapping[4].figure, 3);
-    EXPECT_EQ(scene.mapping[4].kind, 4);
+    EXPECT_EQ(model.PickMode, 0);
+    EXPECT_EQ(model.store.currentFigure, 0);
+    EXPECT_EQ(model.store.singleSelect, 0);
+    EXPECT_EQ(model.scene.mapping[4].figure, 3);
+    EXPECT_EQ(model.scene.mapping[4].kind, 4);
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
 }
 
@@ -276,44 +277,44 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
 {
     addRing(0);
     pickForMapping(0, 650);
-    EXPECT_EQ(PickMode, PICK_MAPPING_ORIGIN);
+    EXPECT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_TRUE(visible(CONTROL_STATUS));
     EXPECT_FALSE(visible(BUTTON_UP));
     EXPECT_TRUE(visible(BUTTON_OK));
-    EXPECT_EQ(anchorPoint, (ModelPoint{3, 3, 5}));  // 40 / 12, 40 / 12, 60 / 12
+    EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 3, 5}));  // 40 / 12, 40 / 12, 60 / 12
 
     pointerPoint = {7, 8, 9};
     answer([](ScriptedDialog& d) { d.click(2); });  // reopened; cancel discards
     command(Command::ButtonOk);
-    EXPECT_EQ(scene.mapping[0].placement.x, 0.0);
+    EXPECT_EQ(model.scene.mapping[0].placement.x, 0.0);
     EXPECT_FALSE(visible(BUTTON_OK));
 
     pickForMapping(0, 650);
     answer([](ScriptedDialog& d) { d.click(651); });
     command(Command::ButtonOk);
-    EXPECT_EQ(scene.mapping[0].placement.x, 7.0);
-    EXPECT_EQ(scene.mapping[0].placement.z, 9.0);
-    EXPECT_EQ(scene.mapping[0].placement.y, 8.0);
+    EXPECT_EQ(model.scene.mapping[0].placement.x, 7.0);
+    EXPECT_EQ(model.scene.mapping[0].placement.z, 9.0);
+    EXPECT_EQ(model.scene.mapping[0].placement.y, 8.0);
 }
 
 TEST_F(PicksTest, WholeMappingPickOfAFigureWithoutPointsStartsAtTheOrigin)
 {
     // A spline of two clicks holds only its end mark: it has no centre.
     writeProfile(4, {});
-    anchorPoint = {9, 9, 9};
+    model.anchorPoint = {9, 9, 9};
     pickForMapping(4, 650);
-    ASSERT_EQ(PickMode, PICK_MAPPING_ORIGIN);
-    EXPECT_EQ(anchorPoint, (ModelPoint{0, 0, 0}));
+    ASSERT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
+    EXPECT_EQ(model.anchorPoint, (ModelPoint{0, 0, 0}));
 }
 
 TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
 {
     addRing(2);
-    store.currentFigure = 5;
-    store.singleSelect = 0;
+    model.store.currentFigure = 5;
+    model.store.singleSelect = 0;
     pickForMapping(2, 650);
-    ASSERT_EQ(PickMode, PICK_MAPPING_ORIGIN);
-    ASSERT_EQ(store.currentFigure, 2);
+    ASSERT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
+    ASSERT_EQ(model.store.currentFigure, 2);
     int16_t keptKind = -1;
     answer([&keptKind](ScriptedDialog& d) {
         keptKind = workingMapping[0].kind;  // the edits before the pick are kept
@@ -321,8 +322,8 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
     });
     command(Command::ButtonCancel);
     EXPECT_EQ(keptKind, 8);
-    EXPECT_EQ(store.currentFigure, 5);
-    EXPECT_EQ(store.singleSelect, 0);
+    EXPECT_EQ(model.store.currentFigure, 5);
+    EXPECT_EQ(model.store.singleSelect, 0);
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
 }
@@ -330,18 +331,18 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
 TEST_F(PicksTest, CancelOfAFacePickReopensTheDialog)
 {
     addRing(2);
-    store.currentFigure = 5;
+    model.store.currentFigure = 5;
     pickForMapping(2, 649);
-    ASSERT_EQ(PickMode, PICK_MAPPING_FACE);
+    ASSERT_EQ(model.PickMode, PICK_MAPPING_FACE);
     answer([](ScriptedDialog& d) { d.click(2); });
     command(Command::ButtonCancel);
     EXPECT_EQ(testWindowSystem().dialogsRun.size(), 2u);
-    EXPECT_EQ(PickMode, 0);
-    EXPECT_EQ(store.currentFigure, 5);
+    EXPECT_EQ(model.PickMode, 0);
+    EXPECT_EQ(model.store.currentFigure, 5);
     for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
         EXPECT_FALSE(visible(id));
     EXPECT_TRUE(visible(CONTROL_STATUS));
-    EXPECT_EQ(scene.mapping[0].kind, 0);  // cancelled: nothing kept
+    EXPECT_EQ(model.scene.mapping[0].kind, 0);  // cancelled: nothing kept
 }
 
 }  // namespace

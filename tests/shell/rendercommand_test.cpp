@@ -5,6 +5,7 @@
 
 #include "../testdirectory.h"
 
+#include "model/modelstate.h"
 #include "model/solids.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
@@ -34,11 +35,11 @@ protected:
         ShellTest::SetUp();
         ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
         testWindowSystem().window(ws::Window::Perspective).client = {kWidth, kHeight};
-        anchorPoint = {0, 0, 0};
-        cursorPoint = {20, 0, 0};
+        model.anchorPoint = {0, 0, 0};
+        model.cursorPoint = {20, 0, 0};
         ASSERT_TRUE(buildSphere());
-        store.singleSelect = 0;
-        store.figures[0].selected = 1;
+        model.store.singleSelect = 0;
+        model.store.figures[0].selected = 1;
         updateCamera(0, 0);
         setRenderTimeSlice(std::chrono::milliseconds(0));
     }
@@ -149,7 +150,7 @@ TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlocki
     } callbacks;
     RenderImage image;
     PaletteTables tables;
-    ASSERT_EQ(RenderScene(store, scene, request, callbacks, image, tables),
+    ASSERT_EQ(RenderScene(model.store, model.scene, request, callbacks, image, tables),
               RenderOutcome::Finished);
     EXPECT_EQ(image.pixels, renderImage.pixels);
     EXPECT_EQ(std::memcmp(image.paletteRed, renderImage.paletteRed, 256), 0);
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramRender, CancelClick,
 
 TEST_F(ProgramRender, MissingPictureIsAskedByThePerspectiveView)
 {
-    MappingEntry& e = scene.mapping[0];
+    MappingEntry& e = model.scene.mapping[0];
     e.figure = 0;
     e.kind = 8;
     std::strcpy(e.directory, dir.string().c_str());

@@ -6,6 +6,7 @@
 
 #include "../testdirectory.h"
 
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/files.h"
 #include "shell/runcommand.h"
@@ -179,16 +180,16 @@ protected:
         EXPECT_NE(r.reason.find(reason), std::string::npos) << r.reason;
     }
     // The store the replay left, against the store now.
-    void expectSameAsReplay() { expectSameFigures(kept_->store, store); }
+    void expectSameAsReplay() { expectSameFigures(kept_->store, model.store); }
 
     static void dispatchLine(const std::vector<ModelPoint>& points)
     {
         command(Command::Line);
         for (size_t i = 0; i < points.size(); ++i)
-            sketch.setEntry(static_cast<int>(i), points[i]);
-        sketch.sketchCount = static_cast<int16_t>(points.size());
-        anchorPoint = cursorPoint = points.back();
-        AppMode = MODE_LINE_POINTS;
+            model.sketch.setEntry(static_cast<int>(i), points[i]);
+        model.sketch.sketchCount = static_cast<int16_t>(points.size());
+        model.anchorPoint = model.cursorPoint = points.back();
+        model.AppMode = MODE_LINE_POINTS;
         command(Command::Commit);
     }
     static std::string lineScript(const std::vector<ModelPoint>& points)
@@ -226,19 +227,19 @@ TEST_F(RunScript, SplineAndPolygonTakeTheirDialogLines)
     okDialog();
     command(Command::Spline);
     for (size_t i = 0; i < points.size(); ++i)
-        sketch.setEntry(static_cast<int>(i), points[i]);
-    sketch.sketchCount = static_cast<int16_t>(points.size());
-    anchorPoint = cursorPoint = points.back();
-    AppMode = MODE_SPLINE_POINTS;
+        model.sketch.setEntry(static_cast<int>(i), points[i]);
+    model.sketch.sketchCount = static_cast<int16_t>(points.size());
+    model.anchorPoint = model.cursorPoint = points.back();
+    model.AppMode = MODE_SPLINE_POINTS;
     command(Command::Commit);
     answer([](ScriptedDialog& d) {
         d.type(401, "6");
         d.click(1);
     });
     command(Command::Polygon);
-    anchorPoint = {10, 10, 4};
-    cursorPoint = {40, 30, 4};
-    AppMode = MODE_POLYGON_CORNER;
+    model.anchorPoint = {10, 10, 4};
+    model.cursorPoint = {40, 30, 4};
+    model.AppMode = MODE_POLYGON_CORNER;
     command(Command::Commit);
     expectSameAsReplay();
 }
@@ -266,11 +267,11 @@ TEST_P(RunScriptSolid, GivesTheDispatchersSolid)
     if (c.dialog)
         okDialog();
     command(c.command);
-    sketch.setEntry(0, {10, 20, 0});
-    anchorPoint = {10, 20, 0};
-    cursorPoint = {60, 35, 0};
-    sketch.sketchCount = 1;
-    EditMode = c.readyMode;
+    model.sketch.setEntry(0, {10, 20, 0});
+    model.anchorPoint = {10, 20, 0};
+    model.cursorPoint = {60, 35, 0};
+    model.sketch.sketchCount = 1;
+    model.EditMode = c.readyMode;
     command(Command::Execute);
     expectSameAsReplay();
 }
@@ -302,10 +303,10 @@ TEST_F(RunScript, SweepOfALine)
     okDialog();
     command(Command::Sweep);
     for (int i = 0; i <= 3; ++i)
-        sketch.setEntry(i, store.figures[0].entry(i));
-    anchorPoint = sketch.entry(0);
-    cursorPoint = {0, 0, 50};
-    EditMode = EDIT_SWEEP_READY;
+        model.sketch.setEntry(i, model.store.figures[0].entry(i));
+    model.anchorPoint = model.sketch.entry(0);
+    model.cursorPoint = {0, 0, 50};
+    model.EditMode = EDIT_SWEEP_READY;
     command(Command::Execute);
     expectSameAsReplay();
 }
@@ -324,7 +325,7 @@ TEST_F(RunScript, RevolveOfALine)
     okDialog();
     command(Command::Revolve);
     ws::SetFocus(ws::Window::Front);
-    cursorPoint = {5, 0, 0};
+    model.cursorPoint = {5, 0, 0};
     command(Command::Execute);
     expectSameAsReplay();
 }
@@ -347,7 +348,7 @@ TEST_F(RunScript, SliceOfTwoRows)
     command(Command::Slice);
     for (int16_t z : {5, 9}) {
         for (ModelPoint p : row(z)) {
-            cursorPoint = p;
+            model.cursorPoint = p;
             slicePlacePoint();
         }
     }
@@ -446,7 +447,7 @@ TEST_F(RunScript, StartsWithTheModelOfItsModelLine)
     const ReplayResult r = replayScript("model STILL.PAT\ncommand Delete\nanswer cancel\n", setup);
     EXPECT_FALSE(r.done);  // the answer comes after its question
     EXPECT_EQ(r.line, 2) << r.reason;
-    EXPECT_EQ(store.figureCount, 6);
+    EXPECT_EQ(model.store.figureCount, 6);
     expectStop(replay("model NOSUCH.PAT\n"), 0, "cannot open the model NOSUCH.PAT");
 }
 

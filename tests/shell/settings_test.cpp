@@ -3,6 +3,7 @@
 #include "../model/printers.h"
 #include "../testdirectory.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
@@ -71,50 +72,50 @@ protected:
 
 TEST_F(SettingsTest, FreshStartWithoutAFileGivesTheDefaults)
 {
-    scene.materials[42].refract = 7;
-    scene.lights.on[0] = 0;
-    scene.viewPoint.eye.x = 3.0;
-    scene.background[1] = 9;
-    scene.mapping[3].figure = 5;
-    scene.mapping[3].face = 6;
-    scene.mapping[3].kind = 8;
-    scene.mapping[3].faceVertexCount = 2;
-    scene.mapping[3].faceVertices[1] = 4;
+    model.scene.materials[42].refract = 7;
+    model.scene.lights.on[0] = 0;
+    model.scene.viewPoint.eye.x = 3.0;
+    model.scene.background[1] = 9;
+    model.scene.mapping[3].figure = 5;
+    model.scene.mapping[3].face = 6;
+    model.scene.mapping[3].kind = 8;
+    model.scene.mapping[3].faceVertexCount = 2;
+    model.scene.mapping[3].faceVertices[1] = 4;
     readSettingsFrom(path_);
 
-    EXPECT_EQ(scene.lights.on[0], 1);
-    EXPECT_EQ(scene.lights.intensity[0], 255);
-    EXPECT_EQ(scene.lights.position[0].x, 50);
-    EXPECT_EQ(scene.lights.position[0].z, 110);
-    EXPECT_EQ(scene.lights.position[0].y, -80);
-    EXPECT_EQ(scene.lights.on[1], 0);
-    EXPECT_EQ(scene.lights.intensity[9], 0);
-    EXPECT_EQ(scene.viewPoint.eye.x, -50.0);
-    EXPECT_EQ(scene.viewPoint.eye.y, -40.0);
-    EXPECT_EQ(scene.viewPoint.eye.z, 60.0);
-    EXPECT_EQ(scene.viewPoint.lookAt.x, 0.0);
-    for (const Material& m : scene.materials) {
+    EXPECT_EQ(model.scene.lights.on[0], 1);
+    EXPECT_EQ(model.scene.lights.intensity[0], 255);
+    EXPECT_EQ(model.scene.lights.position[0].x, 50);
+    EXPECT_EQ(model.scene.lights.position[0].z, 110);
+    EXPECT_EQ(model.scene.lights.position[0].y, -80);
+    EXPECT_EQ(model.scene.lights.on[1], 0);
+    EXPECT_EQ(model.scene.lights.intensity[9], 0);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, -50.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.y, -40.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.z, 60.0);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.x, 0.0);
+    for (const Material& m : model.scene.materials) {
         EXPECT_EQ(m.refract, 100);
         EXPECT_EQ(m.diffuse, 255);
         EXPECT_EQ(m.specular, 255);
         EXPECT_EQ(m.colorR + m.colorG + m.colorB, 375);
         EXPECT_EQ(m.mirror + m.trans + m.hilight + m.smoothly, 0);
     }
-    EXPECT_EQ(scene.creation.splineData, 10);
-    EXPECT_EQ(scene.creation.cylinderRatio, 300);
-    EXPECT_EQ(scene.ambient, 80);
-    EXPECT_EQ(scene.background[1], 0);
-    EXPECT_EQ(scene.mapping[3].figure, 0);
-    EXPECT_EQ(scene.mapping[3].kind, 0);
-    EXPECT_EQ(scene.mapping[3].faceVertexCount, 0);
-    EXPECT_EQ(scene.mapping[3].faceVertices[1], 0);
+    EXPECT_EQ(model.scene.creation.splineData, 10);
+    EXPECT_EQ(model.scene.creation.cylinderRatio, 300);
+    EXPECT_EQ(model.scene.ambient, 80);
+    EXPECT_EQ(model.scene.background[1], 0);
+    EXPECT_EQ(model.scene.mapping[3].figure, 0);
+    EXPECT_EQ(model.scene.mapping[3].kind, 0);
+    EXPECT_EQ(model.scene.mapping[3].faceVertexCount, 0);
+    EXPECT_EQ(model.scene.mapping[3].faceVertices[1], 0);
     EXPECT_EQ(quad(viewRectangles.rect[RECT_SIDE]), (Quad{480, 138, 160, 138}));
 }
 
 TEST_F(SettingsTest, WrittenFileHoldsEveryKeyInOrderWithItsFormat)
 {
-    scene.viewPoint.eye.x = -123.456;
-    scene.lights.position[3].x = -10000;
+    model.scene.viewPoint.eye.x = -123.456;
+    model.scene.lights.position[3].x = -10000;
     // The windows where a 640 x 480 start puts them (M = 60).
     const ws::Window windows[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side,
                                   ws::Window::Perspective};
@@ -145,10 +146,10 @@ TEST_F(SettingsTest, WrittenFileHoldsEveryKeyInOrderWithItsFormat)
         EXPECT_NE(line.rfind("VIEW_X0=", 0), 0u) << line;
     }
 
-    scene = Scene{};
+    model.scene = Scene{};
     readSettingsFrom(path_);
-    EXPECT_EQ(scene.viewPoint.eye.x, -123.456);
-    EXPECT_EQ(scene.lights.position[3].x, -10000);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, -123.456);
+    EXPECT_EQ(model.scene.lights.position[3].x, -10000);
 }
 
 TEST_F(SettingsTest, EveryValueComesBackAsItWasWritten)
@@ -175,15 +176,15 @@ TEST_F(SettingsTest, EveryValueComesBackAsItWasWritten)
     written.creation = {pick(2, 10),   pick(3, 32),         pick(1, 50), pick(2, 32),
                         pick(10, 360), pick(-32768, 32767), pick(3, 32), pick(100, 300),
                         pick(3, 32),   pick(100, 600)};
-    scene = written;
+    model.scene = written;
     ASSERT_TRUE(writeSettingsTo(path_));
-    scene = Scene{};
+    model.scene = Scene{};
     readSettingsFrom(path_);
 
     SCOPED_TRACE(seed);
     for (int i = 0; i < MAX_FIGURES; ++i) {
         const Material& a = written.materials[i];
-        const Material& b = scene.materials[i];
+        const Material& b = model.scene.materials[i];
         EXPECT_EQ(std::vector<int>({a.mirror, a.trans, a.refract, a.diffuse, a.specular, a.hilight,
                                     a.smoothly, a.colorR, a.colorG, a.colorB}),
                   std::vector<int>({b.mirror, b.trans, b.refract, b.diffuse, b.specular, b.hilight,
@@ -192,7 +193,7 @@ TEST_F(SettingsTest, EveryValueComesBackAsItWasWritten)
     }
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         const Lights& a = written.lights;
-        const Lights& b = scene.lights;
+        const Lights& b = model.scene.lights;
         EXPECT_EQ(
             std::vector<int>({a.position[i].x, a.position[i].z, a.position[i].y, a.target[i].x,
                               a.target[i].z, a.target[i].y, a.intensity[i], a.on[i]}),
@@ -200,15 +201,15 @@ TEST_F(SettingsTest, EveryValueComesBackAsItWasWritten)
                               b.target[i].z, b.target[i].y, b.intensity[i], b.on[i]}))
             << "light " << i;
     }
-    EXPECT_EQ(scene.viewPoint.eye.x, -1234.5);
-    EXPECT_EQ(scene.viewPoint.eye.z, 0.000001);
-    EXPECT_EQ(scene.viewPoint.eye.y, 987654.25);
-    EXPECT_EQ(scene.viewPoint.lookAt.z, -2.25);
-    EXPECT_EQ(scene.viewPoint.lookAt.x, -1e300);
-    EXPECT_EQ(scene.ambient, written.ambient);
-    EXPECT_EQ(scene.creation.psweepData, written.creation.psweepData);
-    EXPECT_EQ(scene.creation.revoleAngle, written.creation.revoleAngle);
-    EXPECT_EQ(scene.creation.cylinderRatio, written.creation.cylinderRatio);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, -1234.5);
+    EXPECT_EQ(model.scene.viewPoint.eye.z, 0.000001);
+    EXPECT_EQ(model.scene.viewPoint.eye.y, 987654.25);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.z, -2.25);
+    EXPECT_EQ(model.scene.viewPoint.lookAt.x, -1e300);
+    EXPECT_EQ(model.scene.ambient, written.ambient);
+    EXPECT_EQ(model.scene.creation.psweepData, written.creation.psweepData);
+    EXPECT_EQ(model.scene.creation.revoleAngle, written.creation.revoleAngle);
+    EXPECT_EQ(model.scene.creation.cylinderRatio, written.creation.cylinderRatio);
 }
 
 struct RectCase {
@@ -286,9 +287,9 @@ TEST_F(SettingsTest, SmoothlyLineMakesThatSlotSmooth)
 {
     writeFile("[kestrix]\nSMOOTHLY_DATA5=1\n");
     readSettingsFrom(path_);
-    EXPECT_EQ(scene.materials[5].smoothly, 1);
-    EXPECT_EQ(scene.materials[4].smoothly, 0);
-    EXPECT_EQ(scene.materials[6].smoothly, 0);
+    EXPECT_EQ(model.scene.materials[5].smoothly, 1);
+    EXPECT_EQ(model.scene.materials[4].smoothly, 0);
+    EXPECT_EQ(model.scene.materials[6].smoothly, 0);
 }
 
 TEST_F(SettingsTest, ValuesFromTheFileAreKeptInTheirRanges)
@@ -305,23 +306,23 @@ TEST_F(SettingsTest, ValuesFromTheFileAreKeptInTheirRanges)
         "LIGHT_X0=70000\nLIGHT_Z0=-70000\nLIGHT_NO0=999\nLIGHT_SELECTER0=2\nLIGHT_NO1=-3\n"
         "LIGHT_SELECTER1=-1\nDIRECTION_Y2=99999999999999999999\n");
     readSettingsFrom(path_);
-    const CreationParams& c = scene.creation;
+    const CreationParams& c = model.scene.creation;
     EXPECT_EQ(
         std::vector<int>({c.splineData, c.polygonData, c.sweepData, c.revoleData, c.revoleAngle,
                           c.psweepData, c.coneData, c.coneRatio, c.cylinderData, c.cylinderRatio}),
         std::vector<int>({10, 3, 1, 32, 10, 32767, 3, 300, 3, 600}));
-    EXPECT_EQ(scene.ambient, -32768);
-    const Material& m = scene.materials[0];
+    EXPECT_EQ(model.scene.ambient, -32768);
+    const Material& m = model.scene.materials[0];
     EXPECT_EQ(std::vector<int>({m.mirror, m.trans, m.refract, m.smoothly, m.colorG}),
               std::vector<int>({255, 0, 12, 1, 255}));
-    const ViewPoint& v = scene.viewPoint;
+    const ViewPoint& v = model.scene.viewPoint;
     EXPECT_EQ(v.eye.x, 0.0);  // "inf" and "nan" are no numbers: 0
     EXPECT_EQ(v.eye.z, 0.0);
     EXPECT_EQ(v.eye.y, -40.0);   // too large for a double: the default
     EXPECT_EQ(v.lookAt.x, 0.0);  // not a number: 0
     EXPECT_EQ(v.lookAt.z, 25.0);
     EXPECT_EQ(v.lookAt.y, 7.25);
-    const Lights& l = scene.lights;
+    const Lights& l = model.scene.lights;
     EXPECT_EQ(std::vector<int>({l.position[0].x, l.position[0].z, l.intensity[0], l.on[0],
                                 l.intensity[1], l.on[1], l.target[2].y}),
               std::vector<int>({32767, -32768, 255, 1, 0, 0, 32767}));

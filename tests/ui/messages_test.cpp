@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
@@ -42,17 +43,17 @@ TEST_F(MessagesTest, ShowMessageUsesTheFocusedWindowAndMarksTheViewBusy)
 TEST_F(MessagesTest, CautionMinusOneEndsTheInputModeAndResetsTheCurrentFigure)
 {
     soundOn = 1;
-    AppMode = 0x1002;
-    EditMode = 0x3501;
-    store.currentFigure = 42;
+    model.AppMode = 0x1002;
+    model.EditMode = 0x3501;
+    model.store.currentFigure = 42;
     size_t notesWhileOpen = 0;
     testWindowSystem().whileMessageBox = [&](const auto&) {
         notesWhileOpen = testWindowSystem().notes.size();
     };
     EXPECT_EQ(cautionMessage(-1), 0);
-    EXPECT_EQ(AppMode, 0);
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.currentFigure, 0);
+    EXPECT_EQ(model.AppMode, 0);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.currentFigure, 0);
     ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
     EXPECT_EQ(testWindowSystem().messageBoxes[0].caption, "Caution_Message");
     // The error tone has played out before the box opens.

@@ -5,6 +5,7 @@
 #include "../model/modelling_fixture.h"
 #include "viewpixels.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/renderimage.h"
 #include "ui/picture.h"
@@ -81,7 +82,7 @@ TEST_P(ProfileInEachKind, JoinsConsecutivePointsInTheCurrentFiguresPen)
 {
     const ProfileCase c = GetParam();
     putProfile(0, {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {40, 30, 20}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     const ViewPixels shown = paintFigures(c.kind);
     for (ws::Point m : c.midpoints) {
         const ws::Point pixel = pixelOf(m.x, m.y);
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(DrawFigures, ProfileInEachKind,
 TEST_F(ViewDrawingTest, SurfaceDrawsEveryCellWithItsFourEdges)
 {
     // Three rows of four points, 10 apart, in the X-Y plane.
-    Figure& f = store.figures[0];
+    Figure& f = model.store.figures[0];
     int entry = 0;
     for (int row = 0; row < 3; ++row) {
         for (int k = 0; k < 4; ++k)
@@ -111,7 +112,7 @@ TEST_F(ViewDrawingTest, SurfaceDrawsEveryCellWithItsFourEdges)
     f.setMarker(13, END_MARK);
     f.lastIndex = 14;
     f.kind = FIGURE_SURFACE;
-    store.figureCount = 1;
+    model.store.figureCount = 1;
 
     const ViewPixels shown = paintFigures(VIEW_TOP);
     // Two strips of three cells, four edges each.
@@ -149,10 +150,10 @@ TEST_P(FigurePens, MarkTheCurrentOrTheSelectedFiguresRed)
     const PenCase c = GetParam();
     writeProfile(0, {{0, 0, 0}, {20, 0, 0}});
     writeProfile(1, {{0, 40, 0}, {20, 40, 0}});
-    store.singleSelect = c.singleSelect;
-    store.currentFigure = c.currentFigure;
-    store.figures[0].selected = c.selected0;
-    store.figures[1].selected = c.selected1;
+    model.store.singleSelect = c.singleSelect;
+    model.store.currentFigure = c.currentFigure;
+    model.store.figures[0].selected = c.selected0;
+    model.store.figures[1].selected = c.selected1;
     const ViewPixels shown = paintFigures(VIEW_TOP);
     EXPECT_EQ(shown.at(pixelOf(10, 0).x, pixelOf(10, 0).y), c.colour0);
     EXPECT_EQ(shown.at(pixelOf(10, 40).x, pixelOf(10, 40).y), c.colour1);
@@ -171,11 +172,11 @@ INSTANTIATE_TEST_SUITE_P(DrawFigures, FigurePens,
 
 TEST_F(ViewDrawingTest, AFigureWithoutPointsDrawsNothing)
 {
-    Figure& f = store.figures[3];
+    Figure& f = model.store.figures[3];
     f.setMarker(0, END_MARK);
     f.lastIndex = 1;
     f.kind = FIGURE_PROFILE;
-    store.figureCount = 1;
+    model.store.figureCount = 1;
     for (ViewKind kind : {VIEW_TOP, VIEW_FRONT, VIEW_SIDE, VIEW_PERSPECTIVE})
         EXPECT_EQ(paintFigures(kind).drawnCount(), 0) << "kind " << kind;
     EXPECT_EQ(tws().drawing.size(), 0U);
@@ -185,14 +186,14 @@ TEST_F(ViewDrawingTest, AFigureWithoutPointsDrawsNothing)
 // last row, cut short at the arrays' end, is not drawn, and nothing is read past the figure.
 TEST_F(ViewDrawingTest, ASurfaceWithoutAnEndMarkStaysInsideItsFigure)
 {
-    Figure& f = store.figures[0];
+    Figure& f = model.store.figures[0];
     constexpr int r = 7;
     for (int i = 0; i < MAX_ENTRIES; ++i)
         f.setEntry(i, {static_cast<int16_t>(i % r), static_cast<int16_t>(i / r), 0});
     f.setMarker(r, ROW_MARK);
     f.lastIndex = MAX_ENTRIES - 1;
     f.kind = FIGURE_SURFACE;
-    store.figureCount = 1;
+    model.store.figureCount = 1;
     const int strips = (MAX_ENTRIES - 1) / r - 1;
     paintFigures(VIEW_TOP);
     int lines = 0;
@@ -207,7 +208,7 @@ TEST_F(ViewDrawingTest, PerspectiveDrawsProjectedSegmentsInViewOnly)
     putProfile(0, {{-20, 0, 0}, {20, 0, 0}});
     // Beyond the eye, seen from the look-at point: out of view.
     writeProfile(1, {{-100, -80, 120}, {-110, -80, 120}});
-    store.singleSelect = 1;
+    model.store.singleSelect = 1;
     const ViewPixels shown = paintFigures(VIEW_PERSPECTIVE);
     EXPECT_EQ(lineCount(ws::Window::Perspective), 1);
     const ws::Point start = perspectivePixelOf({-20, 0, 0});
@@ -258,7 +259,7 @@ TEST_F(ViewDrawingTest, PointMarkerToggledInAllFourViews)
 
 TEST_F(ViewDrawingTest, ViewpointMarksShowTheEyeAndTheLookAtPoint)
 {
-    scene.viewPoint.lookAt = {10.7, 5.0, -20.9};  // X, Z, Y: truncated to (10, -20, 5)
+    model.scene.viewPoint.lookAt = {10.7, 5.0, -20.9};  // X, Z, Y: truncated to (10, -20, 5)
     const size_t from = tws().drawing.size();
     drawViewpointMarkers(*ws::BeginPaint(ws::Window::Top), VIEW_TOP);
     const ViewPixels shown(ws::Window::Top, from);
@@ -299,7 +300,7 @@ TEST_F(ViewDrawingTest, FaceFillIsAWindingPolygonThatGoesWhenDrawnAgain)
 {
     const ModelPoint corners[] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 10}, {0, 20, 10}};
     for (int i = 0; i < 4; ++i)
-        sketch.setEntry(i, corners[i]);
+        model.sketch.setEntry(i, corners[i]);
     faceVertexCount = 4;
     fillFace();
     for (ws::Window view : kFourViews) {
@@ -320,11 +321,11 @@ TEST_F(ViewDrawingTest, FaceFillIsAWindingPolygonThatGoesWhenDrawnAgain)
 
 TEST_F(ViewDrawingTest, SketchSegmentsJoinTheEnteredPoints)
 {
-    sketch.setEntry(0, {0, 0, 0});
-    sketch.setEntry(1, {30, 0, 0});
-    sketch.setEntry(2, {30, 30, 0});
-    sketch.setEntry(3, {99, 99, 0});  // not entered
-    sketch.sketchCount = 3;
+    model.sketch.setEntry(0, {0, 0, 0});
+    model.sketch.setEntry(1, {30, 0, 0});
+    model.sketch.setEntry(2, {30, 30, 0});
+    model.sketch.setEntry(3, {99, 99, 0});  // not entered
+    model.sketch.sketchCount = 3;
     const size_t from = tws().drawing.size();
     drawSketchSegments(*ws::BeginPaint(ws::Window::Top), VIEW_TOP);
     const ViewPixels shown(ws::Window::Top, from);

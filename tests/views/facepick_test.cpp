@@ -1,5 +1,6 @@
 #include "../model/modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "raytrace/tessellate.h"
 #include "ui/uistate.h"
@@ -133,8 +134,8 @@ protected:
     void SetUp() override
     {
         ModellingTest::SetUp();
-        store.figures[2] = mesh({square(0, false), square(30)});
-        store.currentFigure = 2;
+        model.store.figures[2] = mesh({square(0, false), square(30)});
+        model.store.currentFigure = 2;
         shellState.mappingIndex = 7;
     }
     static int fills()
@@ -157,7 +158,7 @@ TEST_F(HighlightFace, EachStepStoresTheFaceAndMovesTheFillInTheFourViews)
     EXPECT_EQ(std::vector<int16_t>(entry.faceVertices, entry.faceVertices + 5),
               (std::vector<int16_t>{0, 1, 7, 6, 0}));
     EXPECT_EQ(faceVertexCount, 5);
-    EXPECT_EQ(sketch.entry(2), (ModelPoint{40, 0, 30}));
+    EXPECT_EQ(model.sketch.entry(2), (ModelPoint{40, 0, 30}));
 
     // The open first cap is no face: the fill of face 1 comes back and the entry stays.
     highlightFace(0, 1);

@@ -7,6 +7,7 @@
 #include "../testfiles.h"
 
 #include "dialogs/filedialogs.h"
+#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "platform/surface.h"
 #include "raytrace/bmp.h"
@@ -41,10 +42,10 @@ protected:
 
     static void rectangle(int xa, int ya, int xb, int yb)
     {
-        sketch.sketchX[0] = static_cast<int16_t>(xa);
-        sketch.sketchY[0] = static_cast<int16_t>(ya);
-        sketch.sketchX[1] = static_cast<int16_t>(xb);
-        sketch.sketchY[1] = static_cast<int16_t>(yb);
+        model.sketch.sketchX[0] = static_cast<int16_t>(xa);
+        model.sketch.sketchY[0] = static_cast<int16_t>(ya);
+        model.sketch.sketchX[1] = static_cast<int16_t>(xb);
+        model.sketch.sketchY[1] = static_cast<int16_t>(yb);
     }
     static void paint(int x, int y, ws::Colour c)
     {

@@ -1,6 +1,7 @@
 #include "../model/modelling_fixture.h"
 #include "../testfigures.h"
 
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/tessellate.h"
@@ -35,8 +36,8 @@ protected:
         ModellingTest::SetUp();
         ws::testing::testWindowSystem().window(kWindow).client = {kClient, kClient};
         ws::SetWindowProc(kWindow, MAPPINGWNDPROC);
-        store.figures[0] = box();
-        store.currentFigure = 0;
+        model.store.figures[0] = box();
+        model.store.currentFigure = 0;
     }
     // Picks face p, shows the window as the OK button does and paints it.
     static void show(int p)

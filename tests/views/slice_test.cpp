@@ -3,6 +3,7 @@
 
 #include "../model/modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "resources/texts.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
@@ -26,18 +27,18 @@ protected:
     static void begin(const std::vector<ModelPoint>& profile)
     {
         putProfile(0, profile);
-        const ModelPoint first = store.figures[0].entry(0);
-        sketch.setEntry(0, first);
-        sketch.setEntry(1, first);
-        sketch.sketchCount = 0;
-        anchorPoint = first;
-        cursorPoint = first;
+        const ModelPoint first = model.store.figures[0].entry(0);
+        model.sketch.setEntry(0, first);
+        model.sketch.setEntry(1, first);
+        model.sketch.sketchCount = 0;
+        model.anchorPoint = first;
+        model.cursorPoint = first;
         sliceRows = 0;
-        EditMode = 0x1601;
+        model.EditMode = 0x1601;
     }
     static void click(ModelPoint p)
     {
-        cursorPoint = p;
+        model.cursorPoint = p;
         slicePlacePoint();
     }
 };
@@ -54,10 +55,10 @@ TEST_F(SliceTest, FourClicksCompleteTheRowOfAnOpenProfile)
     begin(kOpen);
     EXPECT_EQ(sliceRowLength(), 4);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(anchorPoint, kOpen[static_cast<size_t>(k)]) << "point " << k;
+        EXPECT_EQ(model.anchorPoint, kOpen[static_cast<size_t>(k)]) << "point " << k;
         click(raised(kOpen[static_cast<size_t>(k)], 5));
     }
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     for (int j = 0; j < 4; ++j) {
         EXPECT_EQ(f.entry(j), kOpen[static_cast<size_t>(j)]);
         EXPECT_EQ(f.entry(5 + j), raised(kOpen[static_cast<size_t>(j)], 5));
@@ -67,12 +68,12 @@ TEST_F(SliceTest, FourClicksCompleteTheRowOfAnOpenProfile)
     EXPECT_EQ(f.lastIndex, 10);
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
     EXPECT_EQ(sliceRows, 1);
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
     // The next row is placed relative to the row just added.
-    EXPECT_EQ(anchorPoint, f.entry(5));
+    EXPECT_EQ(model.anchorPoint, f.entry(5));
 
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(anchorPoint, f.entry(5 + k)) << "point " << k;
+        EXPECT_EQ(model.anchorPoint, f.entry(5 + k)) << "point " << k;
         click(raised(kOpen[static_cast<size_t>(k)], 9));
     }
     // Row 2 at entries 9 ... 12, with no marker between the rows.
@@ -90,7 +91,7 @@ TEST_F(SliceTest, ClosedProfileCopiesTheFirstPointOfEachRow)
     EXPECT_TRUE(sliceProfileClosed());
     for (int k = 0; k < 4; ++k)
         click(raised(ring[static_cast<size_t>(k)], 20));
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
     EXPECT_EQ(sliceRows, 1);
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(f.entry(6), raised(ring[0], 20));
@@ -105,7 +106,7 @@ TEST_F(SliceTest, ProfileWhoseEndsOnlyShareXIsOpen)
     EXPECT_FALSE(sliceProfileClosed());
     for (int k = 0; k < 3; ++k)
         click({7, static_cast<int16_t>(k), 3});
-    EXPECT_EQ(store.figures[0].entry(6), (ModelPoint{7, 2, 3}));
+    EXPECT_EQ(model.store.figures[0].entry(6), (ModelPoint{7, 2, 3}));
 }
 
 TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
@@ -114,8 +115,8 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
     click(raised(kOpen[0], 5));
     click(raised(kOpen[1], 5));
     sliceStepBack();
-    EXPECT_EQ(sketch.sketchCount, 1);
-    EXPECT_EQ(anchorPoint, kOpen[1]);
+    EXPECT_EQ(model.sketch.sketchCount, 1);
+    EXPECT_EQ(model.anchorPoint, kOpen[1]);
     click(raised(kOpen[1], 5));
     click(raised(kOpen[2], 5));
     click(raised(kOpen[3], 5));
@@ -124,17 +125,17 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
     click(raised(kOpen[2], 9));
     click(raised(kOpen[3], 9));
     ASSERT_EQ(sliceRows, 2);
-    const Figure& f = store.figures[0];
+    const Figure& f = model.store.figures[0];
 
     // The second row goes back into the sketch without its last point.
     sliceStepBack();
     EXPECT_EQ(sliceRows, 1);
-    EXPECT_EQ(sketch.sketchCount, 3);
+    EXPECT_EQ(model.sketch.sketchCount, 3);
     EXPECT_EQ(f.x[9], END_MARK);
     EXPECT_EQ(f.lastIndex, 10);
     for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(sketch.entry(j), raised(kOpen[static_cast<size_t>(j)], 9));
-    EXPECT_EQ(anchorPoint, f.entry(8));
+        EXPECT_EQ(model.sketch.entry(j), raised(kOpen[static_cast<size_t>(j)], 9));
+    EXPECT_EQ(model.anchorPoint, f.entry(8));
     // A plain click places the last point again.
     click(raised(kOpen[3], 11));
     EXPECT_EQ(sliceRows, 2);
@@ -146,11 +147,11 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
         sliceStepBack();
     sliceStepBack();
     EXPECT_EQ(sliceRows, 0);
-    EXPECT_EQ(sketch.sketchCount, 3);
+    EXPECT_EQ(model.sketch.sketchCount, 3);
     EXPECT_EQ(f.x[4], END_MARK);
     EXPECT_EQ(f.lastIndex, 4);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
-    EXPECT_EQ(sketch.entry(0), raised(kOpen[0], 5));
+    EXPECT_EQ(model.sketch.entry(0), raised(kOpen[0], 5));
 }
 
 TEST_F(SliceTest, StepBackOfAClosedRowReopensItBeforeItsLastClick)
@@ -161,8 +162,8 @@ TEST_F(SliceTest, StepBackOfAClosedRowReopensItBeforeItsLastClick)
     for (int k = 0; k < 4; ++k)
         click(raised(ring[static_cast<size_t>(k)], 20));
     sliceStepBack();
-    EXPECT_EQ(sketch.sketchCount, 3);
-    EXPECT_EQ(anchorPoint, ring[3]);
+    EXPECT_EQ(model.sketch.sketchCount, 3);
+    EXPECT_EQ(model.anchorPoint, ring[3]);
 }
 
 TEST_F(SliceTest, StepBackWithNothingPlacedLeavesTheProfileAsItWas)
@@ -175,8 +176,8 @@ TEST_F(SliceTest, StepBackWithNothingPlacedLeavesTheProfileAsItWas)
     const StoreSnapshot before;
     sliceStepBack();
     EXPECT_TRUE(before.storeUnchanged());
-    EXPECT_EQ(EditMode, 0);
-    EXPECT_EQ(store.figures[0].kind, FIGURE_PROFILE);
+    EXPECT_EQ(model.EditMode, 0);
+    EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
     EXPECT_TRUE(ws::IsControlVisible(CONTROL_STATUS));
     for (int id : {201, 300, 301, 302, 303})
         EXPECT_FALSE(ws::IsControlVisible(id)) << id;
@@ -195,7 +196,7 @@ TEST_F(SliceTest, RowThatWouldNotFitIsRefused)
             click({static_cast<int16_t>(k), 0, static_cast<int16_t>(r)});
     }
     ASSERT_EQ(sliceRows, 20);
-    ASSERT_EQ(store.figures[0].lastIndex, 2522);
+    ASSERT_EQ(model.store.figures[0].lastIndex, 2522);
     const StoreSnapshot before;
     tws().messageBoxes.clear();
     click({0, 0, 99});
@@ -221,7 +222,7 @@ TEST_F(SliceTest, RowLongerThanTheSketchAndUnstorablePointsAreRefused)
     const StoreSnapshot again;
     click({ROW_MARK, 0, 0});
     EXPECT_TRUE(again.storeUnchanged());
-    EXPECT_EQ(sketch.sketchCount, 0);
+    EXPECT_EQ(model.sketch.sketchCount, 0);
     EXPECT_EQ(lastMessage(), texts::kCautionOutOfRange);
 }
 

@@ -3,6 +3,7 @@
 
 #include "../model/modelling_fixture.h"
 
+#include "model/modelstate.h"
 #include "raytrace/camera.h"
 #include "ui/picture.h"
 #include "views/drawing.h"
@@ -212,16 +213,16 @@ TEST_F(ViewGeometryTest, PointMarkerIsFiveXorRowsInEveryView)
 
 TEST_F(ViewGeometryTest, PenForFollowsTheSelection)
 {
-    store.singleSelect = 1;
-    store.currentFigure = 4;
+    model.store.singleSelect = 1;
+    model.store.currentFigure = 4;
     EXPECT_EQ(penFor(4), selectedPen);
     EXPECT_EQ(penFor(5), figurePen);
     EXPECT_EQ(penFor(999), eyePen);
     EXPECT_EQ(penFor(888), lookAtPen);
     EXPECT_EQ(penFor(777), extraPen);
     // Multiple selection: an unselected current figure is blue, a selected other one red.
-    store.singleSelect = 0;
-    store.figures[5].selected = 1;
+    model.store.singleSelect = 0;
+    model.store.figures[5].selected = 1;
     EXPECT_EQ(penFor(4), figurePen);
     EXPECT_EQ(penFor(5), selectedPen);
 }

@@ -7,6 +7,7 @@
 #include "../shell/editviewfixture.h"
 #include "viewpixels.h"
 
+#include "model/modelstate.h"
 #include "raytrace/bmp.h"
 #include "ui/picture.h"
 #include "views/perceview.h"
@@ -149,7 +150,7 @@ TEST_F(ViewPicturesTest, SceneWithInputInProgressLooksAsKept)
     command(Command::Cone);
     clickAt({0, 0, 0});
     moveTo({20, 10, 15});
-    ASSERT_EQ(store.figureCount, 3);
+    ASSERT_EQ(model.store.figureCount, 3);
 
     // Smaller views than the ones the mouse drove, for small pictures, closer in.
     viewState.viewHalfExtent = 80;

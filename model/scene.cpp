@@ -1,7 +1,0 @@
-#include "model/scene.h"
-
-namespace kestrix {
-
-Scene scene;
-
-}  // namespace kestrix
