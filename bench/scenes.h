@@ -15,6 +15,7 @@
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
 #include "ui/messages.h"
+#include "ui/uistate.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ inline void clearModel()
 {
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
-    soundOn = 0;
+    ui.soundOn = 0;
     model.store = FigureStore{};
     model.scene = Scene{};
 }

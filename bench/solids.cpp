@@ -7,6 +7,7 @@
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
 #include "ui/messages.h"
+#include "ui/uistate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ void BM_Solid(benchmark::State& state)
 {
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Front);
-    soundOn = 0;
+    ui.soundOn = 0;
     model.scene.creation = CreationParams{};
     model.anchorPoint = {120, -40, 35};
     model.cursorPoint = {220, -40, 95};

@@ -8,6 +8,7 @@
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
 #include "ui/messages.h"
+#include "ui/uistate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ void buildSpheres()
 {
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
-    soundOn = 0;
+    ui.soundOn = 0;
     model.store = FigureStore{};
     model.scene = Scene{};
     for (int i = 0; i < MAX_FIGURES; ++i) {

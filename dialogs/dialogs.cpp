@@ -1,5 +1,6 @@
 #include "dialogs/dialogs.h"
 
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/decimal.h"
 #include "model/modelstate.h"
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace kestrix {
-
-SelectPages selectPages;
 
 namespace {
 
@@ -234,7 +233,8 @@ bool DLGBOXPROC2::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam
 
 int16_t& DLGBOXPROC_PLAN::pageStart()
 {
-    return model.store.singleSelect == 0 ? selectPages.multiPageStart : selectPages.singlePageStart;
+    return model.store.singleSelect == 0 ? dialogs.selectPages.multiPageStart
+                                         : dialogs.selectPages.singlePageStart;
 }
 
 void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
@@ -554,7 +554,7 @@ void DLGBOXPROC_MAPPING::choose(ws::DialogHost& host)
     if (name.empty())
         return;
     if (directory) {
-        fileSelection.fileDirectory = name;
+        dialogs.fileSelection.fileDirectory = name;
         DlgDirList(host, name + texts::kBitmapFilter, MAP_FILE_LIST, MAP_DIRECTORY_TEXT);
     } else if (!storeText(current().fileName, name)) {
         ws::MessageBeep(0);
@@ -594,7 +594,7 @@ void DLGBOXPROC_MAPPING::loadEntry(ws::DialogHost& host, bool entryDirectory)
 {
     showNames(host);
     if (entryDirectory) {
-        fileSelection.fileDirectory = current().directory;
+        dialogs.fileSelection.fileDirectory = current().directory;
         listDirectory(host, current().directory);
     } else {
         listDirectory(host, std::string());  // the dialogs' current directory

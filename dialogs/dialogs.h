@@ -41,7 +41,6 @@ struct SelectPages {
     int16_t multiPageStart = 0;
     int16_t singlePageStart = 0;
 };
-extern SelectPages selectPages;
 
 // The decimal conversion of the dialogs' edit texts: optional blanks, an optional sign, then
 // digits up to the first other character; no digits gives 0. Saturates at the 16-bit range.

@@ -1,6 +1,7 @@
 #include "dialogs/filedialogs.h"
 
 #include "dialogs/dialogs.h"
+#include "dialogs/dialogsstate.h"
 
 #include "model/patternfile.h"
 #include "platform/files.h"
@@ -10,14 +11,6 @@
 #include <system_error>
 
 namespace kestrix {
-
-FileSelection fileSelection;
-
-void resetDialogState()
-{
-    fileSelection = FileSelection{};
-    selectPages = SelectPages{};
-}
 
 namespace {
 
@@ -47,16 +40,17 @@ std::string baseName(const std::string& name)
 
 std::string selectedFilePath(const std::string& extension)
 {
-    return fileSelection.fileDirectory + baseName(fileSelection.fileName) + extension;
+    return dialogs.fileSelection.fileDirectory + baseName(dialogs.fileSelection.fileName) +
+           extension;
 }
 
 void updateLastFilePath()
 {
-    std::string path = fileSelection.fileDirectory + fileSelection.fileName;
+    std::string path = dialogs.fileSelection.fileDirectory + dialogs.fileSelection.fileName;
     for (char& c : path) {
         c = upperAscii(c);
     }
-    fileSelection.lastFilePath = path;
+    dialogs.fileSelection.lastFilePath = path;
 }
 
 int validateFileName(const std::string& name)
@@ -91,8 +85,8 @@ constexpr int kNameChars = 255;
 
 std::string currentDirectoryOrProcess()
 {
-    if (!fileSelection.currentDirectory.empty()) {
-        return fileSelection.currentDirectory;
+    if (!dialogs.fileSelection.currentDirectory.empty()) {
+        return dialogs.fileSelection.currentDirectory;
     }
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
@@ -139,10 +133,10 @@ std::string directoryFromStatic(ws::DialogHost& host)
 // the process's current directory.
 void fillList(ws::DialogHost& host)
 {
-    host.SetDlgItemText(FILE_DIRECTORY, fileSelection.fileDirectory);
-    if (!DlgDirList(host, fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY)) {
-        fileSelection.currentDirectory.clear();
-        DlgDirList(host, fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY);
+    host.SetDlgItemText(FILE_DIRECTORY, dialogs.fileSelection.fileDirectory);
+    if (!DlgDirList(host, dialogs.fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY)) {
+        dialogs.fileSelection.currentDirectory.clear();
+        DlgDirList(host, dialogs.fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY);
     }
     host.ListSetCurSel(FILE_LIST, 0);
 }
@@ -152,7 +146,7 @@ bool enterSelectedDirectory(ws::DialogHost& host, std::string& line)
 {
     if (!DlgDirSelect(host, FILE_LIST, line))
         return false;
-    DlgDirList(host, line + fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY);
+    DlgDirList(host, line + dialogs.fileSelection.fileFilter, FILE_LIST, FILE_DIRECTORY);
     return true;
 }
 
@@ -216,7 +210,7 @@ bool DlgDirList(ws::DialogHost& host, const std::string& pathSpec, int listId, i
         }
     }
     host.SetDlgItemText(staticId, directory);
-    fileSelection.currentDirectory = directory;
+    dialogs.fileSelection.currentDirectory = directory;
     return true;
 }
 
@@ -243,12 +237,12 @@ bool DlgDirSelect(ws::DialogHost& host, int listId, std::string& selected)
 void DLGBOXPROC_DSAVE::showName(ws::DialogHost& host, const std::string& name)
 {
     host.SetDlgItemText(FILE_NAME_EDIT, name);
-    fileSelection.typedName = name;
+    dialogs.fileSelection.typedName = name;
 }
 
 void DLGBOXPROC_DSAVE::ok(ws::DialogHost& host)
 {
-    FileSelection& sel = fileSelection;
+    FileSelection& sel = dialogs.fileSelection;
     std::string line;
     if (enterSelectedDirectory(host, line)) {
         showName(host, sel.fileFilter);
@@ -284,7 +278,7 @@ void DLGBOXPROC_DSAVE::ok(ws::DialogHost& host)
 bool DLGBOXPROC_DSAVE::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam,
                               int32_t lParam)
 {
-    FileSelection& sel = fileSelection;
+    FileSelection& sel = dialogs.fileSelection;
     if (message == ws::WM_INITDIALOG) {
         host.SetCaption(caption_);
         sel.typedName = sel.fileName;
@@ -327,7 +321,7 @@ bool DLGBOXPROC_DSAVE::handle(ws::DialogHost& host, uint16_t message, uint16_t w
 
 void DLGBOXPROC_DLOAD::ok(ws::DialogHost& host)
 {
-    FileSelection& sel = fileSelection;
+    FileSelection& sel = dialogs.fileSelection;
     std::string line;
     if (enterSelectedDirectory(host, line))
         return;

@@ -23,10 +23,6 @@ struct FileSelection {
     // process's current directory, which the dialogs never change.
     std::string currentDirectory;
 };
-extern FileSelection fileSelection;
-
-// The file selection and the selection dialog's pages as at start-up.
-void resetDialogState();
 
 // 0 when the base of the name may be used, 3 when not.
 int validateFileName(const std::string& name);

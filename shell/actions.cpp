@@ -10,10 +10,10 @@ namespace kestrix {
 
 void dropPicture()
 {
-    if (!renderImage.held)
+    if (!ui.renderImage.held)
         return;
     releasePicture();
-    shellState.perspectiveContent = CONTENT_MODEL;
+    ui.flags.perspectiveContent = CONTENT_MODEL;
     refreshAllViews();
 }
 

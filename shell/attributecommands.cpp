@@ -21,18 +21,19 @@ void selectCommand(int id)
 {
     model.PickMode = static_cast<int16_t>(id);
     for (int i = 0; i < MAX_FIGURES; ++i)
-        working.selection.workingSelected[i] = model.store.figures[i].selected;
-    working.selection.workingFigure = model.store.currentFigure;
-    working.selectionBackup = working.selection;
-    working.singleSelectBackup = model.store.singleSelect;
-    dialogParams.caption = texts::kSelectCaption;
-    DLGBOXPROC_PLAN proc(working.selection, dialogParams.caption);
+        shell.working.selection.workingSelected[i] = model.store.figures[i].selected;
+    shell.working.selection.workingFigure = model.store.currentFigure;
+    shell.working.selectionBackup = shell.working.selection;
+    shell.working.singleSelectBackup = model.store.singleSelect;
+    shell.dialogParams.caption = texts::kSelectCaption;
+    DLGBOXPROC_PLAN proc(shell.working.selection, shell.dialogParams.caption);
     const bool ok = runDialog("P_SELECT", proc) == 1;
     if (ok)
         model.store.undoKind = UNDO_NONE;
     else
-        model.store.singleSelect = working.singleSelectBackup;  // cancel leaves the mode as it was
-    const SelectionWork& chosen = ok ? working.selection : working.selectionBackup;
+        model.store.singleSelect =
+            shell.working.singleSelectBackup;  // cancel leaves the mode as it was
+    const SelectionWork& chosen = ok ? shell.working.selection : shell.working.selectionBackup;
     for (int i = 0; i < MAX_FIGURES; ++i)
         model.store.figures[i].selected = chosen.workingSelected[i];
     model.store.currentFigure = chosen.workingFigure;
@@ -57,17 +58,17 @@ void colourCommand()
     if (!currentFigureValid())
         return;
     const Material& current = model.scene.materials[model.store.currentFigure];
-    working.colour[0] = current.colorR;
-    working.colour[1] = current.colorG;
-    working.colour[2] = current.colorB;
-    DLGBOXPROC_COLOR proc(working.colour, renderImage.paletteRed, renderImage.paletteGreen,
-                          renderImage.paletteBlue);
+    shell.working.colour[0] = current.colorR;
+    shell.working.colour[1] = current.colorG;
+    shell.working.colour[2] = current.colorB;
+    DLGBOXPROC_COLOR proc(shell.working.colour, ui.renderImage.paletteRed,
+                          ui.renderImage.paletteGreen, ui.renderImage.paletteBlue);
     if (runDialog("COLOR", proc) != 1)
         return;
     applyToTargets([](Material& m) {
-        m.colorR = working.colour[0];
-        m.colorG = working.colour[1];
-        m.colorB = working.colour[2];
+        m.colorR = shell.working.colour[0];
+        m.colorG = shell.working.colour[1];
+        m.colorB = shell.working.colour[2];
     });
 }
 
@@ -76,12 +77,12 @@ void materialCommand()
     forgetUndo();
     if (!currentFigureValid())
         return;
-    working.material = model.scene.materials[model.store.currentFigure];
-    DLGBOXPROC_DATA proc(working.material);
+    shell.working.material = model.scene.materials[model.store.currentFigure];
+    DLGBOXPROC_DATA proc(shell.working.material);
     if (runDialog("DATA2", proc) != 1)
         return;
     applyToTargets([](Material& m) {
-        const Material& w = working.material;
+        const Material& w = shell.working.material;
         m.mirror = w.mirror;
         m.trans = w.trans;
         m.refract = w.refract;

@@ -36,12 +36,12 @@ int16_t clampValue(int value, int minimum, int maximum)
 // Fills the numeric dialogs' block for one value.
 void askOne(const char* caption, int value, int minimum, int maximum)
 {
-    dialogParams.caption = caption;
-    dialogParams.label1.clear();
-    dialogParams.label2.clear();
-    dialogParams.value1 = static_cast<int16_t>(value);
-    dialogParams.min1 = static_cast<int16_t>(minimum);
-    dialogParams.max1 = static_cast<int16_t>(maximum);
+    shell.dialogParams.caption = caption;
+    shell.dialogParams.label1.clear();
+    shell.dialogParams.label2.clear();
+    shell.dialogParams.value1 = static_cast<int16_t>(value);
+    shell.dialogParams.min1 = static_cast<int16_t>(minimum);
+    shell.dialogParams.max1 = static_cast<int16_t>(maximum);
 }
 
 // The same for two labelled values.
@@ -49,17 +49,17 @@ void askTwo(const char* caption, const char* label1, int value1, int min1, int m
             const char* label2, int value2, int min2, int max2)
 {
     askOne(caption, value1, min1, max1);
-    dialogParams.label1 = label1;
-    dialogParams.label2 = label2;
-    dialogParams.value2 = static_cast<int16_t>(value2);
-    dialogParams.min2 = static_cast<int16_t>(min2);
-    dialogParams.max2 = static_cast<int16_t>(max2);
+    shell.dialogParams.label1 = label1;
+    shell.dialogParams.label2 = label2;
+    shell.dialogParams.value2 = static_cast<int16_t>(value2);
+    shell.dialogParams.min2 = static_cast<int16_t>(min2);
+    shell.dialogParams.max2 = static_cast<int16_t>(max2);
 }
 
 int runOneValue(const char* caption, int value, int minimum, int maximum)
 {
     askOne(caption, value, minimum, maximum);
-    DLGBOXPROC proc(dialogParams);
+    DLGBOXPROC proc(shell.dialogParams);
     return runDialog("DATA_IN1", proc);
 }
 
@@ -67,7 +67,7 @@ int runTwoValues(const char* caption, const char* label1, int value1, int min1, 
                  const char* label2, int value2, int min2, int max2)
 {
     askTwo(caption, label1, value1, min1, max1, label2, value2, min2, max2);
-    DLGBOXPROC2 proc(dialogParams);
+    DLGBOXPROC2 proc(shell.dialogParams);
     return runDialog("DATA_IN2", proc);
 }
 

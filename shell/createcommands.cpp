@@ -39,7 +39,7 @@ void splineCommand()
     if (runOneValue(texts::kSplineDataCaption, creation().splineData, 2, 10) != 1)
         return;
     // Kept within the dialog's range: a larger step count makes curves longer than a figure.
-    creation().splineData = clampValue(dialogParams.value1, 2, 10);
+    creation().splineData = clampValue(shell.dialogParams.value1, 2, 10);
     startCreation(commandId(Command::Spline), MODE_SPLINE_WAIT);
 }
 
@@ -47,7 +47,7 @@ void polygonCommand()
 {
     if (runOneValue(texts::kPolygonDataCaption, creation().polygonData, 3, 32) != 1)
         return;
-    creation().polygonData = clampValue(dialogParams.value1, 3, 32);
+    creation().polygonData = clampValue(shell.dialogParams.value1, 3, 32);
     startCreation(commandId(Command::Polygon), MODE_POLYGON_CENTRE);
 }
 
@@ -102,7 +102,7 @@ void commitLine()
 {
     drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     const int16_t before = model.store.figureCount;
-    commitProfile(shellState.connectOn == 1);
+    commitProfile(ui.flags.connectOn == 1);
     if (model.store.figureCount == before) {
         // No free slot: caution -1 has ended the mode, so nothing waits for OK any more.
         hideOkCancel();
@@ -128,7 +128,7 @@ void commitSpline()
         figure.setEntry(i, model.sketch.entry(i));
     model.sketch.sketchCount = static_cast<int16_t>(count);
     removeRepeatedPoints(model.store.currentFigure);
-    const bool built = shellState.connectOn == 1 ? buildClosedSpline() : buildOpenSpline();
+    const bool built = ui.flags.connectOn == 1 ? buildClosedSpline() : buildOpenSpline();
     if (built) {
         const int points = std::clamp<int>(model.sketch.sketchCount, 0, MAX_ENTRIES - 1);
         figure.setMarker(points, END_MARK);

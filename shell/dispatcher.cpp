@@ -25,7 +25,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::NewModel, [](int32_t) { newCommand(); }},
     {Command::SavePattern, [](int32_t) { patternSaveCommand(); }},
     {Command::LoadPattern, [](int32_t) { patternLoadCommand(); }},
-    {Command::SavePartialImage, [](int32_t) { shellState.imageSelectMode = IMAGE_SELECT_PARTIAL; }},
+    {Command::SavePartialImage, [](int32_t) { ui.flags.imageSelectMode = IMAGE_SELECT_PARTIAL; }},
     {Command::SaveWholeImage, [](int32_t) { wholeImageSave(); }},
     {Command::SaveImage, [](int32_t) { imageSaveCommand(); }},
     {Command::LoadImage, [](int32_t) { imageLoadCommand(); }},
@@ -35,7 +35,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::Polygon, [](int32_t) { polygonCommand(); }},
     {Command::Connect,
      [](int32_t) {
-         toggle(shellState.connectOn, Command::Connect);
+         toggle(ui.flags.connectOn, Command::Connect);
          forgetUndo();
      }},
     {Command::Commit, [](int32_t) { commit(); }},
@@ -69,7 +69,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::Icosahedron, [](int32_t) { editModeCommand(EDIT_ICOSAHEDRON_WAIT, true); }},
     {Command::CoordinateDisplay,
      [](int32_t) {
-         toggle(shellState.coordDisplayOn, Command::CoordinateDisplay);
+         toggle(ui.flags.coordDisplayOn, Command::CoordinateDisplay);
          refreshEditingViews();
      }},
     {Command::SelectForCreate, [](int32_t) { selectCommand(210); }},
@@ -86,11 +86,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::Grid10, [](int32_t) { gridCommand(200); }},
     {Command::Grid15, [](int32_t) { gridCommand(201); }},
     {Command::Grid20, [](int32_t) { gridCommand(202); }},
-    {Command::Sound, [](int32_t) { toggle(soundOn, Command::Sound); }},
+    {Command::Sound, [](int32_t) { toggle(ui.soundOn, Command::Sound); }},
     {Command::LightSetting, [](int32_t) { lightSetting(); }},
     {Command::ViewpointDisplay,
      [](int32_t) {
-         toggle(shellState.viewpointDisplayOn, Command::ViewpointDisplay);
+         toggle(ui.flags.viewpointDisplayOn, Command::ViewpointDisplay);
          refreshEditingViews();
      }},
     {Command::ViewpointSetting, [](int32_t) { viewpointSetting(); }},

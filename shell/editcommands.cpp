@@ -49,7 +49,7 @@ void sweepCommand()
         return;
     if (runOneValue(texts::kSweepDataCaption, creation().sweepData, 1, 50) != 1)
         return;
-    creation().sweepData = clampValue(dialogParams.value1, 1, 50);
+    creation().sweepData = clampValue(shell.dialogParams.value1, 1, 50);
     startGeneration(EDIT_SWEEP_WAIT);
 }
 
@@ -61,8 +61,8 @@ void revolveCommand()
                      creation().revoleData, 2, 32, texts::kRevolveAngleLabel,
                      creation().revoleAngle, 10, 360) != 1)
         return;
-    creation().revoleData = clampValue(dialogParams.value1, 2, 32);
-    creation().revoleAngle = clampValue(dialogParams.value2, 10, 360);
+    creation().revoleData = clampValue(shell.dialogParams.value1, 2, 32);
+    creation().revoleAngle = clampValue(shell.dialogParams.value2, 10, 360);
     startGeneration(EDIT_REVOLVE);
 }
 
@@ -74,7 +74,7 @@ void sliceCommand()
     ws::ShowControl(CONTROL_STATUS, false);
     showButtons({BUTTON_OK, BUTTON_CANCEL}, true);
     const Figure& figure = model.store.figures[model.store.currentFigure];
-    shellState.faceCount = figure.lastIndex;
+    ui.flags.faceCount = figure.lastIndex;
     model.store.undoFigure = 0;
     model.sketch.sketchCount = 0;
     const ModelPoint first = figure.entry(0);
@@ -82,7 +82,7 @@ void sliceCommand()
     model.sketch.setEntry(1, first);
     model.anchorPoint = first;
     model.cursorPoint = first;
-    sliceRows = 0;
+    views.sliceRows = 0;
     drawPointMarker(first);
     drawRubberLineInEditingViews(model.sketch.entry(0), model.sketch.entry(1));
     enterEdit(EDIT_SLICE);
@@ -100,7 +100,7 @@ void movePointCommand()
     saveBackupFigure();
     model.store.singleSelect = 1;
     enterEdit(EDIT_MOVE_POINT);
-    shellState.faceCount = 0;
+    ui.flags.faceCount = 0;
     model.pointIndex = 0;
     selectPoint(commandId(Command::MovePoint), 0);
     drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
@@ -130,8 +130,8 @@ void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int 
     if (runTwoValues(caption, texts::kCornerCountLabel, corners, 3, 32, texts::kBaseRatioLabel,
                      ratio, 100, ratioMax) != 1)
         return;
-    corners = clampValue(dialogParams.value1, 3, 32);
-    ratio = clampValue(dialogParams.value2, 100, ratioMax);
+    corners = clampValue(shell.dialogParams.value1, 3, 32);
+    ratio = clampValue(shell.dialogParams.value2, 100, ratioMax);
     enterEdit(mode);
     forgetUndo();
     dropPicture();
@@ -154,9 +154,9 @@ void deleteCommand()
         ws::MessageBeep(0);
         return;
     }
-    if (renderImage.held) {
+    if (ui.renderImage.held) {
         releasePicture();
-        shellState.perspectiveContent = CONTENT_MODEL;
+        ui.flags.perspectiveContent = CONTENT_MODEL;
     }
     if (ws::MessageBox(ws::GetFocus(), texts::kDeleteQuestion, texts::kDeleteCaption,
                        ws::MB_OKCANCEL) != ws::IDOK) {
@@ -251,7 +251,7 @@ void execute(int32_t lParam)
             // end mark, so comparing it with the start would tell wrongly).
             if (currentFigureValid())
                 model.store.figures[model.store.currentFigure].kind =
-                    sliceRows > 0 ? FIGURE_SURFACE : FIGURE_PROFILE;
+                    views.sliceRows > 0 ? FIGURE_SURFACE : FIGURE_PROFILE;
             model.store.undoKind = UNDO_SURFACE;
             model.EditMode = 0;
             break;

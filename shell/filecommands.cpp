@@ -1,6 +1,7 @@
 #include "shell/filecommands.h"
 
 #include "dialogs/dialogs.h"
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -80,9 +81,9 @@ namespace commands {
 // nothing, so it keeps the picture and the UNDO too.
 void afterPatternLoad()
 {
-    if (renderImage.held) {
+    if (ui.renderImage.held) {
         releasePicture();
-        shellState.perspectiveContent = CONTENT_MODEL;
+        ui.flags.perspectiveContent = CONTENT_MODEL;
     }
     refreshAllViews();
     forgetUndo();
@@ -91,8 +92,8 @@ void afterPatternLoad()
 // F_DSAVE or F_DLOAD with the caption and filter; true when it ended with OK.
 bool chooseFile(bool save, const char* caption, const char* filter)
 {
-    dialogParams.caption = caption;
-    fileSelection.fileFilter = filter;
+    shell.dialogParams.caption = caption;
+    dialogs.fileSelection.fileFilter = filter;
     if (save) {
         DLGBOXPROC_DSAVE proc(caption);
         return runDialog("F_DSAVE", proc) == 1;
@@ -129,12 +130,12 @@ void imageLoadCommand()
 {
     if (!chooseFile(false, texts::kImageLoadCaption, texts::kBitmapFilter))
         return;
-    const int16_t before = shellState.perspectiveContent;
-    shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
-    if (!loadBitmapFile(fileSelection.fileDirectory + fileSelection.fileName)) {
+    const int16_t before = ui.flags.perspectiveContent;
+    ui.flags.perspectiveContent = CONTENT_LOADED_PICTURE;
+    if (!loadBitmapFile(dialogs.fileSelection.fileDirectory + dialogs.fileSelection.fileName)) {
         // The earlier picture stays; with none, the views must not wait for one.
-        if (!renderImage.held)
-            shellState.perspectiveContent = before;
+        if (!ui.renderImage.held)
+            ui.flags.perspectiveContent = before;
         refreshAllViews();
         return;
     }
@@ -144,7 +145,7 @@ void imageLoadCommand()
 
 void wholeImageSave()
 {
-    shellState.imageSelectMode = IMAGE_SELECT_WHOLE;
+    ui.flags.imageSelectMode = IMAGE_SELECT_WHOLE;
     const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
     model.sketch.sketchX[0] = 0;
     model.sketch.sketchY[0] = 0;
@@ -155,11 +156,11 @@ void wholeImageSave()
 
 void renderCommand()
 {
-    if (renderImage.held) {
+    if (ui.renderImage.held) {
         releasePicture();
         refreshAllViews();
     }
-    shellState.perspectiveContent = CONTENT_RENDER_STARTED;
+    ui.flags.perspectiveContent = CONTENT_RENDER_STARTED;
     takePerspectiveClientSize();
     // The render runs on while messages are handled: it disables the top, side and front
     // views and the main window, and enables them again when it ends.
@@ -168,7 +169,7 @@ void renderCommand()
 
 void imageClearCommand()
 {
-    if (renderImage.held)
+    if (ui.renderImage.held)
         releasePicture();
     ws::InvalidateRect(ws::Window::Perspective, true);
     ws::UpdateWindow(ws::Window::Perspective);
@@ -184,12 +185,12 @@ void newCommand()
     clearStore();
     // New changes the model: an UNDO pending from before must not act on the empty store.
     forgetUndo();
-    if (renderImage.held)
+    if (ui.renderImage.held)
         releasePicture();
     model.EditMode = 0;
     model.AppMode = 0;
     model.PickMode = 0;
-    shellState.perspectiveContent = CONTENT_MODEL;
+    ui.flags.perspectiveContent = CONTENT_MODEL;
     refreshAllViews();
 }
 
@@ -205,8 +206,8 @@ void loadPatternFromPath(const std::string& path)
 {
     const std::filesystem::path file(path);
     const std::string directory = file.parent_path().string();
-    fileSelection.fileDirectory = directory.empty() ? std::string() : directory + "/";
-    fileSelection.fileName = file.filename().string();
+    dialogs.fileSelection.fileDirectory = directory.empty() ? std::string() : directory + "/";
+    dialogs.fileSelection.fileName = file.filename().string();
     updateLastFilePath();
     if (loadPatternFile(path))
         commands::afterPatternLoad();

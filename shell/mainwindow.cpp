@@ -2,6 +2,7 @@
 
 #include "resources/commands.h"
 
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -47,15 +48,15 @@ constexpr ws::Window VIEWS[VIEW_RECT_COUNT] = {ws::Window::Top, ws::Window::Fron
 void moveViewsToRectangles()
 {
     for (int record = 0; record < VIEW_RECT_COUNT; ++record)
-        ws::MoveWindow(viewWindowOf(record), viewRectangles.rect[record], true);
+        ws::MoveWindow(viewWindowOf(record), ui.viewRectangles.rect[record], true);
 }
 
 // The layout slots of the screen height become the rectangles, slot 1 = top ... slot 4.
 void setDefaultRectangles()
 {
-    const auto slots = defaultLayoutSlots(screenMetrics.height);
+    const auto slots = defaultLayoutSlots(ui.screenMetrics.height);
     for (int record = 0; record < VIEW_RECT_COUNT; ++record)
-        viewRectangles.rect[record] = slots[record];
+        ui.viewRectangles.rect[record] = slots[record];
 }
 
 void applyInitialChecks(std::span<const resources::MenuEntry> entries)
@@ -79,9 +80,9 @@ void createControls()
 {
     ws::SetControlText(BUTTON_OK, texts::kOkButton);
     ws::SetControlText(BUTTON_CANCEL, texts::kCancelButton);
-    statusCoords = {pointerPoint.x, pointerPoint.y, pointerPoint.z};
-    ws::SetControlText(CONTROL_STATUS, statusLineText(pointerPoint.x, pointerPoint.y,
-                                                      pointerPoint.z, model.store.figureCount));
+    ui.statusCoords = {ui.pointerPoint.x, ui.pointerPoint.y, ui.pointerPoint.z};
+    ws::SetControlText(CONTROL_STATUS, statusLineText(ui.pointerPoint.x, ui.pointerPoint.y,
+                                                      ui.pointerPoint.z, model.store.figureCount));
     ws::SetControlText(BUTTON_UP, texts::kUpButton);
     ws::SetControlText(BUTTON_DOWN, texts::kDownButton);
     ws::SetControlText(CONTROL_VALUE, valueFieldText(model.scene.creation.psweepData));
@@ -99,12 +100,12 @@ void createViews()
     for (int record = 0; record < VIEW_RECT_COUNT; ++record) {
         const ws::Window view = viewWindowOf(record);
         ws::SetWindowText(view, captions[record]);
-        ws::MoveWindow(view, viewRectangles.rect[record], false);
+        ws::MoveWindow(view, ui.viewRectangles.rect[record], false);
         ws::ShowWindow(view, true);
         ws::UpdateWindow(view);
     }
     takePerspectiveClientSize();
-    setPerspectiveCaption(perspectiveClient.width, perspectiveClient.height);
+    setPerspectiveCaption(ui.perspectiveClient.width, ui.perspectiveClient.height);
 }
 
 void setScrollBars()
@@ -112,8 +113,8 @@ void setScrollBars()
     const ws::Window perspective = ws::Window::Perspective;
     for (int bar = 0; bar < 2; ++bar)
         ws::SetScrollRange(perspective, bar, -180, 180);
-    ws::SetScrollPos(perspective, 0, viewState.orbitH);
-    ws::SetScrollPos(perspective, 1, viewState.orbitV);
+    ws::SetScrollPos(perspective, 0, views.orbitH);
+    ws::SetScrollPos(perspective, 1, views.orbitV);
 
     struct Origins {
         ws::Window view;
@@ -121,9 +122,9 @@ void setScrollBars()
         int vertical;
     };
     const Origins origins[] = {
-        {ws::Window::Top, viewState.originX, -viewState.originY},
-        {ws::Window::Front, viewState.originX, -viewState.originZ},
-        {ws::Window::Side, viewState.originY, -viewState.originZ},
+        {ws::Window::Top, views.originX, -views.originY},
+        {ws::Window::Front, views.originX, -views.originZ},
+        {ws::Window::Side, views.originY, -views.originZ},
     };
     for (const Origins& o : origins) {
         for (int bar = 0; bar < 2; ++bar)
@@ -148,17 +149,17 @@ void showTitleScreen()
 int32_t onCreate()
 {
     const ws::Size screen = ws::GetScreenSize();
-    screenMetrics = {screen.width, screen.height, ws::GetMainWindowHeight()};
+    ui.screenMetrics = {screen.width, screen.height, ws::GetMainWindowHeight()};
 
     // The title screen stays up while everything else is built.
     showTitleScreen();
-    perspectiveClient = PerspectiveClient{};
+    ui.perspectiveClient = PerspectiveClient{};
 
     setDefaultRectangles();
     readSettings();
     convertLoadedRectangles();
     createStore();
-    BuildDefaultPalette(paletteTables, renderImage);  // also the colour dialog's palette
+    BuildDefaultPalette(ui.paletteTables, ui.renderImage);  // also the colour dialog's palette
     ws::ShowWindow(ws::Window::Title, false);
 
     createViews();
@@ -171,9 +172,9 @@ int32_t onCreate()
     for (const resources::MenuTitle& title : resources::menuTitles())
         applyInitialChecks(title.entries);
     updateMenus();
-    fileSelection.fileName = texts::kPatternFilter;
+    dialogs.fileSelection.fileName = texts::kPatternFilter;
     setScrollBars();
-    shellState.cancelTarget = ws::Window::Top;
+    ui.flags.cancelTarget = ws::Window::Top;
 
     setCursorKind(2);
     refreshCamera();
@@ -202,7 +203,7 @@ void onClose()
 
 void onMove()
 {
-    const ws::Rect strip{0, 0, screenMetrics.width, screenMetrics.mainHeight};
+    const ws::Rect strip{0, 0, ui.screenMetrics.width, ui.screenMetrics.mainHeight};
     const ws::Rect now = ws::GetWindowRect(ws::Window::Main);
     if (now.x != strip.x || now.y != strip.y || now.width != strip.width ||
         now.height != strip.height)
@@ -214,12 +215,12 @@ void onMove()
 void loadCursors()
 {
     const ws::Size client = ws::GetClientSize(ws::Window::Top);
-    viewState.referenceWidth = client.width;
-    viewState.referenceHeight = client.height;
-    perspectiveClient.width = client.width;
-    perspectiveClient.height = client.height;
-    perspectiveClient.halfWidth = static_cast<int16_t>(client.width / 2);
-    perspectiveClient.halfHeight = static_cast<int16_t>(client.height / 2);
+    views.referenceWidth = client.width;
+    views.referenceHeight = client.height;
+    ui.perspectiveClient.width = client.width;
+    ui.perspectiveClient.height = client.height;
+    ui.perspectiveClient.halfWidth = static_cast<int16_t>(client.width / 2);
+    ui.perspectiveClient.halfHeight = static_cast<int16_t>(client.height / 2);
     setCursorKind(0);
 }
 
@@ -236,9 +237,9 @@ void layoutForScreen(int screen)
     };
     if (screen < commandId(Command::ScreenTop) || screen > commandId(Command::ScreenPerspective))
         return;
-    const auto slots = defaultLayoutSlots(screenMetrics.height);
+    const auto slots = defaultLayoutSlots(ui.screenMetrics.height);
     for (int slot = 0; slot < VIEW_RECT_COUNT; ++slot)
-        viewRectangles.rect[order[screen - commandId(Command::ScreenTop)][slot]] = slots[slot];
+        ui.viewRectangles.rect[order[screen - commandId(Command::ScreenTop)][slot]] = slots[slot];
     convertLoadedRectangles();
     moveViewsToRectangles();
 }
@@ -247,7 +248,7 @@ void unifyScreens()
 {
     const auto rects = unifiedRectangles();
     for (int record = 0; record < VIEW_RECT_COUNT; ++record)
-        viewRectangles.rect[record] = rects[record];
+        ui.viewRectangles.rect[record] = rects[record];
     convertLoadedRectangles();
     moveViewsToRectangles();
 }

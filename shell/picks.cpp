@@ -56,26 +56,26 @@ bool mappingPickEnded(int16_t mode)
 
 int lightIndex()
 {
-    return std::clamp<int>(shellState.lightPickIndex, 0, LIGHT_COUNT - 1);
+    return std::clamp<int>(ui.flags.lightPickIndex, 0, LIGHT_COUNT - 1);
 }
 
 int mappingEntry()
 {
-    return std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1);
+    return std::clamp<int>(ui.flags.mappingIndex, 0, MAPPING_COUNT - 1);
 }
 
 // The mapping pick starts on the figure of the working entry.
 void startMappingPick()
 {
-    shellState.savedSingleSelect = model.store.singleSelect;
+    ui.flags.savedSingleSelect = model.store.singleSelect;
     model.store.singleSelect = 1;
-    shellState.pickedFace = 0;
+    ui.flags.pickedFace = 0;
     model.store.undoFigure = model.store.currentFigure;
     model.store.currentFigure = static_cast<int16_t>(
-        std::clamp<int>(workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
-    shellState.faceCount = countFaces();
+        std::clamp<int>(ui.workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
+    ui.flags.faceCount = countFaces();
     if (model.PickMode == PICK_MAPPING_FACE) {
-        highlightFace(shellState.pickedFace, 0);
+        highlightFace(ui.flags.pickedFace, 0);
         ws::ShowControl(CONTROL_STATUS, false);
         showControls({BUTTON_UP, BUTTON_DOWN}, true);
     } else {
@@ -110,16 +110,16 @@ void lightSetting()
     dropPicture();
     if (model.PickMode == PICK_LIGHT_DONE) {
         const int light = lightIndex();
-        working.lights.position[light] = stored(model.anchorPoint);
-        working.lights.target[light] = stored(model.cursorPoint);
+        shell.working.lights.position[light] = stored(model.anchorPoint);
+        shell.working.lights.target[light] = stored(model.cursorPoint);
         // The pick is over: its buttons go and the menus come back.
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
         unlockMenus();
     } else {
-        working.lights = model.scene.lights;
+        shell.working.lights = model.scene.lights;
     }
     model.PickMode = 0;
-    DLGBOXPROC_LIGHT proc(working.lights, shellState.lightPickIndex);
+    DLGBOXPROC_LIGHT proc(shell.working.lights, ui.flags.lightPickIndex);
     const int result = runDialog("D_LIGHT", proc);
     if (result < 0) {
         showMessage(texts::kDialogStartError);
@@ -128,7 +128,7 @@ void lightSetting()
     if (result == 1) {
         model.AppMode = 0;
         model.EditMode = 0;
-        model.scene.lights = working.lights;
+        model.scene.lights = shell.working.lights;
     } else if (result == DIALOG_PICK) {
         model.PickMode = PICK_LIGHT_WAIT;
     }
@@ -151,18 +151,18 @@ void mappingSetting()
 {
     if (mappingPickEnded(model.PickMode)) {
         model.store.currentFigure = model.store.undoFigure;
-        model.store.singleSelect = shellState.savedSingleSelect;
+        model.store.singleSelect = ui.flags.savedSingleSelect;
         unlockMenus();
         refreshAllViews();
     } else {
         std::copy(std::begin(model.scene.mapping), std::end(model.scene.mapping),
-                  std::begin(workingMapping));
+                  std::begin(ui.workingMapping));
     }
     model.PickMode = 0;
-    DLGBOXPROC_MAPPING proc(workingMapping, shellState.mappingIndex);
+    DLGBOXPROC_MAPPING proc(ui.workingMapping, ui.flags.mappingIndex);
     const int result = runDialog("W_MAPPING", proc);
     if (result == 1) {
-        std::copy(std::begin(workingMapping), std::end(workingMapping),
+        std::copy(std::begin(ui.workingMapping), std::end(ui.workingMapping),
                   std::begin(model.scene.mapping));
         refreshAllViews();
         unlockMenus();
@@ -177,11 +177,11 @@ void mappingSetting()
 void stepButton(int id)
 {
     if (model.PickMode == PICK_MAPPING_FACE) {
-        int16_t& face = shellState.pickedFace;
+        int16_t& face = ui.flags.pickedFace;
         if (id == BUTTON_UP)
-            face = face == 0 ? shellState.faceCount : static_cast<int16_t>(face - 1);
+            face = face == 0 ? ui.flags.faceCount : static_cast<int16_t>(face - 1);
         else
-            face = face == shellState.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
+            face = face == ui.flags.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
         highlightFace(face, 1);
     } else if (model.EditMode == EDIT_MOVE_POINT) {
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
@@ -206,7 +206,7 @@ void okButton(int32_t)
     } else if (model.PickMode == PICK_MAPPING_ORIGIN || model.PickMode == PICK_MAPPING_PLACE) {
         if (model.PickMode == PICK_MAPPING_ORIGIN) {
             drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
-            workingMapping[mappingEntry()].placement = storedDoubles(pointerPoint);
+            ui.workingMapping[mappingEntry()].placement = storedDoubles(ui.pointerPoint);
             model.PickMode = PICK_MAPPING_ORIGIN_PLACED;
         } else {
             model.PickMode = PICK_MAPPING_PLACED;
@@ -234,7 +234,7 @@ void cancelButton(int32_t lParam)
         if (model.PickMode == PICK_MAPPING_ORIGIN)
             drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
         if (model.PickMode == PICK_MAPPING_FACE)
-            highlightFace(shellState.pickedFace, 2);
+            highlightFace(ui.flags.pickedFace, 2);
         if (model.PickMode == PICK_MAPPING_PLACE) {
             ws::ShowWindow(ws::Window::Mapping, false);
             setViewsEnabled(1);
@@ -244,25 +244,25 @@ void cancelButton(int32_t lParam)
         sendCommand(Command::MappingSetting);
         return;
     }
-    switch (shellState.currentScreen) {
+    switch (ui.flags.currentScreen) {
         case commandId(Command::ScreenTop):
-            shellState.cancelTarget = ws::Window::Top;
+            ui.flags.cancelTarget = ws::Window::Top;
             break;
         case commandId(Command::ScreenFront):
-            shellState.cancelTarget = ws::Window::Front;
+            ui.flags.cancelTarget = ws::Window::Front;
             break;
         case commandId(Command::ScreenSide):
-            shellState.cancelTarget = ws::Window::Side;
+            ui.flags.cancelTarget = ws::Window::Side;
             break;
         default:
             break;
     }
     if (model.EditMode != EDIT_SLICE)
         refreshAllViews();
-    if (shellState.currentScreen != commandId(Command::ScreenPerspective)) {
+    if (ui.flags.currentScreen != commandId(Command::ScreenPerspective)) {
         // With Ctrl, so the view steps back or cancels: a plain click would enter or execute.
-        ws::SendMessage(shellState.cancelTarget, ws::WM_RBUTTONDOWN,
-                        ws::MK_RBUTTON | ws::MK_CONTROL, lParam);
+        ws::SendMessage(ui.flags.cancelTarget, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON | ws::MK_CONTROL,
+                        lParam);
     }
 }
 

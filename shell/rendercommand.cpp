@@ -384,8 +384,8 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     request.path = options.reference ? TracePath::Reference : TracePath::Fast;
     request.threads = options.threads;
     CommandLineRender callbacks(err, options.optimise, options.progress, options.height);
-    if (RenderScene(model.store, model.scene, request, callbacks, renderImage, paletteTables) !=
-        RenderOutcome::Finished) {
+    if (RenderScene(model.store, model.scene, request, callbacks, ui.renderImage,
+                    ui.paletteTables) != RenderOutcome::Finished) {
         err << "kestrix: the picture could not be rendered\n";
         return 1;
     }
@@ -393,7 +393,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     if (callbacks.planesFailed())
         return 1;
 
-    const RenderImage& image = renderImage;
+    const RenderImage& image = ui.renderImage;
     const std::vector<uint8_t> bitmap =
         writeBitmap8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
                      image.paletteGreen, image.paletteBlue);

@@ -21,8 +21,8 @@ namespace kestrix::commands {
 
 void screenCommand(int id)
 {
-    ws::CheckMenuItem(shellState.currentScreen, false);
-    shellState.currentScreen = static_cast<int16_t>(id);
+    ws::CheckMenuItem(ui.flags.currentScreen, false);
+    ui.flags.currentScreen = static_cast<int16_t>(id);
     ws::CheckMenuItem(id, true);
     if (id == commandId(Command::ScreenUnify)) {
         unifyScreens();
@@ -42,28 +42,28 @@ void gridCommand(int id)
     } kGrids[] = {{commandId(Command::GridNone), 0}, {commandId(Command::Grid3), 3},
                   {commandId(Command::Grid5), 5},    {commandId(Command::Grid10), 10},
                   {commandId(Command::Grid15), 15},  {commandId(Command::Grid20), 20}};
-    if (shellState.gridMenuItem == id)
+    if (ui.flags.gridMenuItem == id)
         return;
     int16_t step = 0;
     for (const auto& grid : kGrids) {
         if (grid.id == id)
             step = grid.step;
     }
-    ws::CheckMenuItem(shellState.gridMenuItem, false);
+    ws::CheckMenuItem(ui.flags.gridMenuItem, false);
     ws::CheckMenuItem(id, true);
-    shellState.gridMenuItem = static_cast<int16_t>(id);
-    viewState.gridStep = step;
+    ui.flags.gridMenuItem = static_cast<int16_t>(id);
+    views.gridStep = step;
     refreshEditingViews();
 }
 
 void fieldOfViewCommand()
 {
-    askOne(texts::kScreenDataCaption, viewState.viewHalfExtent, 230, 30000);
-    DLGBOXPROC_SC proc(dialogParams);
+    askOne(texts::kScreenDataCaption, views.viewHalfExtent, 230, 30000);
+    DLGBOXPROC_SC proc(shell.dialogParams);
     if (runDialog("SC_DATA", proc) != 1)
         return;
     // The typed text is not clamped by the dialog: a half extent of 0 or below has no view.
-    viewState.viewHalfExtent = clampValue(dialogParams.value1, 230, 30000);
+    views.viewHalfExtent = clampValue(shell.dialogParams.value1, 230, 30000);
     refreshAllViews();
 }
 

@@ -242,7 +242,7 @@ void readSettingsFrom(const platform::ProfileDocument& file)
     // 1. The rectangles, whose defaults are their current values. A record that would leave
     // its view too small to use or outside the screen keeps its default.
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
-        ws::Rect& rect = viewRectangles.rect[r];
+        ws::Rect& rect = ui.viewRectangles.rect[r];
         const ws::Rect defaults = rect;
         int16_t* fields[4] = {&rect.x, &rect.y, &rect.width, &rect.height};
         for (int k = 0; k < 4; ++k) {
@@ -307,7 +307,7 @@ void readSettingsFrom(const platform::ProfileDocument& file)
 void convertLoadedRectangles()
 {
     const ScreenForm form = screenForm();
-    for (ws::Rect& rect : viewRectangles.rect) {
+    for (ws::Rect& rect : ui.viewRectangles.rect) {
         if (form.pixels) {
             rect.y = clampTo16(static_cast<double>(rect.y) + form.mainHeight);
             continue;
@@ -328,7 +328,7 @@ void captureRectangles()
     const ScreenForm form = screenForm();
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
         const ws::Rect window = ws::GetWindowRect(viewWindowOf(r));
-        ws::Rect& rect = viewRectangles.rect[r];
+        ws::Rect& rect = ui.viewRectangles.rect[r];
         if (form.pixels) {
             rect = window;
             rect.y = clampTo16(static_cast<double>(window.y) - form.mainHeight);
@@ -369,7 +369,7 @@ void writeSettingsInto(platform::ProfileDocument& file)
     };
 
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
-        const ws::Rect& rect = viewRectangles.rect[r];
+        const ws::Rect& rect = ui.viewRectangles.rect[r];
         const int16_t fields[4] = {rect.x, rect.y, rect.width, rect.height};
         for (int k = 0; k < 4; ++k) {
             put(kRectKeys[r][k], fields[k]);

@@ -1,8 +1,14 @@
 #include "shell/shellstate.h"
 
+#include "model/reset.h"
+
 namespace kestrix {
 
-DialogParams dialogParams;
-WorkingCopies working;
+ShellState shell;
+
+void ShellState::reset()
+{
+    resetToDefault(*this);
+}
 
 }  // namespace kestrix

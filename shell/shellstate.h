@@ -1,8 +1,11 @@
 #pragma once
 
-// The shell's own state: the block the numeric dialogs are filled from and the working copies
-// that the dialogs edit until OK (the mapping table's working copy is shared with the views,
-// ui/uistate.h).
+// The shell's own state, one object, `shell`: the block the numeric dialogs are filled from and
+// the working copies that the dialogs edit until OK (the mapping table's working copy is shared
+// with the views, ui/uistate.h).
+//
+// Who writes it: the shell's commands that run a dialog (they fill the block and the copies
+// and apply them on OK), and the program's reset.
 
 #include "dialogs/dialogs.h"
 #include "model/scene.h"
@@ -21,7 +24,14 @@ struct WorkingCopies {
     int16_t singleSelectBackup = 0;
 };
 
-extern DialogParams dialogParams;
-extern WorkingCopies working;
+struct ShellState {
+    DialogParams dialogParams;
+    WorkingCopies working;
+
+    // Everything as at start-up.
+    void reset();
+};
+
+extern ShellState shell;
 
 }  // namespace kestrix

@@ -72,9 +72,6 @@ private:
     ws::Window saved_;
 };
 
-// While an operation waits for OK or cancel, the lock holds through every menu update.
-bool locked = false;
-
 void applyLock()
 {
     ws::EnableMenuTitle(TITLE_FILE, GREY_DISABLED);
@@ -93,21 +90,16 @@ void applyLock()
 
 }  // namespace
 
-void resetMenuLock()
-{
-    locked = false;
-}
-
 bool menusLocked()
 {
-    return locked;
+    return ui.menuLock;
 }
 
 void setPerspectiveCaption(int width, int height)
 {
     char caption[64];
     std::snprintf(caption, sizeof caption,
-                  renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption,
+                  ui.renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption,
                   width, height);
     ws::SetWindowText(ws::Window::Perspective, caption);
 }
@@ -122,7 +114,7 @@ void updateMenus()
         model.AppMode = 0;
         if (solidOrCopyReady(model.EditMode)) {
             model.EditMode = 0;
-            if (locked) {
+            if (ui.menuLock) {
                 ws::ShowControl(BUTTON_OK, false);
                 ws::ShowControl(BUTTON_CANCEL, false);
                 unlockMenus();
@@ -156,25 +148,25 @@ void updateMenus()
         items({Command::Sweep, Command::Revolve, Command::Slice}, GREY_DISABLED);
     else if (kind == FIGURE_PROFILE)
         items({Command::Sweep, Command::Revolve, Command::Slice}, ENABLED);
-    if (locked)
+    if (ui.menuLock)
         applyLock();
     ws::DrawMenuBar();
 
     takePerspectiveClientSize();
-    setPerspectiveCaption(perspectiveClient.width, perspectiveClient.height);
+    setPerspectiveCaption(ui.perspectiveClient.width, ui.perspectiveClient.height);
 }
 
 void lockMenus()
 {
     MainFocus focus;
-    locked = true;
+    ui.menuLock = true;
     applyLock();
 }
 
 void unlockMenus()
 {
     MainFocus focus;
-    locked = false;
+    ui.menuLock = false;
     items({Command::Line, Command::Spline, Command::Polygon, Command::Connect}, ENABLED);
     titles({TITLE_FILE, TITLE_CREATE, TITLE_EDIT, TITLE_SOLIDS}, ENABLED);
     items({Command::SelectForCreate, Command::SelectForEdit}, ENABLED);

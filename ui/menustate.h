@@ -24,8 +24,6 @@ void lockMenus();
 void unlockMenus();
 // True between lockMenus and unlockMenus.
 bool menusLocked();
-// Forgets the lock without touching the menu (start-up state).
-void resetMenuLock();
 // Enables (1) or disables (0) the four views; other values do nothing.
 void setViewsEnabled(int flag);
 // The perspective caption for the client size: "画像 ..." while a picture is held.

@@ -3,18 +3,16 @@
 #include "model/feedback.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
+#include "ui/uistate.h"
 
 namespace kestrix {
 
-int16_t viewBusy = 0;
-int16_t soundOn = 0;
-
 void showMessage(const std::string& text)
 {
-    viewBusy = 1;
+    ui.viewBusy = 1;
     ws::MessageBox(ws::GetFocus(), text, texts::kMessageCaption,
                    ws::MB_ICONEXCLAMATION | ws::MB_OK);
-    viewBusy = 0;
+    ui.viewBusy = 0;
 }
 
 namespace {
@@ -97,7 +95,7 @@ void setCursorKind(int kind)
 
 void soundCue(int kind)
 {
-    if (soundOn == 0) {
+    if (ui.soundOn == 0) {
         return;
     }
     constexpr int kVoice = 1;

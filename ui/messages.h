@@ -8,12 +8,6 @@
 
 namespace kestrix {
 
-// 1 while a message box of the program or a missing-picture question is open, and while the
-// render driver prepares a render.
-extern int16_t viewBusy;
-// Menu "サウンド" checked: the sound cue plays.
-extern int16_t soundOn;
-
 // The message box with caption "ﾒｯｾ-ｼﾞ", an exclamation icon and OK.
 void showMessage(const std::string& text);
 // Caution message 1, 2 or -1 (which also ends the input mode); returns the message box result

@@ -12,10 +12,6 @@
 
 namespace kestrix {
 
-extern RenderImage renderImage;
-extern PaletteTables paletteTables;
-extern CameraFrame camera;
-
 // Discards the picture (memoryDC becomes 0).
 void releasePicture();
 
@@ -27,9 +23,5 @@ OrbitCheck updateCamera(int16_t orbitH, int16_t orbitV);
 PicturePoint projectPoint(double x, double y, double z);
 // 0 when the segment p1-p2 is drawn in the perspective view, -1 when it is skipped.
 int16_t segmentInView(Vec3 p1, Vec3 p2);
-
-// Puts the picture, the palette tables, the camera frame and the last projection back to
-// their start-up state.
-void resetPicture();
 
 }  // namespace kestrix

@@ -5,14 +5,12 @@
 #include "resources/texts.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
+#include "ui/uistate.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 namespace kestrix {
-
-StatusCoords statusCoords;
-ModelPoint pointerPoint;
 
 namespace {
 
@@ -38,8 +36,8 @@ std::string statusLineText(int x, int y, int z, int figureCount)
 
 void writeStatusLine()
 {
-    ws::SetControlText(CONTROL_STATUS, statusLineText(statusCoords.x, statusCoords.y,
-                                                      statusCoords.z, model.store.figureCount));
+    ws::SetControlText(CONTROL_STATUS, statusLineText(ui.statusCoords.x, ui.statusCoords.y,
+                                                      ui.statusCoords.z, model.store.figureCount));
 }
 
 void refreshAllViews()

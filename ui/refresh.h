@@ -9,16 +9,6 @@
 
 namespace kestrix {
 
-// The coordinates the status line shows last; each editing view sets the two it shows.
-struct StatusCoords {
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t z = 0;
-};
-extern StatusCoords statusCoords;
-// The model point under the mouse (the editing views set it with the status coordinates).
-extern ModelPoint pointerPoint;
-
 // "X = %06d Y = %06d Z = %06d  Objects:%03d" with the coordinates and the figure count.
 std::string statusLineText(int x, int y, int z, int figureCount);
 // Writes the status line from statusCoords and the figure count.

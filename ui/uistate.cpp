@@ -1,43 +1,25 @@
 #include "ui/uistate.h"
 
 #include "model/reset.h"
-#include "ui/menustate.h"
-#include "ui/messages.h"
-#include "ui/picture.h"
-#include "ui/refresh.h"
 
 namespace kestrix {
 
-ShellState shellState;
-PerspectiveClient perspectiveClient;
-ScreenMetrics screenMetrics;
-ViewRectangles viewRectangles;
-MappingEntry workingMapping[MAPPING_COUNT];
+UiState ui;
 
 void takePerspectiveClientSize()
 {
     const ws::Size size = ws::GetClientSize(ws::Window::Perspective);
-    perspectiveClient.width = size.width;
-    perspectiveClient.height = size.height;
-    perspectiveClient.halfWidth = static_cast<int16_t>(size.width / 2);
-    perspectiveClient.halfHeight = static_cast<int16_t>(size.height / 2);
+    ui.perspectiveClient.width = size.width;
+    ui.perspectiveClient.height = size.height;
+    ui.perspectiveClient.halfWidth = static_cast<int16_t>(size.width / 2);
+    ui.perspectiveClient.halfHeight = static_cast<int16_t>(size.height / 2);
 }
 
-void resetUiState()
+void UiState::reset()
 {
-    resetToDefault(shellState);
-    resetToDefault(perspectiveClient);
-    resetToDefault(screenMetrics);
-    resetToDefault(viewRectangles);
-    for (MappingEntry& entry : workingMapping)
-        resetToDefault(entry);
-    statusCoords = {};
-    pointerPoint = {};
-    viewBusy = 0;
-    soundOn = 0;
-    resetMenuLock();
-    resetPicture();
-    installProgramFeedback();
+    // The picture's memory goes back too; assigning the empty default would keep it.
+    releasePicture(renderImage);
+    resetToDefault(*this);
 }
 
 }  // namespace kestrix

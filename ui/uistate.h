@@ -1,12 +1,20 @@
 #pragma once
 
-// What the windows share: the flags behind the menu's check marks, what the perspective window
-// shows, the values of the picks, the working copy of the mapping table, the perspective
-// client size, the screen metrics and the view rectangles. The views and the shell read and
-// write them directly.
+// What the windows share, as one state object, `ui`: the flags behind the menu's check marks,
+// what the perspective window shows, the values of the picks, the working copy of the mapping
+// table, the perspective client size, the screen metrics, the view rectangles, the status
+// coordinates, the message flags, the menu lock, and the program's picture and camera.
+//
+// Who writes it: the shell's commands, picks and settings, the views' window procedures, the
+// message functions (viewBusy), the menu state (the lock), the program's picture and camera
+// (ui/picture.h), and the program's reset.
 
+#include "model/figurestore.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"
+#include "raytrace/camera.h"
+#include "raytrace/palette.h"
+#include "raytrace/renderimage.h"
 #include "resources/commands.h"
 
 #include <cstdint>
@@ -24,7 +32,8 @@ inline constexpr int16_t IMAGE_SELECT_PARTIAL = 0x301;
 inline constexpr int16_t IMAGE_SELECT_CONFIRMED = 0x302;
 inline constexpr int16_t IMAGE_SELECT_WHOLE = 0x401;
 
-struct ShellState {
+// The shared flags of the windows and the values of the picks.
+struct SharedFlags {
     int16_t connectOn = 0;           // "連結": lines closed on commit, splines built closed
     int16_t coordDisplayOn = 0;      // "座標表示"
     int16_t viewpointDisplayOn = 0;  // "視点表示"
@@ -69,19 +78,45 @@ struct ViewRectangles {
     ws::Rect rect[VIEW_RECT_COUNT];
 };
 
-extern ShellState shellState;
-extern PerspectiveClient perspectiveClient;
-extern ScreenMetrics screenMetrics;
-extern ViewRectangles viewRectangles;
-// The mapping table as W_MAPPING and the mapping pick edit it, until the dialog's OK.
-extern MappingEntry workingMapping[MAPPING_COUNT];
+// The coordinates the status line shows last; each editing view sets the two it shows.
+struct StatusCoords {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+};
+
+struct UiState {
+    SharedFlags flags;
+    PerspectiveClient perspectiveClient;
+    ScreenMetrics screenMetrics;
+    ViewRectangles viewRectangles;
+    // The mapping table as W_MAPPING and the mapping pick edit it, until the dialog's OK.
+    MappingEntry workingMapping[MAPPING_COUNT];
+    StatusCoords statusCoords;
+    // The model point under the mouse (the editing views set it with the status coordinates).
+    ModelPoint pointerPoint;
+    // 1 while a message box of the program or a missing-picture question is open, and while
+    // the render driver prepares a render.
+    int16_t viewBusy = 0;
+    // Menu "サウンド" checked: the sound cue plays.
+    int16_t soundOn = 0;
+    // While an operation waits for OK or cancel, the lock holds through every menu update.
+    bool menuLock = false;
+    // The picture the perspective view shows, with its palette tables.
+    RenderImage renderImage;
+    PaletteTables paletteTables;
+    // The camera frame of the scene's viewpoint that the views project with.
+    CameraFrame camera;
+    // projectPoint keeps its previous result for a point it cannot project.
+    PicturePoint lastProjected;
+
+    // Everything as at start-up (the picture released).
+    void reset();
+};
+
+extern UiState ui;
 
 // Takes the perspective view's client size into perspectiveClient.
 void takePerspectiveClientSize();
-
-// Everything the windows share as at start-up: the flags, the sizes, the view rectangles, the
-// working mapping copy, the status coordinates, the message flags, the menu lock, the picture
-// and the camera; the model's cautions go through the program's message boxes again.
-void resetUiState();
 
 }  // namespace kestrix

@@ -14,8 +14,6 @@
 
 namespace kestrix {
 
-int16_t faceVertexCount = 0;
-
 namespace {
 
 constexpr ws::Window kEditingViews[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side};
@@ -103,7 +101,7 @@ void crossArms(ws::DC& dc, ViewKind kind, ModelPoint p)
 // The face polygon in one view's context.
 void facePolygon(ws::DC& dc, ViewKind kind)
 {
-    const int count = std::clamp<int>(faceVertexCount, 0, MAX_SKETCH_POINTS);
+    const int count = std::clamp<int>(views.faceVertexCount, 0, MAX_SKETCH_POINTS);
     if (count == 0)
         return;
     std::vector<ws::Point> points;
@@ -252,7 +250,7 @@ void drawCoordinateCross(ws::DC& dc, ViewKind kind)
 {
     if (kind == VIEW_PERSPECTIVE)
         return;
-    crossArms(dc, kind, crossAt);
+    crossArms(dc, kind, views.crossAt);
 }
 
 void moveCoordinateCross()
@@ -262,8 +260,8 @@ void moveCoordinateCross()
         if (!dc)
             continue;
         const auto kind = static_cast<ViewKind>(viewKindOf(view));
-        crossArms(*dc, kind, crossWas);
-        crossArms(*dc, kind, crossAt);
+        crossArms(*dc, kind, views.crossWas);
+        crossArms(*dc, kind, views.crossAt);
     }
 }
 

@@ -66,8 +66,6 @@ void drawCoordinateCross(ws::DC& dc, ViewKind kind);
 // Removes the cross at crossWas and draws it at crossAt in the three editing views.
 void moveCoordinateCross();
 
-// The points of the face polygon a mapping pick holds in sketch entries 0 ... count - 1.
-extern int16_t faceVertexCount;
 // The face polygon filled with XOR in the perspective, top, front and side views.
 void fillFace();
 // The same polygon in one view's repaint.

@@ -28,17 +28,17 @@ namespace {
 // What distinguishes the three views.
 struct EditingView {
     ViewKind kind;
-    int16_t ViewState::*horizontalOrigin;
-    int16_t ViewState::*verticalOrigin;
+    int16_t ViewsState::*horizontalOrigin;
+    int16_t ViewsState::*verticalOrigin;
     // Points of a line before it is committed by itself (two less with connect on), and the
     // constant the spline's limit is derived from.
     int lineLimit;
     int splineLimit;
 };
 
-constexpr EditingView kTopView{VIEW_TOP, &ViewState::originX, &ViewState::originY, 80, 80};
-constexpr EditingView kFrontView{VIEW_FRONT, &ViewState::originX, &ViewState::originZ, 126, 126};
-constexpr EditingView kSideView{VIEW_SIDE, &ViewState::originY, &ViewState::originZ, 126, 126};
+constexpr EditingView kTopView{VIEW_TOP, &ViewsState::originX, &ViewsState::originY, 80, 80};
+constexpr EditingView kFrontView{VIEW_FRONT, &ViewsState::originX, &ViewsState::originZ, 126, 126};
+constexpr EditingView kSideView{VIEW_SIDE, &ViewsState::originY, &ViewsState::originZ, 126, 126};
 
 constexpr ws::Window kEditingViews[] = {ws::Window::Top, ws::Window::Front, ws::Window::Side};
 
@@ -82,7 +82,7 @@ ModelPoint outlinePoint(const OutlinePoint& p)
 // The new origin for a scroll code; the vertical bar grows downwards, the model upwards.
 int scrolledOrigin(int origin, uint16_t code, int thumb, bool vertical)
 {
-    const int s = viewState.viewHalfExtent;
+    const int s = views.viewHalfExtent;
     const int page = static_cast<int>(static_cast<unsigned>(s) / 10U);
     const int sign = vertical ? -1 : 1;
     switch (code) {
@@ -109,11 +109,11 @@ int scrolledOrigin(int origin, uint16_t code, int thumb, bool vertical)
 void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t lParam,
             bool vertical)
 {
-    int16_t& origin = viewState.*(vertical ? view.verticalOrigin : view.horizontalOrigin);
+    int16_t& origin = views.*(vertical ? view.verticalOrigin : view.horizontalOrigin);
     if (code == ws::SB_ENDSCROLL)
         refreshEditingViews();
     const int moved = scrolledOrigin(origin, code, ws::LOWORD_X(lParam), vertical);
-    const int s = std::clamp<int>(viewState.viewHalfExtent, 0, 30000);
+    const int s = std::clamp<int>(views.viewHalfExtent, 0, 30000);
     const int limit = (30000 - s) / 2;
     origin = static_cast<int16_t>(std::clamp(moved, -limit, limit));
     ws::SetScrollPos(window, vertical ? 1 : 0, vertical ? -origin : origin);
@@ -124,17 +124,17 @@ void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t l
 void moveCursor(const EditingView& view, int32_t lParam)
 {
     updateCursor(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
-    if (pointerPoint == model.cursorPoint)
+    if (ui.pointerPoint == model.cursorPoint)
         return;
     if (inRubberModes()) {
         drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
-        drawRubberLineInEditingViews(model.anchorPoint, pointerPoint);
+        drawRubberLineInEditingViews(model.anchorPoint, ui.pointerPoint);
     }
     if (model.AppMode == MODE_POLYGON_CORNER) {
         drawPolygonRubberInEditingViews(model.anchorPoint, model.cursorPoint);
-        drawPolygonRubberInEditingViews(model.anchorPoint, pointerPoint);
+        drawPolygonRubberInEditingViews(model.anchorPoint, ui.pointerPoint);
     }
-    model.cursorPoint = pointerPoint;
+    model.cursorPoint = ui.pointerPoint;
 }
 
 // ---- Left button: the sweep's vector starts at the profile's first point ------------------
@@ -150,7 +150,7 @@ void startSweep()
             break;
     }
     model.anchorPoint = model.sketch.entry(0);
-    model.cursorPoint = pointerPoint;
+    model.cursorPoint = ui.pointerPoint;
     drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     model.EditMode = EDIT_SWEEP_READY;
 }
@@ -161,9 +161,9 @@ void startSweep()
 void enterFirstPoint()
 {
     model.sketch.sketchCount = 0;
-    model.sketch.setEntry(0, pointerPoint);
-    model.anchorPoint = pointerPoint;
-    model.cursorPoint = pointerPoint;
+    model.sketch.setEntry(0, ui.pointerPoint);
+    model.anchorPoint = ui.pointerPoint;
+    model.cursorPoint = ui.pointerPoint;
     drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     showOkCancel(true);
     lockMenus();
@@ -185,7 +185,7 @@ bool enterPoint()
     }
     model.anchorPoint = model.sketch.entry(model.sketch.sketchCount);
     drawRubberLineInEditingViews(model.anchorPoint, model.anchorPoint);
-    model.cursorPoint = pointerPoint;
+    model.cursorPoint = ui.pointerPoint;
     ++model.sketch.sketchCount;
     return true;
 }
@@ -193,7 +193,7 @@ bool enterPoint()
 // A line or spline long enough to fill what a figure takes from this view is committed.
 bool reachedViewLimit(const EditingView& view)
 {
-    const bool connect = shellState.connectOn != 0;
+    const bool connect = ui.flags.connectOn != 0;
     if (model.AppMode == MODE_LINE_POINTS)
         return model.sketch.sketchCount >= view.lineLimit - (connect ? 2 : 0);
     const int k = view.splineLimit / std::max<int>(model.scene.creation.splineData, 1);
@@ -206,7 +206,7 @@ bool movePointWouldMove()
     const Figure* figure = currentFigureSlot();
     if (figure == nullptr || model.pointIndex < 0 || model.pointIndex >= MAX_ENTRIES)
         return true;
-    return !(pointerPoint == figure->entry(model.pointIndex));
+    return !(ui.pointerPoint == figure->entry(model.pointIndex));
 }
 
 void endPick(int16_t doneMode, Command report, int32_t lParam)
@@ -236,8 +236,8 @@ void rightClick(const EditingView& view, int32_t lParam)
     } else if (model.EditMode == EDIT_SLICE) {
         slicePlacePoint();
     } else if (model.AppMode == MODE_POLYGON_CENTRE) {
-        model.anchorPoint = pointerPoint;
-        model.cursorPoint = pointerPoint;
+        model.anchorPoint = ui.pointerPoint;
+        model.cursorPoint = ui.pointerPoint;
         drawPolygonRubberInEditingViews(model.anchorPoint, model.cursorPoint);
         model.AppMode = MODE_POLYGON_CORNER;
         showOkCancel(true);
@@ -270,8 +270,8 @@ void stepBack()
         model.anchorPoint = model.sketch.entry(0);
     } else {
         const int last = std::min(count, int{MAX_SKETCH_POINTS}) - 1;
-        pointerPoint = model.sketch.entry(last);
-        model.cursorPoint = pointerPoint;
+        ui.pointerPoint = model.sketch.entry(last);
+        model.cursorPoint = ui.pointerPoint;
         model.anchorPoint = model.sketch.entry(last - 1);
     }
     model.sketch.sketchCount = static_cast<int16_t>(std::max(count - 1, 0));
@@ -349,7 +349,7 @@ void paint(ws::Window window, const EditingView& view)
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
         const ws::Size client = ws::GetClientSize(window);
         const ViewKind kind = view.kind;
-        if (shellState.gridMenuItem != commandId(Command::GridNone))
+        if (ui.flags.gridMenuItem != commandId(Command::GridNone))
             drawGridDots(*dc, client.width, client.height);
         if (model.store.figureCount != 0)
             drawFigures(*dc, kind);
@@ -375,9 +375,9 @@ void paint(ws::Window window, const EditingView& view)
             drawSliceMarks(*dc, kind);
         if (model.AppMode == MODE_POLYGON_CORNER)
             drawPolygonOutlineInPaint(*dc, kind);
-        if (shellState.viewpointDisplayOn != 0)
+        if (ui.flags.viewpointDisplayOn != 0)
             drawViewpointMarkers(*dc, kind);
-        if (shellState.coordDisplayOn != 0)
+        if (ui.flags.coordDisplayOn != 0)
             drawCoordinateCross(*dc, kind);
     }
     setCursorKind(0);
@@ -397,7 +397,7 @@ void toggleBandForFocus()
 int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t message,
                         uint16_t wParam, int32_t lParam)
 {
-    const bool pictureShown = shellState.perspectiveContent == CONTENT_LOADED_PICTURE;
+    const bool pictureShown = ui.flags.perspectiveContent == CONTENT_LOADED_PICTURE;
     switch (message) {
         case ws::WM_PAINT:
             paint(window, view);

@@ -90,9 +90,9 @@ void highlightFace(int16_t p, int stage)
         const int m = static_cast<int>(face.entries.size());
         for (int i = 0; i < m; ++i)
             model.sketch.setEntry(i, figure->entry(face.entries[static_cast<size_t>(i)]));
-        faceVertexCount = static_cast<int16_t>(m);
+        views.faceVertexCount = static_cast<int16_t>(m);
         MappingEntry& entry =
-            workingMapping[std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1)];
+            ui.workingMapping[std::clamp<int>(ui.flags.mappingIndex, 0, MAPPING_COUNT - 1)];
         entry.figure = model.store.currentFigure;
         entry.face = face.face;
         entry.faceVertexCount = static_cast<int16_t>(m);

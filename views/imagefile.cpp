@@ -1,5 +1,6 @@
 #include "views/imagefile.h"
 
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -12,6 +13,7 @@
 #include "resources/texts.h"
 #include "ui/messages.h"
 #include "ui/picture.h"
+#include "ui/uistate.h"
 #include "views/viewstate.h"
 
 #include <algorithm>
@@ -25,9 +27,9 @@ namespace {
 // The name typed in the file dialog up to its first ".", with the extension always ".BMP".
 std::string bitmapPath()
 {
-    const std::string& name = fileSelection.fileName;
+    const std::string& name = dialogs.fileSelection.fileName;
     const std::string base = name.substr(0, name.find('.'));
-    return fileSelection.fileDirectory + base + ".BMP";
+    return dialogs.fileSelection.fileDirectory + base + ".BMP";
 }
 
 }  // namespace
@@ -53,13 +55,13 @@ bool saveBitmapFile()
                 const ws::Colour c = dc->GetPixel(x0 + 1 + column, y0 + 1 + row);
                 indices[static_cast<size_t>(row) * static_cast<size_t>(width) +
                         static_cast<size_t>(column)] =
-                    GetNearestPaletteIndex(renderImage, c.red, c.green, c.blue);
+                    GetNearestPaletteIndex(ui.renderImage, c.red, c.green, c.blue);
             }
         }
     }
     const std::vector<uint8_t> bytes =
-        writeBitmap8(width, height, indices, renderImage.paletteRed, renderImage.paletteGreen,
-                     renderImage.paletteBlue);
+        writeBitmap8(width, height, indices, ui.renderImage.paletteRed, ui.renderImage.paletteGreen,
+                     ui.renderImage.paletteBlue);
     const bool written = platform::writeWholeFile(platform::resolveForWriting(bitmapPath()), bytes);
     if (!written)
         showMessage(texts::kFileCannotOpen);
@@ -80,8 +82,8 @@ bool loadBitmapFile(const std::string& path)
         showMessage(result.message);
         return false;
     }
-    loadBitmapPicture(result.picture, viewState.referenceWidth, viewState.referenceHeight,
-                      renderImage, paletteTables);
+    loadBitmapPicture(result.picture, views.referenceWidth, views.referenceHeight, ui.renderImage,
+                      ui.paletteTables);
     return true;
 }
 

@@ -28,11 +28,6 @@ namespace {
 constexpr uint16_t kEnterKey = 13;
 constexpr int16_t kOrbitLimit = 180;
 
-// True from the button press of a selection rectangle until its release.
-bool selecting = false;
-// True from a repaint whose picture could not be drawn until one is drawn again.
-bool stretchFailed = false;
-
 void selectionOutline(ws::DC& dc, int left, int top, int right, int bottom)
 {
     dc.SetROP2(ws::R2_XORPEN);
@@ -54,13 +49,13 @@ void setCaption(const char* format, int width, int height)
 // Applies a turn the scroll bars left pending; true when one was applied.
 bool applyPendingOrbit()
 {
-    if ((viewState.orbitH == 0 && viewState.orbitV == 0) || viewState.orbitPending != 1)
+    if ((views.orbitH == 0 && views.orbitV == 0) || views.orbitPending != 1)
         return false;
-    const OrbitCheck check = updateCamera(viewState.orbitH, viewState.orbitV);
+    const OrbitCheck check = updateCamera(views.orbitH, views.orbitV);
     // Taken before the message below, whose box lets the view repaint: the turn is applied once.
-    viewState.orbitH = 0;
-    viewState.orbitV = 0;
-    viewState.orbitPending = 0;
+    views.orbitH = 0;
+    views.orbitV = 0;
+    views.orbitPending = 0;
     if (check.beep)
         ws::MessageBeep(0);
     if (check.showMessage)
@@ -79,22 +74,22 @@ void repaint(ws::Window window)
     {
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
         // The wire frame only while there is no picture to show, whole or in rows.
-        if (viewBusy == 0 && model.store.figureCount != 0 && !renderImage.held && !rendering)
+        if (ui.viewBusy == 0 && model.store.figureCount != 0 && !ui.renderImage.held && !rendering)
             drawFigures(*dc, VIEW_PERSPECTIVE);
         pictureShown = paintPerspectivePicture(*dc);
         if (model.PickMode == PICK_MAPPING_FACE)
             fillFaceInPaint(*dc, VIEW_PERSPECTIVE);
         // A rectangle being dragged stays shown, so that its next removal leaves no trace.
-        if (selecting)
+        if (views.perspectiveSelecting)
             selectionOutline(*dc, model.sketch.sketchX[0], model.sketch.sketchY[0],
                              model.sketch.sketchX[2], model.sketch.sketchY[2]);
     }
     // Told once, not again by the repaints under the message box or after it, until a
     // picture is drawn again; the repaint goes on.
     if (pictureShown) {
-        stretchFailed = false;
-    } else if (!stretchFailed) {
-        stretchFailed = true;
+        views.stretchFailed = false;
+    } else if (!views.stretchFailed) {
+        views.stretchFailed = true;
         showMessage(texts::kPaintStretchError);
     }
     if (turned) {
@@ -132,13 +127,13 @@ int orbitValue(int value, uint16_t code, int thumb)
 
 void orbit(ws::Window window, uint16_t code, int32_t lParam, bool vertical)
 {
-    int16_t& value = vertical ? viewState.orbitV : viewState.orbitH;
+    int16_t& value = vertical ? views.orbitV : views.orbitH;
     if (code == ws::SB_ENDSCROLL) {
-        viewState.orbitPending = 1;
+        views.orbitPending = 1;
         // The perspective view applies the turn; the editing views then show the moved
         // look-at mark.
         ws::InvalidateRect(window, true);
-        if (shellState.viewpointDisplayOn != 0) {
+        if (ui.flags.viewpointDisplayOn != 0) {
             ws::UpdateWindow(window);
             refreshEditingViews();
         }
@@ -146,7 +141,7 @@ void orbit(ws::Window window, uint16_t code, int32_t lParam, bool vertical)
     value = static_cast<int16_t>(std::clamp(orbitValue(value, code, ws::LOWORD_X(lParam)),
                                             -int{kOrbitLimit}, int{kOrbitLimit}));
     ws::SetScrollPos(window, vertical ? 1 : 0, value);
-    viewBusy = 0;
+    ui.viewBusy = 0;
 }
 
 // ---- Rectangle of the partial image save ---------------------------------------------------
@@ -155,7 +150,7 @@ void orbit(ws::Window window, uint16_t code, int32_t lParam, bool vertical)
 // picture is not yet there to save.
 bool selectingRectangle()
 {
-    return shellState.imageSelectMode == IMAGE_SELECT_PARTIAL && !renderRunning();
+    return ui.flags.imageSelectMode == IMAGE_SELECT_PARTIAL && !renderRunning();
 }
 
 // The rectangle's corners take the X and Y of sketch entries 0 ... 2.
@@ -181,7 +176,7 @@ void startRectangle(int32_t lParam)
 {
     for (int i = 0; i < 3; ++i)
         setCorner(i, lParam);
-    selecting = true;
+    views.perspectiveSelecting = true;
     drawSelectionRectBetween(0, 0);
 }
 
@@ -201,25 +196,19 @@ void dragRectangle(int32_t lParam)
 
 void confirmRectangle(ws::Window window)
 {
-    selecting = false;
+    views.perspectiveSelecting = false;
     const bool ok = ws::MessageBox(window, texts::kSelectionQuestion, texts::kSelectionCaption,
                                    ws::MB_OKCANCEL) == ws::IDOK;
     drawSelectionRectBetween(0, 2);
     const ws::Size client = ws::GetClientSize(window);
     setCaption(texts::kPictureSizeCaption, client.width, client.height);
     if (ok) {
-        shellState.imageSelectMode = IMAGE_SELECT_CONFIRMED;
+        ui.flags.imageSelectMode = IMAGE_SELECT_CONFIRMED;
         ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::SaveImage), 0);
     }
 }
 
 }  // namespace
-
-void resetPerspectiveView()
-{
-    selecting = false;
-    stretchFailed = false;
-}
 
 void drawSelectionRect(int left, int top, int right, int bottom)
 {
@@ -230,7 +219,7 @@ void drawSelectionRect(int left, int top, int right, int bottom)
 
 bool paintPerspectivePicture(ws::DC& dc)
 {
-    const RenderImage& image = renderImage;
+    const RenderImage& image = ui.renderImage;
     const int width = image.imageWidth;
     const int height = image.imageHeight;
     const int rows = image.held ? height : std::min<int>(image.rowsShown, height);
@@ -265,9 +254,9 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
         case ws::WM_SIZE:
             // While a render runs the caption shows its progress.
             if (!renderRunning()) {
-                setCaption(
-                    renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption,
-                    ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+                setCaption(ui.renderImage.held ? texts::kPictureSizeCaption
+                                               : texts::kPerspectiveSizeCaption,
+                           ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
             }
             return 0;
         case ws::WM_PAINT:
@@ -293,11 +282,12 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
             ws::SetFocus(window);
             return 0;
         case ws::WM_MOUSEMOVE:
-            if ((wParam & ws::MK_LBUTTON) != 0 && selecting && selectingRectangle())
+            if ((wParam & ws::MK_LBUTTON) != 0 && views.perspectiveSelecting &&
+                selectingRectangle())
                 dragRectangle(lParam);
             return 0;
         case ws::WM_LBUTTONUP:
-            if (selecting && selectingRectangle())
+            if (views.perspectiveSelecting && selectingRectangle())
                 confirmRectangle(window);
             return 0;
         case ws::WM_LBUTTONDBLCLK:

@@ -23,7 +23,4 @@ bool paintPerspectivePicture(ws::DC& dc);
 // stays as it is; drawn twice it disappears.
 void drawSelectionRect(int left, int top, int right, int bottom);
 
-// No selection rectangle being dragged, as at start-up.
-void resetPerspectiveView();
-
 }  // namespace kestrix

@@ -10,6 +10,7 @@
 #include "ui/messages.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
+#include "views/programrender.h"
 #include "views/viewstate.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@ constexpr int kTimerMilliseconds = 15;
 constexpr ws::Window kDisabledDuringRender[] = {ws::Window::Top, ws::Window::Side,
                                                 ws::Window::Front, ws::Window::Main};
 
-std::chrono::milliseconds timeSlice{20};
-
 void setCaption(const char* format, int width, int height, int percent = -1)
 {
     char caption[96];
@@ -38,96 +37,19 @@ void setCaption(const char* format, int width, int height, int percent = -1)
     ws::SetWindowText(ws::Window::Perspective, caption);
 }
 
-// The window system for the render: every question owned by the perspective view, one at a
-// time, on the thread of the message loop.
-class ProgramRenderCallbacks : public RenderCallbacks {
-public:
-    bool askYesNo(const std::string& text, const std::string& caption) override
-    {
-        const Question open(*this);
-        viewBusy = 1;
-        const bool yes =
-            ws::MessageBox(ws::Window::Perspective, text, caption, ws::MB_YESNO) == ws::IDYES;
-        viewBusy = 0;
-        return yes;
-    }
-    bool askOkCancel(const std::string& text, const std::string& caption) override
-    {
-        const Question open(*this);
-        return ws::MessageBox(ws::Window::Perspective, text, caption, ws::MB_OKCANCEL) == ws::IDOK;
-    }
-    void showMessage(const std::string& text) override
-    {
-        const Question open(*this);
-        kestrix::showMessage(text);
-    }
-    void beep() override { ws::MessageBeep(0); }
-    std::string resolvePath(const std::string& path) override
-    {
-        return platform::resolveExisting(path).value_or(path);
-    }
-    bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override
-    {
-        return platform::writeFileSafely(path, bytes) == platform::WriteResult::Done;
-    }
-    void busyCursor(int code) override
-    {
-        if (code != cursor_) {
-            cursor_ = code;
-            setCursorKind(code);
-        }
-    }
-    void rowDone(int y) override
-    {
-        const RenderImage& image = renderImage;
-        const int percent = (y + 1) * 100 / std::max<int>(image.imageHeight, 1);
-        if (percent != percent_) {
-            percent_ = percent;
-            setCaption(texts::kRenderProgressCaption, image.imageWidth, image.imageHeight, percent);
-        }
-        ws::InvalidateRect(ws::Window::Perspective, false);
-    }
-
-    bool questionOpen() const { return questions_ > 0; }
-
-private:
-    struct Question {
-        explicit Question(ProgramRenderCallbacks& c) : callbacks(c) { ++callbacks.questions_; }
-        ~Question() { --callbacks.questions_; }
-        ProgramRenderCallbacks& callbacks;
-    };
-    int questions_ = 0;
-    int cursor_ = -1;
-    int percent_ = -1;
-};
-
-// A running render: its own copies of the model and the scene, so that nothing the message
-// loop does meanwhile reaches the tracing threads.
-struct ProgramRender {
-    FigureStore figures;
-    Scene parameters;
-    ProgramRenderCallbacks callbacks;
-    std::unique_ptr<RenderJob> job;
-    int width = 0;
-    int height = 0;
-    bool ending = false;
-};
-
-std::unique_ptr<ProgramRender> running;
-
 void endRender()
 {
-    ProgramRender& r = *running;
+    ProgramRender& r = *views.render;
     r.ending = true;
     ws::KillTimer(ws::Window::Perspective, RENDER_TIMER_ID);
     const RenderOutcome outcome = r.job->finish();
-    viewBusy = 0;
+    ui.viewBusy = 0;
     if (outcome == RenderOutcome::Finished) {
-        shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
+        ui.flags.perspectiveContent = CONTENT_RENDER_FINISHED;
         setCaption(texts::kPictureSizeCaption, r.width, r.height);
     } else {
         // Cancelled or never started: the wire frame comes back.
-        shellState.perspectiveContent = CONTENT_MODEL;
+        ui.flags.perspectiveContent = CONTENT_MODEL;
         const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
         setCaption(texts::kPerspectiveSizeCaption, client.width, client.height);
     }
@@ -138,59 +60,126 @@ void endRender()
     setCursorKind(0);
     ws::InvalidateRect(ws::Window::Perspective, true);
     // The job's triangles and hierarchy are released after the picture is painted.
-    const std::unique_ptr<ProgramRender> ended = std::move(running);
+    const std::unique_ptr<ProgramRender> ended = std::move(views.render);
     ws::UpdateWindow(ws::Window::Perspective);
 }
 
 void renderTimer()
 {
-    if (!running || running->ending || running->callbacks.questionOpen()) {
+    if (!views.render || views.render->ending || views.render->callbacks.questionOpen()) {
         return;
     }
-    if (!running->job->advance(timeSlice)) {
+    if (!views.render->job->advance(views.renderTimeSlice)) {
         endRender();
     }
 }
 
 void cancelClick()
 {
-    if (!running || running->ending || running->callbacks.questionOpen() ||
-        running->job->cancelled()) {
+    if (!views.render || views.render->ending || views.render->callbacks.questionOpen() ||
+        views.render->job->cancelled()) {
         return;
     }
-    if (running->callbacks.askOkCancel(texts::kRenderCancelQuestion, texts::kRenderCancelCaption)) {
+    if (views.render->callbacks.askOkCancel(texts::kRenderCancelQuestion,
+                                            texts::kRenderCancelCaption)) {
         ws::MessageBeep(0);
         // The next tick ends the render, outside any question.
-        running->job->cancel();
+        views.render->job->cancel();
     }
 }
 
 }  // namespace
 
+bool ProgramRenderCallbacks::askYesNo(const std::string& text, const std::string& caption)
+{
+    const Question open(*this);
+    ui.viewBusy = 1;
+    const bool yes =
+        ws::MessageBox(ws::Window::Perspective, text, caption, ws::MB_YESNO) == ws::IDYES;
+    ui.viewBusy = 0;
+    return yes;
+}
+
+bool ProgramRenderCallbacks::askOkCancel(const std::string& text, const std::string& caption)
+{
+    const Question open(*this);
+    return ws::MessageBox(ws::Window::Perspective, text, caption, ws::MB_OKCANCEL) == ws::IDOK;
+}
+
+void ProgramRenderCallbacks::showMessage(const std::string& text)
+{
+    const Question open(*this);
+    kestrix::showMessage(text);
+}
+
+void ProgramRenderCallbacks::beep()
+{
+    ws::MessageBeep(0);
+}
+
+std::string ProgramRenderCallbacks::resolvePath(const std::string& path)
+{
+    return platform::resolveExisting(path).value_or(path);
+}
+
+bool ProgramRenderCallbacks::writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return platform::writeFileSafely(path, bytes) == platform::WriteResult::Done;
+}
+
+void ProgramRenderCallbacks::busyCursor(int code)
+{
+    if (code != cursor_) {
+        cursor_ = code;
+        setCursorKind(code);
+    }
+}
+
+void ProgramRenderCallbacks::rowDone(int y)
+{
+    const RenderImage& image = ui.renderImage;
+    const int percent = (y + 1) * 100 / std::max<int>(image.imageHeight, 1);
+    if (percent != percent_) {
+        percent_ = percent;
+        setCaption(texts::kRenderProgressCaption, image.imageWidth, image.imageHeight, percent);
+    }
+    ws::InvalidateRect(ws::Window::Perspective, false);
+}
+
 bool renderRunning()
 {
-    return running != nullptr;
+    return views.render != nullptr;
+}
+
+void stopRender()
+{
+    if (!views.render)
+        return;
+    ws::KillTimer(ws::Window::Perspective, RENDER_TIMER_ID);
+    if (views.render->job)
+        views.render->job->cancel();
+    views.render.reset();
 }
 
 void setRenderTimeSlice(std::chrono::milliseconds slice)
 {
-    timeSlice = slice;
+    views.renderTimeSlice = slice;
 }
 
 void renderFromDispatcher()
 {
-    if (running) {
+    if (views.render) {
         return;
     }
     for (ws::Window w : kDisabledDuringRender) {
         ws::EnableWindow(w, false);
     }
-    running = std::make_unique<ProgramRender>();
-    ProgramRender& r = *running;
+    views.render = std::make_unique<ProgramRender>();
+    ProgramRender& r = *views.render;
     r.figures = model.store;
     r.parameters = model.scene;
-    r.width = perspectiveClient.width;
-    r.height = perspectiveClient.height;
+    r.width = ui.perspectiveClient.width;
+    r.height = ui.perspectiveClient.height;
     setCursorKind(10);
     ws::SetFocus(ws::Window::Perspective);
     setCaption(texts::kPictureSizeCaption, r.width, r.height);
@@ -198,21 +187,21 @@ void renderFromDispatcher()
     RenderRequest request;
     request.width = r.width;
     request.height = r.height;
-    request.referenceWidth = viewState.referenceWidth;
-    request.referenceHeight = viewState.referenceHeight;
+    request.referenceWidth = views.referenceWidth;
+    request.referenceHeight = views.referenceHeight;
     request.camera = currentCameraView();
-    r.job = std::make_unique<RenderJob>(r.figures, r.parameters, request, r.callbacks, renderImage,
-                                        paletteTables);
-    viewBusy = 1;
+    r.job = std::make_unique<RenderJob>(r.figures, r.parameters, request, r.callbacks,
+                                        ui.renderImage, ui.paletteTables);
+    ui.viewBusy = 1;
     bool started = false;
     try {
         started = r.job->start();
     } catch (const std::bad_alloc&) {
         // Whatever the set-up could not hold, the render ends here and the program goes on.
-        viewBusy = 0;
+        ui.viewBusy = 0;
         showMessage(texts::kRenderMemoryError);
     }
-    viewBusy = 0;
+    ui.viewBusy = 0;
     if (!started) {
         endRender();
         return;

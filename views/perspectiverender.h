@@ -23,6 +23,10 @@ bool renderRunning();
 // How long one timer tick of the render shows pixels (20 ms unless a test sets it).
 void setRenderTimeSlice(std::chrono::milliseconds slice);
 
+// Ends a running render at once, without a picture: its threads are stopped and its memory
+// released (the program's reset).
+void stopRender();
+
 // The perspective view's render timer ticked: shows the next stretch of pixels, or ends the
 // render. Nothing while no render runs or a question of it is open.
 void renderTimerTick();

@@ -14,20 +14,13 @@
 
 namespace kestrix {
 
-PlacementFrame placementFrame;
-LineEnd lineEnd;
-LineEnd lineEndWas;
-
 namespace {
 
 constexpr uint16_t kEscapeKey = 27;
 
-// The client size, measured each time the line is drawn.
-ws::Size clientSize;
-
 MappingEntry& workingEntry()
 {
-    return workingMapping[std::clamp<int>(shellState.mappingIndex, 0, MAPPING_COUNT - 1)];
+    return ui.workingMapping[std::clamp<int>(ui.flags.mappingIndex, 0, MAPPING_COUNT - 1)];
 }
 
 // The points of the working entry's face vertex list; indices outside the figure are skipped.
@@ -95,17 +88,17 @@ void paint(ws::Window window)
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
         drawFaceFlat(*dc);
     }
-    lineEndWas = {};
-    lineEnd = {};
+    views.lineEndWas = {};
+    views.lineEnd = {};
     drawPlacementLine(0, 0);
 }
 
 void dragLine(int32_t lParam)
 {
-    lineEnd = {ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam)};
-    drawPlacementLine(lineEndWas.x, lineEndWas.y);
-    drawPlacementLine(lineEnd.x, lineEnd.y);
-    lineEndWas = lineEnd;
+    views.lineEnd = {ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam)};
+    drawPlacementLine(views.lineEndWas.x, views.lineEndWas.y);
+    drawPlacementLine(views.lineEnd.x, views.lineEnd.y);
+    views.lineEndWas = views.lineEnd;
 }
 
 // Hands the pick back to the main window: OK with the placement stored, or cancel.
@@ -121,8 +114,8 @@ void release(ws::Window window, int32_t lParam)
     // The same frame as the last repaint's, also when none came since the window was shown.
     const std::vector<Vec3> p = facePoints();
     if (p.size() >= 3)
-        placementFrame = frameOf(p);
-    clientSize = ws::GetClientSize(window);
+        views.placementFrame = frameOf(p);
+    views.placementClient = ws::GetClientSize(window);
     const Vec3 placement = turnPlacement();
     workingEntry().placement = {placement.x, placement.z, placement.y};
     handBack(window, Command::ButtonOk, lParam);
@@ -135,10 +128,10 @@ void drawFaceFlat(ws::DC& dc)
     const std::vector<Vec3> p = facePoints();
     if (p.size() < 3)
         return;
-    placementFrame = frameOf(p);
-    const Vec3 c = placementFrame.faceCentre;
-    const Vec3 v = placementFrame.planeVertical;
-    const Vec3 w = placementFrame.planeAcross;
+    views.placementFrame = frameOf(p);
+    const Vec3 c = views.placementFrame.faceCentre;
+    const Vec3 v = views.placementFrame.planeVertical;
+    const Vec3 w = views.placementFrame.planeAcross;
 
     // The face seen square-on: right of the centre on the side of w, below it along v.
     std::vector<ws::Point> flat;
@@ -164,13 +157,13 @@ void drawFaceFlat(ws::DC& dc)
     const int bh = maxY - minY;
 
     // The box centred, y up, at most half the client width and height.
-    clientSize = ws::GetClientSize(ws::Window::Mapping);
+    views.placementClient = ws::GetClientSize(ws::Window::Mapping);
     dc.SetMapMode(ws::MM_ISOTROPIC);
     dc.SetWindowOrg(minX + bw / 2, minY + bh / 2);
     // A face of no extent has nothing to scale; it shows as a point.
     dc.SetWindowExt(std::max(bw, 1), std::max(bh, 1));
-    dc.SetViewportOrg(clientSize.width / 2, clientSize.height / 2);
-    dc.SetViewportExt(clientSize.width / 2, -(clientSize.height / 2));
+    dc.SetViewportOrg(views.placementClient.width / 2, views.placementClient.height / 2);
+    dc.SetViewportExt(views.placementClient.width / 2, -(views.placementClient.height / 2));
     dc.SelectPen(eyePen);
     dc.SetROP2(ws::R2_COPYPEN);
     for (size_t k = 0; k + 1 < flat.size(); ++k) {
@@ -184,10 +177,10 @@ void drawPlacementLine(int x, int y)
     const std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Mapping);
     if (!dc)
         return;
-    clientSize = ws::GetClientSize(ws::Window::Mapping);
+    views.placementClient = ws::GetClientSize(ws::Window::Mapping);
     dc->SetROP2(ws::R2_XORPEN);
     dc->SelectPen(rubberPen);
-    dc->MoveTo(clientSize.width / 2, clientSize.height / 2);
+    dc->MoveTo(views.placementClient.width / 2, views.placementClient.height / 2);
     dc->LineTo(x, y);
     dc->SetROP2(ws::R2_COPYPEN);
 }
@@ -195,16 +188,16 @@ void drawPlacementLine(int x, int y)
 Vec3 turnPlacement()
 {
     constexpr double kNinetieth = 0.011111111111111112;
-    const int16_t dx = static_cast<int16_t>(lineEnd.x - clientSize.width / 2);
-    const int16_t dy = static_cast<int16_t>(lineEnd.y - clientSize.height / 2);
+    const int16_t dx = static_cast<int16_t>(views.lineEnd.x - views.placementClient.width / 2);
+    const int16_t dy = static_cast<int16_t>(views.lineEnd.y - views.placementClient.height / 2);
     // The clockwise angle of the line from straight up; a line of no length points up.
     const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
     double D = len == 0.0 ? 0.0 : 180.0 * std::acos(-dy / len) * 0.3183098861827565;
     if (dx < 0)
         D = -D;
 
-    Vec3 v = placementFrame.planeVertical;
-    const Vec3 w = placementFrame.planeAcross;
+    Vec3 v = views.placementFrame.planeVertical;
+    const Vec3 w = views.placementFrame.planeAcross;
     if (v.z < 0.0)
         v = -v;
     const int K = static_cast<int>(D) + 1;
@@ -256,14 +249,6 @@ int32_t MAPPINGWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int
         default:
             return 0;
     }
-}
-
-void resetPlacement()
-{
-    placementFrame = PlacementFrame{};
-    lineEnd = {};
-    lineEndWas = {};
-    clientSize = {};
 }
 
 }  // namespace kestrix

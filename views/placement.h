@@ -14,24 +14,6 @@
 
 namespace kestrix {
 
-// The frame of the face shown: its centre c, unit normal n̂, the in-plane vector v the window
-// places vertically and w across it, to the right (model axes X, Y, Z).
-struct PlacementFrame {
-    Vec3 faceCentre;
-    Vec3 faceNormal;
-    Vec3 planeVertical;
-    Vec3 planeAcross;
-};
-extern PlacementFrame placementFrame;
-
-// The free end of the direction line, now and as last drawn, in the window's pixels.
-struct LineEnd {
-    int16_t x = 0;
-    int16_t y = 0;
-};
-extern LineEnd lineEnd;
-extern LineEnd lineEndWas;
-
 int32_t MAPPINGWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam);
 
 // Computes the frame of the working entry's face and draws its outline in magenta, centred and
@@ -42,8 +24,5 @@ void drawPlacementLine(int x, int y);
 // The direction of the line from the centre to lineEnd as a unit vector of the face's plane:
 // v straight up, w to the right, -v down, -w to the left, turned piecewise linearly between.
 Vec3 turnPlacement();
-
-// The frame, the line and the window's size as at start-up.
-void resetPlacement();
 
 }  // namespace kestrix

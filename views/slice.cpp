@@ -12,8 +12,6 @@
 
 namespace kestrix {
 
-int16_t sliceRows = 0;
-
 namespace {
 
 constexpr int kButtons[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL};
@@ -28,7 +26,7 @@ int rowEntry(int r, int k, int length)
 // The point whose new position is placed next: point sketchCount of the last row.
 ModelPoint nextAnchor(const Figure& figure, int length)
 {
-    const int index = rowEntry(sliceRows, model.sketch.sketchCount, length);
+    const int index = rowEntry(views.sliceRows, model.sketch.sketchCount, length);
     return index >= 0 && index < MAX_ENTRIES ? figure.entry(index) : model.anchorPoint;
 }
 
@@ -65,7 +63,7 @@ void slicePlacePoint()
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0)
         return;
-    if (!rowFits(sliceRows, length) || model.sketch.sketchCount < 0 ||
+    if (!rowFits(views.sliceRows, length) || model.sketch.sketchCount < 0 ||
         model.sketch.sketchCount >= length) {
         showRefusal(Refusal::TooLong);
         return;
@@ -84,11 +82,11 @@ void slicePlacePoint()
     if (closed && model.sketch.sketchCount == length - 1) {
         model.sketch.setEntry(length - 1, model.sketch.entry(0));
         appendSliceRow();
-        ++sliceRows;
+        ++views.sliceRows;
         model.sketch.sketchCount = 0;
     } else if (model.sketch.sketchCount >= length) {
         appendSliceRow();
-        ++sliceRows;
+        ++views.sliceRows;
         model.sketch.sketchCount = 0;
     } else {
         drawPointMarker(model.cursorPoint);
@@ -105,10 +103,10 @@ void appendSliceRow()
 {
     Figure* figure = currentFigureSlot();
     const int length = sliceRowLength();
-    if (figure == nullptr || length == 0 || !rowFits(sliceRows, length))
+    if (figure == nullptr || length == 0 || !rowFits(views.sliceRows, length))
         return;
     figure->setMarker(length, ROW_MARK);
-    const int first = sliceRows * length + length + 1;
+    const int first = views.sliceRows * length + length + 1;
     for (int j = 0; j < length; ++j)
         figure->setEntry(first + j, model.sketch.entry(j));
     figure->setMarker(first + length, END_MARK);
@@ -138,9 +136,9 @@ void sliceStepBack()
     }
 
     // The last row added: it goes back into the sketch without its last placed point.
-    const bool rowInFigure = (sliceRows + 1) * length + 1 <= MAX_LAST_INDEX;
-    if (sliceRows > 0 && length > 0 && length <= MAX_SKETCH_POINTS && rowInFigure) {
-        const int r = sliceRows;
+    const bool rowInFigure = (views.sliceRows + 1) * length + 1 <= MAX_LAST_INDEX;
+    if (views.sliceRows > 0 && length > 0 && length <= MAX_SKETCH_POINTS && rowInFigure) {
+        const int r = views.sliceRows;
         const int endEntry = r == 1 ? length : r * length + 1;
         if (r > 1)
             model.sketch.setEntry(0, figure->entry(endEntry));
@@ -156,7 +154,7 @@ void sliceStepBack()
         }
         model.sketch.sketchCount =
             static_cast<int16_t>(sliceProfileClosed() ? length - 2 : length - 1);
-        sliceRows = static_cast<int16_t>(r - 1);
+        views.sliceRows = static_cast<int16_t>(r - 1);
         model.anchorPoint = nextAnchor(*figure, length);
         refreshAllViews();
         return;

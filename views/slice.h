@@ -10,10 +10,6 @@
 
 namespace kestrix {
 
-// The rows added since the slice began. The slice command resets it; the OK of the slice makes
-// the figure a surface only when it is above 0.
-extern int16_t sliceRows;
-
 // The row length L: the number of points of the profile the slice began with (the index of
 // the first marker of the current figure).
 int sliceRowLength();

@@ -8,9 +8,6 @@
 
 namespace kestrix {
 
-ModelPoint crossAt;
-ModelPoint crossWas;
-
 void updateCursor(ViewKind kind, int px, int py)
 {
     if (kind != VIEW_TOP && kind != VIEW_FRONT && kind != VIEW_SIDE)
@@ -19,24 +16,24 @@ void updateCursor(ViewKind kind, int px, int py)
     const ViewCoords c = pointerToModel(kind, px, py, client.width, client.height);
     switch (kind) {
         case VIEW_TOP:
-            statusCoords.x = c.horizontal;
-            statusCoords.y = c.vertical;
+            ui.statusCoords.x = c.horizontal;
+            ui.statusCoords.y = c.vertical;
             break;
         case VIEW_FRONT:
-            statusCoords.x = c.horizontal;
-            statusCoords.z = c.vertical;
+            ui.statusCoords.x = c.horizontal;
+            ui.statusCoords.z = c.vertical;
             break;
         default:
-            statusCoords.y = c.horizontal;
-            statusCoords.z = c.vertical;
+            ui.statusCoords.y = c.horizontal;
+            ui.statusCoords.z = c.vertical;
             break;
     }
     writeStatusLine();
-    pointerPoint = {statusCoords.x, statusCoords.y, statusCoords.z};
-    crossAt = pointerPoint;
-    if (shellState.coordDisplayOn != 0)
+    ui.pointerPoint = {ui.statusCoords.x, ui.statusCoords.y, ui.statusCoords.z};
+    views.crossAt = ui.pointerPoint;
+    if (ui.flags.coordDisplayOn != 0)
         moveCoordinateCross();
-    crossWas = crossAt;
+    views.crossWas = views.crossAt;
 }
 
 }  // namespace kestrix

@@ -8,10 +8,6 @@
 
 namespace kestrix {
 
-// Where the coordinate cross is drawn now, and where it was drawn before the last movement.
-extern ModelPoint crossAt;
-extern ModelPoint crossWas;
-
 // A mouse movement with the left button held at client pixel (px, py) of an editing view:
 // the two coordinates the view shows go into statusCoords (the third keeps what another view
 // gave it), the status line is rewritten, pointerPoint and crossAt follow, and the cross moves

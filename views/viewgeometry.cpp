@@ -22,16 +22,16 @@ void viewOrigins(ViewKind kind, int& horizontal, int& vertical)
 {
     switch (kind) {
         case VIEW_FRONT:
-            horizontal = viewState.originX;
-            vertical = viewState.originZ;
+            horizontal = views.originX;
+            vertical = views.originZ;
             break;
         case VIEW_SIDE:
-            horizontal = viewState.originY;
-            vertical = viewState.originZ;
+            horizontal = views.originY;
+            vertical = views.originZ;
             break;
         default:
-            horizontal = viewState.originX;
-            vertical = viewState.originY;
+            horizontal = views.originX;
+            vertical = views.originY;
             break;
     }
 }
@@ -84,17 +84,17 @@ void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height)
     dc.SetMapMode(ws::MM_ISOTROPIC);
     if (kind == VIEW_PERSPECTIVE) {
         dc.SetWindowOrg(0, 0);
-        dc.SetWindowExt(viewState.referenceWidth / 2, viewState.referenceHeight / 2);
+        dc.SetWindowExt(views.referenceWidth / 2, views.referenceHeight / 2);
     } else {
         int horizontal = 0;
         int vertical = 0;
         viewOrigins(kind, horizontal, vertical);
-        const double s = viewState.viewHalfExtent;
+        const double s = views.viewHalfExtent;
         dc.SetWindowOrg(horizontal, vertical);
         if (h < w)
-            dc.SetWindowExt(truncToInt(s * w / h), viewState.viewHalfExtent);
+            dc.SetWindowExt(truncToInt(s * w / h), views.viewHalfExtent);
         else
-            dc.SetWindowExt(viewState.viewHalfExtent, truncToInt(s * h / w));
+            dc.SetWindowExt(views.viewHalfExtent, truncToInt(s * h / w));
     }
     dc.SetViewportOrg(w / 2, h / 2);
     dc.SetViewportExt(w / 2, -(h / 2));
@@ -102,10 +102,10 @@ void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height)
 
 void drawGridDots(ws::DC& dc, int width, int height)
 {
-    const int g = viewState.gridStep;
+    const int g = views.gridStep;
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
-    const int s = viewState.viewHalfExtent;
+    const int s = views.viewHalfExtent;
     if (g <= 0 || s <= 0)
         return;
     // Pixels per logical unit: the shorter side spans 2S units.
@@ -146,12 +146,12 @@ ViewCoords pointerToModel(ViewKind kind, int px, int py, int width, int height)
     const double dx = px - width / 2;
     const double dy = -(py - height / 2);
     const double shorter = std::min(width, height);
-    const double scale = 2.0 * viewState.viewHalfExtent / shorter;
+    const double scale = 2.0 * views.viewHalfExtent / shorter;
     const double ratio =
         width == height ? double(height) / width : double(std::max(width, height)) / shorter;
     double mh = dx * scale;
     double mv = dy * scale;
-    const int g = viewState.gridStep;
+    const int g = views.gridStep;
     if (g != 0) {
         mh = std::trunc(mh / g) * g + 1;
         mv = std::trunc(mv / g) * g;

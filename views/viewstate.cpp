@@ -1,24 +1,19 @@
 #include "views/viewstate.h"
 
-#include "views/drawing.h"
-#include "views/perceview.h"
-#include "views/placement.h"
-#include "views/slice.h"
-#include "views/viewcursor.h"
+#include "views/programrender.h"
 
 namespace kestrix {
 
-ViewState viewState;
+ViewsState views;
 
-void resetViewsState()
+ViewsState::ViewsState() = default;
+ViewsState::~ViewsState() = default;
+ViewsState::ViewsState(ViewsState&&) noexcept = default;
+ViewsState& ViewsState::operator=(ViewsState&&) noexcept = default;
+
+void ViewsState::reset()
 {
-    viewState = ViewState{};
-    sliceRows = 0;
-    faceVertexCount = 0;
-    crossAt = {};
-    crossWas = {};
-    resetPerspectiveView();
-    resetPlacement();
+    *this = ViewsState{};
 }
 
 }  // namespace kestrix

@@ -1,9 +1,22 @@
 #pragma once
 
-// The shared parameters of the four views: zoom, grid, the shared scroll origins, the size of
-// the perspective picture plane, and the pending orbit of the perspective view.
+// The views' state, one object, `views`: the shared parameters of the four views (zoom, grid,
+// the shared scroll origins, the size of the perspective picture plane, the pending orbit of
+// the perspective view), the slice's row count, the face fill, the coordinate cross, the
+// mapping placement window's frame and line, the perspective view's selection, and the render
+// shown in the perspective view.
+//
+// Who writes it: the views' window procedures, the shell's screen commands and settings (the
+// parameters and the origins), the render in the perspective view (views/perspectiverender.h),
+// and the program's reset.
 
+#include "model/figurestore.h"
+#include "platform/windowsystem.h"
+#include "raytrace/vec3.h"
+
+#include <chrono>
 #include <cstdint>
+#include <memory>
 
 namespace kestrix {
 
@@ -17,7 +30,26 @@ enum ViewKind : int16_t {
 // The range of the editing views' scroll bars, (30000 - 230) / 2.
 inline constexpr int16_t SCROLL_LIMIT = 14885;
 
-struct ViewState {
+// The frame of the face the mapping placement window shows: its centre c, unit normal n̂, the
+// in-plane vector v the window places vertically and w across it, to the right (model axes X,
+// Y, Z).
+struct PlacementFrame {
+    Vec3 faceCentre;
+    Vec3 faceNormal;
+    Vec3 planeVertical;
+    Vec3 planeAcross;
+};
+
+// The free end of the placement window's direction line, in the window's pixels.
+struct LineEnd {
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
+// A render running in the perspective view (views/perspectiverender.cpp).
+struct ProgramRender;
+
+struct ViewsState {
     int16_t viewHalfExtent = 230;
     int16_t gridStep = 0;
     int16_t originX = 0;
@@ -28,12 +60,43 @@ struct ViewState {
     int16_t orbitH = 0;
     int16_t orbitV = 0;
     int16_t orbitPending = 0;
+
+    // The rows added since the slice began. The slice command resets it; the OK of the slice
+    // makes the figure a surface only when it is above 0.
+    int16_t sliceRows = 0;
+    // The points of the face polygon a mapping pick holds in sketch entries 0 ... count - 1.
+    int16_t faceVertexCount = 0;
+    // The coordinate cross: where it is drawn now and where it was last drawn.
+    ModelPoint crossAt;
+    ModelPoint crossWas;
+
+    // The mapping placement window: the face's frame, the line's free end now and as last
+    // drawn, and the client size, measured each time the line is drawn.
+    PlacementFrame placementFrame;
+    LineEnd lineEnd;
+    LineEnd lineEndWas;
+    ws::Size placementClient;
+
+    // True from the button press of a selection rectangle in the perspective view until its
+    // release.
+    bool perspectiveSelecting = false;
+    // True from a repaint whose picture could not be drawn until one is drawn again.
+    bool stretchFailed = false;
+
+    // How long one timer tick of a render shows pixels.
+    std::chrono::milliseconds renderTimeSlice{20};
+    // The render running in the perspective view, or null.
+    std::unique_ptr<ProgramRender> render;
+
+    ViewsState();
+    ~ViewsState();
+    ViewsState(ViewsState&&) noexcept;
+    ViewsState& operator=(ViewsState&&) noexcept;
+
+    // Everything as at start-up; a running render is stopped first.
+    void reset();
 };
 
-extern ViewState viewState;
-
-// The view state, the slice's row count, the face fill and the coordinate cross as at
-// start-up (no render may be running).
-void resetViewsState();
+extern ViewsState views;
 
 }  // namespace kestrix

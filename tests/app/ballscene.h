@@ -10,6 +10,7 @@
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
 #include "ui/messages.h"
+#include "ui/uistate.h"
 
 #include <filesystem>
 
@@ -21,7 +22,7 @@ inline bool writeBallOverFloor(const std::filesystem::path& path)
 {
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
-    soundOn = 0;
+    ui.soundOn = 0;
     model.store = FigureStore{};
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {18, 0, 0};

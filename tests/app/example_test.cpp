@@ -5,6 +5,7 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -64,7 +65,7 @@ void makeStillLife(const fs::path& dir)
 {
     ws::testing::testWindowSystem().reset();
     ws::SetFocus(ws::Window::Top);
-    soundOn = 0;
+    ui.soundOn = 0;
     model.store = FigureStore{};
     model.sketch = SketchBuffer{};
     model.scene = Scene{};
@@ -113,8 +114,8 @@ void makeStillLife(const fs::path& dir)
     for (Figure& f : model.store.figures) {
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     }
-    fileSelection.fileDirectory = dir.string() + "/";
-    fileSelection.fileName = kModel;
+    dialogs.fileSelection.fileDirectory = dir.string() + "/";
+    dialogs.fileSelection.fileName = kModel;
     ASSERT_TRUE(savePattern());
 
     // The scene: a mirroring table, a glass ball, smooth round things, two lights.
@@ -150,11 +151,11 @@ void makeStillLife(const fs::path& dir)
     ws::testing::testWindowSystem().screen = {640, 480};
     const auto slots = defaultLayoutSlots(480);
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
-        viewRectangles.rect[r] = slots[r];
+        ui.viewRectangles.rect[r] = slots[r];
     }
     convertLoadedRectangles();
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
-        ws::MoveWindow(viewWindowOf(r), viewRectangles.rect[r], false);
+        ws::MoveWindow(viewWindowOf(r), ui.viewRectangles.rect[r], false);
     }
     ASSERT_TRUE(writeSettingsTo((dir / kSettings).string()));
 }

@@ -13,6 +13,7 @@
 #include "shell/recorder.h"
 #include "shell/runcommand.h"
 #include "ui/messages.h"
+#include "ui/uistate.h"
 #include "views/editview.h"
 #include "views/perceview.h"
 
@@ -79,7 +80,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
 
     // The program's start, as runProgram does it.
     resetProgramState();
-    soundOn = 0;
+    ui.soundOn = 0;
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     installEditingViewProcs();

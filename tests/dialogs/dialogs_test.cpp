@@ -1,4 +1,5 @@
 #include "dialogs/dialogs.h"
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 
 #include "../testdirectory.h"
@@ -248,7 +249,7 @@ TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
     EXPECT_TRUE(dialog->checked(507));
 
     dialog->scroll(502, ws::SB_PAGEDOWN, 0, true);
-    EXPECT_EQ(selectPages.multiPageStart, 10);
+    EXPECT_EQ(dialogs.selectPages.multiPageStart, 10);
     EXPECT_EQ(dialog->scrollPos(502), 10);
     EXPECT_EQ(dialog->text(506), "011:");
     EXPECT_TRUE(dialog->checked(508));  // figure 12
@@ -379,7 +380,7 @@ protected:
         std::ofstream(directory_ / "A.BMP") << "x";
         std::ofstream(directory_ / "notes.txt") << "x";
         std::ofstream(directory_ / "sub" / "C.BMP") << "x";
-        fileSelection = FileSelection{};
+        dialogs.fileSelection = FileSelection{};
         for (MappingEntry& e : mapping_)
             e = MappingEntry{};
         std::strcpy(mapping_[0].directory, directory_.path().c_str());
@@ -419,7 +420,7 @@ TEST_F(MappingDialogTest, ChoosesADirectoryThenAFileForTheEntry)
     auto dialog = open("W_MAPPING", proc);
     dialog->doubleClickLine(519, 2);  // [sub]
     EXPECT_EQ(dialog->lines(519), (std::vector<std::string>{"C.BMP", "[..]"}));
-    EXPECT_EQ(fileSelection.fileDirectory, "sub/");
+    EXPECT_EQ(dialogs.fileSelection.fileDirectory, "sub/");
     EXPECT_EQ(std::string(mapping_[0].directory), (directory_ / "sub").string());
 
     dialog->selectLine(519, 0);

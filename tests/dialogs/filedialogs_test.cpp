@@ -1,6 +1,7 @@
 #include "dialogs/filedialogs.h"
 
 #include "../testdirectory.h"
+#include "dialogs/dialogsstate.h"
 #include "model/patternfile.h"
 #include "platform/testing/testwindowsystem.h"
 
@@ -24,13 +25,13 @@ protected:
     void SetUp() override
     {
         testWindowSystem().reset();
-        fileSelection = FileSelection{};
+        dialogs.fileSelection = FileSelection{};
         fs::create_directories(dir_ / "sub");
         fs::create_directories(dir_ / ".hidden");
         for (const char* name : {"b.PAT", "a.pat", "notes.txt", ".secret.PAT", "sub/inner.PAT"}) {
             std::ofstream(dir_ / name) << "x";
         }
-        fileSelection.currentDirectory = dir_.string();
+        dialogs.fileSelection.currentDirectory = dir_.string();
     }
 
     std::string dir() const { return dir_.string(); }
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(FileDialogTest, SaveWithATypedName)
 {
-    fileSelection.fileName = "OLD.PAT";
+    dialogs.fileSelection.fileName = "OLD.PAT";
     DLGBOXPROC_DSAVE proc("座標ﾃﾞ-ﾀｾ-ﾌﾞ");
     const int result = run("F_DSAVE", proc, [&](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "座標ﾃﾞ-ﾀｾ-ﾌﾞ");
@@ -62,14 +63,14 @@ TEST_F(FileDialogTest, SaveWithATypedName)
         d.click(ws::IDOK);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(fileSelection.fileDirectory, dir() + "/");
-    EXPECT_EQ(fileSelection.fileName, "model.txt");
+    EXPECT_EQ(dialogs.fileSelection.fileDirectory, dir() + "/");
+    EXPECT_EQ(dialogs.fileSelection.fileName, "model.txt");
     EXPECT_EQ(selectedFilePath(".PAT"), dir() + "/model.PAT");
     std::string upper = dir() + "/MODEL.TXT";
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    EXPECT_EQ(fileSelection.lastFilePath, upper);
+    EXPECT_EQ(dialogs.fileSelection.lastFilePath, upper);
     EXPECT_TRUE(testWindowSystem().messageBoxes.empty());
     EXPECT_EQ(testWindowSystem().beeps, 0);
 }
@@ -78,7 +79,7 @@ TEST_F(FileDialogTest, SaveWithATypedName)
 // filled, is a directory: a name typed afterwards is what OK saves under.
 TEST_F(FileDialogTest, SaveUnderATypedNameWhereTheFirstLineIsADirectory)
 {
-    fileSelection.currentDirectory = (dir_ / "sub").string();
+    dialogs.fileSelection.currentDirectory = (dir_ / "sub").string();
     fs::remove(dir_ / "sub" / "inner.PAT");
     DLGBOXPROC_DSAVE proc("座標ﾃﾞ-ﾀｾ-ﾌﾞ");
     const int result = run("F_DSAVE", proc, [&](ScriptedDialog& d) {
@@ -167,14 +168,15 @@ TEST_F(FileDialogTest, SaveEntersASubdirectoryAndPicksAFileThere)
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(testWindowSystem().messageBoxes.size(), 1u);
-    EXPECT_EQ(fileSelection.fileDirectory, dir() + "/sub/");
-    EXPECT_EQ(fileSelection.fileName, "inner.PAT");
-    EXPECT_EQ(fileSelection.currentDirectory, dir() + "/sub");  // the next dialog opens here
+    EXPECT_EQ(dialogs.fileSelection.fileDirectory, dir() + "/sub/");
+    EXPECT_EQ(dialogs.fileSelection.fileName, "inner.PAT");
+    EXPECT_EQ(dialogs.fileSelection.currentDirectory,
+              dir() + "/sub");  // the next dialog opens here
 }
 
 TEST_F(FileDialogTest, LoadByDoubleClickAfterGoingUpAndDown)
 {
-    fileSelection.currentDirectory = (dir_ / "sub").string();
+    dialogs.fileSelection.currentDirectory = (dir_ / "sub").string();
     DLGBOXPROC_DLOAD proc("座標ﾃﾞ-ﾀﾛ-ﾄﾞ");
     const int result = run("F_DLOAD", proc, [&](ScriptedDialog& d) {
         EXPECT_EQ(d.lines(FILE_LIST), (Lines{"inner.PAT", "[..]"}));
@@ -185,14 +187,14 @@ TEST_F(FileDialogTest, LoadByDoubleClickAfterGoingUpAndDown)
         d.doubleClickLine(FILE_LIST, 1);  // "b.PAT"
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(fileSelection.fileDirectory, dir() + "/");
-    EXPECT_EQ(fileSelection.fileName, "b.PAT");
+    EXPECT_EQ(dialogs.fileSelection.fileDirectory, dir() + "/");
+    EXPECT_EQ(dialogs.fileSelection.fileName, "b.PAT");
     EXPECT_EQ(selectedFilePath(".PAT"), dir() + "/b.PAT");
 }
 
 TEST_F(FileDialogTest, LoadCancelEndsWithZeroAndAVanishedDirectoryFallsBack)
 {
-    fileSelection.currentDirectory = (dir_ / "gone").string();
+    dialogs.fileSelection.currentDirectory = (dir_ / "gone").string();
     DLGBOXPROC_DLOAD proc("c");
     const int result = run("F_DLOAD", proc, [](ScriptedDialog& d) {
         EXPECT_FALSE(d.text(FILE_DIRECTORY).empty());
@@ -205,13 +207,13 @@ TEST_F(FileDialogTest, LoadCancelEndsWithZeroAndAVanishedDirectoryFallsBack)
 TEST_F(FileDialogTest, BitmapFilterListsBitmapFiles)
 {
     std::ofstream(dir_ / "pic.bmp") << "x";
-    fileSelection.fileFilter = "*.BMP";
+    dialogs.fileSelection.fileFilter = "*.BMP";
     DLGBOXPROC_DLOAD proc("画像ﾃﾞ-ﾀﾛ-ﾄﾞ");
     run("F_DLOAD", proc, [](ScriptedDialog& d) {
         EXPECT_EQ(d.lines(FILE_LIST), (Lines{"pic.bmp", "[..]", "[sub]"}));
         d.click(ws::IDOK);  // the first line is selected on opening
     });
-    EXPECT_EQ(fileSelection.fileName, "pic.bmp");
+    EXPECT_EQ(dialogs.fileSelection.fileName, "pic.bmp");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
 #include "ui/messages.h"
+#include "ui/uistate.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ inline void resetModel()
 {
     tws().reset();
     resetProgramState();
-    soundOn = 1;
+    ui.soundOn = 1;
     ws::SetFocus(ws::Window::Top);
 }
 

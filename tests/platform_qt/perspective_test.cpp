@@ -6,6 +6,7 @@
 #include "../testdirectory.h"
 #include "../testfigures.h"
 
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -130,17 +131,17 @@ protected:
     // A picture of its left half red and its right half blue, held as a render leaves it.
     static void holdPicture(int width, int height)
     {
-        renderImage.held = true;
-        renderImage.imageWidth = static_cast<int16_t>(width);
-        renderImage.imageHeight = static_cast<int16_t>(height);
-        renderImage.pixels.assign(static_cast<size_t>(width * height), 2);
+        ui.renderImage.held = true;
+        ui.renderImage.imageWidth = static_cast<int16_t>(width);
+        ui.renderImage.imageHeight = static_cast<int16_t>(height);
+        ui.renderImage.pixels.assign(static_cast<size_t>(width * height), 2);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width / 2; ++x)
-                renderImage.pixels[static_cast<size_t>(y * width + x)] = 1;
+                ui.renderImage.pixels[static_cast<size_t>(y * width + x)] = 1;
         }
-        renderImage.paletteRed[1] = 255;
-        renderImage.paletteBlue[2] = 255;
-        shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
+        ui.renderImage.paletteRed[1] = 255;
+        ui.renderImage.paletteBlue[2] = 255;
+        ui.flags.perspectiveContent = CONTENT_RENDER_FINISHED;
     }
 
     User user;
@@ -149,7 +150,7 @@ protected:
 TEST_F(PerspectiveQt, TheThumbDraggedTo90AndReleasedTurnsTheLookAtPoint45Degrees)
 {
     const Vec3 before = sight();
-    const Vec3 right = camera.cameraRight;
+    const Vec3 right = ui.camera.cameraRight;
     // Drag the thumb a pixel at a time until the program has it at 90.
     QPoint at = slider(bar(0)).center();
     user.press(bar(0), Qt::LeftButton, at);
@@ -158,9 +159,9 @@ TEST_F(PerspectiveQt, TheThumbDraggedTo90AndReleasedTurnsTheLookAtPoint45Degrees
         user.move(bar(0), at);
     }
     ASSERT_EQ(bar(0)->sliderPosition(), 90) << "the thumb does not stop at 90 in this style";
-    EXPECT_EQ(viewState.orbitH, 90);
+    EXPECT_EQ(views.orbitH, 90);
     user.release(bar(0), Qt::LeftButton, at);
-    ASSERT_TRUE(pumpUntil([] { return viewState.orbitPending == 0 && viewState.orbitH == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return views.orbitPending == 0 && views.orbitH == 0; }));
     const Vec3 after = sight();
     EXPECT_NEAR(degreesBetween(before, after), 45.0, 1e-6);
     EXPECT_GT(dot(after, right), 0.0);
@@ -171,10 +172,10 @@ TEST_F(PerspectiveQt, TheThumbDraggedTo90AndReleasedTurnsTheLookAtPoint45Degrees
 TEST_F(PerspectiveQt, HomeOnTheVerticalBarTurnsTheView90DegreesUpwards)
 {
     const Vec3 before = sight();
-    const Vec3 up = camera.cameraUp;
+    const Vec3 up = ui.camera.cameraUp;
     bar(1)->setFocus();
     user.key(bar(1), Qt::Key_Home);
-    ASSERT_TRUE(pumpUntil([] { return viewState.orbitPending == 0 && viewState.orbitV == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return views.orbitPending == 0 && views.orbitV == 0; }));
     const Vec3 after = sight();
     EXPECT_NEAR(degreesBetween(before, after), 90.0, 1e-6);
     EXPECT_GT(dot(after, up), 0.0);
@@ -201,12 +202,12 @@ TEST_F(PerspectiveQt, AResizeWhileAPictureIsShownRenewsTheCaptionAndStretchesThe
 TEST_F(PerspectiveQt, ARectangleDraggedFrom300200To10050ShowsItsSizeAndSavesThatPart)
 {
     const testing::TestDirectory directory{"perspqt"};
-    fileSelection.fileDirectory = directory.string() + "/";
-    fileSelection.fileName = "PART.BMP";
+    dialogs.fileSelection.fileDirectory = directory.string() + "/";
+    dialogs.fileSelection.fileName = "PART.BMP";
     holdPicture(400, 300);
     ws::InvalidateRect(kView, true);
     pump();
-    shellState.imageSelectMode = IMAGE_SELECT_PARTIAL;
+    ui.flags.imageSelectMode = IMAGE_SELECT_PARTIAL;
 
     std::string captionWhileAsked;
     std::string question;
@@ -224,7 +225,7 @@ TEST_F(PerspectiveQt, ARectangleDraggedFrom300200To10050ShowsItsSizeAndSavesThat
     ASSERT_TRUE(pumpUntil([] { return savedCommands == 1; }));
     EXPECT_EQ(captionWhileAsked, "画像 X=200 Y=150");
     EXPECT_EQ(question, "よろしいでしょうか");
-    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_CONFIRMED);
+    EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_CONFIRMED);
     EXPECT_EQ(ws::GetWindowText(kView), "画像 X=400 Y=300");
 
     // The inside of the rectangle, the outline gone, its width a multiple of 8.
@@ -246,7 +247,7 @@ TEST_F(PerspectiveQt, ACancelledRectangleLeavesNoTraceThroughARepaintWhileDraggi
     ws::InvalidateRect(kView, true);
     pump();
     const QImage before = surface().copy();
-    shellState.imageSelectMode = IMAGE_SELECT_PARTIAL;
+    ui.flags.imageSelectMode = IMAGE_SELECT_PARTIAL;
     whenModal([](QWidget* modal) {
         qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel)->click();
     });
@@ -258,7 +259,7 @@ TEST_F(PerspectiveQt, ACancelledRectangleLeavesNoTraceThroughARepaintWhileDraggi
     user.move(canvas(), QPointF(250, 180));
     user.release(canvas(), Qt::LeftButton, QPointF(250, 180));
     ASSERT_TRUE(pumpUntil([] { return ws::GetWindowText(kView) == "画像 X=400 Y=300"; }));
-    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
+    EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_PARTIAL);
     EXPECT_EQ(surface(), before);
 }
 
@@ -293,7 +294,7 @@ TEST_F(PerspectiveQt, ThePlacementWindowShowsTheFaceAndTakesTheDraggedDirection)
     user.move(placement, QPointF(centre.x(), 5));
     user.release(placement, Qt::LeftButton, QPointF(centre.x(), 5));
     ASSERT_TRUE(pumpUntil([] { return !ws::IsWindowVisible(ws::Window::Mapping); }));
-    const StoredDoubles& up = workingMapping[0].placement;
+    const StoredDoubles& up = ui.workingMapping[0].placement;
     EXPECT_NEAR(up.x, 0.0, 1e-9);
     EXPECT_NEAR(up.y, 0.0, 1e-9);
     EXPECT_NEAR(up.z, 1.0, 1e-9);

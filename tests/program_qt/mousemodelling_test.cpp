@@ -375,7 +375,7 @@ std::vector<Case> surfaceCases()
                              for (ModelPoint p : row(z))
                                  t.clickAt(p);
                          }
-                         ASSERT_EQ(sliceRows, 2);
+                         ASSERT_EQ(views.sliceRows, 2);
                          t.pressButton(BUTTON_OK);
                      },
                      [row](ProgramOnQt& t) {

@@ -6,6 +6,7 @@
 #include "model/modelstate.h"
 #include "raytrace/renderimage.h"
 #include "ui/picture.h"
+#include "ui/uistate.h"
 #include "views/perspectiverender.h"
 
 #include <QElapsedTimer>
@@ -50,25 +51,25 @@ TEST_F(PerspectiveKeys, EnterRayTracesAsTheCommandDoes)
     leftClick(ws::Window::Perspective);
     pressKey(ws::Window::Perspective, Qt::Key_Return);
     EXPECT_FALSE(renderRunning());
-    EXPECT_FALSE(renderImage.held);
+    EXPECT_FALSE(ui.renderImage.held);
 
     placeSphere();
     leftClick(ws::Window::Perspective);
     pressKey(ws::Window::Perspective, Qt::Key_Return);
     ASSERT_TRUE(renderEnded());
-    ASSERT_TRUE(renderImage.held);
-    const int width = renderImage.imageWidth;
-    const int height = renderImage.imageHeight;
-    const std::vector<uint8_t> byKey = renderImage.pixels;
+    ASSERT_TRUE(ui.renderImage.held);
+    const int width = ui.renderImage.imageWidth;
+    const int height = ui.renderImage.imageHeight;
+    const std::vector<uint8_t> byKey = ui.renderImage.pixels;
 
     start();
     placeSphere();
     command(Command::RayTrace);
     ASSERT_TRUE(renderEnded());
-    ASSERT_TRUE(renderImage.held);
-    EXPECT_EQ(renderImage.imageWidth, width);
-    EXPECT_EQ(renderImage.imageHeight, height);
-    EXPECT_TRUE(renderImage.pixels == byKey) << "the pictures differ";
+    ASSERT_TRUE(ui.renderImage.held);
+    EXPECT_EQ(ui.renderImage.imageWidth, width);
+    EXPECT_EQ(ui.renderImage.imageHeight, height);
+    EXPECT_TRUE(ui.renderImage.pixels == byKey) << "the pictures differ";
     // Not a blank picture: the sphere is in it.
     EXPECT_NE(std::count(byKey.begin(), byKey.end(), byKey.front()),
               static_cast<std::ptrdiff_t>(byKey.size()));

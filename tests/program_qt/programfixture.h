@@ -20,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/refresh.h"
+#include "ui/uistate.h"
 #include "views/viewgeometry.h"
 
 #include <QAbstractButton>
@@ -153,7 +154,7 @@ public:
         user_.move(widget, at(view, *pixel));
         user_.release(widget, Qt::LeftButton, at(view, *pixel));
         lastPixel_[view] = *pixel;
-        ASSERT_EQ(shownIn(view, pointerPoint),
+        ASSERT_EQ(shownIn(view, ui.pointerPoint),
                   (ViewCoords{static_cast<int16_t>(h), static_cast<int16_t>(v)}));
     }
     // The cursor to p: the front view gives X and Z, then the top view Y.

@@ -393,7 +393,7 @@ TEST_F(DispatcherTest, FieldOfViewIsKeptWithinTheDialogRange)
             d.click(1);
         });
         command(Command::FieldOfView);
-        EXPECT_EQ(viewState.viewHalfExtent, c.stored);
+        EXPECT_EQ(views.viewHalfExtent, c.stored);
     }
 }
 
@@ -416,7 +416,7 @@ TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
     EXPECT_EQ(model.scene.creation.polygonData, 6);
     EXPECT_EQ(model.scene.creation.sweepData, 1);
     EXPECT_EQ(model.scene.creation.coneData, 32);
-    EXPECT_EQ(viewState.viewHalfExtent, 230);
+    EXPECT_EQ(views.viewHalfExtent, 230);
     for (ws::Window view : {ws::Window::Top, ws::Window::Perspective})
         EXPECT_TRUE(ws::IsWindowEnabled(view));  // enabled again after each dialog
 }
@@ -500,7 +500,7 @@ TEST_F(DispatcherTest, SliceWithoutAddedPointsStaysAProfile)
     model.store.singleSelect = 1;
     command(Command::Slice);
     EXPECT_EQ(model.EditMode, EDIT_SLICE);
-    EXPECT_EQ(shellState.faceCount, 2);
+    EXPECT_EQ(ui.flags.faceCount, 2);
     EXPECT_EQ(model.sketch.entry(0), (ModelPoint{1, 2, 3}));
     EXPECT_EQ(model.sketch.entry(1), (ModelPoint{1, 2, 3}));
     EXPECT_EQ(model.anchorPoint, (ModelPoint{1, 2, 3}));
@@ -524,7 +524,7 @@ TEST_F(DispatcherTest, SliceWithARowAddedBecomesASurfaceAndUndoCutsItBack)
         model.cursorPoint = p;
         slicePlacePoint();
     }
-    ASSERT_EQ(sliceRows, 1);
+    ASSERT_EQ(views.sliceRows, 1);
     command(Command::Execute);
     const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
@@ -535,7 +535,7 @@ TEST_F(DispatcherTest, SliceWithARowAddedBecomesASurfaceAndUndoCutsItBack)
 
     // A slice after that UNDO that adds nothing leaves the profile.
     command(Command::Slice);
-    EXPECT_EQ(sliceRows, 0);
+    EXPECT_EQ(views.sliceRows, 0);
     command(Command::Execute);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
 }
@@ -587,32 +587,32 @@ TEST_F(DispatcherTest, GridItemAlreadyCheckedChangesNothing)
         ASSERT_EQ(w.invalidations, 0);
     command(Command::GridNone);
     EXPECT_EQ(testWindowSystem().window(ws::Window::Top).invalidations, 0);
-    EXPECT_EQ(viewState.gridStep, 0);
+    EXPECT_EQ(views.gridStep, 0);
 
     command(Command::Grid10);
-    EXPECT_EQ(viewState.gridStep, 10);
-    EXPECT_EQ(shellState.gridMenuItem, 200);
+    EXPECT_EQ(views.gridStep, 10);
+    EXPECT_EQ(ui.flags.gridMenuItem, 200);
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::Grid10)));
     EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::GridNone)));
     EXPECT_EQ(testWindowSystem().window(ws::Window::Top).invalidations, 1);
     EXPECT_EQ(testWindowSystem().window(ws::Window::Perspective).invalidations, 0);
     command(Command::Grid3);
-    EXPECT_EQ(viewState.gridStep, 3);
+    EXPECT_EQ(views.gridStep, 3);
     EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::Grid10)));
 }
 
 TEST_F(DispatcherTest, TogglesMoveTheirCheckMarks)
 {
     command(Command::Sound);
-    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(ui.soundOn, 1);
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::Sound)));
     command(Command::Sound);
-    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(ui.soundOn, 0);
     EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::Sound)));
     command(Command::CoordinateDisplay);
-    EXPECT_EQ(shellState.coordDisplayOn, 1);
+    EXPECT_EQ(ui.flags.coordDisplayOn, 1);
     command(Command::ViewpointDisplay);
-    EXPECT_EQ(shellState.viewpointDisplayOn, 1);
+    EXPECT_EQ(ui.flags.viewpointDisplayOn, 1);
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ViewpointDisplay)));
     EXPECT_EQ(testWindowSystem().window(ws::Window::Perspective).invalidations, 0);
 }
@@ -622,14 +622,14 @@ TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
     testWindowSystem().window(ws::Window::Perspective).client = {320, 200};
     answer([](ScriptedDialog& d) { d.click(2); });
     command(Command::SaveWholeImage);
-    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_WHOLE);
+    EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_WHOLE);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DSAVE"}));
     EXPECT_EQ(model.sketch.sketchX[0], 0);
     EXPECT_EQ(model.sketch.sketchY[0], 0);
     EXPECT_EQ(model.sketch.sketchX[1], 320);
     EXPECT_EQ(model.sketch.sketchY[1], 200);
     command(Command::SavePartialImage);
-    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
+    EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_PARTIAL);
 }
 
 TEST_F(DispatcherTest, DeleteWithNothingToDeleteBeepsAndKeepsThePendingUndo)
@@ -733,13 +733,13 @@ TEST_F(DispatcherTest, NewForgetsEverythingIncludingAPendingUndo)
     model.store.figures[0].kind = FIGURE_SURFACE;
     model.store.figures[0].x[1] = ROW_MARK;
     model.store.undoKind = UNDO_SURFACE;
-    renderImage.held = true;
-    shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
+    ui.renderImage.held = true;
+    ui.flags.perspectiveContent = CONTENT_RENDER_FINISHED;
     model.EditMode = EDIT_MOVE_WAIT;
     command(Command::NewModel);
     EXPECT_EQ(model.store.figureCount, 0);
-    EXPECT_FALSE(renderImage.held);
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    EXPECT_FALSE(ui.renderImage.held);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_MODEL);
     EXPECT_EQ(model.EditMode, 0);
     command(Command::Undo);
     EXPECT_EQ(beeps(), 1);
@@ -755,16 +755,16 @@ TEST_F(DispatcherTest, RefusedPatternFileKeepsThePictureAndTheUndo)
     };
     writeProfile(0, {{1, 2, 3}});
     model.store.undoKind = UNDO_SURFACE;
-    renderImage.held = true;
+    ui.renderImage.held = true;
 
     loadPatternFromPath(write("BROKEN.PAT", {1, 0, 5}));  // one record, cut inside it
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません");
-    EXPECT_TRUE(renderImage.held);
+    EXPECT_TRUE(ui.renderImage.held);
     EXPECT_EQ(model.store.undoKind, UNDO_SURFACE);
 
     loadPatternFromPath(write("EMPTY.PAT", {0, 0}));  // sound, and holds no figure
-    EXPECT_FALSE(renderImage.held);
+    EXPECT_FALSE(ui.renderImage.held);
     EXPECT_EQ(model.store.undoKind, UNDO_NONE);
 }
 
@@ -772,11 +772,11 @@ TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
 {
     for (int id : {123, 125, 190, 142}) {
         SCOPED_TRACE(id);
-        renderImage.held = true;
-        shellState.perspectiveContent = CONTENT_RENDER_FINISHED;
+        ui.renderImage.held = true;
+        ui.flags.perspectiveContent = CONTENT_RENDER_FINISHED;
         command(id);
-        EXPECT_FALSE(renderImage.held);
-        EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+        EXPECT_FALSE(ui.renderImage.held);
+        EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_MODEL);
     }
     EXPECT_EQ(model.PickMode, PICK_VIEWPOINT_WAIT);
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=480 Y=414");
@@ -785,11 +785,11 @@ TEST_F(DispatcherTest, CommandsThatChangeAModeDropThePicture)
 TEST_F(DispatcherTest, RenderReleasesThePictureAndDisablesTheOtherWindowsMeanwhile)
 {
     writeProfile(0, {{0, 0, 0}});
-    renderImage.held = true;
+    ui.renderImage.held = true;
     ws::SetWindowProc(ws::Window::Perspective, PERCEWNDPROC);
     command(Command::RayTrace);
-    EXPECT_FALSE(renderImage.held);
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_RENDER_STARTED);
+    EXPECT_FALSE(ui.renderImage.held);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_RENDER_STARTED);
     // The render goes on from the perspective view's timer; the windows wait for its end.
     ASSERT_TRUE(renderRunning());
     for (ws::Window w : {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Main})
@@ -802,12 +802,12 @@ TEST_F(DispatcherTest, RenderReleasesThePictureAndDisablesTheOtherWindowsMeanwhi
 
 TEST_F(DispatcherTest, ImageClearKeepsTheContentWordAndRenewsTheCaption)
 {
-    renderImage.held = true;
-    shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
+    ui.renderImage.held = true;
+    ui.flags.perspectiveContent = CONTENT_LOADED_PICTURE;
     testWindowSystem().window(ws::Window::Perspective).client = {300, 200};
     command(Command::ClearImage);
-    EXPECT_FALSE(renderImage.held);
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_LOADED_PICTURE);
+    EXPECT_FALSE(ui.renderImage.held);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_LOADED_PICTURE);
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=300 Y=200");
 }
 

@@ -49,7 +49,7 @@ class AutomaticCommit : public EditingViewRulesTest,
 TEST_P(AutomaticCommit, KeepsTheFigureWithinTheViewsLimit)
 {
     const LimitCase c = GetParam();
-    shellState.connectOn = c.connect;
+    ui.flags.connectOn = c.connect;
     if (c.command == Command::Spline)
         okDialog();  // SPLINE_DATA 10
     command(c.command);
@@ -99,7 +99,7 @@ struct ScrollCase {
     int thumb;
     int16_t halfExtent;
     int16_t startOrigin;
-    int16_t ViewState::*origin;
+    int16_t ViewsState::*origin;
     int16_t expectedOrigin;
 };
 
@@ -113,11 +113,11 @@ class Scrolling : public EditingViewRulesTest, public ::testing::WithParamInterf
 TEST_P(Scrolling, MovesTheSharedOriginWithinItsLimitAndSetsTheThumb)
 {
     const ScrollCase c = GetParam();
-    viewState.viewHalfExtent = c.halfExtent;
-    viewState.*c.origin = c.startOrigin;
+    views.viewHalfExtent = c.halfExtent;
+    views.*c.origin = c.startOrigin;
     ws::SendMessage(c.view, c.vertical ? ws::WM_VSCROLL : ws::WM_HSCROLL, c.code,
                     ws::MAKELPARAM(c.thumb, 0));
-    EXPECT_EQ(viewState.*c.origin, c.expectedOrigin);
+    EXPECT_EQ(views.*c.origin, c.expectedOrigin);
     // The vertical bar grows downwards, the model upwards.
     EXPECT_EQ(ws::GetScrollPos(c.view, c.vertical ? 1 : 0),
               c.vertical ? -c.expectedOrigin : c.expectedOrigin);
@@ -126,23 +126,23 @@ TEST_P(Scrolling, MovesTheSharedOriginWithinItsLimitAndSetsTheThumb)
 INSTANTIATE_TEST_SUITE_P(
     Views, Scrolling,
     ::testing::Values(ScrollCase{"LineDown", ws::Window::Top, false, ws::SB_LINEDOWN, 0, 230, 5,
-                                 &ViewState::originX, 6},
+                                 &ViewsState::originX, 6},
                       ScrollCase{"PageUpVertical", ws::Window::Front, true, ws::SB_PAGEUP, 0, 230,
-                                 0, &ViewState::originZ, 23},
+                                 0, &ViewsState::originZ, 23},
                       ScrollCase{"PageDownSide", ws::Window::Side, false, ws::SB_PAGEDOWN, 0, 1000,
-                                 0, &ViewState::originY, 100},
+                                 0, &ViewsState::originY, 100},
                       ScrollCase{"TopVertical", ws::Window::Top, true, ws::SB_TOP, 0, 230, 0,
-                                 &ViewState::originY, 230},
+                                 &ViewsState::originY, 230},
                       ScrollCase{"BottomHorizontal", ws::Window::Front, false, ws::SB_BOTTOM, 0,
-                                 230, 0, &ViewState::originX, 230},
+                                 230, 0, &ViewsState::originX, 230},
                       ScrollCase{"ThumbClamped", ws::Window::Top, false, ws::SB_THUMBPOSITION,
-                                 20000, 230, 0, &ViewState::originX, 14885},
+                                 20000, 230, 0, &ViewsState::originX, 14885},
                       ScrollCase{"ThumbVertical", ws::Window::Side, true, ws::SB_THUMBTRACK, 300,
-                                 230, 0, &ViewState::originZ, -300},
+                                 230, 0, &ViewsState::originZ, -300},
                       ScrollCase{"WidestViewHeldAtZero", ws::Window::Top, false, ws::SB_LINEDOWN, 0,
-                                 30000, 0, &ViewState::originX, 0},
+                                 30000, 0, &ViewsState::originX, 0},
                       ScrollCase{"UnknownCodeOnlyClamps", ws::Window::Top, true, 9, 0, 10000, 12000,
-                                 &ViewState::originY, 10000}),
+                                 &ViewsState::originY, 10000}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(EditingViewRulesTest, ScrollingTheTopViewMovesTheFrontViewWhenItEnds)
@@ -150,11 +150,11 @@ TEST_F(EditingViewRulesTest, ScrollingTheTopViewMovesTheFrontViewWhenItEnds)
     ws::SendMessage(ws::Window::Top, ws::WM_HSCROLL, ws::SB_THUMBTRACK, ws::MAKELPARAM(40, 0));
     EXPECT_FALSE(testWindowSystem().window(ws::Window::Front).invalid);
     ws::SendMessage(ws::Window::Top, ws::WM_HSCROLL, ws::SB_ENDSCROLL, 0);
-    EXPECT_EQ(viewState.originX, 40);
+    EXPECT_EQ(views.originX, 40);
     EXPECT_TRUE(testWindowSystem().window(ws::Window::Front).invalid);
     // The front view's centre now shows X = 40.
     drag(ws::Window::Front, 0, 0);
-    EXPECT_EQ(pointerPoint.x, 40);
+    EXPECT_EQ(ui.pointerPoint.x, 40);
 }
 
 TEST_F(EditingViewRulesTest, RepaintDrawsTheGridFirstThenTheFigures)

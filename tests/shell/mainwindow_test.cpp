@@ -3,6 +3,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/modelstate.h"
 #include "shell/settings.h"
@@ -66,8 +67,8 @@ TEST_F(MainWindowTest, StartOn640x480PlacesTheDefaultArrangementBelowTheStrip)
     EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Title));
     EXPECT_FALSE(ws::IsWindowVisible(ws::Window::Mapping));
     expectRect(rect(ws::Window::Mapping), 160, 90, 300, 300);
-    EXPECT_EQ(viewState.referenceWidth, 480);
-    EXPECT_EQ(viewState.referenceHeight, 414);
+    EXPECT_EQ(views.referenceWidth, 480);
+    EXPECT_EQ(views.referenceHeight, 414);
 }
 
 TEST_F(MainWindowTest, StartOn640x400UsesTheLowScreenSlots)
@@ -94,7 +95,7 @@ TEST_F(MainWindowTest, StartSetsUpControlsMenusAndScrollBars)
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ScreenTop)));
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::GridNone)));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_RENDER), ws::MF_GRAYED);
-    EXPECT_EQ(fileSelection.fileName, "*.PAT");
+    EXPECT_EQ(dialogs.fileSelection.fileName, "*.PAT");
     EXPECT_EQ(ws::GetWindowText(ws::Window::Top), "平面図(X-Y)");
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=160 Y=138");
 
@@ -107,15 +108,15 @@ TEST_F(MainWindowTest, StartSetsUpControlsMenusAndScrollBars)
     ASSERT_FALSE(testWindowSystem().cursors.empty());
     EXPECT_EQ(testWindowSystem().cursors.back(), ws::Cursor::Cross);
     // The default palette is there before any render: the end of its blue ramp.
-    EXPECT_EQ(renderImage.paletteBlue[31], 255);
-    EXPECT_FALSE(renderImage.held);
+    EXPECT_EQ(ui.renderImage.paletteBlue[31], 255);
+    EXPECT_FALSE(ui.renderImage.held);
 }
 
 TEST_F(MainWindowTest, ScrollBarsStartAtTheSharedOrigins)
 {
-    viewState.originX = 5;
-    viewState.originY = 7;
-    viewState.originZ = -9;
+    views.originX = 5;
+    views.originY = 7;
+    views.originZ = -9;
     create(640, 480);
     const auto pos = [](ws::Window w, int bar) { return ws::GetScrollPos(w, bar); };
     EXPECT_EQ(pos(ws::Window::Top, 0), 5);
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, ScreenSwitchPutsTheChosenViewInTheLargeSlot)
     expectRect(rect(ws::Window::Perspective), 480, 336, 160, 138);
     EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::ScreenFront)));
     EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::ScreenTop)));
-    EXPECT_EQ(shellState.currentScreen, 153);
+    EXPECT_EQ(ui.flags.currentScreen, 153);
     EXPECT_EQ(ws::GetFocus(), ws::Window::Front);
 
     command(Command::ScreenPerspective);
@@ -264,13 +265,13 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
     });
     command(Command::SavePattern);
     EXPECT_EQ(fileBytes("model.PAT").size(), 30u);
-    EXPECT_EQ(fileSelection.fileFilter, "*.PAT");
+    EXPECT_EQ(dialogs.fileSelection.fileFilter, "*.PAT");
 }
 
 TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
 {
     create(640, 480);
-    soundOn = 1;
+    ui.soundOn = 1;
     std::ofstream("BROKEN.BMP") << "not a bitmap";
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "画像ﾃﾞ-ﾀﾛ-ﾄﾞ");
@@ -279,15 +280,15 @@ TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
     });
     command(Command::LoadImage);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DLOAD"}));
-    EXPECT_FALSE(renderImage.held);
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    EXPECT_FALSE(ui.renderImage.held);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_MODEL);
     EXPECT_TRUE(testWindowSystem().notes.empty()) << "no success tune for a refused file";
 }
 
 TEST_F(MainWindowTest, ImageSaveThatCannotWriteShowsTheMessageAndPlaysNoTune)
 {
     create(640, 480);
-    soundOn = 1;
+    ui.soundOn = 1;
     std::ofstream("OTHER.BMP") << "";               // the list's first line is a file
     std::filesystem::create_directory("SHOT.BMP");  // in the way of the file
     answer([](ScriptedDialog& d) {

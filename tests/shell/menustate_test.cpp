@@ -177,11 +177,11 @@ TEST_F(MenuStateTest, PerspectiveCaptionTellsPictureFromModel)
     testWindowSystem().window(ws::Window::Perspective).client = {400, 300};
     updateMenus();
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "透視図 X=400 Y=300");
-    renderImage.held = true;
+    ui.renderImage.held = true;
     updateMenus();
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "画像 X=400 Y=300");
-    EXPECT_EQ(perspectiveClient.width, 400);
-    EXPECT_EQ(perspectiveClient.halfHeight, 150);
+    EXPECT_EQ(ui.perspectiveClient.width, 400);
+    EXPECT_EQ(ui.perspectiveClient.halfHeight, 150);
 }
 
 TEST_F(MenuStateTest, ViewsAreEnabledOnlyByZeroOrOne)

@@ -248,7 +248,7 @@ TEST_F(MouseModellingTest, SliceOfTwoRowsBecomesASurfaceOnOk)
         for (ModelPoint p : row(z))
             clickAt(p);
     }
-    EXPECT_EQ(sliceRows, 2);
+    EXPECT_EQ(views.sliceRows, 2);
     command(Command::ButtonOk);
     EXPECT_EQ(model.EditMode, 0);
     EXPECT_EQ(model.store.figures[0].kind, FIGURE_SURFACE);
@@ -275,13 +275,13 @@ TEST_F(MouseModellingTest, SliceStepsBackPointsAndRowsFromTheView)
     for (ModelPoint p :
          {ModelPoint{0, 0, 5}, ModelPoint{10, 0, 5}, ModelPoint{20, 0, 5}, ModelPoint{0, 0, 9}})
         clickAt(p);
-    ASSERT_EQ(sliceRows, 1);
+    ASSERT_EQ(views.sliceRows, 1);
     ASSERT_EQ(model.sketch.sketchCount, 1);
     controlClick();  // the point of the second row
     EXPECT_EQ(model.sketch.sketchCount, 0);
-    EXPECT_EQ(sliceRows, 1);
+    EXPECT_EQ(views.sliceRows, 1);
     controlClick();  // the row, back into the sketch without its last point
-    EXPECT_EQ(sliceRows, 0);
+    EXPECT_EQ(views.sliceRows, 0);
     EXPECT_EQ(model.sketch.sketchCount, 2);
     EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
     EXPECT_EQ(model.store.figures[0].x[3], END_MARK);
@@ -480,7 +480,7 @@ TEST_F(MouseModellingTest, StepBackOfTheFirstClickOfASolidOrAPolygon)
 TEST_F(MouseModellingTest, ClicksAreIgnoredWhileALoadedPictureIsShown)
 {
     command(Command::Line);
-    shellState.perspectiveContent = CONTENT_LOADED_PICTURE;
+    ui.flags.perspectiveContent = CONTENT_LOADED_PICTURE;
     clickAt({20, 20, 0});
     EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
     controlClick();
@@ -494,7 +494,7 @@ TEST_F(MouseModellingTest, MovingWithoutTheLeftButtonMovesNothing)
     const std::string status = ws::GetControlText(CONTROL_STATUS);
     ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, 0, pixelOf(50, 50));
     ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, ws::MK_RBUTTON, pixelOf(50, 50));
-    EXPECT_EQ(pointerPoint, (ModelPoint{}));
+    EXPECT_EQ(ui.pointerPoint, (ModelPoint{}));
     EXPECT_EQ(model.cursorPoint, (ModelPoint{}));
     EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), status);
 }

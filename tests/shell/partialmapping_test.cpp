@@ -248,8 +248,8 @@ TEST_F(PartialMapping, ACancelAtEveryStepLeavesTheTableAsItWas)
         // A later mapping command starts from the table, not from the discarded copy.
         answer([](ScriptedDialog& d) { d.click(2); });
         command(Command::MappingSetting);
-        EXPECT_EQ(workingMapping[0].face, before.face);
-        EXPECT_EQ(workingMapping[0].faceVertexCount, before.faceVertexCount);
+        EXPECT_EQ(ui.workingMapping[0].face, before.face);
+        EXPECT_EQ(ui.workingMapping[0].faceVertexCount, before.faceVertexCount);
     }
 }
 

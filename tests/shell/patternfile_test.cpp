@@ -2,6 +2,7 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -46,7 +47,7 @@ protected:
     {
         testWindowSystem().reset();
         resetProgramState();
-        fileSelection.fileDirectory = dir_.string() + "/";
+        dialogs.fileSelection.fileDirectory = dir_.string() + "/";
     }
 
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
@@ -87,7 +88,7 @@ TEST_F(PatternFileTest, ThreePointProfileIsThirtyBytesWordForWord)
     putProfile(4, 3);
     model.store.singleSelect = 1;
     model.store.currentFigure = 4;
-    fileSelection.fileName = "tri.pat";
+    dialogs.fileSelection.fileName = "tri.pat";
     ASSERT_TRUE(savePattern());
     const Bytes expected =
         le16Words({1, 3, 0, 0, 0, 10, 1, -1, 20, 2, -2, END_MARK, END_MARK, END_MARK, 1});
@@ -103,7 +104,7 @@ TEST_F(PatternFileTest, MultipleSelectionSavesSelectedFiguresInUseInIndexOrder)
     model.store.figures[7].selected = 1;
     model.store.figures[5].selected = 1;  // a deleted figure's slot: not saved
     model.store.singleSelect = 0;
-    fileSelection.fileName = "two";
+    dialogs.fileSelection.fileName = "two";
     ASSERT_TRUE(savePattern());
     const Bytes expected = le16Words({2}) +
                            le16Words({1, 300, 0, 0, END_MARK, END_MARK, END_MARK, 1}) +
@@ -115,7 +116,7 @@ TEST_F(PatternFileTest, SavingAnEmptyCurrentSlotWritesNoRecord)
 {
     model.store.singleSelect = 1;
     model.store.currentFigure = 0;
-    fileSelection.fileName = "none";
+    dialogs.fileSelection.fileName = "none";
     ASSERT_TRUE(savePattern());
     EXPECT_EQ(readFile("none.PAT"), le16Words({0}));
 }
@@ -124,7 +125,7 @@ TEST_F(PatternFileTest, TypedExtensionIsReplacedByPat)
 {
     putProfile(0, 2);
     model.store.singleSelect = 1;
-    fileSelection.fileName = "model.txt";
+    dialogs.fileSelection.fileName = "model.txt";
     ASSERT_TRUE(savePattern());
     EXPECT_TRUE(fs::exists(at("model.PAT")));
     EXPECT_FALSE(fs::exists(at("model.txt")));
@@ -134,8 +135,8 @@ TEST_F(PatternFileTest, SaveIntoAMissingDirectoryShowsTheOpenMessage)
 {
     putProfile(0, 2);
     model.store.singleSelect = 1;
-    fileSelection.fileDirectory = at("missing") + "/";
-    fileSelection.fileName = "x";
+    dialogs.fileSelection.fileDirectory = at("missing") + "/";
+    dialogs.fileSelection.fileName = "x";
     EXPECT_FALSE(savePattern());
     EXPECT_EQ(messages(), std::vector<std::string>{"ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません"});
 }
@@ -149,7 +150,7 @@ TEST_F(PatternFileTest, LoadFillsFreeSlotsInOrderAndJoinsTheSelection)
     model.store.singleSelect = 1;
     const Bytes file = le16Words({2}) + profileRecord(3, 100) + profileRecord(2, 200);
     writeFile("model.pat", file);
-    fileSelection.fileName = "MODEL.PAT";  // found whatever the case on disk
+    dialogs.fileSelection.fileName = "MODEL.PAT";  // found whatever the case on disk
     ASSERT_TRUE(loadPattern());
     EXPECT_EQ(model.store.figureCount, 4);
     EXPECT_EQ(model.store.figures[2].kind, FIGURE_PROFILE);
@@ -202,7 +203,7 @@ TEST_F(PatternFileTest, CountThatWouldPassOneHundredChangesNothing)
 
 TEST_F(PatternFileTest, MissingFileShowsTheOpenMessage)
 {
-    fileSelection.fileName = "absent";
+    dialogs.fileSelection.fileName = "absent";
     const auto before = snapshot();
     EXPECT_FALSE(loadPattern());
     EXPECT_TRUE(unchanged(*before));
@@ -278,10 +279,10 @@ TEST(FileName, ValidationExaminesOnlyTheBase)
 
 TEST(FileName, LastFilePathIsDirectoryAndNameInUpperCase)
 {
-    fileSelection.fileDirectory = "/home/Ann/";
-    fileSelection.fileName = "model.pat";
+    dialogs.fileSelection.fileDirectory = "/home/Ann/";
+    dialogs.fileSelection.fileName = "model.pat";
     updateLastFilePath();
-    EXPECT_EQ(fileSelection.lastFilePath, "/HOME/ANN/MODEL.PAT");
+    EXPECT_EQ(dialogs.fileSelection.lastFilePath, "/HOME/ANN/MODEL.PAT");
     EXPECT_EQ(selectedFilePath(".BMP"), "/home/Ann/model.BMP");
 }
 

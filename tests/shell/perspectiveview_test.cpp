@@ -49,10 +49,10 @@ protected:
     }
     static void holdPicture(int width, int height)
     {
-        renderImage.held = true;
-        renderImage.imageWidth = static_cast<int16_t>(width);
-        renderImage.imageHeight = static_cast<int16_t>(height);
-        renderImage.pixels.assign(static_cast<size_t>(width * height), 0);
+        ui.renderImage.held = true;
+        ui.renderImage.imageWidth = static_cast<int16_t>(width);
+        ui.renderImage.imageHeight = static_cast<int16_t>(height);
+        ui.renderImage.pixels.assign(static_cast<size_t>(width * height), 0);
     }
     static int paintCalls(const std::string& op)
     {
@@ -88,13 +88,13 @@ TEST_F(PerspectiveViewTest, TheReleasedThumbTurnsAtTheNextRepaintAndReturnsToZer
         SCOPED_TRACE(c.code);
         SetUp();
         const Vec3 before = sight();
-        const Vec3 right = camera.cameraRight;
-        const Vec3 up = camera.cameraUp;
+        const Vec3 right = ui.camera.cameraRight;
+        const Vec3 up = ui.camera.cameraUp;
         scroll(c.vertical, c.code, c.thumb);
         EXPECT_EQ(ws::GetScrollPos(kView, c.vertical ? 1 : 0), c.pending);
-        EXPECT_EQ(viewState.orbitPending, 0);
+        EXPECT_EQ(views.orbitPending, 0);
         scroll(c.vertical, ws::SB_ENDSCROLL);
-        EXPECT_EQ(viewState.orbitPending, 1);
+        EXPECT_EQ(views.orbitPending, 1);
         // Nothing turns until the view repaints.
         EXPECT_NEAR(degreesBetween(before, sight()), 0.0, 1e-9);
         testWindowSystem().pump();
@@ -107,9 +107,9 @@ TEST_F(PerspectiveViewTest, TheReleasedThumbTurnsAtTheNextRepaintAndReturnsToZer
             EXPECT_GT(dot(after, right), 0.0);
         EXPECT_EQ(ws::GetScrollPos(kView, 0), 0);
         EXPECT_EQ(ws::GetScrollPos(kView, 1), 0);
-        EXPECT_EQ(viewState.orbitH, 0);
-        EXPECT_EQ(viewState.orbitV, 0);
-        EXPECT_EQ(viewState.orbitPending, 0);
+        EXPECT_EQ(views.orbitH, 0);
+        EXPECT_EQ(views.orbitV, 0);
+        EXPECT_EQ(views.orbitPending, 0);
     }
 }
 
@@ -155,28 +155,28 @@ TEST_F(PerspectiveViewTest, ScrollCodesMoveThePendingTurnWithinItsRange)
           Case{-175, ws::SB_PAGEUP, 0, -180}, Case{3, ws::SB_THUMBPOSITION, -40, -40},
           Case{3, ws::SB_THUMBTRACK, 400, 180}}) {
         SCOPED_TRACE(c.code);
-        viewState.orbitH = c.from;
-        viewBusy = 1;
+        views.orbitH = c.from;
+        ui.viewBusy = 1;
         scroll(false, c.code, c.thumb);
-        EXPECT_EQ(viewState.orbitH, c.to);
+        EXPECT_EQ(views.orbitH, c.to);
         EXPECT_EQ(ws::GetScrollPos(kView, 0), c.to);
-        EXPECT_EQ(viewBusy, 0);
+        EXPECT_EQ(ui.viewBusy, 0);
     }
 }
 
 TEST_F(PerspectiveViewTest, WithTheViewpointShownTheEditingViewsShowTheTurnedLookAtPoint)
 {
-    shellState.viewpointDisplayOn = 1;
+    ui.flags.viewpointDisplayOn = 1;
     scroll(false, ws::SB_THUMBTRACK, 90);
     scroll(false, ws::SB_ENDSCROLL);
     // The perspective view has applied the turn before the editing views are asked to repaint.
-    EXPECT_EQ(viewState.orbitPending, 0);
+    EXPECT_EQ(views.orbitPending, 0);
     EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
 
     SetUp();
     scroll(false, ws::SB_THUMBTRACK, 90);
     scroll(false, ws::SB_ENDSCROLL);
-    EXPECT_EQ(viewState.orbitPending, 1);
+    EXPECT_EQ(views.orbitPending, 1);
     EXPECT_FALSE(testWindowSystem().window(ws::Window::Top).invalid);
     EXPECT_TRUE(testWindowSystem().window(kView).invalid);
 }
@@ -198,19 +198,19 @@ TEST_F(PerspectiveViewTest, TheWireFrameShowsOnlyWhileNoPictureIsHeld)
 
     // While a message box is open the repaint leaves the window alone.
     releasePicture();
-    viewBusy = 1;
+    ui.viewBusy = 1;
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
     EXPECT_EQ(paintCalls("LineTo"), wire);
-    viewBusy = 0;
+    ui.viewBusy = 0;
 }
 
 TEST_F(PerspectiveViewTest, APictureThatCannotBeDrawnIsToldOnceAndTheRepaintGoesOn)
 {
     holdPicture(8, 6);
-    renderImage.pixels.resize(47);  // a row short of 8 x 6
+    ui.renderImage.pixels.resize(47);  // a row short of 8 x 6
     model.PickMode = PICK_MAPPING_FACE;
-    faceVertexCount = 3;
+    views.faceVertexCount = 3;
     // A repaint while the message is open does not ask again.
     testWindowSystem().whileMessageBox = [](const ws::testing::MessageBoxRecord&) {
         ws::InvalidateRect(kView, true);
@@ -228,11 +228,11 @@ TEST_F(PerspectiveViewTest, APictureThatCannotBeDrawnIsToldOnceAndTheRepaintGoes
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
     EXPECT_EQ(boxes().size(), 1u);
-    renderImage.pixels.resize(48);
+    ui.renderImage.pixels.resize(48);
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
     EXPECT_EQ(paintCalls("StretchPicture"), 1);
-    renderImage.pixels.resize(47);
+    ui.renderImage.pixels.resize(47);
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
     EXPECT_EQ(boxes().size(), 2u);
@@ -283,7 +283,7 @@ protected:
 TEST_F(SelectionRectangle, ADraggedRectangleShowsItsSizeAndLeavesNoOutline)
 {
     command(Command::SavePartialImage);
-    ASSERT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
+    ASSERT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_PARTIAL);
     std::string caption;
     testWindowSystem().whileMessageBox = [&caption](const ws::testing::MessageBoxRecord&) {
         caption = ws::GetWindowText(kView);
@@ -299,7 +299,7 @@ TEST_F(SelectionRectangle, ADraggedRectangleShowsItsSizeAndLeavesNoOutline)
     EXPECT_EQ(boxes()[0].style & ws::MB_OKCANCEL, ws::MB_OKCANCEL);
     EXPECT_EQ(ws::GetWindowText(kView), "画像 X=400 Y=300");
     // Cancelled: the mode stays, so that another rectangle can be dragged.
-    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_PARTIAL);
+    EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_PARTIAL);
 
     // Every outline drawn was removed again: each rectangle appears an even number of times,
     // XOR, dotted, with the black brush.
@@ -323,11 +323,11 @@ TEST_F(SelectionRectangle, AConfirmedRectangleSavesThePartOfThePictureInIt)
     const CurrentDirectory current{directory};
     // A picture of two colours: its left half red, its right half blue, on 400 x 300 pixels.
     holdPicture(400, 300);
-    renderImage.paletteRed[1] = 255;
-    renderImage.paletteBlue[2] = 255;
+    ui.renderImage.paletteRed[1] = 255;
+    ui.renderImage.paletteBlue[2] = 255;
     for (int y = 0; y < 300; ++y) {
         for (int x = 0; x < 400; ++x)
-            renderImage.pixels[static_cast<size_t>(y * 400 + x)] = x < 200 ? 1 : 2;
+            ui.renderImage.pixels[static_cast<size_t>(y * 400 + x)] = x < 200 ? 1 : 2;
     }
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
@@ -340,7 +340,7 @@ TEST_F(SelectionRectangle, AConfirmedRectangleSavesThePartOfThePictureInIt)
     });
     drag(300, 200, 100, 50);
     ws::SendMessage(kView, ws::WM_LBUTTONUP, 0, ws::MAKELPARAM(100, 50));
-    EXPECT_EQ(shellState.imageSelectMode, IMAGE_SELECT_CONFIRMED);
+    EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_CONFIRMED);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DSAVE"}));
 
     // The inside of (100, 50) ... (300, 200), its width a multiple of 8.

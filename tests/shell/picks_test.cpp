@@ -62,17 +62,17 @@ TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
         int16_t to;
     };
     model.PickMode = PICK_MAPPING_FACE;
-    shellState.faceCount = 5;
+    ui.flags.faceCount = 5;
     for (Case c : {Case{BUTTON_UP, 0, 5}, Case{BUTTON_UP, 3, 2}, Case{BUTTON_DOWN, 4, 0},
                    Case{BUTTON_DOWN, 5, 6}, Case{BUTTON_DOWN, 1, 2}}) {
-        shellState.pickedFace = c.from;
+        ui.flags.pickedFace = c.from;
         command(c.button);
-        EXPECT_EQ(shellState.pickedFace, c.to) << c.button << " from " << c.from;
+        EXPECT_EQ(ui.flags.pickedFace, c.to) << c.button << " from " << c.from;
     }
     model.PickMode = 0;
-    shellState.pickedFace = 2;
+    ui.flags.pickedFace = 2;
     command(Command::ButtonUp);
-    EXPECT_EQ(shellState.pickedFace, 2);
+    EXPECT_EQ(ui.flags.pickedFace, 2);
 }
 
 TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
@@ -80,7 +80,7 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
     answer([](ScriptedDialog& d) { d.click(682); });
     command(Command::LightSetting);
     EXPECT_EQ(model.PickMode, PICK_LIGHT_WAIT);
-    EXPECT_EQ(shellState.lightPickIndex, 0);
+    EXPECT_EQ(ui.flags.lightPickIndex, 0);
 
     // The views: a click at the position and a drag to the target, then 141.
     model.anchorPoint = {1, 2, 3};
@@ -90,7 +90,7 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
     lockMenus();
     int16_t shownX = 0;
     answer([&shownX](ScriptedDialog& d) {
-        shownX = working.lights.position[0].x;
+        shownX = shell.working.lights.position[0].x;
         d.click(2);
     });
     command(Command::LightSetting);
@@ -149,7 +149,7 @@ TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
                    Case{154, ws::Window::Side}, Case{199, ws::Window::Side}}) {
         SCOPED_TRACE(c.screen);
         testWindowSystem().sent.clear();
-        shellState.currentScreen = c.screen;
+        ui.flags.currentScreen = c.screen;
         command(Command::ButtonCancel, lParam);
         const auto sent = sentTo(c.view);
         ASSERT_EQ(sent.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
     }
     testWindowSystem().sent.clear();
     testWindowSystem().window(ws::Window::Top).invalid = false;
-    shellState.currentScreen = 155;
+    ui.flags.currentScreen = 155;
     command(Command::ButtonCancel, lParam);
     for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
         EXPECT_TRUE(sentTo(view).empty());
@@ -238,11 +238,11 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
     });
     command(Command::MappingSetting);
     EXPECT_EQ(model.PickMode, PICK_MAPPING_FACE);
-    EXPECT_EQ(shellState.mappingIndex, 4);
+    EXPECT_EQ(ui.flags.mappingIndex, 4);
     EXPECT_EQ(model.store.currentFigure, 3);
     EXPECT_EQ(model.store.singleSelect, 1);
-    EXPECT_EQ(shellState.faceCount, 1 + 1 * 4);
-    EXPECT_EQ(shellState.pickedFace, 0);
+    EXPECT_EQ(ui.flags.faceCount, 1 + 1 * 4);
+    EXPECT_EQ(ui.flags.pickedFace, 0);
     EXPECT_FALSE(visible(CONTROL_STATUS));
     for (int id : {BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
         EXPECT_TRUE(visible(id));
@@ -283,7 +283,7 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
     EXPECT_TRUE(visible(BUTTON_OK));
     EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 3, 5}));  // 40 / 12, 40 / 12, 60 / 12
 
-    pointerPoint = {7, 8, 9};
+    ui.pointerPoint = {7, 8, 9};
     answer([](ScriptedDialog& d) { d.click(2); });  // reopened; cancel discards
     command(Command::ButtonOk);
     EXPECT_EQ(model.scene.mapping[0].placement.x, 0.0);
@@ -317,7 +317,7 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
     ASSERT_EQ(model.store.currentFigure, 2);
     int16_t keptKind = -1;
     answer([&keptKind](ScriptedDialog& d) {
-        keptKind = workingMapping[0].kind;  // the edits before the pick are kept
+        keptKind = ui.workingMapping[0].kind;  // the edits before the pick are kept
         d.click(2);
     });
     command(Command::ButtonCancel);

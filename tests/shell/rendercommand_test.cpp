@@ -63,11 +63,11 @@ protected:
     // Ticks until some rows, not all, are shown.
     static void runPartWay()
     {
-        for (int i = 0; i < 100000 && renderImage.rowsShown == 0; ++i) {
+        for (int i = 0; i < 100000 && ui.renderImage.rowsShown == 0; ++i) {
             tick();
         }
-        ASSERT_GT(renderImage.rowsShown, 0);
-        ASSERT_LT(renderImage.rowsShown, kHeight);
+        ASSERT_GT(ui.renderImage.rowsShown, 0);
+        ASSERT_LT(ui.renderImage.rowsShown, kHeight);
         ASSERT_TRUE(renderRunning());
     }
 
@@ -98,13 +98,13 @@ TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlocki
 {
     command(Command::RayTrace);
     ASSERT_TRUE(renderRunning());
-    EXPECT_FALSE(renderImage.held);
+    EXPECT_FALSE(ui.renderImage.held);
     EXPECT_FALSE(viewsEnabled());
     EXPECT_EQ(testWindowSystem().timers.count({ws::Window::Perspective, RENDER_TIMER_ID}), 1u);
     runPartWay();
 
     // A repaint now shows the finished rows, stretched as the whole picture will be.
-    const int rows = renderImage.rowsShown;
+    const int rows = ui.renderImage.rowsShown;
     testWindowSystem().drawing.clear();
     ws::InvalidateRect(ws::Window::Perspective, false);
     testWindowSystem().pump();
@@ -121,11 +121,11 @@ TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlocki
     command(Command::ClearImage);
     command(Command::RayTrace);
     EXPECT_TRUE(renderRunning());
-    EXPECT_EQ(renderImage.rowsShown, rows);
+    EXPECT_EQ(ui.renderImage.rowsShown, rows);
 
     runToTheEnd();
-    EXPECT_TRUE(renderImage.held);
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_RENDER_FINISHED);
+    EXPECT_TRUE(ui.renderImage.held);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_RENDER_FINISHED);
     EXPECT_TRUE(viewsEnabled());
     EXPECT_TRUE(testWindowSystem().timers.empty());
     EXPECT_EQ(ws::GetWindowText(ws::Window::Perspective), "画像 X=48 Y=36");
@@ -138,8 +138,8 @@ TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlocki
     RenderRequest request;
     request.width = kWidth;
     request.height = kHeight;
-    request.referenceWidth = viewState.referenceWidth;
-    request.referenceHeight = viewState.referenceHeight;
+    request.referenceWidth = views.referenceWidth;
+    request.referenceHeight = views.referenceHeight;
     request.camera = currentCameraView();
     request.path = TracePath::Reference;
     struct Blocking : RenderCallbacks {
@@ -152,9 +152,9 @@ TEST_F(ProgramRender, MessagesAreHandledWhileTheRowsComeAndThePictureIsTheBlocki
     PaletteTables tables;
     ASSERT_EQ(RenderScene(model.store, model.scene, request, callbacks, image, tables),
               RenderOutcome::Finished);
-    EXPECT_EQ(image.pixels, renderImage.pixels);
-    EXPECT_EQ(std::memcmp(image.paletteRed, renderImage.paletteRed, 256), 0);
-    EXPECT_EQ(std::memcmp(image.paletteBlue, renderImage.paletteBlue, 256), 0);
+    EXPECT_EQ(image.pixels, ui.renderImage.pixels);
+    EXPECT_EQ(std::memcmp(image.paletteRed, ui.renderImage.paletteRed, 256), 0);
+    EXPECT_EQ(std::memcmp(image.paletteBlue, ui.renderImage.paletteBlue, 256), 0);
 }
 
 struct ClickCase {
@@ -186,11 +186,11 @@ TEST_P(CancelClick, AsksOnlyForTheCancelClicksAndOkEndsTheRender)
     const int beeps = testWindowSystem().beeps;
     ws::SendMessage(ws::Window::Perspective, GetParam().message, 0, ws::MAKELPARAM(5, 5));
     EXPECT_EQ(testWindowSystem().beeps, beeps + 1);
-    const int rows = renderImage.rowsShown;
+    const int rows = ui.renderImage.rowsShown;
     tick();
     EXPECT_FALSE(renderRunning());
-    EXPECT_FALSE(renderImage.held);
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    EXPECT_FALSE(ui.renderImage.held);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_MODEL);
     EXPECT_TRUE(viewsEnabled());
     EXPECT_TRUE(boxesSaying(texts::kOptimiseQuestion).empty());
     EXPECT_EQ(fs::file_size("MAPTEST.RED"), static_cast<uintmax_t>(rows * kWidth));
@@ -214,7 +214,7 @@ TEST_F(ProgramRender, MissingPictureIsAskedByThePerspectiveView)
     std::vector<int> busyWhileAsked;
     testWindowSystem().whileMessageBox = [&](const ws::testing::MessageBoxRecord& box) {
         if (box.style == ws::MB_YESNO)
-            busyWhileAsked.push_back(viewBusy);
+            busyWhileAsked.push_back(ui.viewBusy);
     };
     // Yes gives the picture up: one question only.
     testWindowSystem().messageBoxAnswers = {ws::IDYES, ws::IDCANCEL};
@@ -225,8 +225,8 @@ TEST_F(ProgramRender, MissingPictureIsAskedByThePerspectiveView)
     EXPECT_EQ(asked[0]->owner, ws::Window::Perspective);
     EXPECT_EQ(asked[0]->caption, texts::kTextureMissingCaption);
     EXPECT_EQ(busyWhileAsked, std::vector<int>{1});
-    EXPECT_EQ(viewBusy, 0);
-    EXPECT_TRUE(renderImage.held);
+    EXPECT_EQ(ui.viewBusy, 0);
+    EXPECT_TRUE(ui.renderImage.held);
 }
 
 }  // namespace

@@ -362,11 +362,11 @@ TEST_F(RunScript, KeysAndScrollsReachTheirViews)
                                "scroll top h endscroll\nscroll front v linedown\n" +
                                "focus front\nkey perspective 13\n";
     expectDone(replayScript(script, {}));
-    EXPECT_EQ(viewState.originX, 40);
-    EXPECT_NE(viewState.originZ, 0);
+    EXPECT_EQ(views.originX, 40);
+    EXPECT_NE(views.originZ, 0);
     EXPECT_EQ(ws::GetFocus(), ws::Window::Front);
     // Enter in the perspective view with no figure renders nothing.
-    EXPECT_EQ(shellState.perspectiveContent, CONTENT_MODEL);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_MODEL);
 }
 
 TEST_F(RunScript, MessageBoxAnswersAreTakenInOrder)

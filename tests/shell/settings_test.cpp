@@ -47,7 +47,7 @@ protected:
     {
         const auto slots = defaultLayoutSlots(height);
         for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
-            viewRectangles.rect[r] = slots[r];
+            ui.viewRectangles.rect[r] = slots[r];
         }
     }
     static void setScreen(int16_t width, int16_t height, int16_t mainHeight)
@@ -109,7 +109,7 @@ TEST_F(SettingsTest, FreshStartWithoutAFileGivesTheDefaults)
     EXPECT_EQ(model.scene.mapping[3].kind, 0);
     EXPECT_EQ(model.scene.mapping[3].faceVertexCount, 0);
     EXPECT_EQ(model.scene.mapping[3].faceVertices[1], 0);
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_SIDE]), (Quad{480, 138, 160, 138}));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_SIDE]), (Quad{480, 138, 160, 138}));
 }
 
 TEST_F(SettingsTest, WrittenFileHoldsEveryKeyInOrderWithItsFormat)
@@ -237,10 +237,10 @@ TEST_F(SettingsTest, ARectangleThatWouldHideItsViewKeepsItsDefault)
         "Pxmin=300\nPymin=200\nPxmax=200\nPymax=150\n");  // moved, still on the screen
     readSettingsFrom(path_);
     const auto slots = defaultLayoutSlots(480);
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_TOP]), quad(slots[RECT_TOP]));
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_FRONT]), quad(slots[RECT_FRONT]));
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_SIDE]), quad(slots[RECT_SIDE]));
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_PERSPECTIVE]), (Quad{300, 200, 200, 150}));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_TOP]), quad(slots[RECT_TOP]));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_FRONT]), quad(slots[RECT_FRONT]));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_SIDE]), quad(slots[RECT_SIDE]));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_PERSPECTIVE]), (Quad{300, 200, 200, 150}));
 }
 
 class SettingsRectTest : public SettingsTest, public ::testing::WithParamInterface<RectCase> {};
@@ -251,12 +251,12 @@ TEST_P(SettingsRectTest, WindowIsStoredInTheReferenceFormAndRestored)
     setScreen(c.screenWidth, c.screenHeight, 60);
     ws::MoveWindow(ws::Window::Front, c.window, false);
     ASSERT_TRUE(writeSettingsTo(path_));
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_FRONT]), quad(c.stored));
-    viewRectangles = ViewRectangles{};
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_FRONT]), quad(c.stored));
+    ui.viewRectangles = ViewRectangles{};
     readSettingsFrom(path_);
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_FRONT]), quad(c.stored));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_FRONT]), quad(c.stored));
     convertLoadedRectangles();
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_FRONT]), quad(c.restored));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_FRONT]), quad(c.restored));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,8 +277,8 @@ TEST_F(SettingsTest, MissingRectangleKeysKeepTheCurrentRectangles)
     setDefaultRectangles(400);
     writeFile("[Kestrix]\nTxmin=5\n");
     readSettingsFrom(path_);
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_TOP]), (Quad{5, 0, 480, 336}));
-    EXPECT_EQ(quad(viewRectangles.rect[RECT_PERSPECTIVE]), (Quad{480, 222, 160, 112}));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_TOP]), (Quad{5, 0, 480, 336}));
+    EXPECT_EQ(quad(ui.viewRectangles.rect[RECT_PERSPECTIVE]), (Quad{480, 222, 160, 112}));
     EXPECT_EQ(quad(defaultLayoutSlots(600)[RECT_FRONT]), (Quad{480, 0, 160, 138}));
     EXPECT_EQ(quad(defaultLayoutSlots(400)[RECT_SIDE]), (Quad{480, 110, 160, 112}));
 }

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         resetModel();
-        soundOn = 0;
+        ui.soundOn = 0;
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
         installEditingViewProcs();
         // The controls as start-up leaves them.

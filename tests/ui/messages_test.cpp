@@ -5,6 +5,7 @@
 #include "model/modes.h"
 #include "platform/testing/testwindowsystem.h"
 #include "shell/programstate.h"
+#include "ui/uistate.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST_F(MessagesTest, ShowMessageUsesTheFocusedWindowAndMarksTheViewBusy)
 {
     ws::SetFocus(ws::Window::Front);
     int16_t busyWhileOpen = 0;
-    testWindowSystem().whileMessageBox = [&](const auto&) { busyWhileOpen = viewBusy; };
+    testWindowSystem().whileMessageBox = [&](const auto&) { busyWhileOpen = ui.viewBusy; };
     showMessage("ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません");
     ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
     const auto& box = testWindowSystem().messageBoxes[0];
@@ -37,12 +38,12 @@ TEST_F(MessagesTest, ShowMessageUsesTheFocusedWindowAndMarksTheViewBusy)
     EXPECT_EQ(box.caption, "ﾒｯｾ-ｼﾞ");
     EXPECT_EQ(box.style, ws::MB_ICONEXCLAMATION | ws::MB_OK);
     EXPECT_EQ(busyWhileOpen, 1);
-    EXPECT_EQ(viewBusy, 0);
+    EXPECT_EQ(ui.viewBusy, 0);
 }
 
 TEST_F(MessagesTest, CautionMinusOneEndsTheInputModeAndResetsTheCurrentFigure)
 {
-    soundOn = 1;
+    ui.soundOn = 1;
     model.AppMode = 0x1002;
     model.EditMode = 0x3501;
     model.store.currentFigure = 42;
@@ -77,7 +78,7 @@ TEST_F(MessagesTest, CautionKindsShowTheirTextIconAndTone)
     };
     for (const Case& c : cases) {
         testWindowSystem().reset();
-        soundOn = 1;
+        ui.soundOn = 1;
         testWindowSystem().messageBoxAnswers = {ws::IDOK};
         const int result = cautionMessage(c.kind);
         SCOPED_TRACE(c.kind);
@@ -104,7 +105,7 @@ TEST_F(MessagesTest, SoundCueOffCallsNoSoundFunction)
 
 TEST_F(MessagesTest, SoundCuePlaysTheTunesOfSuccessAndError)
 {
-    soundOn = 1;
+    ui.soundOn = 1;
     soundCue(0);
     const std::vector<std::string> order = {"OpenSound",      "SetVoiceAccent", "SetVoiceNote",
                                             "SetVoiceNote",   "SetVoiceNote",   "StartSound",

@@ -9,6 +9,7 @@
 #include "model/scene.h"
 #include "raytrace/renderimage.h"
 #include "ui/picture.h"
+#include "ui/uistate.h"
 #include "views/drawing.h"
 #include "views/perceview.h"
 #include "views/viewcursor.h"
@@ -225,10 +226,10 @@ TEST_F(ViewDrawingTest, PerspectiveRepaintShowsTheWireFrameOnlyWithoutAPicture)
     EXPECT_EQ(lineCount(ws::Window::Perspective), 1);
 
     tws().drawing.clear();
-    renderImage.held = true;
-    renderImage.imageWidth = 2;
-    renderImage.imageHeight = 2;
-    renderImage.pixels.assign(4, 0);
+    ui.renderImage.held = true;
+    ui.renderImage.imageWidth = 2;
+    ui.renderImage.imageHeight = 2;
+    ui.renderImage.pixels.assign(4, 0);
     ws::SendMessage(ws::Window::Perspective, ws::WM_PAINT, 0, 0);
     EXPECT_EQ(lineCount(ws::Window::Perspective), 0);
     ASSERT_FALSE(tws().drawing.empty());
@@ -273,18 +274,18 @@ TEST_F(ViewDrawingTest, ViewpointMarksShowTheEyeAndTheLookAtPoint)
 
 TEST_F(ViewDrawingTest, CoordinateCrossMovesFromItsLastPlace)
 {
-    crossAt = {10, 20, 30};
+    views.crossAt = {10, 20, 30};
     for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side}) {
         const auto kind = static_cast<ViewKind>(viewKindOf(view));
         drawCoordinateCross(*ws::GetDC(view), kind);
     }
-    crossWas = crossAt;
-    crossAt = {-60, 40, -10};
+    views.crossWas = views.crossAt;
+    views.crossAt = {-60, 40, -10};
     moveCoordinateCross();
     for (ViewKind kind : {VIEW_TOP, VIEW_FRONT, VIEW_SIDE}) {
         const ViewPixels shown(windowOfView(kind));
-        const ws::Point now = pixelOf(crossAt, kind);
-        const ws::Point was = pixelOf(crossWas, kind);
+        const ws::Point now = pixelOf(views.crossAt, kind);
+        const ws::Point was = pixelOf(views.crossWas, kind);
         // Arms of 20 model units each way, in the figure pen over white.
         EXPECT_TRUE(shown.drawn(now.x - 20, now.y)) << "kind " << kind;
         EXPECT_TRUE(shown.drawn(now.x, now.y + 19)) << "kind " << kind;
@@ -301,7 +302,7 @@ TEST_F(ViewDrawingTest, FaceFillIsAWindingPolygonThatGoesWhenDrawnAgain)
     const ModelPoint corners[] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 10}, {0, 20, 10}};
     for (int i = 0; i < 4; ++i)
         model.sketch.setEntry(i, corners[i]);
-    faceVertexCount = 4;
+    views.faceVertexCount = 4;
     fillFace();
     for (ws::Window view : kFourViews) {
         const std::vector<ws::testing::DrawRecord> records = tws().drawingOf(view);

@@ -136,7 +136,7 @@ protected:
         ModellingTest::SetUp();
         model.store.figures[2] = mesh({square(0, false), square(30)});
         model.store.currentFigure = 2;
-        shellState.mappingIndex = 7;
+        ui.flags.mappingIndex = 7;
     }
     static int fills()
     {
@@ -151,13 +151,13 @@ TEST_F(HighlightFace, EachStepStoresTheFaceAndMovesTheFillInTheFourViews)
 {
     highlightFace(1, 0);
     EXPECT_EQ(fills(), 4);
-    const MappingEntry& entry = workingMapping[7];
+    const MappingEntry& entry = ui.workingMapping[7];
     EXPECT_EQ(entry.figure, 2);
     EXPECT_EQ(entry.face, 0);  // row 0 is open: the first quad is the first polygon
     EXPECT_EQ(entry.faceVertexCount, 5);
     EXPECT_EQ(std::vector<int16_t>(entry.faceVertices, entry.faceVertices + 5),
               (std::vector<int16_t>{0, 1, 7, 6, 0}));
-    EXPECT_EQ(faceVertexCount, 5);
+    EXPECT_EQ(views.faceVertexCount, 5);
     EXPECT_EQ(model.sketch.entry(2), (ModelPoint{40, 0, 30}));
 
     // The open first cap is no face: the fill of face 1 comes back and the entry stays.

@@ -6,6 +6,7 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 
+#include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/modelstate.h"
 #include "model/patternfile.h"
@@ -15,6 +16,7 @@
 #include "raytrace/renderimage.h"
 #include "resources/texts.h"
 #include "ui/picture.h"
+#include "ui/uistate.h"
 #include "views/imagefile.h"
 #include "views/viewstate.h"
 
@@ -31,12 +33,12 @@ protected:
     void SetUp() override
     {
         ModellingTest::SetUp();
-        fileSelection.fileDirectory = dir_.string() + "/";
-        fileSelection.fileName = "PIC";
+        dialogs.fileSelection.fileDirectory = dir_.string() + "/";
+        dialogs.fileSelection.fileName = "PIC";
         releasePicture();
-        BuildDefaultPalette(paletteTables, renderImage);
-        viewState.referenceWidth = 400;
-        viewState.referenceHeight = 300;
+        BuildDefaultPalette(ui.paletteTables, ui.renderImage);
+        views.referenceWidth = 400;
+        views.referenceHeight = 300;
     }
     void TearDown() override { releasePicture(); }
 
@@ -83,19 +85,19 @@ TEST_F(ImageFileTest, PartialSaveTakesThePixelsInsideTheNormalisedRectangleBotto
     ASSERT_EQ(le32(file, 18), 72u);
     ASSERT_EQ(le32(file, 22), 39u);
     ASSERT_EQ(file.size(), 1078u + 72u * 39u);
-    const uint8_t white = GetNearestPaletteIndex(renderImage, 255, 255, 255);
-    EXPECT_EQ(file[1078], GetNearestPaletteIndex(renderImage, 255, 0, 0));
-    EXPECT_EQ(file.back(), GetNearestPaletteIndex(renderImage, 0, 255, 0));
+    const uint8_t white = GetNearestPaletteIndex(ui.renderImage, 255, 255, 255);
+    EXPECT_EQ(file[1078], GetNearestPaletteIndex(ui.renderImage, 255, 0, 0));
+    EXPECT_EQ(file.back(), GetNearestPaletteIndex(ui.renderImage, 0, 255, 0));
     EXPECT_EQ(file[1079], white);
     size_t blue = 0;
     for (size_t i = 1078; i < file.size(); ++i)
-        blue += file[i] == GetNearestPaletteIndex(renderImage, 0, 0, 255);
+        blue += file[i] == GetNearestPaletteIndex(ui.renderImage, 0, 0, 255);
     EXPECT_EQ(blue, 0u);
 }
 
 TEST_F(ImageFileTest, TheExtensionIsAlwaysBmpAndANarrowRectangleWritesOnlyTheHeaders)
 {
-    fileSelection.fileName = "SHOT.TXT";
+    dialogs.fileSelection.fileName = "SHOT.TXT";
     rectangle(10, 10, 18, 40);  // 7 pixels inside: width 0
     saveBitmapFile();
     EXPECT_FALSE(fs::exists(dir_ / "SHOT.TXT"));
@@ -104,7 +106,7 @@ TEST_F(ImageFileTest, TheExtensionIsAlwaysBmpAndANarrowRectangleWritesOnlyTheHea
 
 TEST_F(ImageFileTest, ADirectoryThatCannotBeWrittenShowsTheMessage)
 {
-    fileSelection.fileDirectory = (dir_ / "missing" / "deeper").string() + "/";
+    dialogs.fileSelection.fileDirectory = (dir_ / "missing" / "deeper").string() + "/";
     rectangle(0, 0, 17, 5);
     EXPECT_FALSE(saveBitmapFile());
     ASSERT_EQ(tws().messageBoxes.size(), 1u);
@@ -121,33 +123,33 @@ TEST_F(ImageFileTest, LoadStretchesTheFileOntoThePicturePlaneAndTakesItsPalette)
         indices[static_cast<size_t>(x)] = 2;  // the top row
     writeBytes(dir_ / "small.bmp", writeBitmap8(100, 100, indices, red, green, blue));
 
-    EXPECT_TRUE(loadBitmapFile(fileSelection.fileDirectory + "SMALL.BMP"));  // any case
-    ASSERT_TRUE(renderImage.held);
-    EXPECT_EQ(renderImage.imageWidth, 400);
-    EXPECT_EQ(renderImage.imageHeight, 300);
-    EXPECT_EQ(renderImage.paletteRed[1], 200);
-    EXPECT_EQ(renderImage.pixels[0], 2);                // top row
-    EXPECT_EQ(renderImage.pixels[400 * 299 + 399], 1);  // bottom-right
+    EXPECT_TRUE(loadBitmapFile(dialogs.fileSelection.fileDirectory + "SMALL.BMP"));  // any case
+    ASSERT_TRUE(ui.renderImage.held);
+    EXPECT_EQ(ui.renderImage.imageWidth, 400);
+    EXPECT_EQ(ui.renderImage.imageHeight, 300);
+    EXPECT_EQ(ui.renderImage.paletteRed[1], 200);
+    EXPECT_EQ(ui.renderImage.pixels[0], 2);                // top row
+    EXPECT_EQ(ui.renderImage.pixels[400 * 299 + 399], 1);  // bottom-right
     EXPECT_TRUE(tws().messageBoxes.empty());
 }
 
 TEST_F(ImageFileTest, ABrokenOrMissingFileKeepsTheEarlierPicture)
 {
-    renderImage.held = true;
-    renderImage.imageWidth = 2;
-    renderImage.imageHeight = 1;
-    renderImage.pixels = {7, 9};
-    const uint8_t before = renderImage.paletteRed[100];
+    ui.renderImage.held = true;
+    ui.renderImage.imageWidth = 2;
+    ui.renderImage.imageHeight = 1;
+    ui.renderImage.pixels = {7, 9};
+    const uint8_t before = ui.renderImage.paletteRed[100];
 
     std::ofstream(dir_ / "BROKEN.BMP", std::ios::binary) << "BM not a bitmap";
-    EXPECT_FALSE(loadBitmapFile(fileSelection.fileDirectory + "BROKEN.BMP"));
-    EXPECT_FALSE(loadBitmapFile(fileSelection.fileDirectory + "NOWHERE.BMP"));
+    EXPECT_FALSE(loadBitmapFile(dialogs.fileSelection.fileDirectory + "BROKEN.BMP"));
+    EXPECT_FALSE(loadBitmapFile(dialogs.fileSelection.fileDirectory + "NOWHERE.BMP"));
 
     ASSERT_EQ(tws().messageBoxes.size(), 2u);
     EXPECT_EQ(tws().messageBoxes[1].text, texts::kFileCannotOpen);
-    EXPECT_TRUE(renderImage.held);
-    EXPECT_EQ(renderImage.pixels, (std::vector<uint8_t>{7, 9}));
-    EXPECT_EQ(renderImage.paletteRed[100], before);
+    EXPECT_TRUE(ui.renderImage.held);
+    EXPECT_EQ(ui.renderImage.pixels, (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(ui.renderImage.paletteRed[100], before);
 }
 
 }  // namespace

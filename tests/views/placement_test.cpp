@@ -10,6 +10,7 @@
 #include "ui/uistate.h"
 #include "views/facepick.h"
 #include "views/placement.h"
+#include "views/viewstate.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
     static Vec3 release()
     {
         ws::SendMessage(kWindow, ws::WM_LBUTTONUP, 0, ws::MAKELPARAM(1, 1));
-        const StoredDoubles& p = workingMapping[0].placement;
+        const StoredDoubles& p = ui.workingMapping[0].placement;
         return {p.x, p.y, p.z};
     }
     static void expectNear(Vec3 actual, Vec3 expected)
@@ -92,7 +93,7 @@ TEST_F(Placement, AWallTakesUpRightAndDownAlongItsPlane)
           Case{"up and right", kClient, 0, {h, 0, h}}}) {
         SCOPED_TRACE(c.name);
         show(1);
-        EXPECT_EQ(workingMapping[0].face, 1);
+        EXPECT_EQ(ui.workingMapping[0].face, 1);
         dragTo(c.x / 2, c.y / 2);
         dragTo(c.x, c.y);
         expectNear(release(), c.expected);
@@ -102,7 +103,7 @@ TEST_F(Placement, AWallTakesUpRightAndDownAlongItsPlane)
 TEST_F(Placement, AFloorShowsXToTheRightAndYDownAndAReleaseWithoutDragTakesTheCorner)
 {
     show(0);
-    const Vec3 n = placementFrame.faceNormal;
+    const Vec3 n = views.placementFrame.faceNormal;
     expectNear(n, {0, 0, 1});
     // Corners (0, 0), (40, 0), (40, 40), (0, 40) of the floor, as the window shows them.
     const std::vector<ws::Point> drawn = outline();

@@ -33,7 +33,7 @@ protected:
         model.sketch.sketchCount = 0;
         model.anchorPoint = first;
         model.cursorPoint = first;
-        sliceRows = 0;
+        views.sliceRows = 0;
         model.EditMode = 0x1601;
     }
     static void click(ModelPoint p)
@@ -67,7 +67,7 @@ TEST_F(SliceTest, FourClicksCompleteTheRowOfAnOpenProfile)
     EXPECT_EQ(f.x[9], END_MARK);
     EXPECT_EQ(f.lastIndex, 10);
     EXPECT_EQ(f.kind, FIGURE_SURFACE);
-    EXPECT_EQ(sliceRows, 1);
+    EXPECT_EQ(views.sliceRows, 1);
     EXPECT_EQ(model.sketch.sketchCount, 0);
     // The next row is placed relative to the row just added.
     EXPECT_EQ(model.anchorPoint, f.entry(5));
@@ -80,7 +80,7 @@ TEST_F(SliceTest, FourClicksCompleteTheRowOfAnOpenProfile)
     EXPECT_EQ(f.entry(9), raised(kOpen[0], 9));
     EXPECT_EQ(f.x[13], END_MARK);
     EXPECT_EQ(f.lastIndex, 14);
-    EXPECT_EQ(sliceRows, 2);
+    EXPECT_EQ(views.sliceRows, 2);
 }
 
 TEST_F(SliceTest, ClosedProfileCopiesTheFirstPointOfEachRow)
@@ -92,7 +92,7 @@ TEST_F(SliceTest, ClosedProfileCopiesTheFirstPointOfEachRow)
     for (int k = 0; k < 4; ++k)
         click(raised(ring[static_cast<size_t>(k)], 20));
     const Figure& f = model.store.figures[0];
-    EXPECT_EQ(sliceRows, 1);
+    EXPECT_EQ(views.sliceRows, 1);
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(f.entry(6), raised(ring[0], 20));
     EXPECT_EQ(f.entry(10), f.entry(6));
@@ -124,12 +124,12 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
     click(raised(kOpen[1], 9));
     click(raised(kOpen[2], 9));
     click(raised(kOpen[3], 9));
-    ASSERT_EQ(sliceRows, 2);
+    ASSERT_EQ(views.sliceRows, 2);
     const Figure& f = model.store.figures[0];
 
     // The second row goes back into the sketch without its last point.
     sliceStepBack();
-    EXPECT_EQ(sliceRows, 1);
+    EXPECT_EQ(views.sliceRows, 1);
     EXPECT_EQ(model.sketch.sketchCount, 3);
     EXPECT_EQ(f.x[9], END_MARK);
     EXPECT_EQ(f.lastIndex, 10);
@@ -138,7 +138,7 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
     EXPECT_EQ(model.anchorPoint, f.entry(8));
     // A plain click places the last point again.
     click(raised(kOpen[3], 11));
-    EXPECT_EQ(sliceRows, 2);
+    EXPECT_EQ(views.sliceRows, 2);
     EXPECT_EQ(f.entry(12), raised(kOpen[3], 11));
 
     // The first row back: the figure is the profile again.
@@ -146,7 +146,7 @@ TEST_F(SliceTest, StepBackTakesBackPointsThenRows)
     for (int i = 0; i < 3; ++i)
         sliceStepBack();
     sliceStepBack();
-    EXPECT_EQ(sliceRows, 0);
+    EXPECT_EQ(views.sliceRows, 0);
     EXPECT_EQ(model.sketch.sketchCount, 3);
     EXPECT_EQ(f.x[4], END_MARK);
     EXPECT_EQ(f.lastIndex, 4);
@@ -195,7 +195,7 @@ TEST_F(SliceTest, RowThatWouldNotFitIsRefused)
         for (int k = 0; k < 120; ++k)
             click({static_cast<int16_t>(k), 0, static_cast<int16_t>(r)});
     }
-    ASSERT_EQ(sliceRows, 20);
+    ASSERT_EQ(views.sliceRows, 20);
     ASSERT_EQ(model.store.figures[0].lastIndex, 2522);
     const StoreSnapshot before;
     tws().messageBoxes.clear();
@@ -203,7 +203,7 @@ TEST_F(SliceTest, RowThatWouldNotFitIsRefused)
     EXPECT_TRUE(before.storeUnchanged());
     EXPECT_TRUE(before.sketchUnchanged());
     EXPECT_EQ(lastMessage(), texts::kCautionFigureFull);
-    EXPECT_EQ(sliceRows, 20);
+    EXPECT_EQ(views.sliceRows, 20);
 }
 
 TEST_F(SliceTest, RowLongerThanTheSketchAndUnstorablePointsAreRefused)

@@ -29,16 +29,16 @@ protected:
 TEST_F(ViewCursorTest, EachViewSetsTheTwoCoordinatesItShows)
 {
     updateCursor(VIEW_FRONT, 330, 200);  // X 99, Z 30
-    EXPECT_EQ(pointerPoint, (ModelPoint{99, 0, 30}));
+    EXPECT_EQ(ui.pointerPoint, (ModelPoint{99, 0, 30}));
     updateCursor(VIEW_TOP, 100, 130);  // X -131, Y 100; Z stays
-    EXPECT_EQ(pointerPoint, (ModelPoint{-131, 100, 30}));
+    EXPECT_EQ(ui.pointerPoint, (ModelPoint{-131, 100, 30}));
     updateCursor(VIEW_SIDE, 236, 240);  // Y 5, Z -10; X stays
-    EXPECT_EQ(pointerPoint, (ModelPoint{-131, 5, -10}));
-    EXPECT_EQ(statusCoords.x, -131);
-    EXPECT_EQ(statusCoords.y, 5);
-    EXPECT_EQ(statusCoords.z, -10);
-    EXPECT_EQ(crossAt, pointerPoint);
-    EXPECT_EQ(crossWas, pointerPoint);
+    EXPECT_EQ(ui.pointerPoint, (ModelPoint{-131, 5, -10}));
+    EXPECT_EQ(ui.statusCoords.x, -131);
+    EXPECT_EQ(ui.statusCoords.y, 5);
+    EXPECT_EQ(ui.statusCoords.z, -10);
+    EXPECT_EQ(views.crossAt, ui.pointerPoint);
+    EXPECT_EQ(views.crossWas, ui.pointerPoint);
 }
 
 TEST_F(ViewCursorTest, StatusLineShowsSixPlacesAndTheFigureCount)
@@ -61,12 +61,12 @@ TEST_F(ViewCursorTest, CrossFollowsTheCursorInTheThreeViewsWhenShown)
     updateCursor(VIEW_TOP, 300, 300);
     EXPECT_TRUE(tws().drawing.empty());  // no cross while the display is off
 
-    shellState.coordDisplayOn = 1;
+    ui.flags.coordDisplayOn = 1;
     drawCrossesAsRepaintsDo();
     updateCursor(VIEW_TOP, 331, 130);    // (100, 100, 0)
     updateCursor(VIEW_FRONT, 331, 180);  // (100, 100, 50)
     const size_t moved = tws().drawing.size();
-    ASSERT_EQ(crossAt, (ModelPoint{100, 100, 50}));
+    ASSERT_EQ(views.crossAt, (ModelPoint{100, 100, 50}));
 
     // What the views show is one cross at the last position, as a repaint would draw it.
     drawCrossesAsRepaintsDo();

@@ -57,10 +57,10 @@ class ViewMapping : public ViewGeometryTest, public ::testing::WithParamInterfac
 TEST_P(ViewMapping, PutsTheOriginAtTheCentreAndTheShorterSideAcrossTwoS)
 {
     const MappingCase c = GetParam();
-    viewState.viewHalfExtent = static_cast<int16_t>(c.halfExtent);
-    viewState.originX = c.originX;
-    viewState.originY = c.originY;
-    viewState.originZ = c.originZ;
+    views.viewHalfExtent = static_cast<int16_t>(c.halfExtent);
+    views.originX = c.originX;
+    views.originY = c.originY;
+    views.originZ = c.originZ;
     std::unique_ptr<ws::DC> dc = ws::GetDC(windowOfView(c.kind));
     setViewMapping(*dc, c.kind, c.width, c.height);
     dc->MoveTo(c.logical.x, c.logical.y);
@@ -101,7 +101,7 @@ std::vector<ws::Point> gridDots()
 
 TEST_F(ViewGeometryTest, GridDotsLieOnTheStepFromTheCentre)
 {
-    viewState.gridStep = 10;
+    views.gridStep = 10;
     std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Top);
     drawGridDots(*dc, 600, 400);
     const std::vector<ws::Point> dots = gridDots();
@@ -117,14 +117,14 @@ TEST_F(ViewGeometryTest, GridDotsLieOnTheStepFromTheCentre)
 
 TEST_F(ViewGeometryTest, GridDenserThanThePixelsIsNotDrawn)
 {
-    viewState.gridStep = 3;
-    viewState.viewHalfExtent = 30000;
+    views.gridStep = 3;
+    views.viewHalfExtent = 30000;
     std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Top);
     drawGridDots(*dc, 460, 460);
     EXPECT_TRUE(gridDots().empty());
     // One dot per 2 pixels is still drawn.
-    viewState.gridStep = 20;
-    viewState.viewHalfExtent = 2300;
+    views.gridStep = 20;
+    views.viewHalfExtent = 2300;
     drawGridDots(*dc, 460, 460);
     EXPECT_EQ(gridDots().size(), 230u * 230u);
 }
@@ -151,10 +151,10 @@ class PointerToModel : public ViewGeometryTest,
 TEST_P(PointerToModel, GivesTheModelCoordinatesTheViewShows)
 {
     const PointerCase c = GetParam();
-    viewState.gridStep = c.grid;
-    viewState.originX = c.originX;
-    viewState.originY = c.originY;
-    viewState.originZ = c.originZ;
+    views.gridStep = c.grid;
+    views.originX = c.originX;
+    views.originY = c.originY;
+    views.originZ = c.originZ;
     EXPECT_EQ(pointerToModel(c.kind, c.px, c.py, c.width, c.height), c.expected);
 }
 

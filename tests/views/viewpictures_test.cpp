@@ -153,7 +153,7 @@ TEST_F(ViewPicturesTest, SceneWithInputInProgressLooksAsKept)
     ASSERT_EQ(model.store.figureCount, 3);
 
     // Smaller views than the ones the mouse drove, for small pictures, closer in.
-    viewState.viewHalfExtent = 80;
+    views.viewHalfExtent = 80;
     for (ws::Window view : kViews)
         testWindowSystem().window(view).client = {240, 200};
     testWindowSystem().window(ws::Window::Perspective).client = {240, 207};
