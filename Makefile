@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 # Where `make install` puts the program: PREFIX/bin, PREFIX/share/applications and the icon.
 PREFIX      ?= $(HOME)/.local
 
-.PHONY: all deps build run install install-files test test-format test-plain test-asan test-tsan test-fuzz bench clean
+.PHONY: all deps build run install install-files test test-format test-includes test-plain test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -39,13 +39,16 @@ install-files:
 	install -Dm644 app/kestrix.svg \
 	    $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
 
-# The whole suite: the source format, the normal build, the same tests under the address and
-# undefined-behaviour sanitizers, the ray tracer's tests under the thread sanitizer, and a
-# bounded run of every fuzz target.
-test: deps test-format test-plain test-asan test-tsan test-fuzz
+# The whole suite: the source format, the includes against the table of docs/architecture.md,
+# the normal build, the same tests under the address and undefined-behaviour sanitizers, the
+# ray tracer's tests under the thread sanitizer, and a bounded run of every fuzz target.
+test: deps test-format test-includes test-plain test-asan test-tsan test-fuzz
 
 test-format: deps
 	scripts/check-format
+
+test-includes: deps
+	scripts/check-includes
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
