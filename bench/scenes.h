@@ -73,7 +73,7 @@ inline void buildSpheres(int spheres, bool smooth = false)
         model.store.currentFigure = static_cast<int16_t>(i);
         model.anchorPoint = {static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
         model.cursorPoint = {static_cast<int16_t>(x + radius), static_cast<int16_t>(y), 0};
-        buildSphere();
+        buildSphere(model);
         colourFigure(i);
         model.scene.materials[i].smoothly = smooth ? 1 : 0;
     }

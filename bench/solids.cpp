@@ -15,7 +15,7 @@ namespace {
 
 using namespace kestrix;
 
-template <bool (*Build)()>
+template <bool (*Build)(ModelState&)>
 void BM_Solid(benchmark::State& state)
 {
     ws::testing::testWindowSystem().reset();
@@ -29,7 +29,7 @@ void BM_Solid(benchmark::State& state)
         model.store.figures[0].kind = FIGURE_EMPTY;
         model.store.figureCount = 0;
         model.store.currentFigure = 0;
-        benchmark::DoNotOptimize(Build());
+        benchmark::DoNotOptimize(Build(model));
         benchmark::ClobberMemory();
     }
 }

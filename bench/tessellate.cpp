@@ -28,7 +28,7 @@ void buildSpheres()
         const int16_t y = static_cast<int16_t>(-450 + 100 * (i / 10));
         model.anchorPoint = {x, y, 0};
         model.cursorPoint = {static_cast<int16_t>(x + 40), y, 0};
-        buildSphere();
+        buildSphere(model);
     }
     model.store.singleSelect = 0;
     for (Figure& f : model.store.figures) {

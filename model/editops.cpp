@@ -24,9 +24,9 @@ bool isMarker(int16_t x)
 }
 
 // A target of an edit: selected or current as the selection mode says, and in use.
-bool isEditTarget(int index)
+bool isEditTarget(const FigureStore& store, int index)
 {
-    return isTarget(index) && model.store.figures[index].kind != FIGURE_EMPTY;
+    return isTarget(store, index) && store.figures[index].kind != FIGURE_EMPTY;
 }
 
 // Calls visit(entry index) for each point of the figure: entries 0 ... lastIndex up to the
@@ -46,7 +46,7 @@ void forEachPoint(const Figure& figure, Visit visit)
 // Computes the new position of every point of every target with `transform`; stores them all
 // when every one fits, or refuses the whole edit.
 template <typename Transform>
-bool transformTargets(Transform transform)
+bool transformTargets(FigureStore& store, Transform transform)
 {
     struct Change {
         int figure;
@@ -55,9 +55,9 @@ bool transformTargets(Transform transform)
     };
     std::vector<Change> changes;
     for (int f = 0; f < MAX_FIGURES; ++f) {
-        if (!isEditTarget(f))
+        if (!isEditTarget(store, f))
             continue;
-        const Figure& figure = model.store.figures[f];
+        const Figure& figure = store.figures[f];
         forEachPoint(figure, [&](int i) { changes.push_back({f, i, transform(figure.entry(i))}); });
     }
     for (const Change& change : changes) {
@@ -67,10 +67,9 @@ bool transformTargets(Transform transform)
         }
     }
     for (const Change& change : changes) {
-        model.store.figures[change.figure].setEntry(
-            change.entry,
-            {static_cast<int16_t>(change.point.x), static_cast<int16_t>(change.point.y),
-             static_cast<int16_t>(change.point.z)});
+        store.figures[change.figure].setEntry(change.entry, {static_cast<int16_t>(change.point.x),
+                                                             static_cast<int16_t>(change.point.y),
+                                                             static_cast<int16_t>(change.point.z)});
     }
     return true;
 }
@@ -115,32 +114,33 @@ int16_t stepPointIndex(const Figure& figure, int16_t index, int button)
     return static_cast<int16_t>(i);
 }
 
-bool moveTargets()
+bool moveTargets(FigureStore& store, ModelPoint from, ModelPoint to)
 {
-    const ModelPoint c0 = model.sketch.entry(0);
-    const double dx = double(model.cursorPoint.x) - c0.x;
-    const double dy = double(model.cursorPoint.y) - c0.y;
-    const double dz = double(model.cursorPoint.z) - c0.z;
-    return transformTargets([&](ModelPoint p) { return ExactPoint{p.x + dx, p.y + dy, p.z + dz}; });
+    const double dx = double(to.x) - from.x;
+    const double dy = double(to.y) - from.y;
+    const double dz = double(to.z) - from.z;
+    return transformTargets(store, [&](ModelPoint p) {
+        return ExactPoint{p.x + dx, p.y + dy, p.z + dz};
+    });
 }
 
-bool copyTargets()
+bool copyTargets(ModelState& state, ModelPoint from, ModelPoint to)
 {
-    const ModelPoint c0 = model.sketch.entry(0);
-    const double dx = double(model.cursorPoint.x) - c0.x;
-    const double dy = double(model.cursorPoint.y) - c0.y;
-    const double dz = double(model.cursorPoint.z) - c0.z;
+    FigureStore& store = state.store;
+    const double dx = double(to.x) - from.x;
+    const double dy = double(to.y) - from.y;
+    const double dz = double(to.z) - from.z;
 
     std::vector<int> sources;
     for (int s = 0; s < MAX_FIGURES; ++s) {
-        if (isEditTarget(s))
+        if (isEditTarget(store, s))
             sources.push_back(s);
     }
     // Every copy must fit before the first is made.
     for (int s : sources) {
         bool fits = true;
-        forEachPoint(model.store.figures[s], [&](int i) {
-            const ModelPoint p = model.store.figures[s].entry(i);
+        forEachPoint(store.figures[s], [&](int i) {
+            const ModelPoint p = store.figures[s].entry(i);
             fits = fits && isStorable(p.x + dx, p.y + dy, p.z + dz);
         });
         if (!fits) {
@@ -150,14 +150,14 @@ bool copyTargets()
     }
 
     for (int s : sources) {
-        const int16_t t = findFreeSlot(static_cast<int16_t>(s));
+        const int16_t t = findFreeSlot(store, static_cast<int16_t>(s));
         if (t == -1) {
-            cautionNoFreeSlot();
+            cautionNoFreeSlot(state);
             feedback().caution(2);
             return false;
         }
-        const Figure& source = model.store.figures[s];
-        Figure& copy = model.store.figures[t];
+        const Figure& source = store.figures[s];
+        Figure& copy = store.figures[t];
         const int last = lastVisitedEntry(source);
         for (int i = 0; i <= last; ++i) {
             const ModelPoint p = source.entry(i);
@@ -174,25 +174,22 @@ bool copyTargets()
         copy.kind = source.kind;
         copy.lastIndex = source.lastIndex;
         copy.selected = 0;
-        ++model.store.figureCount;
+        ++store.figureCount;
     }
     return true;
 }
 
-bool rotateTargets(ViewAxis axis)
+bool rotateTargets(FigureStore& store, ModelPoint c0, ModelPoint c1, ModelPoint to, ViewAxis axis)
 {
-    const ModelPoint c0 = model.sketch.entry(0);
-    const ModelPoint c1 = model.sketch.entry(1);
     const Vec3d r{double(c0.x) - c1.x, double(c0.y) - c1.y, double(c0.z) - c1.z};
-    const Vec3d d{double(model.cursorPoint.x) - c1.x, double(model.cursorPoint.y) - c1.y,
-                  double(model.cursorPoint.z) - c1.z};
+    const Vec3d d{double(to.x) - c1.x, double(to.y) - c1.y, double(to.z) - c1.z};
     const auto zero = [](Vec3d v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
-    if (c0 == model.cursorPoint || zero(d) || zero(r)) {
+    if (c0 == to || zero(d) || zero(r)) {
         feedback().caution(1);
         return false;
     }
     const Rotation rotation = rotationBetween(r, d, axis);
-    return transformTargets([&](ModelPoint p) {
+    return transformTargets(store, [&](ModelPoint p) {
         const Vec3d q =
             rotation.apply({double(p.x) - c1.x, double(p.y) - c1.y, double(p.z) - c1.z});
         return ExactPoint{roundHalfAway(c1.x + q.x), roundHalfAway(c1.y + q.y),
@@ -200,16 +197,14 @@ bool rotateTargets(ViewAxis axis)
     });
 }
 
-bool scaleTargets()
+bool scaleTargets(FigureStore& store, ModelPoint c0, ModelPoint c1, ModelPoint to)
 {
-    const ModelPoint c0 = model.sketch.entry(0);
-    const ModelPoint c1 = model.sketch.entry(1);
     const int ax = c1.x - c0.x;
     const int ay = c1.y - c0.y;
     const int az = c1.z - c0.z;
-    const int bx = model.cursorPoint.x - c0.x;
-    const int by = model.cursorPoint.y - c0.y;
-    const int bz = model.cursorPoint.z - c0.z;
+    const int bx = to.x - c0.x;
+    const int by = to.y - c0.y;
+    const int bz = to.z - c0.z;
     if ((ax == bx && ay == by && az == bz) || (ax == 0 && ay == 0 && az == 0) ||
         (bx == 0 && by == 0 && bz == 0)) {
         feedback().caution(1);
@@ -222,7 +217,7 @@ bool scaleTargets()
     const auto scaled = [](int16_t v, int16_t centre, double ratio) {
         return ratio == 0.0 ? double(v) : centre + std::trunc(ratio * (double(v) - centre));
     };
-    const bool stored = transformTargets([&](ModelPoint p) {
+    const bool stored = transformTargets(store, [&](ModelPoint p) {
         return ExactPoint{scaled(p.x, c0.x, sx), scaled(p.y, c0.y, sy), scaled(p.z, c0.z, sz)};
     });
     if (stored)
@@ -230,24 +225,24 @@ bool scaleTargets()
     return stored;
 }
 
-bool movePoint()
+bool movePoint(FigureStore& store, int16_t pointIndex, ModelPoint to)
 {
-    Figure* slot = currentFigureSlot();
+    Figure* slot = currentFigureSlot(store);
     if (slot == nullptr)
         return false;
     Figure& figure = *slot;
     const int last = lastVisitedEntry(figure);
-    if (model.pointIndex < 0 || model.pointIndex > last || isMarker(figure.x[model.pointIndex]))
+    if (pointIndex < 0 || pointIndex > last || isMarker(figure.x[pointIndex]))
         return false;
-    if (!isStorable(model.cursorPoint.x, model.cursorPoint.y, model.cursorPoint.z)) {
+    if (!isStorable(to.x, to.y, to.z)) {
         showRefusal(Refusal::OutOfRange);
         return false;
     }
     // Every copy of the position moves, so closed rings and joined rows stay joined.
-    const ModelPoint q = figure.entry(model.pointIndex);
+    const ModelPoint q = figure.entry(pointIndex);
     for (int i = 0; i < last; ++i) {
         if (figure.entry(i) == q)
-            figure.setEntry(i, model.cursorPoint);
+            figure.setEntry(i, to);
     }
     return true;
 }

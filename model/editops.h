@@ -2,9 +2,9 @@
 
 // The edit operations on the targets (move, copy, rotate, scale) and move point, with the
 // helpers shared with the views: the points of a figure that an edit visits, and the stepping
-// of the point chosen for move point. The operations read sketch entries 0 and 1 and
-// cursorPoint; one whose result would not fit is refused before anything is written (a
-// caution, false, the store as it was).
+// of the point chosen for move point. The program passes sketch entries 0 and 1 and
+// cursorPoint as the points; an edit whose result would not fit is refused before anything is
+// written (a caution, false, the store as it was).
 
 #include "model/figurestore.h"
 #include "model/orient.h"
@@ -13,13 +13,22 @@
 
 namespace kestrix {
 
-bool moveTargets();
-bool copyTargets();
-// Turns about the axis of the view the user works in when the turn is a half turn.
-bool rotateTargets(ViewAxis axis);
-bool scaleTargets();
-// Moves every copy of the point at pointIndex to cursorPoint.
-bool movePoint();
+struct ModelState;
+
+// Moves the targets by to - from.
+bool moveTargets(FigureStore& store, ModelPoint from, ModelPoint to);
+// Copies the targets, moved by to - from, into free slots; with none left the input mode
+// ends (cautionNoFreeSlot).
+bool copyTargets(ModelState& state, ModelPoint from, ModelPoint to);
+// Turns the targets about `centre` so that the direction to `start` goes to `to`; about the
+// axis of the view the user works in when the turn is a half turn.
+bool rotateTargets(FigureStore& store, ModelPoint start, ModelPoint centre, ModelPoint to,
+                   ViewAxis axis);
+// Scales the targets about `centre` per axis by the ratio of (to - centre) to
+// (reference - centre).
+bool scaleTargets(FigureStore& store, ModelPoint centre, ModelPoint reference, ModelPoint to);
+// Moves every copy of the current figure's point at pointIndex to `to`.
+bool movePoint(FigureStore& store, int16_t pointIndex, ModelPoint to);
 
 // The highest entry an edit may visit in the figure: lastIndex, kept inside the arrays.
 int lastVisitedEntry(const Figure& figure);

@@ -28,12 +28,12 @@ void setFeedback(Feedback* installed)
     model.feedback = installed;
 }
 
-void cautionNoFreeSlot()
+void cautionNoFreeSlot(ModelState& state)
 {
     feedback().caution(-1);
-    model.EditMode = 0;
-    model.AppMode = 0;
-    model.store.currentFigure = 0;
+    state.EditMode = 0;
+    state.AppMode = 0;
+    state.store.currentFigure = 0;
 }
 
 }  // namespace kestrix

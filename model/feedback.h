@@ -35,7 +35,9 @@ public:
 Feedback& feedback();
 void setFeedback(Feedback* installed);
 
+struct ModelState;
+
 // Caution -1: there is no free slot to draw into, so the input mode ends.
-void cautionNoFreeSlot();
+void cautionNoFreeSlot(ModelState& state);
 
 }  // namespace kestrix

@@ -29,15 +29,15 @@ void clearFigure(Figure& f)
 
 // Visits from+1 ... 99, then 0 ... from-1, and returns the first slot the test accepts.
 template <typename Test>
-int16_t searchSlots(int16_t from, Test accept)
+int16_t searchSlots(const FigureStore& store, int16_t from, Test accept)
 {
     for (int i = std::max(from + 1, 0); i < MAX_FIGURES; ++i) {
-        if (accept(model.store.figures[i])) {
+        if (accept(store.figures[i])) {
             return static_cast<int16_t>(i);
         }
     }
     for (int i = 0; i < std::min<int>(from, MAX_FIGURES); ++i) {
-        if (accept(model.store.figures[i])) {
+        if (accept(store.figures[i])) {
             return static_cast<int16_t>(i);
         }
     }
@@ -46,77 +46,80 @@ int16_t searchSlots(int16_t from, Test accept)
 
 }  // namespace
 
-void createStore()
+void createStore(FigureStore& store, BackupFigure& backup)
 {
-    for (Figure& f : model.store.figures) {
+    for (Figure& f : store.figures) {
         clearFigure(f);
     }
-    model.store.figureCount = 0;
-    model.store.currentFigure = 0;
-    model.store.singleSelect = 0;
-    model.store.undoKind = UNDO_NONE;
-    model.store.undoFigure = 0;
-    model.store.undoSavedKind = 0;
-    std::fill(std::begin(model.store.undoKinds), std::end(model.store.undoKinds), int16_t{0});
-    std::memset(model.backupFigure.x, 0, sizeof model.backupFigure.x);
-    std::memset(model.backupFigure.y, 0, sizeof model.backupFigure.y);
-    std::memset(model.backupFigure.z, 0, sizeof model.backupFigure.z);
+    store.figureCount = 0;
+    store.currentFigure = 0;
+    store.singleSelect = 0;
+    store.undoKind = UNDO_NONE;
+    store.undoFigure = 0;
+    store.undoSavedKind = 0;
+    std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
+    std::memset(backup.x, 0, sizeof backup.x);
+    std::memset(backup.y, 0, sizeof backup.y);
+    std::memset(backup.z, 0, sizeof backup.z);
 }
 
-void destroyStore()
+void destroyStore(FigureStore& store)
 {
     // The storage is static; releasing it leaves an empty store that nothing can reach.
-    clearStore();
-    model.store.undoKind = UNDO_NONE;
+    clearStore(store);
+    store.undoKind = UNDO_NONE;
 }
 
-void clearStore()
+void clearStore(FigureStore& store)
 {
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        model.store.undoKinds[i] = 0;
-        model.store.figures[i].selected = 0;
-        model.store.figures[i].kind = FIGURE_EMPTY;
-        model.store.figures[i].lastIndex = 0;
+        store.undoKinds[i] = 0;
+        store.figures[i].selected = 0;
+        store.figures[i].kind = FIGURE_EMPTY;
+        store.figures[i].lastIndex = 0;
     }
-    model.store.undoSavedKind = 0;
-    model.store.singleSelect = 0;
-    model.store.currentFigure = 0;
-    model.store.figureCount = 0;
+    store.undoSavedKind = 0;
+    store.singleSelect = 0;
+    store.currentFigure = 0;
+    store.figureCount = 0;
 }
 
-int16_t findFreeSlot(int16_t from)
+int16_t findFreeSlot(const FigureStore& store, int16_t from)
 {
-    return searchSlots(from, [](const Figure& f) { return f.kind == FIGURE_EMPTY; });
+    return searchSlots(store, from, [](const Figure& f) { return f.kind == FIGURE_EMPTY; });
 }
 
-int16_t slotForNewFigure()
+int16_t slotForNewFigure(const FigureStore& store)
 {
-    const int16_t current = model.store.currentFigure;
+    const int16_t current = store.currentFigure;
     if (!validIndex(current))
-        return findFreeSlot(-1);
-    return model.store.figures[current].kind == FIGURE_EMPTY ? current : findFreeSlot(current);
+        return findFreeSlot(store, -1);
+    return store.figures[current].kind == FIGURE_EMPTY ? current : findFreeSlot(store, current);
 }
 
-int16_t findNextUsed(int16_t from)
+int16_t findNextUsed(const FigureStore& store, int16_t from)
 {
-    const int16_t found = searchSlots(from, [](const Figure& f) { return f.kind != FIGURE_EMPTY; });
+    const int16_t found =
+        searchSlots(store, from, [](const Figure& f) { return f.kind != FIGURE_EMPTY; });
     return found < 0 ? 0 : found;
 }
 
-void commitProfile(bool closed)
+void commitProfile(ModelState& state, bool closed)
 {
+    FigureStore& store = state.store;
+    SketchBuffer& sketch = state.sketch;
     // The views keep the sketch within its arrays.
-    KESTRIX_CHECK_GE(model.sketch.sketchCount, 0);
-    KESTRIX_CHECK_LE(model.sketch.sketchCount, MAX_SKETCH_POINTS);
-    model.store.currentFigure = slotForNewFigure();
-    if (model.store.currentFigure == -1) {
-        cautionNoFreeSlot();
+    KESTRIX_CHECK_GE(sketch.sketchCount, 0);
+    KESTRIX_CHECK_LE(sketch.sketchCount, MAX_SKETCH_POINTS);
+    store.currentFigure = slotForNewFigure(store);
+    if (store.currentFigure == -1) {
+        cautionNoFreeSlot(state);
         return;
     }
-    Figure& f = model.store.figures[model.store.currentFigure];
-    int count = model.sketch.sketchCount;
+    Figure& f = store.figures[store.currentFigure];
+    int count = sketch.sketchCount;
     for (int i = 0; i < count; ++i) {
-        f.setEntry(i, model.sketch.entry(i));
+        f.setEntry(i, sketch.entry(i));
     }
     if (closed) {
         f.setEntry(count, f.entry(0));
@@ -125,119 +128,122 @@ void commitProfile(bool closed)
     f.setMarker(count, END_MARK);
     f.kind = FIGURE_PROFILE;
     f.lastIndex = static_cast<int16_t>(count);
-    ++model.store.figureCount;
-    model.sketch.sketchCount = 0;
+    ++store.figureCount;
+    sketch.sketchCount = 0;
     feedback().success();
-    if (model.store.figureCount == MAX_FIGURES) {
+    if (store.figureCount == MAX_FIGURES) {
         feedback().caution(2);
     }
 }
 
-Figure* currentFigureSlot()
+Figure* currentFigureSlot(FigureStore& store)
 {
-    return validIndex(model.store.currentFigure) ? &model.store.figures[model.store.currentFigure]
-                                                 : nullptr;
+    return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
 }
 
-bool currentFigureValid()
+const Figure* currentFigureSlot(const FigureStore& store)
 {
-    return validIndex(model.store.currentFigure);
+    return validIndex(store.currentFigure) ? &store.figures[store.currentFigure] : nullptr;
 }
 
-int16_t currentKind()
+bool currentFigureValid(const FigureStore& store)
 {
-    return currentFigureValid() ? model.store.figures[model.store.currentFigure].kind
-                                : FIGURE_EMPTY;
+    return validIndex(store.currentFigure);
 }
 
-bool isTarget(int index)
+int16_t currentKind(const FigureStore& store)
+{
+    return currentFigureValid(store) ? store.figures[store.currentFigure].kind : FIGURE_EMPTY;
+}
+
+bool isTarget(const FigureStore& store, int index)
 {
     if (!validIndex(index)) {
         return false;
     }
-    if (model.store.singleSelect != 0) {
-        return index == model.store.currentFigure;
+    if (store.singleSelect != 0) {
+        return index == store.currentFigure;
     }
-    const Figure& f = model.store.figures[index];
+    const Figure& f = store.figures[index];
     return f.selected == 1 && f.kind != FIGURE_EMPTY;
 }
 
-int16_t deleteTargets()
+int16_t deleteTargets(FigureStore& store)
 {
-    if (model.store.singleSelect != 0) {
-        Figure* f = currentFigureSlot();
+    if (store.singleSelect != 0) {
+        Figure* f = currentFigureSlot(store);
         if (f == nullptr) {
             return 1;
         }
-        model.store.undoSavedKind = f->kind;
+        store.undoSavedKind = f->kind;
         // A free slot counts no figure: freeing it again must not lower the count.
         if (f->kind != FIGURE_EMPTY) {
             f->kind = FIGURE_EMPTY;
-            --model.store.figureCount;
+            --store.figureCount;
         }
         return 1;
     }
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        if (isTarget(i)) {
-            Figure& f = model.store.figures[i];
-            model.store.undoKinds[i] = f.kind;
+        if (isTarget(store, i)) {
+            Figure& f = store.figures[i];
+            store.undoKinds[i] = f.kind;
             f.kind = FIGURE_EMPTY;
-            --model.store.figureCount;
+            --store.figureCount;
         }
     }
     return 1;
 }
 
-void deselectDeleted()
+void deselectDeleted(FigureStore& store)
 {
     int highest = 0;
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        Figure& f = model.store.figures[i];
+        Figure& f = store.figures[i];
         if (f.kind == FIGURE_EMPTY && f.selected == 1) {
             f.selected = 0;
             highest = i;
         }
     }
-    model.store.undoFigure = findNextUsed(static_cast<int16_t>(highest));
-    model.store.figures[model.store.undoFigure].selected = 1;
+    store.undoFigure = findNextUsed(store, static_cast<int16_t>(highest));
+    store.figures[store.undoFigure].selected = 1;
 }
 
-void restoreDeleted()
+void restoreDeleted(FigureStore& store)
 {
-    if (model.store.singleSelect != 0) {
-        if (validIndex(model.store.undoFigure)) {
-            model.store.currentFigure = model.store.undoFigure;
-            Figure& f = model.store.figures[model.store.undoFigure];
-            if (f.kind == FIGURE_EMPTY && model.store.undoSavedKind != FIGURE_EMPTY) {
-                f.kind = model.store.undoSavedKind;
-                ++model.store.figureCount;
+    if (store.singleSelect != 0) {
+        if (validIndex(store.undoFigure)) {
+            store.currentFigure = store.undoFigure;
+            Figure& f = store.figures[store.undoFigure];
+            if (f.kind == FIGURE_EMPTY && store.undoSavedKind != FIGURE_EMPTY) {
+                f.kind = store.undoSavedKind;
+                ++store.figureCount;
             }
         }
     } else {
-        if (validIndex(model.store.undoFigure)) {
-            model.store.figures[model.store.undoFigure].selected = 0;
+        if (validIndex(store.undoFigure)) {
+            store.figures[store.undoFigure].selected = 0;
         }
         for (int i = 0; i < MAX_FIGURES; ++i) {
-            if (model.store.undoKinds[i] != 0) {
-                Figure& f = model.store.figures[i];
+            if (store.undoKinds[i] != 0) {
+                Figure& f = store.figures[i];
                 f.selected = 1;
                 // Only a slot that is still free takes its figure back, so nothing is
                 // counted twice.
                 if (f.kind == FIGURE_EMPTY) {
-                    f.kind = model.store.undoKinds[i];
-                    ++model.store.figureCount;
+                    f.kind = store.undoKinds[i];
+                    ++store.figureCount;
                 }
             }
         }
     }
     // Once the figures are back the deletion record is spent: a second UNDO, or the UNDO of a
     // later deletion, must not bring them back again.
-    forgetUndo();
+    forgetUndo(store);
 }
 
-void truncateToProfile()
+void truncateToProfile(FigureStore& store)
 {
-    Figure* f = currentFigureSlot();
+    Figure* f = currentFigureSlot(store);
     if (f == nullptr) {
         return;
     }
@@ -251,16 +257,16 @@ void truncateToProfile()
     }
 }
 
-void forgetUndo()
+void forgetUndo(FigureStore& store)
 {
-    model.store.undoKind = UNDO_NONE;
-    std::fill(std::begin(model.store.undoKinds), std::end(model.store.undoKinds), int16_t{0});
-    model.store.undoSavedKind = 0;
+    store.undoKind = UNDO_NONE;
+    std::fill(std::begin(store.undoKinds), std::end(store.undoKinds), int16_t{0});
+    store.undoSavedKind = 0;
 }
 
-int16_t countFaces()
+int16_t countFaces(const FigureStore& store)
 {
-    const Figure* f = currentFigureSlot();
+    const Figure* f = currentFigureSlot(store);
     if (f == nullptr) {
         return 0;
     }
@@ -284,26 +290,26 @@ int16_t countFaces()
     return static_cast<int16_t>(rows + (rows - 1) * (rowMark - 1));
 }
 
-void saveBackupFigure()
+void saveBackupFigure(const FigureStore& store, BackupFigure& backup)
 {
-    const Figure* f = currentFigureSlot();
+    const Figure* f = currentFigureSlot(store);
     if (f == nullptr) {
         return;
     }
-    std::copy(std::begin(f->x), std::end(f->x), std::begin(model.backupFigure.x));
-    std::copy(std::begin(f->y), std::end(f->y), std::begin(model.backupFigure.y));
-    std::copy(std::begin(f->z), std::end(f->z), std::begin(model.backupFigure.z));
+    std::copy(std::begin(f->x), std::end(f->x), std::begin(backup.x));
+    std::copy(std::begin(f->y), std::end(f->y), std::begin(backup.y));
+    std::copy(std::begin(f->z), std::end(f->z), std::begin(backup.z));
 }
 
-void restoreBackupFigure()
+void restoreBackupFigure(FigureStore& store, const BackupFigure& backup)
 {
-    Figure* f = currentFigureSlot();
+    Figure* f = currentFigureSlot(store);
     if (f == nullptr) {
         return;
     }
-    std::copy(std::begin(model.backupFigure.x), std::end(model.backupFigure.x), std::begin(f->x));
-    std::copy(std::begin(model.backupFigure.y), std::end(model.backupFigure.y), std::begin(f->y));
-    std::copy(std::begin(model.backupFigure.z), std::end(model.backupFigure.z), std::begin(f->z));
+    std::copy(std::begin(backup.x), std::end(backup.x), std::begin(f->x));
+    std::copy(std::begin(backup.y), std::end(backup.y), std::begin(f->y));
+    std::copy(std::begin(backup.z), std::end(backup.z), std::begin(f->z));
 }
 
 }  // namespace kestrix

@@ -2,7 +2,7 @@
 
 // The model: a fixed table of figure slots, each a list of integer 3-D points, with the
 // selection, the figure count, one level of UNDO and the sketch buffer of the figure being
-// drawn. One global instance of each lives for the whole run.
+// drawn. The program's instances live in its model state (model/modelstate.h).
 
 #include <cstdint>
 
@@ -85,48 +85,52 @@ struct BackupFigure {
     int16_t z[MAX_ENTRIES] = {};
 };
 
-// Store operations. They work on the one global store.
+struct ModelState;
+
+// Store operations, on the store they are given.
 
 // Allocates (clears) every slot and the backup figure; called once at start-up.
-void createStore();
+void createStore(FigureStore& store, BackupFigure& backup);
 // Releases the store at exit.
-void destroyStore();
+void destroyStore(FigureStore& store);
 // Menu New: frees every slot; point data stays in the arrays but is unreachable.
-void clearStore();
+void clearStore(FigureStore& store);
 // The first free slot after `from` (wrapping; `from` itself is never returned), or -1.
-int16_t findFreeSlot(int16_t from);
+int16_t findFreeSlot(const FigureStore& store, int16_t from);
 // The slot a new figure goes to: the current figure when it is a free slot, else the first
 // free slot after it (after -1, a failed search, the whole store is searched); -1 when none
 // is free.
-int16_t slotForNewFigure();
+int16_t slotForNewFigure(const FigureStore& store);
 // The first used slot after `from` (wrapping), or 0 when there is none.
-int16_t findNextUsed(int16_t from);
-// Stores the sketch buffer as a new profile in the current (or next free) slot.
-void commitProfile(bool closed);
+int16_t findNextUsed(const FigureStore& store, int16_t from);
+// Stores the sketch buffer as a new profile in the current (or next free) slot; with no free
+// slot the input mode ends (cautionNoFreeSlot).
+void commitProfile(ModelState& state, bool closed);
 // Deletes the targets (the caller has asked the user); returns 1 (UNDO_DELETE).
-int16_t deleteTargets();
+int16_t deleteTargets(FigureStore& store);
 // After a multiple-selection delete: deselects the freed slots and selects the next figure.
-void deselectDeleted();
+void deselectDeleted(FigureStore& store);
 // UNDO after a deletion.
-void restoreDeleted();
+void restoreDeleted(FigureStore& store);
 // UNDO after a sweep, revolve or slice: cuts the current figure back at its row marker.
-void truncateToProfile();
+void truncateToProfile(FigureStore& store);
 // Forgets the UNDO information.
-void forgetUndo();
+void forgetUndo(FigureStore& store);
 // Number of faces of the current figure, as a mapping pick steps through them.
-int16_t countFaces();
+int16_t countFaces(const FigureStore& store);
 // The slot of the current figure, or null while currentFigure names no slot (-1 after a
 // failed search).
-Figure* currentFigureSlot();
+Figure* currentFigureSlot(FigureStore& store);
+const Figure* currentFigureSlot(const FigureStore& store);
 // True when currentFigure names a slot (0 ... 99).
-bool currentFigureValid();
+bool currentFigureValid(const FigureStore& store);
 // The current figure's kind; FIGURE_EMPTY when currentFigure names no slot.
-int16_t currentKind();
+int16_t currentKind(const FigureStore& store);
 // True when slot `index` is a target of an edit: the current figure in single-selection
 // mode, a selected figure in use in multiple-selection mode.
-bool isTarget(int index);
+bool isTarget(const FigureStore& store, int index);
 // Saves / restores the current figure for the move-point operation.
-void saveBackupFigure();
-void restoreBackupFigure();
+void saveBackupFigure(const FigureStore& store, BackupFigure& backup);
+void restoreBackupFigure(FigureStore& store, const BackupFigure& backup);
 
 }  // namespace kestrix

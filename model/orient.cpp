@@ -2,7 +2,6 @@
 
 #include "model/capacity.h"
 #include "model/matrix.h"
-#include "model/modelstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,9 +157,10 @@ bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis
     return true;
 }
 
-bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle, ViewAxis axis)
+bool rotateInView(ModelPoint& workPoint, int16_t cx, int16_t cy, int16_t cz, double angle,
+                  ViewAxis axis)
 {
-    return turnAboutAxis(model.workPoint, {cx, cy, cz}, angle, axis);
+    return turnAboutAxis(workPoint, {cx, cy, cz}, angle, axis);
 }
 
 void orientPoint(Vec3d d, Vec3d r, Vec3d c, Vec3d& p)

@@ -28,7 +28,8 @@ double radiansToDegrees(double radians);
 bool turnAboutAxis(ModelPoint& p, ModelPoint centre, double angle, ViewAxis axis);
 // Turns workPoint about (cx, cy, cz) by `angle` degrees about the axis of the view the user
 // works in. Returns false, leaving workPoint as it was, when a result leaves 16 bits.
-bool rotateInView(int16_t cx, int16_t cy, int16_t cz, double angle, ViewAxis axis);
+bool rotateInView(ModelPoint& workPoint, int16_t cx, int16_t cy, int16_t cz, double angle,
+                  ViewAxis axis);
 
 // Turns p about c by the rotation composed from the plane angles between the reference axis r
 // and the direction d, and rounds the result to integers (half away from zero). Exact for the

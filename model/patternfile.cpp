@@ -1,7 +1,6 @@
 #include "model/patternfile.h"
 
 #include "model/check.h"
-#include "model/modelstate.h"
 
 #include <string>
 
@@ -114,25 +113,25 @@ std::vector<uint8_t> encodePatternFile(const std::vector<const Figure*>& figures
     return out;
 }
 
-std::vector<const Figure*> patternTargets()
+std::vector<const Figure*> patternTargets(const FigureStore& store)
 {
     std::vector<const Figure*> targets;
     for (int i = 0; i < MAX_FIGURES; ++i) {
         // In single-selection mode only the current figure, and only when it holds one: a
         // record of a free slot would be a figure of kind 0 that no load can take.
-        if (isTarget(i) && model.store.figures[i].kind != FIGURE_EMPTY) {
-            targets.push_back(&model.store.figures[i]);
+        if (isTarget(store, i) && store.figures[i].kind != FIGURE_EMPTY) {
+            targets.push_back(&store.figures[i]);
         }
     }
     return targets;
 }
 
-PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
+PatternLoad addPatternToStore(FigureStore& store, const std::vector<uint8_t>& bytes)
 {
     // The free-space test comes first, on the count word alone.
     if (bytes.size() >= 2) {
         const auto count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-        if (model.store.figureCount + count > MAX_FIGURES) {
+        if (store.figureCount + count > MAX_FIGURES) {
             return PatternLoad::NoSpace;
         }
     }
@@ -141,7 +140,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
         return PatternLoad::Broken;
     }
     int freeSlots = 0;
-    for (const Figure& f : model.store.figures) {
+    for (const Figure& f : store.figures) {
         freeSlots += f.kind == FIGURE_EMPTY ? 1 : 0;
     }
     if (freeSlots < file.count) {
@@ -151,7 +150,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
     // The whole file is sound and fits: only now does the store change.
     size_t next = 0;
     for (int slot = 0; slot < MAX_FIGURES && next < file.records.size(); ++slot) {
-        Figure& f = model.store.figures[slot];
+        Figure& f = store.figures[slot];
         if (f.kind != FIGURE_EMPTY) {
             continue;
         }
@@ -162,7 +161,7 @@ PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes)
         f.lastIndex = rec.lastIndex;
         f.kind = rec.kind;
         f.selected = 1;
-        ++model.store.figureCount;
+        ++store.figureCount;
     }
     return PatternLoad::Loaded;
 }

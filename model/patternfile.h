@@ -41,7 +41,7 @@ PatternFile parsePatternFile(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> encodePatternFile(const std::vector<const Figure*>& figures);
 
 // The figures a save writes: the targets that hold a figure.
-std::vector<const Figure*> patternTargets();
+std::vector<const Figure*> patternTargets(const FigureStore& store);
 
 enum class PatternLoad {
     Loaded,
@@ -50,6 +50,6 @@ enum class PatternLoad {
 };
 // Adds the figures of a pattern file's bytes to the store, selected. A file that is refused
 // leaves the store exactly as it was.
-PatternLoad addPatternToStore(const std::vector<uint8_t>& bytes);
+PatternLoad addPatternToStore(FigureStore& store, const std::vector<uint8_t>& bytes);
 
 }  // namespace kestrix

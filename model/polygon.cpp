@@ -1,7 +1,6 @@
 #include "model/polygon.h"
 
 #include "model/capacity.h"
-#include "model/modelstate.h"
 #include "model/orient.h"
 #include "model/scene.h"
 
@@ -31,18 +30,17 @@ std::vector<OutlinePoint> polygonOutline(ModelPoint centre, ModelPoint corner, i
     return outline;
 }
 
-bool storePolygon()
+bool storePolygon(FigureStore& store, ModelPoint centre, ModelPoint corner, int16_t polygonData)
 {
-    Figure* figure = currentFigureSlot();
+    Figure* figure = currentFigureSlot(store);
     if (figure == nullptr)
         return false;
-    const int corners = model.scene.creation.polygonData < 3 ? 3 : model.scene.creation.polygonData;
+    const int corners = polygonData < 3 ? 3 : polygonData;
     if (corners + 1 > MAX_LAST_INDEX) {
         showRefusal(Refusal::TooLong);
         return false;
     }
-    const std::vector<OutlinePoint> outline =
-        polygonOutline(model.anchorPoint, model.cursorPoint, corners);
+    const std::vector<OutlinePoint> outline = polygonOutline(centre, corner, corners);
     FigureDraft draft(corners + 2);
     for (int k = 0; k <= corners; ++k) {
         const OutlinePoint& p = outline[static_cast<size_t>(k)];

@@ -22,8 +22,9 @@ struct OutlinePoint {
 // straight below the centre unless the corner lies below it.
 std::vector<OutlinePoint> polygonOutline(ModelPoint centre, ModelPoint corner, int corners);
 
-// The regular polygon of the polygon commit: anchorPoint is the centre, cursorPoint a corner;
-// writes POLYGON_DATA + 1 points and the end mark into the current figure.
-bool storePolygon();
+// The regular polygon of the polygon commit (the program passes anchorPoint as the centre and
+// cursorPoint as a corner); writes POLYGON_DATA + 1 points and the end mark into the current
+// figure.
+bool storePolygon(FigureStore& store, ModelPoint centre, ModelPoint corner, int16_t polygonData);
 
 }  // namespace kestrix

@@ -1,22 +1,23 @@
-// The surface of revolution: the current profile turned about an axis through cursorPoint.
+// The surface of revolution: the current profile turned about an axis through a centre (the
+// program passes cursorPoint).
 
 #include "model/revolve.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/modelstate.h"
 #include "model/orient.h"
 #include "model/scene.h"
 
 namespace kestrix {
 
-bool revolveProfile(ViewAxis axis)
+bool revolveProfile(FigureStore& store, SketchBuffer& sketch, ModelPoint centre,
+                    const CreationParams& creation, ViewAxis axis)
 {
-    Figure* slot = currentFigureSlot();
+    Figure* slot = currentFigureSlot(store);
     if (slot == nullptr)
         return false;
     Figure& figure = *slot;
-    const int divisions = model.scene.creation.revoleData < 1 ? 1 : model.scene.creation.revoleData;
-    const double step = double(model.scene.creation.revoleAngle) / divisions;
+    const int divisions = creation.revoleData < 1 ? 1 : creation.revoleData;
+    const double step = double(creation.revoleAngle) / divisions;
 
     // The profile: the points before the end mark.
     int c = 0;
@@ -41,7 +42,7 @@ bool revolveProfile(ViewAxis axis)
         angle += step;
         for (int j = 0; j < c; ++j) {
             ModelPoint p = figure.entry(j);
-            if (!turnAboutAxis(p, model.cursorPoint, angle, axis))
+            if (!turnAboutAxis(p, centre, angle, axis))
                 draft.failIntermediate();
             draft.setPoint(k * c + j + 1, p);
         }
@@ -55,7 +56,7 @@ bool revolveProfile(ViewAxis axis)
 
     // The profile is left in the sketch arrays, the revolve's scratch space.
     for (int j = 0; j < c; ++j)
-        model.sketch.setEntry(j, figure.entry(j));
+        sketch.setEntry(j, figure.entry(j));
     draft.writeTo(figure);
     figure.lastIndex = static_cast<int16_t>(lastIndex);
     return true;

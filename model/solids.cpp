@@ -23,6 +23,8 @@ struct SolidFrame {
     Vec3d anchor;
     ModelPoint anchorPoint;
     Vec3d direction;
+    // The turned point of the model state, which the solid's turns work in.
+    ModelPoint* workPoint = nullptr;
     double len = 0.0;
 };
 
@@ -53,27 +55,30 @@ Vec3d turnedAboutAxis(FigureDraft& draft, const SolidFrame& frame, Vec3d local, 
         draft.failIntermediate();
         return local;
     }
-    model.workPoint = {static_cast<int16_t>(tx), static_cast<int16_t>(ty),
-                       static_cast<int16_t>(tz)};
-    if (!turnAboutAxis(model.workPoint, frame.anchorPoint, angle, ViewAxis::Z)) {
+    ModelPoint& work = *frame.workPoint;
+    work = {static_cast<int16_t>(tx), static_cast<int16_t>(ty), static_cast<int16_t>(tz)};
+    if (!turnAboutAxis(work, frame.anchorPoint, angle, ViewAxis::Z)) {
         draft.failIntermediate();
         return local;
     }
-    return {double(model.workPoint.x), double(model.workPoint.y), double(model.workPoint.z)};
+    return {double(work.x), double(work.y), double(work.z)};
 }
 
 // The common frame of every solid: checks the two points, finds the slot, builds the entries
 // 0 ... lastIndex - 1 with `build`, and stores them whole or refuses them.
 template <typename Build>
-bool storeSolid(int lastIndex, Build build)
+bool storeSolid(ModelState& state, int lastIndex, Build build)
 {
-    if (model.cursorPoint == model.anchorPoint) {
+    FigureStore& store = state.store;
+    const ModelPoint anchorPoint = state.anchorPoint;
+    const ModelPoint cursorPoint = state.cursorPoint;
+    if (cursorPoint == anchorPoint) {
         feedback().caution(1);
         return false;
     }
-    const int16_t slot = slotForNewFigure();
+    const int16_t slot = slotForNewFigure(store);
     if (slot == -1) {
-        cautionNoFreeSlot();
+        cautionNoFreeSlot(state);
         return false;
     }
     if (lastIndex > MAX_LAST_INDEX) {
@@ -82,12 +87,11 @@ bool storeSolid(int lastIndex, Build build)
     }
 
     SolidFrame frame;
-    frame.anchorPoint = model.anchorPoint;
-    frame.anchor = {double(model.anchorPoint.x), double(model.anchorPoint.y),
-                    double(model.anchorPoint.z)};
-    frame.direction = {double(model.cursorPoint.x) - model.anchorPoint.x,
-                       double(model.cursorPoint.y) - model.anchorPoint.y,
-                       double(model.cursorPoint.z) - model.anchorPoint.z};
+    frame.anchorPoint = anchorPoint;
+    frame.anchor = {double(anchorPoint.x), double(anchorPoint.y), double(anchorPoint.z)};
+    frame.direction = {double(cursorPoint.x) - anchorPoint.x, double(cursorPoint.y) - anchorPoint.y,
+                       double(cursorPoint.z) - anchorPoint.z};
+    frame.workPoint = &state.workPoint;
     frame.len =
         std::sqrt(frame.direction.x * frame.direction.x + frame.direction.y * frame.direction.y +
                   frame.direction.z * frame.direction.z);
@@ -100,25 +104,25 @@ bool storeSolid(int lastIndex, Build build)
         return false;
     }
 
-    Figure& figure = model.store.figures[slot];
+    Figure& figure = store.figures[slot];
     draft.writeTo(figure);
     figure.kind = FIGURE_SURFACE;
     figure.lastIndex = static_cast<int16_t>(lastIndex);
-    model.store.currentFigure = slot;
-    model.store.singleSelect = 1;
-    ++model.store.figureCount;
+    store.currentFigure = slot;
+    store.singleSelect = 1;
+    ++store.figureCount;
     feedback().success();
-    if (model.store.figureCount == MAX_FIGURES)
+    if (store.figureCount == MAX_FIGURES)
         feedback().caution(2);
     return true;
 }
 
 // A cone (apex at the anchor) or a cylinder: N points in each row, the first repeated. A
 // corner count below the dialog's least is raised to it.
-bool buildRingSolid(int16_t cornerSetting, double ratioSetting, bool cone)
+bool buildRingSolid(ModelState& state, int16_t cornerSetting, double ratioSetting, bool cone)
 {
     const int n = cornerSetting < 3 ? 3 : cornerSetting;
-    return storeSolid(2 * n + 4, [&](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 2 * n + 4, [&](FigureDraft& draft, const SolidFrame& frame) {
         const double ratio = ratioSetting * 0.01;
         const double radius = frame.len / ratio * 0.5;
         const double step = 360.0 / n;
@@ -179,9 +183,9 @@ void placePolyhedronRows(FigureDraft& draft, const SolidFrame& frame, Vec3d (&ve
 
 }  // namespace
 
-bool buildSphere()
+bool buildSphere(ModelState& state)
 {
-    return storeSolid(352, [](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 352, [](FigureDraft& draft, const SolidFrame& frame) {
         // The meridian, from the bottom pole over the +X side to the top pole.
         ModelPoint meridian[14];
         for (int j = 0; j < 14; ++j) {
@@ -201,32 +205,34 @@ bool buildSphere()
         for (int k = 1; k <= 24; ++k) {
             angle += 360.0 / 24.0;
             for (int j = 0; j < 14; ++j) {
-                model.workPoint = meridian[j];
-                if (!turnAboutAxis(model.workPoint, frame.anchorPoint, angle, ViewAxis::Z)) {
+                ModelPoint& work = *frame.workPoint;
+                work = meridian[j];
+                if (!turnAboutAxis(work, frame.anchorPoint, angle, ViewAxis::Z)) {
                     draft.failIntermediate();
                     return;
                 }
-                draft.setPoint(14 * k + j + 1, model.workPoint);
+                draft.setPoint(14 * k + j + 1, work);
             }
         }
         draft.setMarker(351, END_MARK);
     });
 }
 
-bool buildCylinder()
+bool buildCylinder(ModelState& state)
 {
-    return buildRingSolid(model.scene.creation.cylinderData, model.scene.creation.cylinderRatio,
-                          false);
+    return buildRingSolid(state, state.scene.creation.cylinderData,
+                          state.scene.creation.cylinderRatio, false);
 }
 
-bool buildCone()
+bool buildCone(ModelState& state)
 {
-    return buildRingSolid(model.scene.creation.coneData, model.scene.creation.coneRatio, true);
+    return buildRingSolid(state, state.scene.creation.coneData, state.scene.creation.coneRatio,
+                          true);
 }
 
-bool buildTetrahedron()
+bool buildTetrahedron(ModelState& state)
 {
-    return storeSolid(10, [](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 10, [](FigureDraft& draft, const SolidFrame& frame) {
         const double alpha = 2.0943951024;
         const double sinAlpha = std::sin(alpha);
         const double oneMinusCos = 1.0 - std::cos(alpha);
@@ -244,9 +250,9 @@ bool buildTetrahedron()
     });
 }
 
-bool buildHexahedron()
+bool buildHexahedron(ModelState& state)
 {
-    return storeSolid(12, [](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 12, [](FigureDraft& draft, const SolidFrame& frame) {
         const double radius = std::sqrt(2.0) * frame.len;
         for (int i = 0; i < 4; ++i)
             placeOriented(draft, i, frame, ringPoint(frame, radius, 0.0, 90.0, 45.0, i, 0.0));
@@ -260,9 +266,9 @@ bool buildHexahedron()
     });
 }
 
-bool buildOctahedron()
+bool buildOctahedron(ModelState& state)
 {
-    return storeSolid(17, [](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 17, [](FigureDraft& draft, const SolidFrame& frame) {
         const Vec3d local[3] = {
             frame.anchor,
             {frame.anchor.x + frame.len, frame.anchor.y, frame.anchor.z - frame.len},
@@ -281,9 +287,9 @@ bool buildOctahedron()
     });
 }
 
-bool buildDodecahedron()
+bool buildDodecahedron(ModelState& state)
 {
-    return storeSolid(46, [](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 46, [](FigureDraft& draft, const SolidFrame& frame) {
         const Vec3d& a = frame.anchor;
         const double side = 0.898069151324652 * frame.len;
         const double rho = side / std::sqrt(2.0 * (1.0 - std::cos(1.25663706144)));
@@ -310,9 +316,9 @@ bool buildDodecahedron()
     });
 }
 
-bool buildIcosahedron()
+bool buildIcosahedron(ModelState& state)
 {
-    return storeSolid(46, [](FigureDraft& draft, const SolidFrame& frame) {
+    return storeSolid(state, 46, [](FigureDraft& draft, const SolidFrame& frame) {
         const Vec3d& a = frame.anchor;
         Vec3d w[12];
         w[0] = a;

@@ -3,7 +3,6 @@
 #include "model/spline.h"
 #include "model/capacity.h"
 #include "model/figurestore.h"
-#include "model/modelstate.h"
 #include "model/scene.h"
 
 #include <algorithm>
@@ -25,9 +24,9 @@ struct ControlPoints {
 };
 
 // The step of the curve parameter: 1 / SPLINE_DATA, the setting raised to at least 1.
-double splineStep()
+double splineStep(const CreationParams& creation)
 {
-    const int16_t data = model.scene.creation.splineData;
+    const int16_t data = creation.splineData;
     return 1.0 / (data < 1 ? 1 : data);
 }
 
@@ -65,19 +64,20 @@ bool evaluateSpline(const ControlPoints& q, double h, std::vector<ModelPoint>& c
 }
 
 // Writes the curve into the figure from entry 0 and makes sketchCount its length.
-void storeCurve(Figure& figure, const std::vector<ModelPoint>& curve)
+void storeCurve(SketchBuffer& sketch, Figure& figure, const std::vector<ModelPoint>& curve)
 {
     for (size_t k = 0; k < curve.size(); ++k)
         figure.setEntry(static_cast<int>(k), curve[k]);
-    model.sketch.sketchCount = static_cast<int16_t>(curve.size());
+    sketch.sketchCount = static_cast<int16_t>(curve.size());
 }
 
 // The clicked points of the current figure (sketchCount of them) as control points; false,
 // after the caution when there are more than the sketch buffer holds, when there is no figure.
-bool clickedPoints(Figure*& figure, ControlPoints& q)
+bool clickedPoints(FigureStore& store, const SketchBuffer& sketch, Figure*& figure,
+                   ControlPoints& q)
 {
-    figure = currentFigureSlot();
-    const int n = model.sketch.sketchCount;
+    figure = currentFigureSlot(store);
+    const int n = sketch.sketchCount;
     if (figure == nullptr || n < 0)
         return false;
     if (n > MAX_SKETCH_POINTS) {
@@ -94,9 +94,10 @@ bool clickedPoints(Figure*& figure, ControlPoints& q)
 }
 
 // Builds the curve from the control points, or refuses it whole.
-bool buildCurve(const ControlPoints& q, std::vector<ModelPoint>& curve)
+bool buildCurve(const ControlPoints& q, const CreationParams& creation,
+                std::vector<ModelPoint>& curve)
 {
-    const double h = splineStep();
+    const double h = splineStep(creation);
     const long long needed =
         q.count > 2 ? static_cast<long long>(q.count - 2) * pointsPerSegment(h) : 0;
     // The curve and the end mark the caller writes after it.
@@ -113,24 +114,24 @@ bool buildCurve(const ControlPoints& q, std::vector<ModelPoint>& curve)
 
 }  // namespace
 
-bool buildOpenSpline()
+bool buildOpenSpline(FigureStore& store, SketchBuffer& sketch, const CreationParams& creation)
 {
     Figure* figure = nullptr;
     ControlPoints q;
-    if (!clickedPoints(figure, q))
+    if (!clickedPoints(store, sketch, figure, q))
         return false;
     std::vector<ModelPoint> curve;
-    if (!buildCurve(q, curve))
+    if (!buildCurve(q, creation, curve))
         return false;
-    storeCurve(*figure, curve);
+    storeCurve(sketch, *figure, curve);
     return true;
 }
 
-bool buildClosedSpline()
+bool buildClosedSpline(FigureStore& store, SketchBuffer& sketch, const CreationParams& creation)
 {
     Figure* figure = nullptr;
     ControlPoints q;
-    if (!clickedPoints(figure, q))
+    if (!clickedPoints(store, sketch, figure, q))
         return false;
     // The control points wrap around: entry 1 follows a repeated start point, otherwise
     // entries 0 and 1 follow the last.
@@ -149,26 +150,27 @@ bool buildClosedSpline()
     }
     q.count = count;
     std::vector<ModelPoint> curve;
-    if (!buildCurve(q, curve))
+    if (!buildCurve(q, creation, curve))
         return false;
     // The curve ends exactly where it starts.
     if (!curve.empty() && curve.back() != curve.front())
         curve.back() = curve.front();
-    storeCurve(*figure, curve);
+    storeCurve(sketch, *figure, curve);
     return true;
 }
 
-bool sweepProfile()
+bool sweepProfile(FigureStore& store, const SketchBuffer& sketch, ModelPoint to,
+                  const CreationParams& creation)
 {
-    Figure* figure = currentFigureSlot();
+    Figure* figure = currentFigureSlot(store);
     if (figure == nullptr)
         return false;
-    const int steps = model.scene.creation.sweepData < 1 ? 1 : model.scene.creation.sweepData;
+    const int steps = creation.sweepData < 1 ? 1 : creation.sweepData;
 
     // The profile length: the end mark in the sketch buffer, or all of it.
     int c = MAX_SKETCH_POINTS;
     for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
-        if (model.sketch.sketchX[i] == END_MARK) {
+        if (sketch.sketchX[i] == END_MARK) {
             c = i;
             break;
         }
@@ -183,9 +185,9 @@ bool sweepProfile()
         return false;
     }
 
-    const double dx = double(model.cursorPoint.x - model.sketch.sketchX[0]) / steps;
-    const double dy = double(model.cursorPoint.y - model.sketch.sketchY[0]) / steps;
-    const double dz = double(model.cursorPoint.z - model.sketch.sketchZ[0]) / steps;
+    const double dx = double(to.x - sketch.sketchX[0]) / steps;
+    const double dy = double(to.y - sketch.sketchY[0]) / steps;
+    const double dz = double(to.z - sketch.sketchZ[0]) / steps;
     FigureDraft draft(static_cast<int>(lastIndex));
     draft.setMarker(c, ROW_MARK);
     double ox = dx;
@@ -193,10 +195,9 @@ bool sweepProfile()
     double oz = dz;
     for (int r = 0; r < steps; ++r) {
         for (int j = 0; j < c; ++j) {
-            draft.setPoint((r + 1) * c + j + 1,
-                           ExactPoint{std::trunc(ox) + model.sketch.sketchX[j],
-                                      std::trunc(oy) + model.sketch.sketchY[j],
-                                      std::trunc(oz) + model.sketch.sketchZ[j]});
+            draft.setPoint((r + 1) * c + j + 1, ExactPoint{std::trunc(ox) + sketch.sketchX[j],
+                                                           std::trunc(oy) + sketch.sketchY[j],
+                                                           std::trunc(oz) + sketch.sketchZ[j]});
         }
         ox += dx;
         oy += dy;
@@ -216,12 +217,12 @@ bool sweepProfile()
     return true;
 }
 
-void removeRepeatedPoints(int16_t f)
+void removeRepeatedPoints(FigureStore& store, SketchBuffer& sketch, int16_t f)
 {
     if (f < 0 || f >= MAX_FIGURES)
         return;
-    Figure& figure = model.store.figures[f];
-    int count = std::min<int>(model.sketch.sketchCount, MAX_LAST_INDEX);
+    Figure& figure = store.figures[f];
+    int count = std::min<int>(sketch.sketchCount, MAX_LAST_INDEX);
     // Only written points are compared: the last one has no successor to repeat it.
     int i = 0;
     while (i + 1 < count) {
@@ -233,7 +234,7 @@ void removeRepeatedPoints(int16_t f)
             --count;
         }
     }
-    model.sketch.sketchCount = static_cast<int16_t>(count);
+    sketch.sketchCount = static_cast<int16_t>(count);
 }
 
 }  // namespace kestrix

@@ -45,17 +45,17 @@ void applyToTargets(Apply apply)
 {
     if (model.store.singleSelect == 0) {
         for (int i = 0; i < MAX_FIGURES; ++i) {
-            if (isTarget(i))
+            if (isTarget(model.store, i))
                 apply(model.scene.materials[i]);
         }
-    } else if (currentFigureValid()) {
+    } else if (currentFigureValid(model.store)) {
         apply(model.scene.materials[model.store.currentFigure]);
     }
 }
 
 void colourCommand()
 {
-    if (!currentFigureValid())
+    if (!currentFigureValid(model.store))
         return;
     const Material& current = model.scene.materials[model.store.currentFigure];
     shell.working.colour[0] = current.colorR;
@@ -74,8 +74,8 @@ void colourCommand()
 
 void materialCommand()
 {
-    forgetUndo();
-    if (!currentFigureValid())
+    forgetUndo(model.store);
+    if (!currentFigureValid(model.store))
         return;
     shell.working.material = model.scene.materials[model.store.currentFigure];
     DLGBOXPROC_DATA proc(shell.working.material);

@@ -24,13 +24,13 @@ namespace kestrix::commands {
 
 void startCreation(int id, int16_t mode)
 {
-    if (id == commandId(Command::Line) && currentKind() != FIGURE_EMPTY)
-        model.store.currentFigure = findFreeSlot(model.store.currentFigure);
+    if (id == commandId(Command::Line) && currentKind(model.store) != FIGURE_EMPTY)
+        model.store.currentFigure = findFreeSlot(model.store, model.store.currentFigure);
     model.AppMode = mode;
     model.EditMode = 0;
     model.PickMode = 0;
     model.store.singleSelect = 1;
-    forgetUndo();
+    forgetUndo(model.store);
     dropPicture();
 }
 
@@ -54,7 +54,7 @@ void polygonCommand()
 // After a slot search for a spline or polygon: false (with caution -1) when none is free.
 bool takeFreeSlot()
 {
-    model.store.currentFigure = slotForNewFigure();
+    model.store.currentFigure = slotForNewFigure(model.store);
     if (model.store.currentFigure < 0) {
         cautionMessage(-1);
         return false;
@@ -70,7 +70,7 @@ void figureStored(int16_t lastIndex)
     figure.kind = FIGURE_PROFILE;
     figure.lastIndex = lastIndex;
     ++model.store.figureCount;
-    forgetUndo();
+    forgetUndo(model.store);
 }
 
 // The tail of every commit.
@@ -102,14 +102,14 @@ void commitLine()
 {
     drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
     const int16_t before = model.store.figureCount;
-    commitProfile(ui.flags.connectOn == 1);
+    commitProfile(model, ui.flags.connectOn == 1);
     if (model.store.figureCount == before) {
         // No free slot: caution -1 has ended the mode, so nothing waits for OK any more.
         hideOkCancel();
         unlockMenus();
         return;
     }
-    forgetUndo();
+    forgetUndo(model.store);
     model.AppMode = MODE_LINE_WAIT;
     commitTail(false);  // commitProfile has shown the limit caution itself
 }
@@ -127,8 +127,10 @@ void commitSpline()
     for (int i = 0; i < count; ++i)
         figure.setEntry(i, model.sketch.entry(i));
     model.sketch.sketchCount = static_cast<int16_t>(count);
-    removeRepeatedPoints(model.store.currentFigure);
-    const bool built = ui.flags.connectOn == 1 ? buildClosedSpline() : buildOpenSpline();
+    removeRepeatedPoints(model.store, model.sketch, model.store.currentFigure);
+    const bool built = ui.flags.connectOn == 1
+                           ? buildClosedSpline(model.store, model.sketch, model.scene.creation)
+                           : buildOpenSpline(model.store, model.sketch, model.scene.creation);
     if (built) {
         const int points = std::clamp<int>(model.sketch.sketchCount, 0, MAX_ENTRIES - 1);
         figure.setMarker(points, END_MARK);
@@ -154,7 +156,8 @@ void commitPolygon()
     if (model.anchorPoint == model.cursorPoint) {
         model.store.currentFigure = model.store.undoFigure;
         cautionMessage(1);
-    } else if (storePolygon()) {
+    } else if (storePolygon(model.store, model.anchorPoint, model.cursorPoint,
+                            model.scene.creation.polygonData)) {
         figureStored(static_cast<int16_t>(creation().polygonData + 1));
         soundCue(0);
     } else {

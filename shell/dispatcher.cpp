@@ -1,6 +1,7 @@
 #include "shell/dispatcher.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
@@ -36,7 +37,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::Connect,
      [](int32_t) {
          toggle(ui.flags.connectOn, Command::Connect);
-         forgetUndo();
+         forgetUndo(model.store);
      }},
     {Command::Commit, [](int32_t) { commit(); }},
     {Command::Sweep, [](int32_t) { sweepCommand(); }},

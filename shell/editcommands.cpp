@@ -39,13 +39,13 @@ void startGeneration(int16_t mode)
     enterEdit(mode);
     showButtons({BUTTON_OK, BUTTON_CANCEL}, true);
     lockMenus();
-    forgetUndo();
+    forgetUndo(model.store);
     dropPicture();
 }
 
 void sweepCommand()
 {
-    if (currentKind() != FIGURE_PROFILE)
+    if (currentKind(model.store) != FIGURE_PROFILE)
         return;
     if (runOneValue(texts::kSweepDataCaption, creation().sweepData, 1, 50) != 1)
         return;
@@ -55,7 +55,7 @@ void sweepCommand()
 
 void revolveCommand()
 {
-    if (currentKind() != FIGURE_PROFILE)
+    if (currentKind(model.store) != FIGURE_PROFILE)
         return;
     if (runTwoValues(texts::kRevolveDataCaption, texts::kRevolveDivisionLabel,
                      creation().revoleData, 2, 32, texts::kRevolveAngleLabel,
@@ -68,7 +68,7 @@ void revolveCommand()
 
 void sliceCommand()
 {
-    if (currentKind() != FIGURE_PROFILE)
+    if (currentKind(model.store) != FIGURE_PROFILE)
         return;
     dropPicture();
     ws::ShowControl(CONTROL_STATUS, false);
@@ -86,18 +86,18 @@ void sliceCommand()
     drawPointMarker(first);
     drawRubberLineInEditingViews(model.sketch.entry(0), model.sketch.entry(1));
     enterEdit(EDIT_SLICE);
-    forgetUndo();
+    forgetUndo(model.store);
     lockMenus();
 }
 
 void movePointCommand()
 {
-    if (currentKind() == FIGURE_EMPTY)
+    if (currentKind(model.store) == FIGURE_EMPTY)
         return;
     dropPicture();
     ws::ShowControl(CONTROL_STATUS, false);
     showButtons({BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}, true);
-    saveBackupFigure();
+    saveBackupFigure(model.store, model.backupFigure);
     model.store.singleSelect = 1;
     enterEdit(EDIT_MOVE_POINT);
     ui.flags.faceCount = 0;
@@ -121,7 +121,7 @@ void editModeCommand(int16_t mode, bool forget)
     dropPicture();
     enterEdit(mode);
     if (forget)
-        forgetUndo();
+        forgetUndo(model.store);
 }
 
 void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int ratioMax,
@@ -133,7 +133,7 @@ void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int 
     corners = clampValue(shell.dialogParams.value1, 3, 32);
     ratio = clampValue(shell.dialogParams.value2, 100, ratioMax);
     enterEdit(mode);
-    forgetUndo();
+    forgetUndo(model.store);
     dropPicture();
 }
 
@@ -142,7 +142,7 @@ void solidWithDialog(const char* caption, int16_t& corners, int16_t& ratio, int 
 bool anythingToDelete()
 {
     for (int i = 0; i < MAX_FIGURES; ++i) {
-        if (isTarget(i) && model.store.figures[i].kind != FIGURE_EMPTY)
+        if (isTarget(model.store, i) && model.store.figures[i].kind != FIGURE_EMPTY)
             return true;
     }
     return false;
@@ -163,12 +163,12 @@ void deleteCommand()
         model.store.undoKind = UNDO_NONE;
         return;
     }
-    model.store.undoKind = deleteTargets();
+    model.store.undoKind = deleteTargets(model.store);
     if (model.store.singleSelect == 0) {
-        deselectDeleted();
+        deselectDeleted(model.store);
     } else {
         model.store.undoFigure = model.store.currentFigure;
-        model.store.currentFigure = findNextUsed(model.store.currentFigure);
+        model.store.currentFigure = findNextUsed(model.store, model.store.currentFigure);
     }
     refreshAllViews();
 }
@@ -177,10 +177,10 @@ void undoCommand()
 {
     dropPicture();
     if (model.store.undoKind == UNDO_DELETE) {
-        restoreDeleted();
+        restoreDeleted(model.store);
         refreshAllViews();
     } else if (model.store.undoKind == UNDO_SURFACE) {
-        truncateToProfile();
+        truncateToProfile(model.store);
         refreshAllViews();
     } else {
         ws::MessageBeep(0);
@@ -194,7 +194,7 @@ void undoCommand()
 void surfaceMade(bool built)
 {
     model.EditMode = 0;
-    if (!built || !currentFigureValid())
+    if (!built || !currentFigureValid(model.store))
         return;
     soundCue(0);
     model.store.figures[model.store.currentFigure].kind = FIGURE_SURFACE;
@@ -205,28 +205,28 @@ bool buildSolid(int16_t mode)
 {
     switch (mode) {
         case EDIT_SPHERE_READY:
-            buildSphere();
+            buildSphere(model);
             return true;
         case EDIT_CONE_READY:
-            buildCone();
+            buildCone(model);
             return true;
         case EDIT_CYLINDER_READY:
-            buildCylinder();
+            buildCylinder(model);
             return true;
         case EDIT_TETRAHEDRON_READY:
-            buildTetrahedron();
+            buildTetrahedron(model);
             return true;
         case EDIT_HEXAHEDRON_READY:
-            buildHexahedron();
+            buildHexahedron(model);
             return true;
         case EDIT_OCTAHEDRON_READY:
-            buildOctahedron();
+            buildOctahedron(model);
             return true;
         case EDIT_DODECAHEDRON_READY:
-            buildDodecahedron();
+            buildDodecahedron(model);
             return true;
         case EDIT_ICOSAHEDRON_READY:
-            buildIcosahedron();
+            buildIcosahedron(model);
             return true;
         default:
             return false;
@@ -238,49 +238,53 @@ void execute(int32_t lParam)
     switch (model.EditMode) {
         case EDIT_SWEEP_READY:
             hideOkCancel();
-            surfaceMade(sweepProfile());
+            surfaceMade(
+                sweepProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation));
             break;
         case EDIT_REVOLVE:
             hideOkCancel();
-            surfaceMade(revolveProfile(focusedViewAxis()));
+            surfaceMade(revolveProfile(model.store, model.sketch, model.cursorPoint,
+                                       model.scene.creation, focusedViewAxis()));
             break;
         case EDIT_SLICE:
             hideOkCancel();
             ws::ShowControl(CONTROL_STATUS, true);
             // A surface only when a row was added (after an UNDO lastIndex lies one past the
             // end mark, so comparing it with the start would tell wrongly).
-            if (currentFigureValid())
+            if (currentFigureValid(model.store))
                 model.store.figures[model.store.currentFigure].kind =
                     views.sliceRows > 0 ? FIGURE_SURFACE : FIGURE_PROFILE;
             model.store.undoKind = UNDO_SURFACE;
             model.EditMode = 0;
             break;
         case EDIT_MOVE_READY:
-            if (moveTargets())
+            if (moveTargets(model.store, model.sketch.entry(0), model.cursorPoint))
                 soundCue(0);
             model.store.undoKind = UNDO_NONE;
             model.EditMode = EDIT_MOVE_WAIT;
             break;
         case EDIT_MOVE_POINT:
             model.EditMode = 0;
-            if (movePoint())
+            if (movePoint(model.store, model.pointIndex, model.cursorPoint))
                 soundCue(0);
             refreshAllViews();
             sendCommand(Command::ContinuePointMove, lParam);
             return;
         case EDIT_COPY_READY:
-            if (copyTargets())
+            if (copyTargets(model, model.sketch.entry(0), model.cursorPoint))
                 soundCue(0);
             model.store.undoKind = UNDO_NONE;
             model.EditMode = EDIT_COPY_WAIT;
             break;
         case EDIT_ROTATE_READY:
-            rotateTargets(focusedViewAxis());
+            rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                          model.cursorPoint, focusedViewAxis());
             model.store.undoKind = UNDO_NONE;
             model.EditMode = EDIT_ROTATE_WAIT;
             break;
         case EDIT_SCALE_READY:
-            scaleTargets();
+            scaleTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                         model.cursorPoint);
             model.store.undoKind = UNDO_NONE;
             model.EditMode = EDIT_SCALE_WAIT;
             break;
@@ -294,7 +298,7 @@ void execute(int32_t lParam)
         }
     }
     if (model.store.undoKind == UNDO_NONE)
-        forgetUndo();
+        forgetUndo(model.store);
     unlockMenus();
     refreshAllViews();
     hideOkCancel();

@@ -31,7 +31,7 @@ namespace kestrix {
 
 bool savePatternFile(const std::string& path)
 {
-    switch (platform::writeFileSafely(path, encodePatternFile(patternTargets()))) {
+    switch (platform::writeFileSafely(path, encodePatternFile(patternTargets(model.store)))) {
         case platform::WriteResult::Done:
             return true;
         case platform::WriteResult::CannotOpen:
@@ -52,7 +52,7 @@ bool loadPatternFile(const std::string& path)
         showMessage(texts::kFileCannotOpen);
         return false;
     }
-    switch (addPatternToStore(*bytes)) {
+    switch (addPatternToStore(model.store, *bytes)) {
         case PatternLoad::Loaded:
             return true;
         case PatternLoad::Broken:
@@ -86,7 +86,7 @@ void afterPatternLoad()
         ui.flags.perspectiveContent = CONTENT_MODEL;
     }
     refreshAllViews();
-    forgetUndo();
+    forgetUndo(model.store);
 }
 
 // F_DSAVE or F_DLOAD with the caption and filter; true when it ended with OK.
@@ -107,7 +107,7 @@ void patternSaveCommand()
     if (!chooseFile(true, texts::kPatternSaveCaption, texts::kPatternFilter))
         return;
     savePattern();
-    forgetUndo();
+    forgetUndo(model.store);
 }
 
 void patternLoadCommand()
@@ -122,7 +122,7 @@ void imageSaveCommand()
         return;
     if (!saveBitmapFile())
         return;
-    forgetUndo();
+    forgetUndo(model.store);
     soundCue(0);
 }
 
@@ -182,9 +182,9 @@ void imageClearCommand()
 
 void newCommand()
 {
-    clearStore();
+    clearStore(model.store);
     // New changes the model: an UNDO pending from before must not act on the empty store.
-    forgetUndo();
+    forgetUndo(model.store);
     if (ui.renderImage.held)
         releasePicture();
     model.EditMode = 0;

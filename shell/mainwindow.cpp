@@ -158,7 +158,7 @@ int32_t onCreate()
     setDefaultRectangles();
     readSettings();
     convertLoadedRectangles();
-    createStore();
+    createStore(model.store, model.backupFigure);
     BuildDefaultPalette(ui.paletteTables, ui.renderImage);  // also the colour dialog's palette
     ws::ShowWindow(ws::Window::Title, false);
 
@@ -196,7 +196,7 @@ void onClose()
     removeFile("MAPTEST.BLE");
     // One little-endian 16-bit word 0.
     platform::writeFileSafely("TRACE.ENV", {0, 0});
-    destroyStore();
+    destroyStore(model.store);
     setCursorKind(0);
     ws::SendMessage(ws::Window::Main, ws::WM_DESTROY, 0, 0);
 }

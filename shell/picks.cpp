@@ -73,7 +73,7 @@ void startMappingPick()
     model.store.undoFigure = model.store.currentFigure;
     model.store.currentFigure = static_cast<int16_t>(
         std::clamp<int>(ui.workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
-    ui.flags.faceCount = countFaces();
+    ui.flags.faceCount = countFaces(model.store);
     if (model.PickMode == PICK_MAPPING_FACE) {
         highlightFace(ui.flags.pickedFace, 0);
         ws::ShowControl(CONTROL_STATUS, false);

@@ -143,7 +143,7 @@ void updateMenus()
     }
 
     enable(Command::Undo, undoPending ? ENABLED : GREY_DISABLED);
-    const int16_t kind = currentKind();
+    const int16_t kind = currentKind(model.store);
     if (model.store.singleSelect == 0 || model.store.figureCount == 0 || kind == FIGURE_SURFACE)
         items({Command::Sweep, Command::Revolve, Command::Slice}, GREY_DISABLED);
     else if (kind == FIGURE_PROFILE)

@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "model/feedback.h"
+#include "model/modelstate.h"
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
 #include "ui/uistate.h"
@@ -64,7 +65,7 @@ ProgramFeedback programFeedback;
 int cautionMessage(int kind)
 {
     if (kind == -1) {
-        cautionNoFreeSlot();
+        cautionNoFreeSlot(model);
         return 0;
     }
     return showCaution(kind);

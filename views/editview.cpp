@@ -141,7 +141,7 @@ void moveCursor(const EditingView& view, int32_t lParam)
 
 void startSweep()
 {
-    const Figure* figure = currentFigureSlot();
+    const Figure* figure = currentFigureSlot(model.store);
     if (figure == nullptr)
         return;
     for (int i = 0; i < MAX_SKETCH_POINTS; ++i) {
@@ -203,7 +203,7 @@ bool reachedViewLimit(const EditingView& view)
 // Move point executes only when the point would go somewhere new.
 bool movePointWouldMove()
 {
-    const Figure* figure = currentFigureSlot();
+    const Figure* figure = currentFigureSlot(model.store);
     if (figure == nullptr || model.pointIndex < 0 || model.pointIndex >= MAX_ENTRIES)
         return true;
     return !(ui.pointerPoint == figure->entry(model.pointIndex));
@@ -295,7 +295,7 @@ void dropPolygonCentre()
 void cancelInput()
 {
     if (model.EditMode == EDIT_MOVE_POINT) {
-        restoreBackupFigure();
+        restoreBackupFigure(model.store, model.backupFigure);
         ws::ShowControl(CONTROL_STATUS, true);
         ws::ShowControl(BUTTON_UP, false);
         ws::ShowControl(BUTTON_DOWN, false);

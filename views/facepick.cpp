@@ -84,7 +84,7 @@ void highlightFace(int16_t p, int stage)
         fillFace();
     if (stage == 2)
         return;
-    const Figure* figure = currentFigureSlot();
+    const Figure* figure = currentFigureSlot(model.store);
     const FigureFace face = figure != nullptr ? faceOfFigure(*figure, p) : FigureFace{};
     if (!face.entries.empty()) {
         const int m = static_cast<int>(face.entries.size());

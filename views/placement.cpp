@@ -1,6 +1,7 @@
 #include "views/placement.h"
 
 #include "model/figurestore.h"
+#include "model/modelstate.h"
 #include "model/scene.h"
 #include "resources/commands.h"
 #include "ui/menustate.h"
@@ -27,7 +28,7 @@ MappingEntry& workingEntry()
 std::vector<Vec3> facePoints()
 {
     std::vector<Vec3> points;
-    const Figure* figure = currentFigureSlot();
+    const Figure* figure = currentFigureSlot(model.store);
     if (figure == nullptr)
         return points;
     const MappingEntry& entry = workingEntry();

@@ -12,7 +12,7 @@ namespace kestrix {
 
 void selectPoint(int button, int stage)
 {
-    const Figure* slot = currentFigureSlot();
+    const Figure* slot = currentFigureSlot(model.store);
     if (slot == nullptr)
         return;
     const Figure& figure = *slot;

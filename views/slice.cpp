@@ -41,7 +41,7 @@ bool rowFits(int rows, int length)
 
 int sliceRowLength()
 {
-    const Figure* figure = currentFigureSlot();
+    const Figure* figure = currentFigureSlot(model.store);
     if (figure == nullptr)
         return 0;
     int length = 0;
@@ -52,14 +52,14 @@ int sliceRowLength()
 
 bool sliceProfileClosed()
 {
-    const Figure* figure = currentFigureSlot();
+    const Figure* figure = currentFigureSlot(model.store);
     const int length = sliceRowLength();
     return figure != nullptr && length >= 2 && figure->entry(0) == figure->entry(length - 1);
 }
 
 void slicePlacePoint()
 {
-    Figure* figure = currentFigureSlot();
+    Figure* figure = currentFigureSlot(model.store);
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0)
         return;
@@ -101,7 +101,7 @@ void slicePlacePoint()
 
 void appendSliceRow()
 {
-    Figure* figure = currentFigureSlot();
+    Figure* figure = currentFigureSlot(model.store);
     const int length = sliceRowLength();
     if (figure == nullptr || length == 0 || !rowFits(views.sliceRows, length))
         return;
@@ -117,7 +117,7 @@ void appendSliceRow()
 
 void sliceStepBack()
 {
-    Figure* figure = currentFigureSlot();
+    Figure* figure = currentFigureSlot(model.store);
     const int length = sliceRowLength();
     if (figure == nullptr)
         return;

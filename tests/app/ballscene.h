@@ -26,7 +26,7 @@ inline bool writeBallOverFloor(const std::filesystem::path& path)
     model.store = FigureStore{};
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {18, 0, 0};
-    if (!buildSphere())
+    if (!buildSphere(model))
         return false;
     Figure& floor = model.store.figures[1];
     const ModelPoint corners[5] = {

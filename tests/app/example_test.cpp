@@ -56,7 +56,7 @@ void commit(const std::vector<ModelPoint>& points, bool closed)
     for (size_t i = 0; i < points.size(); ++i) {
         model.sketch.setEntry(static_cast<int>(i), points[i]);
     }
-    commitProfile(closed);
+    commitProfile(model, closed);
 }
 
 // A table top with a glass ball, a cone, a cylinder, a turned vase and a swept prism on it,
@@ -77,25 +77,26 @@ void makeStillLife(const fs::path& dir)
     model.store.currentFigure = 1;
     model.anchorPoint = {-8, -12, 11};
     model.cursorPoint = {3, -12, 11};
-    ASSERT_TRUE(buildSphere());
+    ASSERT_TRUE(buildSphere(model));
     // 2: a cone and 3: a cylinder, standing on the table: drawn in the front view, their axis
     // upwards.
     ws::SetFocus(ws::Window::Front);
     model.store.currentFigure = 2;
     model.anchorPoint = {20, 14, 30};
     model.cursorPoint = {20, 14, 0};
-    ASSERT_TRUE(buildCone());
+    ASSERT_TRUE(buildCone(model));
     model.store.currentFigure = 3;
     model.anchorPoint = {32, -16, 0};
     model.cursorPoint = {32, -16, 16};
-    ASSERT_TRUE(buildCylinder());
+    ASSERT_TRUE(buildCylinder(model));
     // 4: a vase, its outline turned about the vertical axis through (-28, 18).
     ws::SetFocus(ws::Window::Top);
     commit({{-28, 18, 0}, {-20, 18, 2}, {-17, 18, 10}, {-20, 18, 18}, {-18, 18, 26}}, false);
     model.scene.creation.revoleData = 16;
     model.scene.creation.revoleAngle = 360;
     model.cursorPoint = {-28, 18, 0};
-    ASSERT_TRUE(revolveProfile(focusedViewAxis()));
+    ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
+                               focusedViewAxis()));
     model.store.figures[model.store.currentFigure].kind = FIGURE_SURFACE;
     // 5: a triangle swept upwards into a prism.
     const std::vector<ModelPoint> triangle = {{40, 30, 0}, {52, 28, 0}, {46, 38, 0}};
@@ -106,7 +107,7 @@ void makeStillLife(const fs::path& dir)
     model.sketch.setEntry(4, {END_MARK, END_MARK, END_MARK});
     model.scene.creation.sweepData = 2;
     model.cursorPoint = {40, 30, 16};
-    ASSERT_TRUE(sweepProfile());
+    ASSERT_TRUE(sweepProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation));
     model.store.figures[model.store.currentFigure].kind = FIGURE_SURFACE;
 
     // Everything selected, saved as the data save command saves it.

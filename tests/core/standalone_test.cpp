@@ -34,7 +34,7 @@ TEST(Standalone, ASphereIsBuiltAndRenderedWithoutAnyWindowSystem)
     model.scene = Scene{};
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {30, 0, 0};
-    ASSERT_TRUE(buildSphere());
+    ASSERT_TRUE(buildSphere(model));
     ASSERT_EQ(model.store.figureCount, 1);
 
     CameraFrame frame;

@@ -46,7 +46,7 @@ FigureStore& before()
 // that is partly full.
 void prepareStore(int used)
 {
-    createStore();
+    createStore(model.store, model.backupFigure);
     for (int n = 0; n < used; ++n) {
         Figure& f = model.store.figures[(n * 37) % MAX_FIGURES];
         f.setEntry(0, {static_cast<int16_t>(n), 1, 2});

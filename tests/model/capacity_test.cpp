@@ -132,19 +132,31 @@ INSTANTIATE_TEST_SUITE_P(
                         model.scene.creation.sweepData = 50;
                         model.cursorPoint = {0, 0, 500};
                     },
-                    sweepProfile, texts::kCautionFigureFull},
+                    [] {
+                        return sweepProfile(model.store, model.sketch, model.cursorPoint,
+                                            model.scene.creation);
+                    },
+                    texts::kCautionFigureFull},
         RefusedCase{"RevolveLongerThanAFigure",
                     [] {
                         putProfile(0, line(80, {0, 0, 0}, {1, 0, 1}));
                         model.scene.creation.revoleData = 32;
                     },
-                    [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionFigureFull},
+                    [] {
+                        return revolveProfile(model.store, model.sketch, model.cursorPoint,
+                                              model.scene.creation, ViewAxis::Z);
+                    },
+                    texts::kCautionFigureFull},
         RefusedCase{"RevolveOfMoreThanTheSketchHolds",
                     [] {
                         putProfile(0, line(130, {0, 0, 0}, {1, 0, 1}));
                         model.scene.creation.revoleData = 2;
                     },
-                    [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionFigureFull},
+                    [] {
+                        return revolveProfile(model.store, model.sketch, model.cursorPoint,
+                                              model.scene.creation, ViewAxis::Z);
+                    },
+                    texts::kCautionFigureFull},
         RefusedCase{"SplineLongerThanAFigure",
                     [] {
                         const std::vector<ModelPoint> clicks = line(127, {0, 0, 0}, {3, 1, 0});
@@ -154,13 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                         model.store.currentFigure = 0;
                         model.scene.creation.splineData = 50;
                     },
-                    buildOpenSpline, texts::kCautionFigureFull},
+                    [] { return buildOpenSpline(model.store, model.sketch, model.scene.creation); },
+                    texts::kCautionFigureFull},
         RefusedCase{"ConeOfMoreCornersThanAFigureHolds",
                     [] {
                         model.scene.creation.coneData = 2000;
                         twoClicks({0, 0, 0}, {0, 0, 100});
                     },
-                    buildCone, texts::kCautionFigureFull},
+                    [] { return buildCone(model); }, texts::kCautionFigureFull},
         // Out of range.
         RefusedCase{"SweepOutOfRange",
                     [] {
@@ -169,55 +182,69 @@ INSTANTIATE_TEST_SUITE_P(
                         model.scene.creation.sweepData = 2;
                         model.cursorPoint = {32000, 0, 0};
                     },
-                    sweepProfile, texts::kCautionOutOfRange},
+                    [] {
+                        return sweepProfile(model.store, model.sketch, model.cursorPoint,
+                                            model.scene.creation);
+                    },
+                    texts::kCautionOutOfRange},
         RefusedCase{"RevolveOutOfRange",
                     [] {
                         putProfile(0, {{30000, 0, 0}, {30000, 0, 100}});
                         model.cursorPoint = {-20000, 0, 0};
                     },
-                    [] { return revolveProfile(ViewAxis::Z); }, texts::kCautionOutOfRange},
+                    [] {
+                        return revolveProfile(model.store, model.sketch, model.cursorPoint,
+                                              model.scene.creation, ViewAxis::Z);
+                    },
+                    texts::kCautionOutOfRange},
         RefusedCase{"SphereOutOfRange",
                     [] {
                         twoClicks({30000, 0, 0}, {30000, 5000, 0});
                     },
-                    buildSphere, texts::kCautionOutOfRange},
+                    [] { return buildSphere(model); }, texts::kCautionOutOfRange},
         RefusedCase{"CylinderOutOfRange",
                     [] {
                         twoClicks({32500, 0, 0}, {32500, 0, 3000});
                     },
-                    buildCylinder, texts::kCautionOutOfRange},
+                    [] { return buildCylinder(model); }, texts::kCautionOutOfRange},
         // The far vertex would fit, but the local row does not fit the 16-bit workPoint.
         RefusedCase{"OctahedronWhoseRowLeavesSixteenBits",
                     [] {
                         twoClicks({0, 0, -10000}, {0, 0, 5000});
                     },
-                    buildOctahedron, texts::kCautionOutOfRange},
+                    [] { return buildOctahedron(model); }, texts::kCautionOutOfRange},
         RefusedCase{"IcosahedronOutOfRange",
                     [] {
                         twoClicks({-32000, 0, 0}, {-31000, 0, 0});
                     },
-                    buildIcosahedron, texts::kCautionOutOfRange},
-        RefusedCase{"MoveOutOfRange",
-                    [] {
-                        putProfile(0, {{0, 0, 0}, {30000, 0, 0}});
-                        editClicks({0, 0, 0}, {}, {5000, 0, 0});
-                    },
-                    moveTargets, texts::kCautionOutOfRange},
-        RefusedCase{"MoveOntoTheRowMarker",
-                    [] {
-                        putProfile(0, {{0, 0, 0}, {-29990, 0, 0}});
-                        editClicks({0, 0, 0}, {}, {-10, 0, 0});
-                    },
-                    moveTargets, texts::kCautionOutOfRange},
-        RefusedCase{"MoveOfOneSelectedFigureOutOfRange",
-                    [] {
-                        model.store.figures[10].selected = 1;
-                        putProfile(12, {{0, 0, 32000}});
-                        model.store.figures[12].selected = 1;
-                        editClicks({0, 0, 0}, {}, {0, 0, 1000});
-                        model.store.singleSelect = 0;
-                    },
-                    moveTargets, texts::kCautionOutOfRange},
+                    [] { return buildIcosahedron(model); }, texts::kCautionOutOfRange},
+        RefusedCase{
+            "MoveOutOfRange",
+            [] {
+                putProfile(0, {{0, 0, 0}, {30000, 0, 0}});
+                editClicks({0, 0, 0}, {}, {5000, 0, 0});
+            },
+            [] { return moveTargets(model.store, model.sketch.entry(0), model.cursorPoint); },
+            texts::kCautionOutOfRange},
+        RefusedCase{
+            "MoveOntoTheRowMarker",
+            [] {
+                putProfile(0, {{0, 0, 0}, {-29990, 0, 0}});
+                editClicks({0, 0, 0}, {}, {-10, 0, 0});
+            },
+            [] { return moveTargets(model.store, model.sketch.entry(0), model.cursorPoint); },
+            texts::kCautionOutOfRange},
+        RefusedCase{
+            "MoveOfOneSelectedFigureOutOfRange",
+            [] {
+                model.store.figures[10].selected = 1;
+                putProfile(12, {{0, 0, 32000}});
+                model.store.figures[12].selected = 1;
+                editClicks({0, 0, 0}, {}, {0, 0, 1000});
+                model.store.singleSelect = 0;
+            },
+            [] { return moveTargets(model.store, model.sketch.entry(0), model.cursorPoint); },
+            texts::kCautionOutOfRange},
         RefusedCase{"CopyOutOfRange",
                     [] {
                         model.store.figures[10].selected = 1;
@@ -226,32 +253,46 @@ INSTANTIATE_TEST_SUITE_P(
                         editClicks({0, 0, 0}, {}, {0, -1000, 0});
                         model.store.singleSelect = 0;
                     },
-                    copyTargets, texts::kCautionOutOfRange},
+                    [] { return copyTargets(model, model.sketch.entry(0), model.cursorPoint); },
+                    texts::kCautionOutOfRange},
         RefusedCase{"RotateOutOfRange",
                     [] {
                         putProfile(0, {{30000, 0, 0}});
                         editClicks({30000, 0, 0}, {-10000, 0, 0}, {-10000, 30000, 0});
                     },
-                    [] { return rotateTargets(ViewAxis::Z); }, texts::kCautionOutOfRange},
+                    [] {
+                        return rotateTargets(model.store, model.sketch.entry(0),
+                                             model.sketch.entry(1), model.cursorPoint, ViewAxis::Z);
+                    },
+                    texts::kCautionOutOfRange},
         RefusedCase{"ScaleOutOfRange",
                     [] {
                         putProfile(0, {{10000, 0, 0}});
                         editClicks({0, 0, 0}, {10, 0, 0}, {40, 0, 0});
                     },
-                    scaleTargets, texts::kCautionOutOfRange},
+                    [] {
+                        return scaleTargets(model.store, model.sketch.entry(0),
+                                            model.sketch.entry(1), model.cursorPoint);
+                    },
+                    texts::kCautionOutOfRange},
         RefusedCase{"ScaleOntoTheRowMarker",
                     [] {
                         putProfile(0, {{-15000, 0, 0}});
                         editClicks({0, 0, 0}, {1, 0, 0}, {2, 0, 0});
                     },
-                    scaleTargets, texts::kCautionOutOfRange},
+                    [] {
+                        return scaleTargets(model.store, model.sketch.entry(0),
+                                            model.sketch.entry(1), model.cursorPoint);
+                    },
+                    texts::kCautionOutOfRange},
         RefusedCase{"MovePointOntoTheEndMark",
                     [] {
                         putProfile(0, {{0, 0, 0}, {5, 5, 5}});
                         model.pointIndex = 1;
                         model.cursorPoint = {END_MARK, 0, 0};
                     },
-                    movePoint, texts::kCautionOutOfRange},
+                    [] { return movePoint(model.store, model.pointIndex, model.cursorPoint); },
+                    texts::kCautionOutOfRange},
         RefusedCase{"PolygonOutOfRange",
                     [] {
                         model.store.currentFigure = 50;
@@ -259,7 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
                         model.anchorPoint = {30000, 0, 0};
                         model.cursorPoint = {10000, 100, 0};
                     },
-                    storePolygon, texts::kCautionOutOfRange},
+                    [] {
+                        return storePolygon(model.store, model.anchorPoint, model.cursorPoint,
+                                            model.scene.creation.polygonData);
+                    },
+                    texts::kCautionOutOfRange},
         RefusedCase{
             "SplineOntoTheRowMarker",
             [] {
@@ -270,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                 model.store.currentFigure = 0;
                 model.scene.creation.splineData = 2;
             },
-            buildOpenSpline, texts::kCautionOutOfRange}),
+            [] { return buildOpenSpline(model.store, model.sketch, model.scene.creation); },
+            texts::kCautionOutOfRange}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(ModellingTest, MoveShiftsEveryPointAndLeavesTheMarkers)
     model.store.singleSelect = 1;
     model.store.figures[2].x[8] = 1234;  // the entry after the end mark travels unchanged
     setClicks({5, 5, 5}, {}, {15, 5, 5});
-    ASSERT_TRUE(moveTargets());
+    ASSERT_TRUE(moveTargets(model.store, model.sketch.entry(0), model.cursorPoint));
     const Figure& f = model.store.figures[2];
     EXPECT_EQ(f.entry(0), (ModelPoint{10, 0, 0}));
     EXPECT_EQ(f.entry(6), (ModelPoint{30, 5, 9}));
@@ -65,7 +65,7 @@ TEST_F(ModellingTest, MoveActsOnSelectedFiguresInUseOnly)
     model.store.figures[2].kind = FIGURE_EMPTY;  // deleted, still flagged
     model.store.singleSelect = 0;
     setClicks({0, 0, 0}, {}, {0, 0, 3});
-    ASSERT_TRUE(moveTargets());
+    ASSERT_TRUE(moveTargets(model.store, model.sketch.entry(0), model.cursorPoint));
     EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{1, 1, 1}));
     EXPECT_EQ(model.store.figures[1].entry(0), (ModelPoint{1, 1, 4}));
     EXPECT_EQ(model.store.figures[2].entry(0), (ModelPoint{1, 1, 1}));
@@ -78,7 +78,7 @@ TEST_F(ModellingTest, CopyFromTheLastSlotGoesToTheFirstFreeOne)
     model.store.singleSelect = 0;
     model.store.currentFigure = 42;
     setClicks({0, 0, 0}, {}, {-3, 4, 0});
-    ASSERT_TRUE(copyTargets());
+    ASSERT_TRUE(copyTargets(model, model.sketch.entry(0), model.cursorPoint));
     const Figure& copy = model.store.figures[0];
     EXPECT_EQ(copy.kind, FIGURE_SURFACE);
     EXPECT_EQ(copy.lastIndex, 8);
@@ -98,7 +98,7 @@ TEST_F(ModellingTest, CopyWithoutAFreeSlotShowsCautionsMinusOneThenTwo)
     model.store.singleSelect = 1;
     model.store.currentFigure = 5;
     setClicks({0, 0, 0}, {}, {1, 0, 0});
-    EXPECT_FALSE(copyTargets());
+    EXPECT_FALSE(copyTargets(model, model.sketch.entry(0), model.cursorPoint));
     ASSERT_EQ(tws().messageBoxes.size(), 2u);
     EXPECT_EQ(tws().messageBoxes[0].text, texts::kCautionNoFreeSlot);
     EXPECT_EQ(tws().messageBoxes[1].text, texts::kCautionFigureLimit);
@@ -125,7 +125,8 @@ TEST_P(Scale, ScalesEachAxisByItsRatio)
     putProfile(0, {c.point, {0, 0, 0}});
     model.store.singleSelect = 1;
     setClicks(c.c0, c.c1, c.p);
-    ASSERT_TRUE(scaleTargets());
+    ASSERT_TRUE(
+        scaleTargets(model.store, model.sketch.entry(0), model.sketch.entry(1), model.cursorPoint));
     EXPECT_EQ(model.store.figures[0].entry(0), c.expected);
     EXPECT_EQ(tws().notes.size(), 3u);  // scale plays the success tune itself
 }
@@ -156,7 +157,8 @@ TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
         setClicks(c.c0, c.c1, c.p);
         const StoreSnapshot before;
         tws().messageBoxes.clear();
-        EXPECT_FALSE(scaleTargets());
+        EXPECT_FALSE(scaleTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                                  model.cursorPoint));
         EXPECT_EQ(lastMessage(), texts::kCautionSamePoint);
         EXPECT_TRUE(before.storeUnchanged());
     }
@@ -172,7 +174,8 @@ TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
         setClicks(c.c0, c.c1, c.p);
         const StoreSnapshot before;
         tws().messageBoxes.clear();
-        EXPECT_FALSE(rotateTargets(focusedViewAxis()));
+        EXPECT_FALSE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                                   model.cursorPoint, focusedViewAxis()));
         EXPECT_EQ(lastMessage(), texts::kCautionSamePoint);
         EXPECT_TRUE(before.storeUnchanged());
     }
@@ -183,14 +186,16 @@ TEST_F(ModellingTest, RotateTurnsC0OntoTheDirectionOfP)
     putProfile(0, {{100, 0, 0}, {100, 50, 0}, {0, 0, 40}});
     model.store.singleSelect = 1;
     setClicks({100, 0, 0}, {0, 0, 0}, {0, 100, 0});
-    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
+    ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                              model.cursorPoint, focusedViewAxis()));
     EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{0, 0, 40}));  // on the axis
 
     // One in-plane component changes sign: the exact turn, not the plane angles' (39, 105).
     putProfile(1, {{100, 50, 0}});
     setClicks({100, 50, 0}, {0, 0, 0}, {-30, 80, 0});
-    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
+    ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                              model.cursorPoint, focusedViewAxis()));
     EXPECT_EQ(model.store.figures[1].entry(0), (ModelPoint{-39, 105, 0}));
 }
 
@@ -224,7 +229,9 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
             putProfile(0, {c0});
             model.store.singleSelect = 1;
             setClicks(c0, c1, p);
-            ASSERT_TRUE(rotateTargets(focusedViewAxis())) << "seed " << seed;
+            ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                                      model.cursorPoint, focusedViewAxis()))
+                << "seed " << seed;
             const ModelPoint q = model.store.figures[0].entry(0);
             const double r =
                 std::hypot(double(c0.x - c1.x), double(c0.y - c1.y), double(c0.z - c1.z));
@@ -243,13 +250,15 @@ TEST_F(ModellingTest, OppositeRotationTurnsAboutTheFocusedViewsAxis)
     model.store.singleSelect = 1;
     setClicks({10, 0, 0}, {0, 0, 0}, {-10, 0, 0});
     ws::SetFocus(ws::Window::Top);
-    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
+    ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                              model.cursorPoint, focusedViewAxis()));
     EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{-10, 0, 0}));
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{-10, -3, 7}));
     // The same in the front view: about Y, so Y is kept and Z turns over.
     setClicks({-10, 0, 0}, {0, 0, 0}, {10, 0, 0});
     ws::SetFocus(ws::Window::Front);
-    ASSERT_TRUE(rotateTargets(focusedViewAxis()));
+    ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
+                              model.cursorPoint, focusedViewAxis()));
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{10, -3, -7}));
 }
 
@@ -260,7 +269,7 @@ TEST_F(ModellingTest, MovingTheFirstPointOfAClosedProfileMovesItsLastToo)
     putProfile(0, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}});
     model.pointIndex = 0;
     model.cursorPoint = {-5, -5, 3};
-    ASSERT_TRUE(movePoint());
+    ASSERT_TRUE(movePoint(model.store, model.pointIndex, model.cursorPoint));
     EXPECT_EQ(model.store.figures[0].entry(0), model.cursorPoint);
     EXPECT_EQ(model.store.figures[0].entry(3), model.cursorPoint);
     EXPECT_EQ(model.store.figures[0].entry(1), (ModelPoint{10, 0, 0}));
@@ -272,7 +281,7 @@ TEST_F(ModellingTest, MovePointNeverMovesAMarker)
     putProfile(0, {});  // only the end mark
     model.pointIndex = 0;
     model.cursorPoint = {1, 2, 3};
-    EXPECT_FALSE(movePoint());
+    EXPECT_FALSE(movePoint(model.store, model.pointIndex, model.cursorPoint));
     EXPECT_EQ(model.store.figures[0].x[0], END_MARK);
 }
 

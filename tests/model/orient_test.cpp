@@ -55,7 +55,8 @@ TEST_P(RotateInView, TurnsAboutTheFocusedViewsAxisAndTruncates)
     const TurnCase c = GetParam();
     ws::SetFocus(c.focus);
     model.workPoint = c.point;
-    ASSERT_TRUE(rotateInView(c.centre.x, c.centre.y, c.centre.z, c.angle, focusedViewAxis()));
+    ASSERT_TRUE(rotateInView(model.workPoint, c.centre.x, c.centre.y, c.centre.z, c.angle,
+                             focusedViewAxis()));
     EXPECT_EQ(model.workPoint, c.expected);
 }
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModellingTest, RotateInViewLeavesWorkPointWhenTheResultLeavesSixteenBits)
 {
     model.workPoint = {30000, 0, 0};
-    EXPECT_FALSE(rotateInView(-30000, 0, 0, 180.0, focusedViewAxis()));
+    EXPECT_FALSE(rotateInView(model.workPoint, -30000, 0, 0, 180.0, focusedViewAxis()));
     EXPECT_EQ(model.workPoint, (ModelPoint{30000, 0, 0}));
 }
 

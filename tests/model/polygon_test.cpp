@@ -46,7 +46,8 @@ TEST_F(ModellingTest, StorePolygonWritesTheClosedOutlineAndTheEndMark)
     model.store.currentFigure = 3;
     model.anchorPoint = {100, 100, 7};
     model.cursorPoint = {130, 140, 7};
-    ASSERT_TRUE(storePolygon());
+    ASSERT_TRUE(storePolygon(model.store, model.anchorPoint, model.cursorPoint,
+                             model.scene.creation.polygonData));
     const Figure& f = model.store.figures[3];
     const std::vector<OutlinePoint> outline =
         polygonOutline(model.anchorPoint, model.cursorPoint, 6);

@@ -21,7 +21,8 @@ TEST_F(ModellingTest, RevolveLayoutAndUndoBackToTheProfile)
     model.scene.creation.revoleData = 6;
     model.scene.creation.revoleAngle = 180;
     model.cursorPoint = {0, 0, 0};
-    ASSERT_TRUE(revolveProfile(focusedViewAxis()));
+    ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
+                               focusedViewAxis()));
     const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(findMarker(f, END_MARK), 36);
@@ -30,7 +31,7 @@ TEST_F(ModellingTest, RevolveLayoutAndUndoBackToTheProfile)
         EXPECT_EQ(f.entry(j), kProfile[static_cast<size_t>(j)]);
 
     model.store.figures[0].kind = FIGURE_SURFACE;
-    truncateToProfile();
+    truncateToProfile(model.store);
     EXPECT_EQ(f.x[5], END_MARK);
     EXPECT_EQ(f.lastIndex, 6);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
@@ -62,7 +63,8 @@ TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)
     model.scene.creation.revoleData = 4;
     model.scene.creation.revoleAngle = 360;
     model.cursorPoint = axis;
-    ASSERT_TRUE(revolveProfile(focusedViewAxis()));
+    ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
+                               focusedViewAxis()));
     const Figure& f = model.store.figures[0];
     auto coordinate = [](ModelPoint p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
     const ModelPoint off = f.entry(1);
@@ -97,7 +99,8 @@ TEST_F(ModellingTest, RevolveOfAProfileWithoutPointsIsRefused)
 {
     putProfile(0, {});
     const StoreSnapshot before;
-    EXPECT_FALSE(revolveProfile(focusedViewAxis()));
+    EXPECT_FALSE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
+                                focusedViewAxis()));
     EXPECT_TRUE(before.storeUnchanged());
 }
 

@@ -53,21 +53,21 @@ bool build(Solid solid)
 {
     switch (solid) {
         case Solid::Sphere:
-            return buildSphere();
+            return buildSphere(model);
         case Solid::Cone:
-            return buildCone();
+            return buildCone(model);
         case Solid::Cylinder:
-            return buildCylinder();
+            return buildCylinder(model);
         case Solid::Tetrahedron:
-            return buildTetrahedron();
+            return buildTetrahedron(model);
         case Solid::Hexahedron:
-            return buildHexahedron();
+            return buildHexahedron(model);
         case Solid::Octahedron:
-            return buildOctahedron();
+            return buildOctahedron(model);
         case Solid::Dodecahedron:
-            return buildDodecahedron();
+            return buildDodecahedron(model);
         case Solid::Icosahedron:
-            return buildIcosahedron();
+            return buildIcosahedron(model);
     }
     return false;
 }
@@ -127,7 +127,7 @@ TEST_F(ModellingTest, SphereEntriesWithTheTopViewFocused)
 {
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {100, 0, 0};
-    ASSERT_TRUE(buildSphere());
+    ASSERT_TRUE(buildSphere(model));
     const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.entry(0), (ModelPoint{0, 0, -100}));
     EXPECT_EQ(f.entry(1), (ModelPoint{23, 0, -97}));
@@ -145,14 +145,14 @@ TEST_F(ModellingTest, CylinderAndConeRepeatTheirRingStarts)
 {
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {0, 0, -150};
-    ASSERT_TRUE(buildCylinder());
+    ASSERT_TRUE(buildCylinder(model));
     const Figure& cylinder = model.store.figures[0];
     EXPECT_EQ(cylinder.lastIndex, 68);
     EXPECT_EQ(cylinder.entry(32), cylinder.entry(0));
     EXPECT_EQ(cylinder.entry(66), cylinder.entry(34));
     EXPECT_NE(cylinder.entry(1), cylinder.entry(0));
 
-    ASSERT_TRUE(buildCone());
+    ASSERT_TRUE(buildCone(model));
     const Figure& cone = model.store.figures[1];
     for (int i = 0; i <= 32; ++i)
         EXPECT_EQ(cone.entry(i), model.anchorPoint) << "apex copy " << i;
@@ -446,7 +446,7 @@ TEST_F(ModellingTest, SolidGoesToTheNextFreeSlotAndBecomesCurrent)
     model.store.singleSelect = 0;
     model.anchorPoint = {1, 2, 3};
     model.cursorPoint = {1, 2, 50};
-    ASSERT_TRUE(buildHexahedron());
+    ASSERT_TRUE(buildHexahedron(model));
     EXPECT_EQ(model.store.currentFigure, 4);
     EXPECT_EQ(model.store.figures[4].kind, FIGURE_SURFACE);
     EXPECT_EQ(model.store.singleSelect, 1);
@@ -477,13 +477,13 @@ TEST_F(ModellingTest, HundredthSolidShowsCautionTwoAndAFullStoreCautionMinusOne)
         putProfile(f, {{0, 0, 0}, {1, 1, 1}});
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {0, 40, 0};
-    ASSERT_TRUE(buildOctahedron());
+    ASSERT_TRUE(buildOctahedron(model));
     EXPECT_EQ(model.store.currentFigure, 99);
     EXPECT_EQ(model.store.figureCount, 100);
     EXPECT_EQ(lastMessage(), texts::kCautionFigureLimit);
 
     model.EditMode = 0x4002;
-    EXPECT_FALSE(buildCone());
+    EXPECT_FALSE(buildCone(model));
     EXPECT_EQ(lastMessage(), texts::kCautionNoFreeSlot);
     EXPECT_EQ(model.store.figureCount, 100);
     EXPECT_EQ(model.EditMode, 0);

@@ -21,7 +21,7 @@ TEST_F(ModellingTest, OpenSplineOfFourPointsHasTwentyTwoPointsWithAccumulatedT)
 {
     model.scene.creation.splineData = 10;
     clickSpline({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    ASSERT_TRUE(buildOpenSpline());
+    ASSERT_TRUE(buildOpenSpline(model.store, model.sketch, model.scene.creation));
     EXPECT_EQ(model.sketch.sketchCount, 22);
     const Figure& f = model.store.figures[0];
     // Point 10 is taken at t = 0.9999999999999999, just short of the midpoint of Q1 and Q2;
@@ -36,7 +36,7 @@ TEST_F(ModellingTest, OpenSplineWeightsAndTruncation)
 {
     model.scene.creation.splineData = 2;
     clickSpline({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    ASSERT_TRUE(buildOpenSpline());
+    ASSERT_TRUE(buildOpenSpline(model.store, model.sketch, model.scene.creation));
     ASSERT_EQ(model.sketch.sketchCount, 3);
     EXPECT_EQ(model.store.figures[0].x[0], 5);
     EXPECT_EQ(model.store.figures[0].x[1], 10);
@@ -45,7 +45,7 @@ TEST_F(ModellingTest, OpenSplineWeightsAndTruncation)
     // At t = 0.1 the weights are 0.405, 0.59, 0.005: -2.7 is stored as -2, 2.7 as 2.
     model.scene.creation.splineData = 10;
     clickSpline({{-2, 2, 0}, {-3, 3, 0}, {-24, 24, 0}});
-    ASSERT_TRUE(buildOpenSpline());
+    ASSERT_TRUE(buildOpenSpline(model.store, model.sketch, model.scene.creation));
     EXPECT_EQ(model.store.figures[0].x[1], -2);
     EXPECT_EQ(model.store.figures[0].y[1], 2);
 }
@@ -53,7 +53,7 @@ TEST_F(ModellingTest, OpenSplineWeightsAndTruncation)
 TEST_F(ModellingTest, OpenSplineOfTwoPointsHasNoPoints)
 {
     clickSpline({{0, 0, 0}, {10, 0, 0}});
-    ASSERT_TRUE(buildOpenSpline());
+    ASSERT_TRUE(buildOpenSpline(model.store, model.sketch, model.scene.creation));
     EXPECT_EQ(model.sketch.sketchCount, 0);
 }
 
@@ -62,20 +62,20 @@ TEST_F(ModellingTest, ClosedSplinesEndWhereTheyStart)
     model.scene.creation.splineData = 10;
     // The start clicked again: entry 1 appended, 5 control points, 3 segments.
     clickSpline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 0, 0}});
-    ASSERT_TRUE(buildClosedSpline());
+    ASSERT_TRUE(buildClosedSpline(model.store, model.sketch, model.scene.creation));
     EXPECT_EQ(model.sketch.sketchCount, 33);
     EXPECT_EQ(model.store.figures[0].entry(32), model.store.figures[0].entry(0));
 
     // Three distinct points: entries 0 and 1 appended.
     clickSpline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
-    ASSERT_TRUE(buildClosedSpline());
+    ASSERT_TRUE(buildClosedSpline(model.store, model.sketch, model.scene.creation));
     EXPECT_EQ(model.sketch.sketchCount, 33);
     EXPECT_EQ(model.store.figures[0].entry(32), model.store.figures[0].entry(0));
     EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{50, 0, 0}));
 
     // Too few control points for a segment: no curve and no forced last point.
     clickSpline({{7, 7, 7}});
-    ASSERT_TRUE(buildClosedSpline());
+    ASSERT_TRUE(buildClosedSpline(model.store, model.sketch, model.scene.creation));
     EXPECT_EQ(model.sketch.sketchCount, 0);
 }
 
@@ -102,7 +102,7 @@ TEST_P(Sweep, RowsAtTheTruncatedAccumulatedOffsets)
         model.sketch.setEntry(i, model.store.figures[0].entry(i));
     model.scene.creation.sweepData = static_cast<int16_t>(c.steps);
     model.cursorPoint = {static_cast<int16_t>(1 + c.distance), 2, 3};
-    ASSERT_TRUE(sweepProfile());
+    ASSERT_TRUE(sweepProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation));
     const Figure& f = model.store.figures[0];
     const int rows = c.steps + 1;
     EXPECT_EQ(f.x[3], ROW_MARK);
@@ -154,7 +154,7 @@ TEST_P(RemoveRepeated, JoinsConsecutiveCopiesOncePerPair)
     // What lies after the written points is not compared.
     f.setEntry(static_cast<int>(c.xs.size()), {static_cast<int16_t>(c.xs.back()), 0, 0});
     model.sketch.sketchCount = static_cast<int16_t>(c.xs.size());
-    removeRepeatedPoints(4);
+    removeRepeatedPoints(model.store, model.sketch, 4);
     ASSERT_EQ(model.sketch.sketchCount, static_cast<int16_t>(c.expected.size()));
     for (size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_EQ(f.x[i], c.expected[i]) << "entry " << i;

@@ -29,7 +29,7 @@ protected:
             model.sketch.setEntry(static_cast<int>(i), points[i]);
         }
         model.sketch.sketchCount = static_cast<int16_t>(points.size());
-        commitProfile(closed);
+        commitProfile(model, closed);
     }
 
     // Fills the slots with short profiles, kind 1 for even and 2 for odd indices.
@@ -120,14 +120,14 @@ TEST_F(StoreTest, CommitAfterAFailedSearchSearchesAgainInsteadOfUsingSlotMinusOn
 TEST_F(StoreTest, SlotSearchesWrapAndNeverReturnTheirStart)
 {
     fill({0, 1, 2, 3});
-    EXPECT_EQ(findFreeSlot(-1), 4);
-    EXPECT_EQ(findFreeSlot(2), 4);
-    EXPECT_EQ(findFreeSlot(99), 4);  // 0 ... 98 after 99
-    EXPECT_EQ(findNextUsed(3), 0);   // wraps to the start
-    EXPECT_EQ(findNextUsed(0), 1);
-    EXPECT_EQ(findNextUsed(-1), 0);
+    EXPECT_EQ(findFreeSlot(model.store, -1), 4);
+    EXPECT_EQ(findFreeSlot(model.store, 2), 4);
+    EXPECT_EQ(findFreeSlot(model.store, 99), 4);  // 0 ... 98 after 99
+    EXPECT_EQ(findNextUsed(model.store, 3), 0);   // wraps to the start
+    EXPECT_EQ(findNextUsed(model.store, 0), 1);
+    EXPECT_EQ(findNextUsed(model.store, -1), 0);
 
-    createStore();
+    createStore(model.store, model.backupFigure);
     std::vector<int> allBut5;
     for (int i = 0; i < MAX_FIGURES; ++i) {
         if (i != 5) {
@@ -135,14 +135,14 @@ TEST_F(StoreTest, SlotSearchesWrapAndNeverReturnTheirStart)
         }
     }
     fill(allBut5);
-    EXPECT_EQ(findFreeSlot(5), -1);
-    EXPECT_EQ(findFreeSlot(4), 5);
+    EXPECT_EQ(findFreeSlot(model.store, 5), -1);
+    EXPECT_EQ(findFreeSlot(model.store, 4), 5);
 
-    createStore();
-    EXPECT_EQ(findNextUsed(7), 0);  // empty store
+    createStore(model.store, model.backupFigure);
+    EXPECT_EQ(findNextUsed(model.store, 7), 0);  // empty store
     fill({7});
-    EXPECT_EQ(findNextUsed(7), 0);  // its only figure is the start
-    EXPECT_EQ(findNextUsed(8), 7);
+    EXPECT_EQ(findNextUsed(model.store, 7), 0);  // its only figure is the start
+    EXPECT_EQ(findNextUsed(model.store, 8), 7);
 }
 
 TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
@@ -153,16 +153,16 @@ TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
     model.store.figures[7].selected = 1;
     const std::vector<int16_t> before = kinds();
 
-    ASSERT_EQ(deleteTargets(), 1);
+    ASSERT_EQ(deleteTargets(model.store), 1);
     model.store.undoKind = UNDO_DELETE;
-    deselectDeleted();
+    deselectDeleted(model.store);
     EXPECT_EQ(model.store.figureCount, 1);
     EXPECT_EQ(model.store.figures[3].kind, FIGURE_EMPTY);
     EXPECT_EQ(model.store.figures[7].selected, 0);
     EXPECT_EQ(model.store.undoFigure, 0);  // the next figure after 7, selected in their place
     EXPECT_EQ(model.store.figures[0].selected, 1);
 
-    restoreDeleted();
+    restoreDeleted(model.store);
     EXPECT_EQ(kinds(), before);
     EXPECT_EQ(model.store.figureCount, 3);
     EXPECT_EQ(model.store.figures[3].selected, 1);
@@ -172,10 +172,10 @@ TEST_F(StoreTest, MultipleDeleteThenUndoGivesBothBackOnce)
 
     // A second delete of only figure 3 must not bring 7 back twice with its UNDO.
     model.store.figures[7].selected = 0;
-    ASSERT_EQ(deleteTargets(), 1);
-    deselectDeleted();
+    ASSERT_EQ(deleteTargets(model.store), 1);
+    deselectDeleted(model.store);
     EXPECT_EQ(model.store.figureCount, 2);
-    restoreDeleted();
+    restoreDeleted(model.store);
     EXPECT_EQ(kinds(), before);
     EXPECT_EQ(model.store.figureCount, 3);
 }
@@ -186,23 +186,23 @@ TEST_F(StoreTest, SingleDeleteUndoCyclesKeepTheCount)
     model.store.singleSelect = 1;
     model.store.currentFigure = 1;
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(deleteTargets(), 1);
+        ASSERT_EQ(deleteTargets(model.store), 1);
         model.store.undoFigure = model.store.currentFigure;
-        model.store.currentFigure = findNextUsed(model.store.currentFigure);
+        model.store.currentFigure = findNextUsed(model.store, model.store.currentFigure);
         EXPECT_EQ(model.store.figureCount, 1) << "round " << round;
         EXPECT_EQ(model.store.currentFigure, 0);
-        restoreDeleted();
+        restoreDeleted(model.store);
         EXPECT_EQ(model.store.figureCount, 2) << "round " << round;
         EXPECT_EQ(model.store.currentFigure, 1);
         EXPECT_EQ(model.store.figures[1].kind, FIGURE_SURFACE);
     }
     // Deleting a slot that is already free: not counted, and UNDO brings no figure back.
-    ASSERT_EQ(deleteTargets(), 1);
+    ASSERT_EQ(deleteTargets(model.store), 1);
     model.store.undoFigure = 1;
     model.store.currentFigure = 1;
-    ASSERT_EQ(deleteTargets(), 1);
+    ASSERT_EQ(deleteTargets(model.store), 1);
     EXPECT_EQ(model.store.figureCount, 1);
-    restoreDeleted();
+    restoreDeleted(model.store);
     EXPECT_EQ(model.store.figures[1].kind, FIGURE_EMPTY);
     EXPECT_EQ(model.store.figureCount, 1);
 }
@@ -213,20 +213,20 @@ TEST_F(StoreTest, TargetsInMultipleModeAreSelectedFiguresInUse)
     model.store.figures[1].selected = 1;
     model.store.figures[4].selected = 1;  // a freed slot still flagged
     model.store.singleSelect = 0;
-    EXPECT_TRUE(isTarget(1));
-    EXPECT_FALSE(isTarget(2));
-    EXPECT_FALSE(isTarget(4));
-    EXPECT_FALSE(isTarget(-1));
-    EXPECT_FALSE(isTarget(100));
+    EXPECT_TRUE(isTarget(model.store, 1));
+    EXPECT_FALSE(isTarget(model.store, 2));
+    EXPECT_FALSE(isTarget(model.store, 4));
+    EXPECT_FALSE(isTarget(model.store, -1));
+    EXPECT_FALSE(isTarget(model.store, 100));
 
-    ASSERT_EQ(deleteTargets(), 1);
+    ASSERT_EQ(deleteTargets(model.store), 1);
     EXPECT_EQ(model.store.figureCount, 1);
     EXPECT_EQ(model.store.undoKinds[4], 0);
 
     model.store.singleSelect = 1;
     model.store.currentFigure = 4;
-    EXPECT_TRUE(isTarget(4));
-    EXPECT_FALSE(isTarget(1));
+    EXPECT_TRUE(isTarget(model.store, 4));
+    EXPECT_FALSE(isTarget(model.store, 1));
 }
 
 TEST_F(StoreTest, UndoOfARevolveCutsTheSurfaceBackToItsProfile)
@@ -241,14 +241,14 @@ TEST_F(StoreTest, UndoOfARevolveCutsTheSurfaceBackToItsProfile)
     f.lastIndex = 8;
     f.kind = FIGURE_SURFACE;
     model.store.figureCount = 1;
-    EXPECT_EQ(countFaces(), 2 + 1 * 2);
+    EXPECT_EQ(countFaces(model.store), 2 + 1 * 2);
 
-    truncateToProfile();
+    truncateToProfile(model.store);
     EXPECT_EQ(f.kind, FIGURE_PROFILE);
     EXPECT_EQ(f.lastIndex, 4);
     EXPECT_EQ(f.entry(3), (ModelPoint{END_MARK, END_MARK, END_MARK}));
     EXPECT_EQ(f.entry(2), (ModelPoint{20, 1, 2}));
-    EXPECT_EQ(countFaces(), 1);
+    EXPECT_EQ(countFaces(model.store), 1);
 }
 
 TEST_F(StoreTest, CountFacesSurvivesARowMarkAtEntryZero)
@@ -258,9 +258,9 @@ TEST_F(StoreTest, CountFacesSurvivesARowMarkAtEntryZero)
     f.setMarker(1, END_MARK);
     f.lastIndex = 2;
     f.kind = FIGURE_SURFACE;
-    EXPECT_EQ(countFaces(), 1);
+    EXPECT_EQ(countFaces(model.store), 1);
     model.store.currentFigure = -1;
-    EXPECT_EQ(countFaces(), 0);
+    EXPECT_EQ(countFaces(model.store), 0);
 }
 
 TEST_F(StoreTest, ClearStoreFreesEverySlotAndTheBackupRestoresPoints)
@@ -270,7 +270,7 @@ TEST_F(StoreTest, ClearStoreFreesEverySlotAndTheBackupRestoresPoints)
     model.store.currentFigure = 5;
     model.store.singleSelect = 1;
     model.store.undoKinds[5] = 2;
-    clearStore();
+    clearStore(model.store);
     EXPECT_EQ(model.store.figureCount, 0);
     EXPECT_EQ(model.store.currentFigure, 0);
     EXPECT_EQ(model.store.singleSelect, 0);
@@ -280,9 +280,9 @@ TEST_F(StoreTest, ClearStoreFreesEverySlotAndTheBackupRestoresPoints)
     EXPECT_EQ(model.store.figures[5].x[0], 5);  // unreachable, not erased
 
     model.store.currentFigure = 5;
-    saveBackupFigure();
+    saveBackupFigure(model.store, model.backupFigure);
     model.store.figures[5].x[0] = 99;
-    restoreBackupFigure();
+    restoreBackupFigure(model.store, model.backupFigure);
     EXPECT_EQ(model.store.figures[5].x[0], 5);
 }
 

@@ -215,12 +215,12 @@ protected:
     }
 
     // A solid from a model generator, from anchorPoint a to cursorPoint c, in slot f.
-    static void solid(bool (*build)(), int f, ModelPoint a, ModelPoint c)
+    static void solid(bool (*build)(ModelState&), int f, ModelPoint a, ModelPoint c)
     {
         model.store.currentFigure = static_cast<int16_t>(f);
         model.anchorPoint = a;
         model.cursorPoint = c;
-        ASSERT_TRUE(build());
+        ASSERT_TRUE(build(model));
         model.store.figures[f].selected = 1;
         model.store.singleSelect = 0;
     }
@@ -299,7 +299,8 @@ TEST_F(FastPath, SweepAndRevolve)
         model.scene.creation.sweepData = 3;
         model.cursorPoint = {-40, -10, 25};
         model.store.currentFigure = 0;
-        ASSERT_TRUE(sweepProfile());
+        ASSERT_TRUE(
+            sweepProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation));
         model.store.figures[0].kind = FIGURE_SURFACE;
         // A vase turned about the vertical axis through (30, 0).
         testing::putProfile(1, {{30, 0, -20}, {45, 0, -10}, {40, 0, 10}, {50, 0, 25}});
@@ -307,7 +308,8 @@ TEST_F(FastPath, SweepAndRevolve)
         model.scene.creation.revoleAngle = 360;
         model.cursorPoint = {30, 0, 0};
         model.store.currentFigure = 1;
-        ASSERT_TRUE(revolveProfile(focusedViewAxis()));
+        ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint,
+                                   model.scene.creation, focusedViewAxis()));
         model.store.figures[1].kind = FIGURE_SURFACE;
         putProfile(2, square(-90, -90, 90, 90, -21));
         onlyLight(0, -60, -100, 90);

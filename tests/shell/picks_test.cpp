@@ -179,7 +179,7 @@ int32_t editingViewRightClick(ws::Window, uint16_t message, uint16_t wParam, int
             slicePlacePoint();
     } else if (model.EditMode == EDIT_MOVE_POINT) {
         if (ctrl) {
-            restoreBackupFigure();
+            restoreBackupFigure(model.store, model.backupFigure);
             model.EditMode = 0;
         } else {
             sendCommand(Command::Execute, lParam);

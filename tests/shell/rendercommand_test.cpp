@@ -37,7 +37,7 @@ protected:
         testWindowSystem().window(ws::Window::Perspective).client = {kWidth, kHeight};
         model.anchorPoint = {0, 0, 0};
         model.cursorPoint = {20, 0, 0};
-        ASSERT_TRUE(buildSphere());
+        ASSERT_TRUE(buildSphere(model));
         model.store.singleSelect = 0;
         model.store.figures[0].selected = 1;
         updateCamera(0, 0);

@@ -390,7 +390,7 @@ TEST_F(RunScript, SavesAsTheProgramDoes)
     // And loads it back, picked from the load dialog's listing.
     expectDone(replay(kViews460 + "file " + name + ".PAT\ncommand LoadPattern\n"));
     dispatchLine(points);
-    EXPECT_EQ(*bytes, encodePatternFile(patternTargets()));
+    EXPECT_EQ(*bytes, encodePatternFile(patternTargets(model.store)));
     expectSameAsReplay();
     std::filesystem::remove(name + ".PAT");
 }
