@@ -1,0 +1,159 @@
+// The menu bar, built from the menu table, and the menu functions of the window system: the
+// state of each item and title is kept here as well, so that it holds before the bar exists.
+#include "platform/qt/qtwindows.h"
+
+#include "platform/qt/qtinternal.h"
+#include "resources/menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kestrix::ws::qt {
+
+void MainFrame::createMenus()
+{
+    for (const resources::MenuTitle& t : resources::menuTitles()) {
+        QMenu* menu = addTitle(t.text);
+        addEntries(menu, t.entries);
+    }
+}
+
+void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> entries)
+{
+    for (const resources::MenuEntry& e : entries) {
+        switch (e.kind) {
+            case resources::MenuEntryKind::Item:
+                if (e.checked) {
+                    detail::windowSystemState().items[e.id].checked = true;
+                }
+                addItem(menu, e.id, e.text);
+                break;
+            case resources::MenuEntryKind::Separator:
+                addSeparator(menu);
+                break;
+            case resources::MenuEntryKind::Submenu:
+                addEntries(addSubmenu(menu, e.text), e.children);
+                break;
+        }
+    }
+}
+
+QMenu* MainFrame::addTitle(const std::string& text)
+{
+    QMenu* menu = menuBar()->addMenu(detail::fromUtf8(text));
+    titles_.push_back(menu);
+    int position = static_cast<int>(titles_.size()) - 1;
+    auto it = detail::windowSystemState().titles.find(position);
+    if (it != detail::windowSystemState().titles.end()) {
+        menu->menuAction()->setEnabled((it->second.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+    }
+    return menu;
+}
+
+QMenu* MainFrame::addSubmenu(QMenu* parent, const std::string& text)
+{
+    return parent->addMenu(detail::fromUtf8(text));
+}
+
+QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
+{
+    QAction* action = menu->addAction(detail::fromUtf8(text));
+    actions_[id] = action;
+    QObject::connect(action, &QAction::triggered, action, [id, action] {
+        // The program sets the check marks itself.
+        if (action->isCheckable()) {
+            action->setChecked(detail::windowSystemState().items[id].checked);
+        }
+        deliverInput(Window::Main, WM_COMMAND, static_cast<uint16_t>(id), 0);
+    });
+    auto it = detail::windowSystemState().items.find(id);
+    if (it != detail::windowSystemState().items.end()) {
+        action->setEnabled((it->second.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+        if (it->second.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+    return action;
+}
+
+void MainFrame::addSeparator(QMenu* menu)
+{
+    menu->addSeparator();
+}
+
+QAction* MainFrame::action(int id) const
+{
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainFrame::title(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(titles_.size())) {
+        return nullptr;
+    }
+    return titles_[position];
+}
+
+}  // namespace kestrix::ws::qt
+
+// ---- The window-system functions ------------------------------------------------------------
+
+namespace kestrix::ws {
+
+using qt::frame;
+using qt::detail::windowSystemState;
+
+void EnableMenuItem(int id, unsigned flags)
+{
+    windowSystemState().items[id].flags = flags;
+    if (QAction* a = frame().action(id)) {
+        a->setEnabled((flags & (MF_GRAYED | MF_DISABLED)) == 0);
+    }
+}
+
+void EnableMenuTitle(int position, unsigned flags)
+{
+    windowSystemState().titles[position].flags = flags;
+    if (QMenu* m = frame().title(position)) {
+        m->menuAction()->setEnabled((flags & (MF_GRAYED | MF_DISABLED)) == 0);
+    }
+}
+
+void CheckMenuItem(int id, bool checked)
+{
+    windowSystemState().items[id].checked = checked;
+    if (QAction* a = frame().action(id)) {
+        if (checked) {
+            a->setCheckable(true);
+        }
+        a->setChecked(checked);
+    }
+}
+
+unsigned GetMenuItemState(int id)
+{
+    auto it = windowSystemState().items.find(id);
+    return it == windowSystemState().items.end() ? MF_ENABLED : it->second.flags;
+}
+
+unsigned GetMenuTitleState(int position)
+{
+    auto it = windowSystemState().titles.find(position);
+    return it == windowSystemState().titles.end() ? MF_ENABLED : it->second.flags;
+}
+
+bool IsMenuItemChecked(int id)
+{
+    auto it = windowSystemState().items.find(id);
+    return it != windowSystemState().items.end() && it->second.checked;
+}
+
+void DrawMenuBar()
+{
+    frame().menuBar()->update();
+}
+
+}  // namespace kestrix::ws
