@@ -1,9 +1,9 @@
 #include "commandline.h"
 
+#include "cli/dumpcommand.h"
+#include "cli/exportcommand.h"
 #include "model/decimal.h"
 #include "resources/texts.h"
-#include "shell/dumpcommand.h"
-#include "shell/exportcommand.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 // The command line of `kestrix`: the program with an optional pattern file, the subcommands
 // `render`, `dump`, `run` and `export`, and the exit codes they share.
 
-#include "shell/rendercommand.h"
+#include "cli/rendercommand.h"
 
 #include <string>
 #include <vector>

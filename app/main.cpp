@@ -1,9 +1,9 @@
 // kestrix: the program, and the subcommands of the same binary chosen by the first argument.
+#include "cli/recorder.h"
 #include "commandline.h"
 #include "platform/files.h"
 #include "platform/qt/qtapplication.h"
 #include "shell/mainwindow.h"
-#include "shell/recorder.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -59,13 +59,13 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
     QApplication app(argc, argv);
     kestrix::ws::qt::prepareApplication(app);
     if (!parsed.recordPath.empty() &&
-        !kestrix::sessionRecorder().open(parsed.recordPath, kestrix::settingsFilePath(),
-                                         parsed.modelPath, error)) {
+        !kestrix::sessionRecorder.open(parsed.recordPath, kestrix::settingsFilePath(),
+                                       parsed.modelPath, error)) {
         std::fprintf(stderr, "kestrix: %s\n", error.c_str());
         return kExitBadInput;
     }
     const int code = kestrix::runProgram(parsed.modelPath);
-    kestrix::sessionRecorder().close();
+    kestrix::sessionRecorder.close();
     return code;
 }
 

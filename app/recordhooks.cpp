@@ -1,8 +1,8 @@
 // The window-system functions a recording watches, as the linker renames them (--wrap, see
 // app/RecordHooks.cmake): each goes through the session recorder, which calls the real one
 // (__real_...). With no recording open they pass straight through.
+#include "cli/recorder.h"
 #include "platform/windowsystem.h"
-#include "shell/recorder.h"
 
 #include <string>
 
@@ -22,13 +22,13 @@ int __real__ZN7kestrix2ws10MessageBoxENS0_6WindowERKNSt7__cxx1112basic_stringIcS
 void __wrap__ZN7kestrix2ws13SetWindowProcENS0_6WindowEPFiS1_ttiE(Window window, WindowProc proc)
 {
     __real__ZN7kestrix2ws13SetWindowProcENS0_6WindowEPFiS1_ttiE(
-        window, sessionRecorder().watch(window, proc));
+        window, sessionRecorder.watch(window, proc));
 }
 
 int __wrap__ZN7kestrix2ws9DialogBoxERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERNS0_10DialogProcE(
     const std::string& resource, DialogProc& proc)
 {
-    return sessionRecorder().dialogBox(
+    return sessionRecorder.dialogBox(
         resource, proc,
         __real__ZN7kestrix2ws9DialogBoxERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERNS0_10DialogProcE);
 }
@@ -36,7 +36,7 @@ int __wrap__ZN7kestrix2ws9DialogBoxERKNSt7__cxx1112basic_stringIcSt11char_traits
 int __wrap__ZN7kestrix2ws10MessageBoxENS0_6WindowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES9_j(
     Window owner, const std::string& text, const std::string& caption, unsigned style)
 {
-    return sessionRecorder().messageBox(
+    return sessionRecorder.messageBox(
         owner, text, caption, style,
         __real__ZN7kestrix2ws10MessageBoxENS0_6WindowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES9_j);
 }

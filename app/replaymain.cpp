@@ -1,7 +1,7 @@
 // kestrix-run: `kestrix run`, the replay of a session on the headless window system. The
 // program's own binary starts it with the arguments after "run".
+#include "cli/runcommand.h"
 #include "commandline.h"
-#include "shell/runcommand.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,11 +1,12 @@
 #pragma once
 
-// The settings file VELDRA.INI, section "Kestrix": the view window rectangles, the creation
-// parameters, the ambient level, the materials of all figure slots, the viewpoint and the ten
-// lights (the scene values of model/scene.h). Read once at start-up, written once at close.
+// The settings file VELDRA.INI, section "Kestrix": the view window rectangles, and the scene
+// values of the model's state (their keys and conversions are scenefile/scenesettings.h). Read
+// once at start-up, written once at close.
 
 #include "platform/profile.h"
 #include "platform/windowsystem.h"
+#include "scenefile/scenesettings.h"
 #include "ui/uistate.h"
 
 #include <array>
@@ -52,15 +53,5 @@ bool writeSettingsTo(const std::string& path);
 // Sets every key of the rectangles and the scene in the document (the rectangles as they are
 // held, not captured from the windows).
 void writeSettingsInto(platform::ProfileDocument& file);
-
-// The conversions of the settings file: a decimal integer (optional sign, digits up to the
-// first other character, none gives 0) clamped to minimum ... maximum, and a decimal number
-// (none gives 0.0, and so do "nan" and "inf"; a value too large for a double gives the
-// fallback).
-int16_t parseSettingInteger(const std::string& text, int minimum = INT16_MIN,
-                            int maximum = INT16_MAX);
-double parseSettingDouble(const std::string& text, double fallback);
-// "%f": six decimals, independent of the locale.
-std::string formatSettingDouble(double value);
 
 }  // namespace kestrix

@@ -4,12 +4,12 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "cli/rendercommand.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "raytrace/tessellate.h"
-#include "shell/rendercommand.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,10 @@ protected:
 std::pair<int, std::string> rendererTriangles(const fs::path& pattern)
 {
     std::ostringstream err;
-    EXPECT_TRUE(loadCommandLineModel(pattern.string(), err)) << err.str();
+    const auto store = std::make_unique<FigureStore>();
+    EXPECT_TRUE(loadCommandLineModel(pattern.string(), *store, err)) << err.str();
     auto list = std::make_unique<TriangleList>();
-    EXPECT_EQ(BuildTriangleList(model.store, *list), 0);
+    EXPECT_EQ(BuildTriangleList(*store, *list), 0);
     int count = 0;
     int low[3] = {32767, 32767, 32767};
     int high[3] = {-32768, -32768, -32768};

@@ -5,13 +5,13 @@
 #include "../testdirectory.h"
 #include "../testfiles.h"
 #include "ballscene.h"
+#include "cli/rendercommand.h"
 #include "model/figurestore.h"
 #include "model/patternfile.h"
 #include "model/solids.h"
 #include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
-#include "shell/mappingfile.h"
-#include "shell/rendercommand.h"
+#include "scenefile/mappingfile.h"
 #include "ui/messages.h"
 
 #include <gtest/gtest.h>

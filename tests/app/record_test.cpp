@@ -4,14 +4,14 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "cli/recorder.h"
+#include "cli/runcommand.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "platform/testing/testwindowsystem.h"
 #include "resources/commands.h"
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
-#include "shell/recorder.h"
-#include "shell/runcommand.h"
 #include "ui/messages.h"
 #include "ui/uistate.h"
 #include "views/editview.h"
@@ -74,7 +74,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
     const testing::TestDirectory dir("record");
     const std::string script = (dir.path() / "session.txt").string();
     testWindowSystem().reset();
-    SessionRecorder& recorder = sessionRecorder();
+    SessionRecorder& recorder = sessionRecorder;
     std::string error;
     ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
 

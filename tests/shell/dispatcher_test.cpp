@@ -5,7 +5,6 @@
 
 #include "model/modelstate.h"
 #include "shell/filecommands.h"
-#include "shell/rendercommand.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"

@@ -2,15 +2,15 @@
 // line they stop at, and scripts that model with the mouse giving the figures of the same
 // operations done through the dispatcher.
 
-#include "editviewfixture.h"
+#include "../shell/editviewfixture.h"
 
 #include "../testdirectory.h"
 
+#include "cli/runcommand.h"
+#include "cli/script.h"
 #include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/files.h"
-#include "shell/runcommand.h"
-#include "shell/script.h"
 #include "views/slice.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "shell/script.h"
+#include "cli/script.h"
 
 #include "model/decimal.h"
 #include "resources/commands.h"

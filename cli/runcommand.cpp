@@ -1,7 +1,9 @@
-#include "shell/runcommand.h"
+#include "cli/runcommand.h"
 
 #include "resources/commands.h"
 
+#include "cli/dumpcommand.h"
+#include "cli/script.h"
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -10,12 +12,10 @@
 #include "platform/files.h"
 #include "platform/testing/testwindowsystem.h"
 #include "platform/windowsystem.h"
-#include "shell/dumpcommand.h"
+#include "scenefile/mappingfile.h"
 #include "shell/filecommands.h"
 #include "shell/mainwindow.h"
-#include "shell/mappingfile.h"
 #include "shell/programstate.h"
-#include "shell/script.h"
 
 #include <unistd.h>
 
@@ -90,17 +90,12 @@ struct NumberedLine {
     ScriptLine line;
 };
 
-// The store as it was when the session closed the program (which releases it); null while it
-// has not.
-std::unique_ptr<FigureStore> closedStore;
-
 class Replay {
 public:
     explicit Replay(const ReplaySetup& setup) : setup_(setup) {}
 
     ReplayResult run(const std::string& script)
     {
-        closedStore.reset();
         std::vector<NumberedLine> lines;
         if (!parse(script, lines))
             return result_;
@@ -269,8 +264,8 @@ private:
             line.window == ws::Window::Main &&
             ((line.message == ws::WM_COMMAND && line.wParam == commandId(Command::Exit)) ||
              line.message == ws::WM_CLOSE);
-        if (closes && !closedStore) {
-            closedStore = std::make_unique<FigureStore>(model.store);
+        if (closes && !result_.closedStore) {
+            result_.closedStore = std::make_shared<const FigureStore>(model.store);
         }
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
@@ -469,7 +464,8 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
     }
     if (!options.dump)
         return 0;
-    return dumpStore(closedStore ? *closedStore : model.store, options.scriptPath, out, err);
+    return dumpStore(result.closedStore ? *result.closedStore : model.store, options.scriptPath,
+                     out, err);
 }
 
 }  // namespace kestrix

@@ -1,8 +1,9 @@
 #pragma once
 
-// `kestrix render`: a render without windows, from the command line. (The render inside the
-// program is views/perspectiverender.h.)
+// `kestrix render`: a render without windows, from the command line, of a model and a scene of
+// its own. (The render inside the program is views/perspectiverender.h.)
 
+#include "model/figurestore.h"
 #include "model/scene.h"
 
 #include <ostream>
@@ -37,12 +38,12 @@ struct RenderCommandOptions {
     bool progress = false;
 };
 
-// Loads the pattern file into an empty store, every figure selected, multiple selection; false
-// with one line on err when it cannot be read or is not a sound pattern file.
-bool loadCommandLineModel(const std::string& path, std::ostream& err);
+// Loads the pattern file into `store`, emptied first, every figure selected, multiple
+// selection; false with one line on err when it cannot be read or is not a sound pattern file.
+bool loadCommandLineModel(const std::string& path, FigureStore& store, std::ostream& err);
 // The scene of the settings file read as the program reads it, or the defaults for an empty
 // path; false with one line on err when it is not a settings file.
-bool loadCommandLineScene(const std::string& path, std::ostream& err);
+bool loadCommandLineScene(const std::string& path, Scene& scene, std::ostream& err);
 
 // Renders the figures of the pattern file, all selected, with the scene of the settings file,
 // and writes the picture as an 8-bit bitmap file (and the traced colours as a true-colour PNG

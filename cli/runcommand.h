@@ -4,6 +4,9 @@
 // saves written as the program writes them. Linked only into the replaying executable and the
 // tests, never beside the real window system.
 
+#include "model/figurestore.h"
+
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -24,6 +27,9 @@ struct ReplayResult {
     bool done = false;
     int line = 0;
     std::string reason;
+    // The store as it was when the session closed the program (which releases it); null when
+    // the session did not close it.
+    std::shared_ptr<const FigureStore> closedStore;
 };
 
 // Starts the program on the headless window system (its settings from the setup, never the

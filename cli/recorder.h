@@ -70,7 +70,8 @@ private:
     friend class RecordingDialogProc;
 };
 
-// The one recorder of the program; inactive until opened.
-SessionRecorder& sessionRecorder();
+// The one recorder of the program, which `kestrix --record` opens and the window system's hooks
+// report to; inactive until opened.
+extern SessionRecorder sessionRecorder;
 
 }  // namespace kestrix

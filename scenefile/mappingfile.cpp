@@ -1,4 +1,4 @@
-#include "shell/mappingfile.h"
+#include "scenefile/mappingfile.h"
 
 #include "model/decimal.h"
 #include "model/figurestore.h"

@@ -1,17 +1,17 @@
 // Ray tracing from the menu: the render runs on while the message loop goes on, shows its rows
 // as they finish, asks its questions owned by the perspective view, and can be cancelled.
 
-#include "shellfixture.h"
+#include "../shell/shellfixture.h"
 
 #include "../testdirectory.h"
 
+#include "cli/rendercommand.h"
 #include "model/modelstate.h"
 #include "model/solids.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
 #include "raytrace/render.h"
 #include "resources/texts.h"
-#include "shell/rendercommand.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
 #include "views/perceview.h"

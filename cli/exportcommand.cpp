@@ -1,13 +1,12 @@
-#include "shell/exportcommand.h"
+#include "cli/exportcommand.h"
 
+#include "cli/rendercommand.h"
 #include "model/figurestore.h"
-#include "model/modelstate.h"
 #include "model/scene.h"
 #include "platform/files.h"
 #include "raytrace/smooth.h"
 #include "raytrace/tessellate.h"
 #include "raytrace/vec3.h"
-#include "shell/rendercommand.h"
 
 #include <cctype>
 #include <cmath>
@@ -52,7 +51,8 @@ void appendNumber(std::string& out, double value)
     out += text;
 }
 
-std::vector<uint8_t> objFile(const TriangleList& list, const std::string& modelName)
+std::vector<uint8_t> objFile(const FigureStore& store, const Scene& scene, const TriangleList& list,
+                             const std::string& modelName)
 {
     std::string out = "# " + modelName + ", exported by kestrix\n";
     int vertices = 0;
@@ -60,8 +60,8 @@ std::vector<uint8_t> objFile(const TriangleList& list, const std::string& modelN
         const FigureTriangles& triangles = list.figures[f];
         if (triangles.triangles.empty())
             continue;
-        const Figure& figure = model.store.figures[f];
-        const bool smooth = model.scene.materials[f].smoothly == 1;
+        const Figure& figure = store.figures[f];
+        const bool smooth = scene.materials[f].smoothly == 1;
         PolygonList polygons;
         Vec3 centre;
         if (smooth) {
@@ -147,12 +147,14 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
             << " ends in neither .obj nor .stl: no format to write\n";
         return 2;
     }
-    if (!loadCommandLineScene(options.settingsPath, err) ||
-        !loadCommandLineModel(options.modelPath, err))
+    const auto store = std::make_unique<FigureStore>();
+    const auto scene = std::make_unique<Scene>();
+    if (!loadCommandLineScene(options.settingsPath, *scene, err) ||
+        !loadCommandLineModel(options.modelPath, *store, err))
         return 1;
     auto list = std::make_unique<TriangleList>();
     std::string error;
-    if (BuildTriangleList(model.store, *list, &error) != 0) {
+    if (BuildTriangleList(*store, *list, &error) != 0) {
         err << "kestrix export: " << error << "\n";
         return 1;
     }
@@ -165,7 +167,7 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
     }
     const std::string name = std::filesystem::path(options.modelPath).filename().string();
     const std::vector<uint8_t> bytes =
-        format == MeshFormat::Obj ? objFile(*list, name) : stlFile(*list, name);
+        format == MeshFormat::Obj ? objFile(*store, *scene, *list, name) : stlFile(*list, name);
     if (!platform::writeWholeFile(options.outputPath, bytes)) {
         err << "kestrix export: cannot write " << options.outputPath << "\n";
         return 1;

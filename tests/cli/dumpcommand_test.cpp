@@ -1,4 +1,4 @@
-#include "shell/dumpcommand.h"
+#include "cli/dumpcommand.h"
 
 #include "../testdirectory.h"
 #include "../testfiles.h"

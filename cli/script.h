@@ -2,7 +2,7 @@
 
 // The session script of `kestrix run` and `kestrix --record`: one line per message or answer,
 // in a small text format (docs/scripts.md). Parsing and writing only; replaying is
-// shell/runcommand.h.
+// cli/runcommand.h.
 
 #include "platform/windowsystem.h"
 

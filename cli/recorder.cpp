@@ -1,6 +1,6 @@
-#include "shell/recorder.h"
+#include "cli/recorder.h"
 
-#include "shell/script.h"
+#include "cli/script.h"
 
 #include <filesystem>
 #include <system_error>
@@ -149,7 +149,7 @@ ws::WindowProc SessionRecorder::watch(ws::Window window, ws::WindowProc proc)
 int32_t SessionRecorder::recordingProc(ws::Window window, uint16_t message, uint16_t wParam,
                                        int32_t lParam)
 {
-    return sessionRecorder().deliver(window, message, wParam, lParam);
+    return sessionRecorder.deliver(window, message, wParam, lParam);
 }
 
 int32_t SessionRecorder::deliver(ws::Window window, uint16_t message, uint16_t wParam,
@@ -239,10 +239,6 @@ int SessionRecorder::messageBox(ws::Window owner, const std::string& text,
     return answer;
 }
 
-SessionRecorder& sessionRecorder()
-{
-    static SessionRecorder recorder;
-    return recorder;
-}
+SessionRecorder sessionRecorder;
 
 }  // namespace kestrix

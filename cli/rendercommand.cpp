@@ -1,12 +1,10 @@
-#include "shell/rendercommand.h"
+#include "cli/rendercommand.h"
 
 #include "model/figurestore.h"
-#include "model/modelstate.h"
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
 #include "platform/profile.h"
-#include "platform/windowsystem.h"
 #include "raytrace/bmp.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
@@ -15,15 +13,8 @@
 #include "raytrace/renderimage.h"
 #include "raytrace/tessellate.h"
 #include "raytrace/texture.h"
-#include "resources/texts.h"
-#include "shell/filecommands.h"
-#include "shell/mappingfile.h"
-#include "shell/settings.h"
-#include "shell/shellstate.h"
-#include "ui/messages.h"
-#include "ui/picture.h"
-#include "views/perceview.h"
-#include "views/viewstate.h"
+#include "scenefile/mappingfile.h"
+#include "scenefile/scenesettings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,7 +98,7 @@ std::string lowerCase(std::string text)
 
 }  // namespace
 
-bool loadCommandLineModel(const std::string& path, std::ostream& err)
+bool loadCommandLineModel(const std::string& path, FigureStore& store, std::ostream& err)
 {
     const std::optional<std::string> found = platform::resolveExisting(path);
     const std::optional<std::vector<uint8_t>> bytes =
@@ -121,21 +112,21 @@ bool loadCommandLineModel(const std::string& path, std::ostream& err)
         err << "kestrix: " << path << " is not a sound pattern file: " << file.error << "\n";
         return false;
     }
-    model.store = FigureStore{};
-    if (!loadPatternFile(*found)) {
+    store = FigureStore{};
+    if (addPatternToStore(store, *bytes) != PatternLoad::Loaded) {
         err << "kestrix: cannot load the pattern file " << path << "\n";
         return false;
     }
-    model.store.singleSelect = 0;
-    for (Figure& f : model.store.figures) {
+    store.singleSelect = 0;
+    for (Figure& f : store.figures) {
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
     }
     return true;
 }
 
-bool loadCommandLineScene(const std::string& path, std::ostream& err)
+bool loadCommandLineScene(const std::string& path, Scene& scene, std::ostream& err)
 {
-    model.scene = Scene{};
+    scene = Scene{};
     if (path.empty()) {
         return true;
     }
@@ -155,11 +146,11 @@ bool loadCommandLineScene(const std::string& path, std::ostream& err)
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     // The program's section must be there; values out of range are kept in range by the
     // reader.
-    if (!file.hasSection("Kestrix")) {
+    if (!file.hasSection(SETTINGS_SECTION)) {
         err << "kestrix: " << path << " is not a settings file: it has no [Kestrix] section\n";
         return false;
     }
-    readSettingsFrom(file);
+    readSceneSettings(file, scene);
     return true;
 }
 
@@ -167,13 +158,13 @@ namespace {
 
 // Warns of missing pictures of the mappings of rendered figures (answered No); refuses a
 // picture file that is not a 4- or 8-bit bitmap.
-bool checkPictures(std::ostream& err)
+bool checkPictures(const FigureStore& store, const Scene& scene, std::ostream& err)
 {
     std::set<std::string> seen;
-    for (const MappingEntry& e : model.scene.mapping) {
+    for (const MappingEntry& e : scene.mapping) {
         const int kind = e.kind / 4;
         if (e.kind == 0 || (kind != 1 && kind != 2) || e.figure < 0 || e.figure >= MAX_FIGURES ||
-            !isRendered(model.store, e.figure)) {
+            !isRendered(store, e.figure)) {
             continue;
         }
         const std::string path = mappingPath(e);
@@ -331,7 +322,7 @@ std::vector<uint8_t> truecolourPng(int width, int height)
 }
 
 // The table of the mapping file or the entries given, in place of the scene's.
-bool applyMapping(const RenderCommandOptions& options, std::ostream& err)
+bool applyMapping(const RenderCommandOptions& options, Scene& scene, std::ostream& err)
 {
     std::vector<MappingEntry> table = options.mappingTable;
     if (!options.mappingPath.empty()) {
@@ -355,7 +346,7 @@ bool applyMapping(const RenderCommandOptions& options, std::ostream& err)
         }
     }
     for (int i = 0; i < MAPPING_COUNT; ++i)
-        model.scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
+        scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
     return true;
 }
 
@@ -365,12 +356,16 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
 {
     if (const int refused = checkOutputs(options, err); refused != 0)
         return refused;
-    if (!loadCommandLineScene(options.settingsPath, err) ||
-        !loadCommandLineModel(options.modelPath, err) || !applyMapping(options, err) ||
-        !checkPictures(err)) {
+    // The model, the scene and the picture of this render alone (the store and the scene are
+    // too large for the stack).
+    const auto store = std::make_unique<FigureStore>();
+    const auto scene = std::make_unique<Scene>();
+    if (!loadCommandLineScene(options.settingsPath, *scene, err) ||
+        !loadCommandLineModel(options.modelPath, *store, err) ||
+        !applyMapping(options, *scene, err) || !checkPictures(*store, *scene, err)) {
         return 1;
     }
-    ViewPoint view = model.scene.viewPoint;
+    ViewPoint view = scene->viewPoint;
     CameraFrame frame;
     updateCamera(view, 0, 0, frame);
 
@@ -384,8 +379,10 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     request.path = options.reference ? TracePath::Reference : TracePath::Fast;
     request.threads = options.threads;
     CommandLineRender callbacks(err, options.optimise, options.progress, options.height);
-    if (RenderScene(model.store, model.scene, request, callbacks, ui.renderImage,
-                    ui.paletteTables) != RenderOutcome::Finished) {
+    RenderImage image;
+    const auto tables = std::make_unique<PaletteTables>();
+    if (RenderScene(*store, *scene, request, callbacks, image, *tables) !=
+        RenderOutcome::Finished) {
         err << "kestrix: the picture could not be rendered\n";
         return 1;
     }
@@ -393,7 +390,6 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     if (callbacks.planesFailed())
         return 1;
 
-    const RenderImage& image = ui.renderImage;
     const std::vector<uint8_t> bitmap =
         writeBitmap8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
                      image.paletteGreen, image.paletteBlue);
