@@ -5,7 +5,6 @@
 #include "model/decimal.h"
 #include "model/modelstate.h"
 #include "model/modes.h"
-#include "model/patternfile.h"
 #include "platform/surface.h"
 #include "resources/texts.h"
 

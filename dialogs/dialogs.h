@@ -6,7 +6,6 @@
 // runs the dialog with ws::DialogBox and applies the result. Every dialog here changes only
 // the data it is given (the caller's working copies), except where a comment says otherwise.
 
-#include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/scene.h"
 #include "platform/windowsystem.h"

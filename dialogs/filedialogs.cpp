@@ -3,7 +3,6 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/dialogsstate.h"
 
-#include "model/patternfile.h"
 #include "platform/files.h"
 #include "resources/texts.h"
 

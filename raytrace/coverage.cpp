@@ -4,7 +4,6 @@
 #include "raytrace/tessellate.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace kestrix {

@@ -3,13 +3,10 @@
 #include "raytrace/sidebyside.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace kestrix {
 

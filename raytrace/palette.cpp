@@ -1,7 +1,6 @@
 #include "raytrace/palette.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 

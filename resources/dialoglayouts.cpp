@@ -1,7 +1,5 @@
 #include "resources/dialoglayouts.h"
 
-#include <array>
-
 namespace kestrix::resources {
 
 namespace {

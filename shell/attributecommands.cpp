@@ -9,8 +9,6 @@
 #include "resources/texts.h"
 #include "shell/actions.h"
 #include "shell/shellstate.h"
-#include "ui/menustate.h"
-#include "ui/messages.h"
 #include "ui/picture.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"

@@ -6,7 +6,6 @@
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
-#include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
 #include "platform/windowsystem.h"
@@ -19,7 +18,6 @@
 #include "shell/picks.h"
 #include "shell/programstate.h"
 #include "shell/settings.h"
-#include "shell/shellstate.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
@@ -29,7 +27,6 @@
 #include "views/editview.h"
 #include "views/perceview.h"
 #include "views/placement.h"
-#include "views/slice.h"
 #include "views/titlescreen.h"
 #include "views/viewstate.h"
 

@@ -12,7 +12,6 @@
 #include "resources/commands.h"
 #include "resources/texts.h"
 #include "shell/actions.h"
-#include "shell/dispatcher.h"
 #include "shell/shellstate.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"

@@ -5,7 +5,6 @@
 #include "raytrace/camera.h"
 #include "raytrace/tessellate.h"
 #include "ui/picture.h"
-#include "views/viewcursor.h"
 #include "views/viewgeometry.h"
 
 #include <algorithm>

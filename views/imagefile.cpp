@@ -4,7 +4,6 @@
 #include "dialogs/filedialogs.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
-#include "model/patternfile.h"
 #include "platform/files.h"
 #include "platform/surface.h"
 #include "raytrace/bmp.h"

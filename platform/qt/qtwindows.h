@@ -4,7 +4,6 @@
 // and an MDI area standing for the screen), and the program's windows as sub-windows of that
 // area, each showing a retained picture that the program's device contexts draw on.
 
-#include "platform/surface.h"
 #include "platform/windowsystem.h"
 #include "resources/menu.h"
 
