@@ -113,10 +113,10 @@ bool SessionRecorder::open(const std::string& path, const std::string& settingsP
         }
     }
     if (!modelPath.empty()) {
-        ScriptLine model;
-        model.kind = ScriptLineKind::Model;
-        model.text = fs::absolute(modelPath, ec).string();
-        out_ << formatScriptLine(model) << "\n";
+        ScriptLine modelLine;
+        modelLine.kind = ScriptLineKind::Model;
+        modelLine.text = fs::absolute(modelPath, ec).string();
+        out_ << formatScriptLine(modelLine) << "\n";
     }
     out_.flush();
     return true;

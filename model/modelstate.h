@@ -5,10 +5,11 @@
 // One instance, `model`, is the program's; the modelling operations take the parts they work
 // on as arguments, so a test can give them a state of its own.
 //
-// Who writes it: the shell's commands and picks (modes, points, the store through the
-// operations), the views' window procedures (the points and the stage of a mode as the mouse
-// moves), the dialogs' results applied by the shell (the scene), the file commands (the
-// store), and the program's reset.
+// Who writes it: the shell's commands, picks, settings and file commands (the modes, the points,
+// the scene, and the store through the operations); the views' window procedures (the points
+// and the stage of a mode as the mouse moves); the figure-selection and mapping dialogs (the
+// selection and the pick mode they end with); the menu update when the store is full (it
+// abandons the creation waiting); and the program's reset.
 
 #include "model/feedback.h"
 #include "model/figurestore.h"
