@@ -26,18 +26,21 @@ template <typename T>
 struct Fields;
 
 template <typename T>
-concept HasFields = requires { Fields<std::remove_const_t<T>>::names; };
+concept HasFields = requires
+{
+    Fields<std::remove_const_t<T>>::names;
+};
 
-#define KESTRIX_FIELDS(Type, ...)                                                   \
-    template <>                                                                     \
-    struct Fields<Type> {                                                           \
-        static constexpr const char* names = #__VA_ARGS__;                          \
-        template <typename S>                                                       \
-        static auto tie(S& s)                                                       \
-        {                                                                           \
-            auto& [__VA_ARGS__] = s;                                                \
-            return std::tie(__VA_ARGS__);                                           \
-        }                                                                           \
+#define KESTRIX_FIELDS(Type, ...)                          \
+    template <>                                            \
+    struct Fields<Type> {                                  \
+        static constexpr const char* names = #__VA_ARGS__; \
+        template <typename S>                              \
+        static auto tie(S& s)                              \
+        {                                                  \
+            auto& [__VA_ARGS__] = s;                       \
+            return std::tie(__VA_ARGS__);                  \
+        }                                                  \
     }
 
 // The name of field i of a list "a, b, c".
@@ -66,17 +69,23 @@ void dirtyEach(Tuple&& fields, std::index_sequence<I...>)
 }
 
 template <typename T>
-struct IsVector : std::false_type {};
+struct IsVector : std::false_type {
+};
 template <typename T>
-struct IsVector<std::vector<T>> : std::true_type {};
+struct IsVector<std::vector<T>> : std::true_type {
+};
 template <typename T>
-struct IsUniquePointer : std::false_type {};
+struct IsUniquePointer : std::false_type {
+};
 template <typename T>
-struct IsUniquePointer<std::unique_ptr<T>> : std::true_type {};
+struct IsUniquePointer<std::unique_ptr<T>> : std::true_type {
+};
 template <typename T>
-struct IsDuration : std::false_type {};
+struct IsDuration : std::false_type {
+};
 template <typename R, typename P>
-struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
+struct IsDuration<std::chrono::duration<R, P>> : std::true_type {
+};
 
 // Changes every value the object holds (from any value, so from the default too).
 template <typename T>
@@ -173,8 +182,8 @@ FieldComparison compareFields(const T& a, const T& b)
 // The model core's types.
 KESTRIX_FIELDS(ModelPoint, x, y, z);
 KESTRIX_FIELDS(Figure, x, y, z, lastIndex, kind, selected);
-KESTRIX_FIELDS(FigureStore, figures, figureCount, currentFigure, singleSelect, undoKind,
-               undoFigure, undoSavedKind, undoKinds);
+KESTRIX_FIELDS(FigureStore, figures, figureCount, currentFigure, singleSelect, undoKind, undoFigure,
+               undoSavedKind, undoKinds);
 KESTRIX_FIELDS(SketchBuffer, sketchX, sketchY, sketchZ, sketchCount);
 KESTRIX_FIELDS(BackupFigure, x, y, z);
 KESTRIX_FIELDS(Material, mirror, trans, refract, diffuse, specular, hilight, smoothly, colorR,
@@ -188,7 +197,7 @@ KESTRIX_FIELDS(CreationParams, splineData, polygonData, sweepData, revoleData, r
 KESTRIX_FIELDS(MappingEntry, figure, face, kind, directory, fileName, placement, faceVertexCount,
                faceVertices);
 KESTRIX_FIELDS(Scene, materials, lights, viewPoint, ambient, background, creation, mapping);
-KESTRIX_FIELDS(ModelState, store, sketch, backupFigure, scene, cursorPoint, anchorPoint,
-               workPoint, pointIndex, AppMode, EditMode, PickMode, feedback);
+KESTRIX_FIELDS(ModelState, store, sketch, backupFigure, scene, cursorPoint, anchorPoint, workPoint,
+               pointIndex, AppMode, EditMode, PickMode, feedback);
 
 }  // namespace kestrix::testing

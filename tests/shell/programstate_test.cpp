@@ -31,19 +31,19 @@ KESTRIX_FIELDS(ViewRectangles, rect);
 KESTRIX_FIELDS(StatusCoords, x, y, z);
 KESTRIX_FIELDS(RenderImage, held, imageWidth, imageHeight, pixels, rowsShown, paletteRed,
                paletteGreen, paletteBlue);
-KESTRIX_FIELDS(PaletteTables, defaultRed, defaultGreen, defaultBlue, optimisedRed,
-               optimisedGreen, optimisedBlue, optimisedCount);
+KESTRIX_FIELDS(PaletteTables, defaultRed, defaultGreen, defaultBlue, optimisedRed, optimisedGreen,
+               optimisedBlue, optimisedCount);
 KESTRIX_FIELDS(CameraFrame, cameraUp, cameraRight);
 KESTRIX_FIELDS(PicturePoint, sx, sy);
 KESTRIX_FIELDS(UiState, flags, perspectiveClient, screenMetrics, viewRectangles, workingMapping,
-               statusCoords, pointerPoint, viewBusy, soundOn, menuLock, renderImage,
-               paletteTables, camera, lastProjected);
+               statusCoords, pointerPoint, viewBusy, soundOn, menuLock, renderImage, paletteTables,
+               camera, lastProjected);
 KESTRIX_FIELDS(PlacementFrame, faceCentre, faceNormal, planeVertical, planeAcross);
 KESTRIX_FIELDS(LineEnd, x, y);
 KESTRIX_FIELDS(ViewsState, viewHalfExtent, gridStep, originX, originY, originZ, referenceWidth,
-               referenceHeight, orbitH, orbitV, orbitPending, sliceRows, faceVertexCount,
-               crossAt, crossWas, placementFrame, lineEnd, lineEndWas, placementClient,
-               perspectiveSelecting, stretchFailed, renderTimeSlice, render);
+               referenceHeight, orbitH, orbitV, orbitPending, sliceRows, faceVertexCount, crossAt,
+               crossWas, placementFrame, lineEnd, lineEndWas, placementClient, perspectiveSelecting,
+               stretchFailed, renderTimeSlice, render);
 KESTRIX_FIELDS(FileSelection, fileFilter, fileDirectory, fileName, typedName, lastFilePath,
                currentDirectory);
 KESTRIX_FIELDS(SelectPages, multiPageStart, singlePageStart);
