@@ -40,8 +40,10 @@ install-files:
 	    $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
 
 # The whole suite: the source format, the includes against the table of docs/architecture.md,
-# the normal build, the same tests under the address and undefined-behaviour sanitizers, the
-# ray tracer's tests under the thread sanitizer, and a bounded run of every fuzz target.
+# the normal build with its tests (among them the checks that the lower layers' executables link
+# no library of the windows), the same tests under the address and undefined-behaviour
+# sanitizers, the ray tracer's tests under the thread sanitizer, and a bounded run of every fuzz
+# target after the same link checks of its build.
 test: deps test-format test-includes test-plain test-asan test-tsan test-fuzz
 
 test-format: deps
@@ -75,6 +77,7 @@ test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DKESTRIX_WERROR=ON \
 	    -DKESTRIX_FUZZ=ON -DKESTRIX_GUI=OFF -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
+	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -R '^links\.'
 	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 bench: deps

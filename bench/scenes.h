@@ -9,24 +9,20 @@
 //   each, the most a figure's layout of this kind allows below MAX_ENTRIES) on a 10 x 10 grid,
 //   the first one glass and every tenth a mirror, two lights.
 
+#include "model/feedback.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "model/scene.h"
 #include "model/solids.h"
-#include "platform/testing/testwindowsystem.h"
-#include "ui/messages.h"
-#include "ui/uistate.h"
 
 #include <cmath>
 
 namespace kestrix::benchscenes {
 
-// A fresh store and scene, with the window system's test double behind the generators.
+// A fresh store and scene; the generators report to the model's silent feedback.
 inline void clearModel()
 {
-    ws::testing::testWindowSystem().reset();
-    ws::SetFocus(ws::Window::Top);
-    ui.soundOn = 0;
+    setFeedback(nullptr);
     model.store = FigureStore{};
     model.scene = Scene{};
 }

@@ -2,12 +2,10 @@
 // an oblique direction in the front view's plane.
 
 #include "model/solids.h"
+#include "model/feedback.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "model/scene.h"
-#include "platform/testing/testwindowsystem.h"
-#include "ui/messages.h"
-#include "ui/uistate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +16,7 @@ using namespace kestrix;
 template <bool (*Build)(ModelState&)>
 void BM_Solid(benchmark::State& state)
 {
-    ws::testing::testWindowSystem().reset();
-    ws::SetFocus(ws::Window::Front);
-    ui.soundOn = 0;
+    setFeedback(nullptr);
     model.scene.creation = CreationParams{};
     model.anchorPoint = {120, -40, 35};
     model.cursorPoint = {220, -40, 95};

@@ -2,13 +2,11 @@
 // into triangle lists once per iteration.
 
 #include "raytrace/tessellate.h"
+#include "model/feedback.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "model/scene.h"
 #include "model/solids.h"
-#include "platform/testing/testwindowsystem.h"
-#include "ui/messages.h"
-#include "ui/uistate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +16,7 @@ using namespace kestrix;
 
 void buildSpheres()
 {
-    ws::testing::testWindowSystem().reset();
-    ws::SetFocus(ws::Window::Top);
-    ui.soundOn = 0;
+    setFeedback(nullptr);
     model.store = FigureStore{};
     model.scene = Scene{};
     for (int i = 0; i < MAX_FIGURES; ++i) {

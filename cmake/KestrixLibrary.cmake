@@ -47,3 +47,19 @@ function(kestrix_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kestrix_standalone(<target>...): executables that link no library of the windows (the shell,
+# the replay, the views, the dialogs, ui, either window system, Qt). A test for each reads the
+# link command the build runs (scripts/check-links) and fails, naming the library, when one
+# does; a library reached through another's public links counts too.
+function(kestrix_standalone)
+    if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+        message(WARNING "the link checks read Ninja's commands: none for ${ARGN}")
+        return()
+    endif()
+    foreach(target ${ARGN})
+        add_test(NAME links.${target}
+            COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-links --ninja ${CMAKE_MAKE_PROGRAM}
+                    ${CMAKE_BINARY_DIR} $<TARGET_FILE:${target}>)
+    endforeach()
+endfunction()

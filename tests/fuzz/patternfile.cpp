@@ -1,25 +1,27 @@
-// Random bytes as a pattern file, through the real load path into the store: a refused file
-// leaves the store exactly as it was; an accepted one adds exactly its records to free slots,
+// Random bytes as a pattern file, through the real load path into the store (the file read
+// back by name, then added to the model's store): a refused file leaves the store exactly as it
+// was, for the reason its bytes give; an accepted one adds exactly its records to free slots,
 // and what was loaded is tessellated and traced into a tiny picture.
 #include "model/patternfile.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
-#include "platform/testing/testwindowsystem.h"
+#include "platform/files.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
 #include "raytrace/render.h"
 #include "raytrace/renderimage.h"
 #include "raytrace/tessellate.h"
-#include "shell/filecommands.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) {
         return 0;
     }
-    ws::testing::testWindowSystem().reset();
     prepareStore(data[0] % (MAX_FIGURES + 1));
     const std::vector<uint8_t> bytes(data + 1, data + size);
     static const std::string path = "/tmp/kestrix-fuzz-" + std::to_string(getpid()) + ".PAT";
@@ -122,13 +123,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     before() = model.store;
 
-    const bool loaded = loadPatternFile(path);
+    // Read as the program reads a pattern file: no more than the store can take.
+    const std::optional<std::vector<uint8_t>> read =
+        platform::readWholeFile(path, MAX_PATTERN_FILE_BYTES);
+    require(read.has_value(), "the file just written can be read");
+    require(read->size() == std::min(bytes.size(), MAX_PATTERN_FILE_BYTES) &&
+                std::equal(read->begin(), read->end(), bytes.begin()),
+            "the file reads back as written");
+    const PatternLoad load = addPatternToStore(model.store, *read);
     const PatternFile parsed = parsePatternFile(bytes);
-    if (!loaded) {
+    const int freeSlots = MAX_FIGURES - before().figureCount;
+    if (parsed.ok() && parsed.count > freeSlots) {
+        require(load == PatternLoad::NoSpace,
+                "a sound file too large for the store finds no space");
+    } else if (parsed.ok()) {
+        require(load == PatternLoad::Loaded, "a sound file that fits is loaded");
+    } else {
+        require(load != PatternLoad::Loaded, "a broken file is refused");
+    }
+    if (load != PatternLoad::Loaded) {
         require(std::memcmp(&before(), &model.store, sizeof(FigureStore)) == 0,
                 "a refused file changed the store");
-        require(ws::testing::testWindowSystem().messageBoxes.size() == 1,
-                "a refused file shows one message");
         return 0;
     }
 

@@ -10,7 +10,6 @@
 #include "model/revolve.h"
 #include "model/solids.h"
 #include "model/spline.h"
-#include "resources/texts.h"
 
 #include <cmath>
 #include <limits>
@@ -60,7 +59,7 @@ struct RefusedCase {
     const char* name;
     void (*setUp)();
     bool (*operation)();
-    const char* message;
+    Refusal why;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os)
@@ -116,9 +115,8 @@ TEST_P(RefusedOperation, LeavesTheStoreExactlyAsItWas)
     EXPECT_FALSE(c.operation());
     EXPECT_TRUE(before.storeUnchanged());
     EXPECT_TRUE(before.sketchUnchanged());
-    EXPECT_EQ(lastMessage(), c.message);
-    ASSERT_FALSE(tws().notes.empty());
-    EXPECT_EQ(tws().notes.back().note, 15);  // the error tone, not the success tune
+    // The refusal alone: no success tune, no caution.
+    EXPECT_EQ(recorded.events, Events{refusal(c.why)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return sweepProfile(model.store, model.sketch, model.cursorPoint,
                                             model.scene.creation);
                     },
-                    texts::kCautionFigureFull},
+                    Refusal::TooLong},
         RefusedCase{"RevolveLongerThanAFigure",
                     [] {
                         putProfile(0, line(80, {0, 0, 0}, {1, 0, 1}));
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return revolveProfile(model.store, model.sketch, model.cursorPoint,
                                               model.scene.creation, ViewAxis::Z);
                     },
-                    texts::kCautionFigureFull},
+                    Refusal::TooLong},
         RefusedCase{"RevolveOfMoreThanTheSketchHolds",
                     [] {
                         putProfile(0, line(130, {0, 0, 0}, {1, 0, 1}));
@@ -156,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return revolveProfile(model.store, model.sketch, model.cursorPoint,
                                               model.scene.creation, ViewAxis::Z);
                     },
-                    texts::kCautionFigureFull},
+                    Refusal::TooLong},
         RefusedCase{"SplineLongerThanAFigure",
                     [] {
                         const std::vector<ModelPoint> clicks = line(127, {0, 0, 0}, {3, 1, 0});
@@ -167,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                         model.scene.creation.splineData = 50;
                     },
                     [] { return buildOpenSpline(model.store, model.sketch, model.scene.creation); },
-                    texts::kCautionFigureFull},
+                    Refusal::TooLong},
         RefusedCase{"ConeOfMoreCornersThanAFigureHolds",
                     [] {
                         model.scene.creation.coneData = 2000;
                         twoClicks({0, 0, 0}, {0, 0, 100});
                     },
-                    [] { return buildCone(model); }, texts::kCautionFigureFull},
+                    [] { return buildCone(model); }, Refusal::TooLong},
         // Out of range.
         RefusedCase{"SweepOutOfRange",
                     [] {
@@ -186,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return sweepProfile(model.store, model.sketch, model.cursorPoint,
                                             model.scene.creation);
                     },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"RevolveOutOfRange",
                     [] {
                         putProfile(0, {{30000, 0, 0}, {30000, 0, 100}});
@@ -196,28 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                         return revolveProfile(model.store, model.sketch, model.cursorPoint,
                                               model.scene.creation, ViewAxis::Z);
                     },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"SphereOutOfRange",
                     [] {
                         twoClicks({30000, 0, 0}, {30000, 5000, 0});
                     },
-                    [] { return buildSphere(model); }, texts::kCautionOutOfRange},
+                    [] { return buildSphere(model); }, Refusal::OutOfRange},
         RefusedCase{"CylinderOutOfRange",
                     [] {
                         twoClicks({32500, 0, 0}, {32500, 0, 3000});
                     },
-                    [] { return buildCylinder(model); }, texts::kCautionOutOfRange},
+                    [] { return buildCylinder(model); }, Refusal::OutOfRange},
         // The far vertex would fit, but the local row does not fit the 16-bit workPoint.
         RefusedCase{"OctahedronWhoseRowLeavesSixteenBits",
                     [] {
                         twoClicks({0, 0, -10000}, {0, 0, 5000});
                     },
-                    [] { return buildOctahedron(model); }, texts::kCautionOutOfRange},
+                    [] { return buildOctahedron(model); }, Refusal::OutOfRange},
         RefusedCase{"IcosahedronOutOfRange",
                     [] {
                         twoClicks({-32000, 0, 0}, {-31000, 0, 0});
                     },
-                    [] { return buildIcosahedron(model); }, texts::kCautionOutOfRange},
+                    [] { return buildIcosahedron(model); }, Refusal::OutOfRange},
         RefusedCase{
             "MoveOutOfRange",
             [] {
@@ -225,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                 editClicks({0, 0, 0}, {}, {5000, 0, 0});
             },
             [] { return moveTargets(model.store, model.sketch.entry(0), model.cursorPoint); },
-            texts::kCautionOutOfRange},
+            Refusal::OutOfRange},
         RefusedCase{
             "MoveOntoTheRowMarker",
             [] {
@@ -233,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                 editClicks({0, 0, 0}, {}, {-10, 0, 0});
             },
             [] { return moveTargets(model.store, model.sketch.entry(0), model.cursorPoint); },
-            texts::kCautionOutOfRange},
+            Refusal::OutOfRange},
         RefusedCase{
             "MoveOfOneSelectedFigureOutOfRange",
             [] {
@@ -244,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                 model.store.singleSelect = 0;
             },
             [] { return moveTargets(model.store, model.sketch.entry(0), model.cursorPoint); },
-            texts::kCautionOutOfRange},
+            Refusal::OutOfRange},
         RefusedCase{"CopyOutOfRange",
                     [] {
                         model.store.figures[10].selected = 1;
@@ -254,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                         model.store.singleSelect = 0;
                     },
                     [] { return copyTargets(model, model.sketch.entry(0), model.cursorPoint); },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"RotateOutOfRange",
                     [] {
                         putProfile(0, {{30000, 0, 0}});
@@ -264,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return rotateTargets(model.store, model.sketch.entry(0),
                                              model.sketch.entry(1), model.cursorPoint, ViewAxis::Z);
                     },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"ScaleOutOfRange",
                     [] {
                         putProfile(0, {{10000, 0, 0}});
@@ -274,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return scaleTargets(model.store, model.sketch.entry(0),
                                             model.sketch.entry(1), model.cursorPoint);
                     },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"ScaleOntoTheRowMarker",
                     [] {
                         putProfile(0, {{-15000, 0, 0}});
@@ -284,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return scaleTargets(model.store, model.sketch.entry(0),
                                             model.sketch.entry(1), model.cursorPoint);
                     },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"MovePointOntoTheEndMark",
                     [] {
                         putProfile(0, {{0, 0, 0}, {5, 5, 5}});
@@ -292,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                         model.cursorPoint = {END_MARK, 0, 0};
                     },
                     [] { return movePoint(model.store, model.pointIndex, model.cursorPoint); },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{"PolygonOutOfRange",
                     [] {
                         model.store.currentFigure = 50;
@@ -304,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return storePolygon(model.store, model.anchorPoint, model.cursorPoint,
                                             model.scene.creation.polygonData);
                     },
-                    texts::kCautionOutOfRange},
+                    Refusal::OutOfRange},
         RefusedCase{
             "SplineOntoTheRowMarker",
             [] {
@@ -316,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                 model.scene.creation.splineData = 2;
             },
             [] { return buildOpenSpline(model.store, model.sketch, model.scene.creation); },
-            texts::kCautionOutOfRange}),
+            Refusal::OutOfRange}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

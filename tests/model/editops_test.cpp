@@ -5,8 +5,6 @@
 
 #include "model/editops.h"
 #include "model/modelstate.h"
-#include "resources/texts.h"
-#include "ui/focus.h"
 
 #include <cmath>
 #include <random>
@@ -91,7 +89,7 @@ TEST_F(ModellingTest, CopyFromTheLastSlotGoesToTheFirstFreeOne)
     EXPECT_EQ(model.store.figures[99].entry(0), (ModelPoint{0, 0, 0}));
 }
 
-TEST_F(ModellingTest, CopyWithoutAFreeSlotShowsCautionsMinusOneThenTwo)
+TEST_F(ModellingTest, CopyWithoutAFreeSlotReportsCautionsMinusOneThenTwo)
 {
     for (int f = 0; f < MAX_FIGURES; ++f)
         putProfile(f, {{1, 1, 1}, {2, 2, 2}});
@@ -99,9 +97,7 @@ TEST_F(ModellingTest, CopyWithoutAFreeSlotShowsCautionsMinusOneThenTwo)
     model.store.currentFigure = 5;
     setClicks({0, 0, 0}, {}, {1, 0, 0});
     EXPECT_FALSE(copyTargets(model, model.sketch.entry(0), model.cursorPoint));
-    ASSERT_EQ(tws().messageBoxes.size(), 2u);
-    EXPECT_EQ(tws().messageBoxes[0].text, texts::kCautionNoFreeSlot);
-    EXPECT_EQ(tws().messageBoxes[1].text, texts::kCautionFigureLimit);
+    EXPECT_EQ(recorded.events, (Events{caution(-1), caution(2)}));
     EXPECT_EQ(model.store.figureCount, 100);
 }
 
@@ -128,7 +124,7 @@ TEST_P(Scale, ScalesEachAxisByItsRatio)
     ASSERT_TRUE(
         scaleTargets(model.store, model.sketch.entry(0), model.sketch.entry(1), model.cursorPoint));
     EXPECT_EQ(model.store.figures[0].entry(0), c.expected);
-    EXPECT_EQ(tws().notes.size(), 3u);  // scale plays the success tune itself
+    EXPECT_EQ(recorded.events, Events{successTune()});  // scale plays the success tune itself
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,10 +152,10 @@ TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
     for (const auto& c : cases) {
         setClicks(c.c0, c.c1, c.p);
         const StoreSnapshot before;
-        tws().messageBoxes.clear();
+        recorded.events.clear();
         EXPECT_FALSE(scaleTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
                                   model.cursorPoint));
-        EXPECT_EQ(lastMessage(), texts::kCautionSamePoint);
+        EXPECT_EQ(recorded.events, Events{caution(1)});
         EXPECT_TRUE(before.storeUnchanged());
     }
     // Rotation: C0 = P, P = C1, C0 = C1.
@@ -173,10 +169,10 @@ TEST_F(ModellingTest, ScaleAndRotateRefuseEqualOrZeroReferences)
     for (const auto& c : turns) {
         setClicks(c.c0, c.c1, c.p);
         const StoreSnapshot before;
-        tws().messageBoxes.clear();
+        recorded.events.clear();
         EXPECT_FALSE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
-                                   model.cursorPoint, focusedViewAxis()));
-        EXPECT_EQ(lastMessage(), texts::kCautionSamePoint);
+                                   model.cursorPoint, ViewAxis::Z));
+        EXPECT_EQ(recorded.events, Events{caution(1)});
         EXPECT_TRUE(before.storeUnchanged());
     }
 }
@@ -187,7 +183,7 @@ TEST_F(ModellingTest, RotateTurnsC0OntoTheDirectionOfP)
     model.store.singleSelect = 1;
     setClicks({100, 0, 0}, {0, 0, 0}, {0, 100, 0});
     ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
-                              model.cursorPoint, focusedViewAxis()));
+                              model.cursorPoint, ViewAxis::Z));
     EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 100, 0}));
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{0, 0, 40}));  // on the axis
 
@@ -195,20 +191,19 @@ TEST_F(ModellingTest, RotateTurnsC0OntoTheDirectionOfP)
     putProfile(1, {{100, 50, 0}});
     setClicks({100, 50, 0}, {0, 0, 0}, {-30, 80, 0});
     ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
-                              model.cursorPoint, focusedViewAxis()));
+                              model.cursorPoint, ViewAxis::Z));
     EXPECT_EQ(model.store.figures[1].entry(0), (ModelPoint{-39, 105, 0}));
 }
 
-// Seeded rotations in each view's plane, and opposite ones: C0 lands on the line from C1
-// toward P within one unit.
+// Seeded rotations in each view's plane about that view's axis, and opposite ones: C0 lands on
+// the line from C1 toward P within one unit.
 TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
 {
     const unsigned seed = 977;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> coordinate(-3000, 3000);
-    const ws::Window views[3] = {ws::Window::Top, ws::Window::Front, ws::Window::Side};
+    const ViewAxis axes[3] = {ViewAxis::Z, ViewAxis::Y, ViewAxis::X};
     for (int plane = 0; plane < 3; ++plane) {
-        ws::SetFocus(views[plane]);
         for (int k = 0; k < 60; ++k) {
             // Points in the plane of the view (the coordinate it does not show is shared).
             auto inPlane = [&](int16_t fixed) {
@@ -230,7 +225,7 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
             model.store.singleSelect = 1;
             setClicks(c0, c1, p);
             ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
-                                      model.cursorPoint, focusedViewAxis()))
+                                      model.cursorPoint, axes[plane]))
                 << "seed " << seed;
             const ModelPoint q = model.store.figures[0].entry(0);
             const double r =
@@ -243,22 +238,20 @@ TEST_F(ModellingTest, RotateLandsC0OnTheLineTowardP)
     }
 }
 
-TEST_F(ModellingTest, OppositeRotationTurnsAboutTheFocusedViewsAxis)
+TEST_F(ModellingTest, OppositeRotationTurnsAboutTheViewsAxis)
 {
     // r along X in the top view: the half turn about Z through C1 keeps Z.
     putProfile(0, {{10, 0, 0}, {0, 0, 25}, {10, 3, 7}});
     model.store.singleSelect = 1;
     setClicks({10, 0, 0}, {0, 0, 0}, {-10, 0, 0});
-    ws::SetFocus(ws::Window::Top);
     ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
-                              model.cursorPoint, focusedViewAxis()));
+                              model.cursorPoint, ViewAxis::Z));
     EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{-10, 0, 0}));
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{-10, -3, 7}));
     // The same in the front view: about Y, so Y is kept and Z turns over.
     setClicks({-10, 0, 0}, {0, 0, 0}, {10, 0, 0});
-    ws::SetFocus(ws::Window::Front);
     ASSERT_TRUE(rotateTargets(model.store, model.sketch.entry(0), model.sketch.entry(1),
-                              model.cursorPoint, focusedViewAxis()));
+                              model.cursorPoint, ViewAxis::Y));
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{10, -3, -7}));
 }
 

@@ -1,105 +1,93 @@
 #pragma once
 
-// A fresh program state for the modelling tests: every global as at start-up, but sound on (so
-// the cues are recorded) and the top view focused.
-// Helpers build figures directly and compare the whole store before and after an operation.
+// A fresh model for the modelling tests: the model state as at start-up, with a feedback that
+// records what the operations report (cautions, refusals, the success tune, the beep) in
+// order. How each report reaches the user is the program's part, tested in tests/ui.
 
 #include "printers.h"
+#include "storehelpers.h"
 
-#include "model/figurestore.h"
+#include "model/feedback.h"
 #include "model/modelstate.h"
-#include "model/modes.h"
-#include "model/scene.h"
-#include "platform/testing/testwindowsystem.h"
-#include "shell/programstate.h"
-#include "ui/messages.h"
-#include "ui/uistate.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-#include <string>
+#include <ostream>
 #include <vector>
 
 namespace kestrix::testing {
 
-inline ws::testing::TestWindowSystem& tws()
+// One report of an operation.
+struct FeedbackEvent {
+    enum class Kind { Caution, Refusal, Success, Beep };
+    Kind kind = Kind::Success;
+    int caution = 0;                  // the caution's kind (1, 2, -1)
+    Refusal refusal = Refusal::None;  // why an operation was refused
+
+    bool operator==(const FeedbackEvent&) const = default;
+};
+
+inline FeedbackEvent caution(int kind)
 {
-    return ws::testing::testWindowSystem();
+    return {FeedbackEvent::Kind::Caution, kind, Refusal::None};
+}
+inline FeedbackEvent refusal(Refusal why)
+{
+    return {FeedbackEvent::Kind::Refusal, 0, why};
+}
+inline FeedbackEvent successTune()
+{
+    return {FeedbackEvent::Kind::Success, 0, Refusal::None};
+}
+inline FeedbackEvent defaultBeep()
+{
+    return {FeedbackEvent::Kind::Beep, 0, Refusal::None};
 }
 
-inline void resetModel()
+inline void PrintTo(const FeedbackEvent& e, std::ostream* os)
 {
-    tws().reset();
-    resetProgramState();
-    ui.soundOn = 1;
-    ws::SetFocus(ws::Window::Top);
+    switch (e.kind) {
+        case FeedbackEvent::Kind::Caution:
+            *os << "caution " << e.caution;
+            return;
+        case FeedbackEvent::Kind::Refusal:
+            *os << (e.refusal == Refusal::TooLong      ? "refusal TooLong"
+                    : e.refusal == Refusal::OutOfRange ? "refusal OutOfRange"
+                                                       : "refusal None");
+            return;
+        case FeedbackEvent::Kind::Success:
+            *os << "success";
+            return;
+        case FeedbackEvent::Kind::Beep:
+            *os << "beep";
+            return;
+    }
 }
+
+// Every report, in the order the operations made them.
+class RecordedFeedback : public Feedback {
+public:
+    std::vector<FeedbackEvent> events;
+
+    void caution(int kind) override { events.push_back(kestrix::testing::caution(kind)); }
+    void refusal(Refusal why) override { events.push_back(kestrix::testing::refusal(why)); }
+    void success() override { events.push_back(successTune()); }
+    void beep() override { events.push_back(defaultBeep()); }
+};
+
+using Events = std::vector<FeedbackEvent>;
 
 class ModellingTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetModel(); }
+    void SetUp() override
+    {
+        model.reset();
+        setFeedback(&recorded);
+    }
+    // The model's feedback must not outlive this test's recorder.
+    void TearDown() override { setFeedback(nullptr); }
+
+    RecordedFeedback recorded;
 };
-
-// Writes a profile (points, then the end mark) into slot f and counts it.
-inline void writeProfile(int f, const std::vector<ModelPoint>& points)
-{
-    Figure& figure = model.store.figures[f];
-    int i = 0;
-    for (ModelPoint p : points)
-        figure.setEntry(i++, p);
-    figure.setMarker(i, END_MARK);
-    figure.lastIndex = static_cast<int16_t>(i);
-    figure.kind = FIGURE_PROFILE;
-    ++model.store.figureCount;
-}
-
-// The same, and the profile becomes the current figure.
-inline void putProfile(int f, const std::vector<ModelPoint>& points)
-{
-    writeProfile(f, points);
-    model.store.currentFigure = static_cast<int16_t>(f);
-}
-
-// A byte copy of the store and the sketch buffer.
-class StoreSnapshot {
-public:
-    StoreSnapshot() : store_(sizeof model.store), sketch_(sizeof model.sketch)
-    {
-        std::memcpy(store_.data(), static_cast<const void*>(&model.store), sizeof model.store);
-        std::memcpy(sketch_.data(), static_cast<const void*>(&model.sketch), sizeof model.sketch);
-    }
-    bool storeUnchanged() const
-    {
-        return std::memcmp(store_.data(), static_cast<const void*>(&model.store),
-                           sizeof model.store) == 0;
-    }
-    bool sketchUnchanged() const
-    {
-        return std::memcmp(sketch_.data(), static_cast<const void*>(&model.sketch),
-                           sizeof model.sketch) == 0;
-    }
-
-private:
-    std::vector<unsigned char> store_;
-    std::vector<unsigned char> sketch_;
-};
-
-// The text of the last message box, or "" when none was shown.
-inline std::string lastMessage()
-{
-    return tws().messageBoxes.empty() ? std::string() : tws().messageBoxes.back().text;
-}
-
-// Index of the first entry of the figure whose X is the marker, or -1.
-inline int findMarker(const Figure& figure, int16_t marker)
-{
-    for (int i = 0; i < MAX_ENTRIES; ++i) {
-        if (figure.x[i] == marker)
-            return i;
-    }
-    return -1;
-}
 
 }  // namespace kestrix::testing

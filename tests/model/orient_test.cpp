@@ -6,7 +6,6 @@
 #include "model/matrix.h"
 #include "model/modelstate.h"
 #include "model/orient.h"
-#include "ui/focus.h"
 
 #include <cmath>
 #include <random>
@@ -35,7 +34,7 @@ TEST(Matrix, ProductsSumRowsByColumns)
 
 struct TurnCase {
     const char* name;
-    ws::Window focus;
+    ViewAxis axis;
     ModelPoint point;
     ModelPoint centre;
     double angle;
@@ -44,19 +43,17 @@ struct TurnCase {
 
 void PrintTo(const TurnCase& c, std::ostream* os)
 {
-    *os << c.focus << " view focused: " << c.point << " about " << c.centre << " by " << c.angle
+    *os << "about " << c.axis << ": " << c.point << " about " << c.centre << " by " << c.angle
         << " -> " << c.expected;
 }
 
 class RotateInView : public ModellingTest, public ::testing::WithParamInterface<TurnCase> {};
 
-TEST_P(RotateInView, TurnsAboutTheFocusedViewsAxisAndTruncates)
+TEST_P(RotateInView, TurnsAboutTheViewsAxisAndTruncates)
 {
     const TurnCase c = GetParam();
-    ws::SetFocus(c.focus);
     model.workPoint = c.point;
-    ASSERT_TRUE(rotateInView(model.workPoint, c.centre.x, c.centre.y, c.centre.z, c.angle,
-                             focusedViewAxis()));
+    ASSERT_TRUE(rotateInView(model.workPoint, c.centre.x, c.centre.y, c.centre.z, c.angle, c.axis));
     EXPECT_EQ(model.workPoint, c.expected);
 }
 
@@ -64,27 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
     Views, RotateInView,
     ::testing::Values(
         // Top: x' = x cos a + y sin a, y' = -x sin a + y cos a (Z kept).
-        TurnCase{"TopQuarter", ws::Window::Top, {100, 0, 7}, {0, 0, 0}, 90.0, {0, -100, 7}},
-        TurnCase{"TopSphereRow", ws::Window::Top, {23, 0, -97}, {0, 0, 0}, 15.0, {22, -5, -97}},
-        TurnCase{"TopAboutCentre", ws::Window::Top, {110, 20, 3}, {10, 20, 30}, 90.0, {10, -80, 3}},
+        TurnCase{"TopQuarter", ViewAxis::Z, {100, 0, 7}, {0, 0, 0}, 90.0, {0, -100, 7}},
+        TurnCase{"TopSphereRow", ViewAxis::Z, {23, 0, -97}, {0, 0, 0}, 15.0, {22, -5, -97}},
+        TurnCase{"TopAboutCentre", ViewAxis::Z, {110, 20, 3}, {10, 20, 30}, 90.0, {10, -80, 3}},
         // Front: x' = x cos a - z sin a, z' = x sin a + z cos a (Y kept).
-        TurnCase{"FrontQuarter", ws::Window::Front, {100, 7, 0}, {0, 0, 0}, 90.0, {0, 7, 100}},
+        TurnCase{"FrontQuarter", ViewAxis::Y, {100, 7, 0}, {0, 0, 0}, 90.0, {0, 7, 100}},
         // Side: z' = z cos a - y sin a, y' = z sin a + y cos a (X kept).
-        TurnCase{"SideQuarter", ws::Window::Side, {7, 100, 0}, {0, 0, 0}, 90.0, {7, 0, -100}},
-        // No editing view focused: the top view's axis.
-        TurnCase{"PerspectiveUsesTop",
-                 ws::Window::Perspective,
-                 {100, 0, 7},
-                 {0, 0, 0},
-                 90.0,
-                 {0, -100, 7}},
-        TurnCase{"NoFocusUsesTop", ws::Window::None, {100, 0, 7}, {0, 0, 0}, 90.0, {0, -100, 7}}),
+        TurnCase{"SideQuarter", ViewAxis::X, {7, 100, 0}, {0, 0, 0}, 90.0, {7, 0, -100}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ModellingTest, RotateInViewLeavesWorkPointWhenTheResultLeavesSixteenBits)
 {
     model.workPoint = {30000, 0, 0};
-    EXPECT_FALSE(rotateInView(model.workPoint, -30000, 0, 0, 180.0, focusedViewAxis()));
+    EXPECT_FALSE(rotateInView(model.workPoint, -30000, 0, 0, 180.0, ViewAxis::Z));
     EXPECT_EQ(model.workPoint, (ModelPoint{30000, 0, 0}));
 }
 
@@ -96,7 +85,7 @@ Vec3d orientedFromOrigin(Vec3d d, Vec3d p)
 
 TEST(OrientPoint, CursorStraightAboveIsTheHalfTurnAboutX)
 {
-    // Whatever the focus: the plane angles cannot express this turn.
+    // The plane angles cannot express this turn.
     const Vec3d p = orientedFromOrigin({0, 0, 5}, {10, 20, -5});
     EXPECT_EQ(p.x, 10);
     EXPECT_EQ(p.y, -20);

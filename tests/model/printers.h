@@ -1,11 +1,9 @@
 #pragma once
 
-// How the program's small value types read in test names and failure messages.
+// How the model's small value types read in test names and failure messages.
 
 #include "model/figurestore.h"
 #include "model/orient.h"
-#include "platform/surface.h"
-#include "platform/windowsystem.h"
 
 #include <ostream>
 
@@ -21,45 +19,17 @@ inline std::ostream& operator<<(std::ostream& os, const Vec3d& v)
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
-namespace ws {
-
-inline std::ostream& operator<<(std::ostream& os, const Point& p)
+inline std::ostream& operator<<(std::ostream& os, ViewAxis axis)
 {
-    return os << "(" << p.x << ", " << p.y << ")";
-}
-
-inline std::ostream& operator<<(std::ostream& os, const Rect& r)
-{
-    return os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-}
-
-inline const char* windowName(Window window)
-{
-    switch (window) {
-        case Window::None:
-            return "none";
-        case Window::Main:
-            return "main";
-        case Window::Title:
-            return "title";
-        case Window::Top:
-            return "top";
-        case Window::Front:
-            return "front";
-        case Window::Side:
-            return "side";
-        case Window::Perspective:
-            return "perspective";
-        case Window::Mapping:
-            return "mapping";
+    switch (axis) {
+        case ViewAxis::Z:
+            return os << "Z";
+        case ViewAxis::Y:
+            return os << "Y";
+        case ViewAxis::X:
+            return os << "X";
     }
-    return "?";
+    return os << "?";
 }
 
-inline std::ostream& operator<<(std::ostream& os, Window window)
-{
-    return os << windowName(window);
-}
-
-}  // namespace ws
 }  // namespace kestrix

@@ -1,11 +1,10 @@
-// The surface of revolution: its layout, its rows about the focused view's axis, and UNDO
-// back to the profile.
+// The surface of revolution: its layout, its rows about the view's axis, and UNDO back to the
+// profile.
 
 #include "modelling_fixture.h"
 
 #include "model/modelstate.h"
 #include "model/revolve.h"
-#include "ui/focus.h"
 
 #include <cmath>
 
@@ -22,7 +21,7 @@ TEST_F(ModellingTest, RevolveLayoutAndUndoBackToTheProfile)
     model.scene.creation.revoleAngle = 180;
     model.cursorPoint = {0, 0, 0};
     ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
-                               focusedViewAxis()));
+                               ViewAxis::Z));
     const Figure& f = model.store.figures[0];
     EXPECT_EQ(f.x[5], ROW_MARK);
     EXPECT_EQ(findMarker(f, END_MARK), 36);
@@ -41,30 +40,29 @@ TEST_F(ModellingTest, RevolveLayoutAndUndoBackToTheProfile)
 
 struct AxisCase {
     const char* name;
-    ws::Window focus;
+    ViewAxis axis;
     int kept;  // 0 X, 1 Y, 2 Z: the coordinate the turn keeps
 };
 
 void PrintTo(const AxisCase& c, std::ostream* os)
 {
-    *os << c.focus << " view focused: keeps "
+    *os << "about " << c.axis << ": keeps "
         << "XYZ"[c.kept];
 }
 
 class RevolveAxis : public ModellingTest, public ::testing::WithParamInterface<AxisCase> {};
 
-TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)
+TEST_P(RevolveAxis, RowsTurnAboutTheViewsAxisThroughTheCursor)
 {
     const AxisCase c = GetParam();
-    ws::SetFocus(c.focus);
     const ModelPoint axis{5, -7, 9};
     // One point on the axis, one off it.
     putProfile(0, {axis, {45, 33, 49}});
     model.scene.creation.revoleData = 4;
     model.scene.creation.revoleAngle = 360;
     model.cursorPoint = axis;
-    ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
-                               focusedViewAxis()));
+    ASSERT_TRUE(
+        revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation, c.axis));
     const Figure& f = model.store.figures[0];
     auto coordinate = [](ModelPoint p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
     const ModelPoint off = f.entry(1);
@@ -89,10 +87,9 @@ TEST_P(RevolveAxis, RowsTurnAboutTheFocusedViewsAxisThroughTheCursor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RevolveAxis,
-                         ::testing::Values(AxisCase{"Top", ws::Window::Top, 2},
-                                           AxisCase{"Front", ws::Window::Front, 1},
-                                           AxisCase{"Side", ws::Window::Side, 0},
-                                           AxisCase{"NoEditingView", ws::Window::Main, 2}),
+                         ::testing::Values(AxisCase{"Top", ViewAxis::Z, 2},
+                                           AxisCase{"Front", ViewAxis::Y, 1},
+                                           AxisCase{"Side", ViewAxis::X, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ModellingTest, RevolveOfAProfileWithoutPointsIsRefused)
@@ -100,7 +97,7 @@ TEST_F(ModellingTest, RevolveOfAProfileWithoutPointsIsRefused)
     putProfile(0, {});
     const StoreSnapshot before;
     EXPECT_FALSE(revolveProfile(model.store, model.sketch, model.cursorPoint, model.scene.creation,
-                                focusedViewAxis()));
+                                ViewAxis::Z));
     EXPECT_TRUE(before.storeUnchanged());
 }
 

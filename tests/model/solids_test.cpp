@@ -1,11 +1,12 @@
 // The ready-made solids: their layouts, the numbers of the sphere, their size and direction
-// for every direction two clicks in one view can give, and their effects on the store.
+// for every direction two clicks in one view can give, and their effects on the store and what
+// they report.
 
 #include "modelling_fixture.h"
+#include "solidcases.h"
 
 #include "model/modelstate.h"
 #include "model/solids.h"
-#include "resources/texts.h"
 
 #include <cmath>
 #include <ostream>
@@ -14,40 +15,6 @@
 
 namespace kestrix::testing {
 namespace {
-
-enum class Solid {
-    Sphere,
-    Cone,
-    Cylinder,
-    Tetrahedron,
-    Hexahedron,
-    Octahedron,
-    Dodecahedron,
-    Icosahedron
-};
-
-const char* nameOf(Solid solid)
-{
-    switch (solid) {
-        case Solid::Sphere:
-            return "Sphere";
-        case Solid::Cone:
-            return "Cone";
-        case Solid::Cylinder:
-            return "Cylinder";
-        case Solid::Tetrahedron:
-            return "Tetrahedron";
-        case Solid::Hexahedron:
-            return "Hexahedron";
-        case Solid::Octahedron:
-            return "Octahedron";
-        case Solid::Dodecahedron:
-            return "Dodecahedron";
-        case Solid::Icosahedron:
-            return "Icosahedron";
-    }
-    return "?";
-}
 
 bool build(Solid solid)
 {
@@ -71,15 +38,6 @@ bool build(Solid solid)
     }
     return false;
 }
-
-void PrintTo(Solid solid, std::ostream* os)
-{
-    *os << nameOf(solid);
-}
-
-constexpr Solid kAllSolids[] = {Solid::Sphere,       Solid::Cone,       Solid::Cylinder,
-                                Solid::Tetrahedron,  Solid::Hexahedron, Solid::Octahedron,
-                                Solid::Dodecahedron, Solid::Icosahedron};
 
 // ---- Layouts ----
 
@@ -123,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{Solid::Icosahedron, 11, 45, 46}),
     [](const auto& param) { return std::string(nameOf(param.param.solid)); });
 
-TEST_F(ModellingTest, SphereEntriesWithTheTopViewFocused)
+TEST_F(ModellingTest, SphereEntriesMeridianByMeridian)
 {
     model.anchorPoint = {0, 0, 0};
     model.cursorPoint = {100, 0, 0};
@@ -290,62 +248,6 @@ double toleranceFor(Solid solid)
     }
 }
 
-struct Direction {
-    const char* name;
-    int dx;
-    int dy;
-    int dz;
-};
-
-std::ostream& operator<<(std::ostream& os, const Direction& d)
-{
-    return os << d.name << " (" << d.dx << ", " << d.dy << ", " << d.dz << ")";
-}
-
-// In a view's plane at the given angle, radius 120.
-Direction inPlane(const char* name, char plane, double degrees)
-{
-    const double a = degrees * 3.14159265358979323846 / 180.0;
-    const int u = static_cast<int>(std::lround(120.0 * std::cos(a)));
-    const int v = static_cast<int>(std::lround(120.0 * std::sin(a)));
-    switch (plane) {
-        case 'z':
-            return {name, u, v, 0};  // top view: X, Y
-        case 'y':
-            return {name, u, 0, v};  // front view: X, Z
-        default:
-            return {name, 0, u, v};  // side view: Y, Z
-    }
-}
-
-const Direction kDirections[] = {
-    {"PlusX", 120, 0, 0},
-    {"MinusX", -120, 0, 0},
-    {"PlusY", 0, 120, 0},
-    {"MinusY", 0, -120, 0},
-    {"Up", 0, 0, 120},
-    {"Down", 0, 0, -120},
-    inPlane("Top30", 'z', 30),
-    inPlane("Top135", 'z', 135),
-    inPlane("Top200", 'z', 200),
-    inPlane("Top315", 'z', 315),
-    inPlane("Front30", 'y', 30),
-    inPlane("Front135", 'y', 135),
-    inPlane("Front200", 'y', 200),
-    inPlane("Front315", 'y', 315),
-    inPlane("Side30", 'x', 30),
-    inPlane("Side135", 'x', 135),
-    inPlane("Side200", 'x', 200),
-    inPlane("Side315", 'x', 315),
-    // Within a degree of an axis, where whole-degree tests of the plane angles decide.
-    {"NearPlusXTowardY", 120, 1, 0},
-    {"NearMinusXTowardY", -120, 1, 0},
-    {"NearDownTowardMinusY", 0, -1, -120},
-    {"NearlyUpTowardX", 1, 0, 120},
-    {"NearlyUpTowardY", 0, 1, 120},
-    {"NearlyUpTowardMinusX", -1, 0, 120},
-};
-
 using OrientationCase = std::tuple<Solid, Direction>;
 
 class SolidOrientation : public ModellingTest,
@@ -411,25 +313,6 @@ TEST_P(SolidOrientation, HasItsSizeAndPointsFromTheAnchorToTheCursor)
     }
 }
 
-TEST_P(SolidOrientation, IsTheSameWhateverViewHasTheFocus)
-{
-    const auto [solid, direction] = GetParam();
-    model.anchorPoint = {-5, 8, 3};
-    model.cursorPoint = {static_cast<int16_t>(-5 + direction.dx),
-                         static_cast<int16_t>(8 + direction.dy),
-                         static_cast<int16_t>(3 + direction.dz)};
-    ws::SetFocus(ws::Window::Top);
-    ASSERT_TRUE(build(solid));
-    for (ws::Window focus : {ws::Window::Front, ws::Window::Side, ws::Window::Perspective}) {
-        ws::SetFocus(focus);
-        ASSERT_TRUE(build(solid));
-        const Figure& first = model.store.figures[0];
-        const Figure& again = model.store.figures[model.store.currentFigure];
-        for (int i = 0; i < first.lastIndex; ++i)
-            ASSERT_EQ(again.entry(i), first.entry(i)) << "entry " << i;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryViewPlane, SolidOrientation,
                          ::testing::Combine(::testing::ValuesIn(kAllSolids),
                                             ::testing::ValuesIn(kDirections)),
@@ -451,10 +334,8 @@ TEST_F(ModellingTest, SolidGoesToTheNextFreeSlotAndBecomesCurrent)
     EXPECT_EQ(model.store.figures[4].kind, FIGURE_SURFACE);
     EXPECT_EQ(model.store.singleSelect, 1);
     EXPECT_EQ(model.store.figureCount, 2);
-    // The success tune.
-    ASSERT_EQ(tws().notes.size(), 3u);
-    EXPECT_EQ(tws().notes[0].note, 47);
-    EXPECT_TRUE(tws().messageBoxes.empty());
+    // The success tune, and no caution.
+    EXPECT_EQ(recorded.events, Events{successTune()});
 }
 
 TEST_F(ModellingTest, SolidOnItsAnchorIsRefusedWithCautionOne)
@@ -464,14 +345,14 @@ TEST_F(ModellingTest, SolidOnItsAnchorIsRefusedWithCautionOne)
     model.cursorPoint = {7, 7, 7};
     for (Solid solid : kAllSolids) {
         const StoreSnapshot before;
-        tws().messageBoxes.clear();
+        recorded.events.clear();
         EXPECT_FALSE(build(solid)) << nameOf(solid);
         EXPECT_TRUE(before.storeUnchanged()) << nameOf(solid);
-        EXPECT_EQ(lastMessage(), texts::kCautionSamePoint) << nameOf(solid);
+        EXPECT_EQ(recorded.events, Events{caution(1)}) << nameOf(solid);
     }
 }
 
-TEST_F(ModellingTest, HundredthSolidShowsCautionTwoAndAFullStoreCautionMinusOne)
+TEST_F(ModellingTest, HundredthSolidReportsCautionTwoAndAFullStoreCautionMinusOne)
 {
     for (int f = 0; f < 99; ++f)
         putProfile(f, {{0, 0, 0}, {1, 1, 1}});
@@ -480,11 +361,12 @@ TEST_F(ModellingTest, HundredthSolidShowsCautionTwoAndAFullStoreCautionMinusOne)
     ASSERT_TRUE(buildOctahedron(model));
     EXPECT_EQ(model.store.currentFigure, 99);
     EXPECT_EQ(model.store.figureCount, 100);
-    EXPECT_EQ(lastMessage(), texts::kCautionFigureLimit);
+    EXPECT_EQ(recorded.events, (Events{successTune(), caution(2)}));
 
+    recorded.events.clear();
     model.EditMode = 0x4002;
     EXPECT_FALSE(buildCone(model));
-    EXPECT_EQ(lastMessage(), texts::kCautionNoFreeSlot);
+    EXPECT_EQ(recorded.events, Events{caution(-1)});
     EXPECT_EQ(model.store.figureCount, 100);
     EXPECT_EQ(model.EditMode, 0);
     EXPECT_EQ(model.store.currentFigure, 0);

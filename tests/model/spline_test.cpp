@@ -116,7 +116,7 @@ TEST_P(Sweep, RowsAtTheTruncatedAccumulatedOffsets)
             EXPECT_EQ(p.y, 2 + 3 * j) << "row " << r;
         }
     }
-    EXPECT_EQ(tws().beeps, 1);  // the profile's end mark was found
+    EXPECT_EQ(recorded.events, Events{defaultBeep()});  // the profile's end mark was found
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, Sweep,

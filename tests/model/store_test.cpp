@@ -1,27 +1,18 @@
+#include "modelling_fixture.h"
+
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "model/modes.h"
-#include "platform/testing/testwindowsystem.h"
-#include "shell/programstate.h"
-#include "ui/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace kestrix {
+namespace kestrix::testing {
 namespace {
 
-using ws::testing::testWindowSystem;
-
-class StoreTest : public ::testing::Test {
+class StoreTest : public ModellingTest {
 protected:
-    void SetUp() override
-    {
-        testWindowSystem().reset();
-        resetProgramState();
-    }
-
     // Commits a profile of the given points into the current (or next free) slot.
     static void commit(const std::vector<ModelPoint>& points, bool closed = false)
     {
@@ -74,7 +65,7 @@ TEST_F(StoreTest, ClosedThreePointProfileRepeatsItsFirstPoint)
     EXPECT_EQ(model.store.figureCount, 2);
 }
 
-TEST_F(StoreTest, CommitIntoAFullStoreShowsCautionAndStoresNothing)
+TEST_F(StoreTest, CommitIntoAFullStoreReportsNoFreeSlotAndStoresNothing)
 {
     std::vector<int> all;
     for (int i = 0; i < MAX_FIGURES; ++i) {
@@ -87,11 +78,10 @@ TEST_F(StoreTest, CommitIntoAFullStoreShowsCautionAndStoresNothing)
     EXPECT_EQ(model.store.figureCount, 100);
     EXPECT_EQ(model.store.currentFigure, 0);
     EXPECT_EQ(model.AppMode, 0);
-    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
-    EXPECT_EQ(testWindowSystem().messageBoxes[0].text, "図形番号の空領域がありません。");
+    EXPECT_EQ(recorded.events, Events{caution(-1)});
 }
 
-TEST_F(StoreTest, HundredthFigureShowsTheLimitCaution)
+TEST_F(StoreTest, HundredthFigureIsStoredWithTheLimitCaution)
 {
     std::vector<int> slots;
     for (int i = 0; i < MAX_FIGURES - 1; ++i) {
@@ -102,10 +92,8 @@ TEST_F(StoreTest, HundredthFigureShowsTheLimitCaution)
     commit({{1, 1, 1}, {2, 2, 2}});
     EXPECT_EQ(model.store.currentFigure, 99);
     EXPECT_EQ(model.store.figureCount, 100);
-    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
-    EXPECT_EQ(testWindowSystem().messageBoxes[0].text,
-              "図形数が最大数になりました。\n図形入力は出来ません。");
-    EXPECT_EQ(testWindowSystem().messageBoxes[0].style, ws::MB_ICONHAND | ws::MB_OK);
+    // Stored, so the success tune first; the caution follows it.
+    EXPECT_EQ(recorded.events, (Events{successTune(), caution(2)}));
 }
 
 TEST_F(StoreTest, CommitAfterAFailedSearchSearchesAgainInsteadOfUsingSlotMinusOne)
@@ -287,4 +275,4 @@ TEST_F(StoreTest, ClearStoreFreesEverySlotAndTheBackupRestoresPoints)
 }
 
 }  // namespace
-}  // namespace kestrix
+}  // namespace kestrix::testing

@@ -1,5 +1,4 @@
 #include "raytrace/camera.h"
-#include "ui/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include "model/scene.h"
 #include "model/solids.h"
 #include "model/spline.h"
-#include "platform/testing/testwindowsystem.h"
 #include "raytrace/bmp.h"
 #include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
@@ -19,7 +18,6 @@
 #include "../../bench/scenes.h"
 #include "../testfiles.h"
 #include "fixtures.h"
-#include "ui/focus.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -109,8 +107,6 @@ class FastPath : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ws::testing::testWindowSystem().reset();
-        ws::SetFocus(ws::Window::Top);
         testing::resetModel();
         dir = std::filesystem::temp_directory_path() /
               ("kestrix-fast-" + std::to_string(::getpid()) + "-" +
@@ -309,7 +305,7 @@ TEST_F(FastPath, SweepAndRevolve)
         model.cursorPoint = {30, 0, 0};
         model.store.currentFigure = 1;
         ASSERT_TRUE(revolveProfile(model.store, model.sketch, model.cursorPoint,
-                                   model.scene.creation, focusedViewAxis()));
+                                   model.scene.creation, ViewAxis::Z));
         model.store.figures[1].kind = FIGURE_SURFACE;
         putProfile(2, square(-90, -90, 90, 90, -21));
         onlyLight(0, -60, -100, 90);

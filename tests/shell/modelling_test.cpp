@@ -2,15 +2,20 @@
 // clicks in the sketch entries, anchorPoint and cursorPoint), then the commit or execute
 // command goes to the main window.
 
+#include "../model/solidcases.h"
 #include "shellfixture.h"
 
 #include "model/editops.h"
 #include "model/modelstate.h"
 #include "model/polygon.h"
+#include "model/revolve.h"
 #include "resources/texts.h"
 #include "views/slice.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrix::testing {
@@ -225,6 +230,126 @@ TEST_F(ModellingCommandTest, MovePointMovesTheChosenPointAndChoosesItAgain)
     EXPECT_EQ(model.store.figures[0].entry(2), (ModelPoint{3, 4, 5}));
     EXPECT_EQ(model.EditMode, EDIT_MOVE_POINT);  // command 133 started it again
     EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 4, 5}));
+}
+
+// The command of a solid, the mode its second click leaves, and whether it asks for its
+// divisions first.
+struct SolidCommand {
+    Command command;
+    int16_t readyMode;
+    bool dialog;
+};
+
+SolidCommand commandOf(Solid solid)
+{
+    switch (solid) {
+        case Solid::Sphere:
+            return {Command::Sphere, EDIT_SPHERE_READY, false};
+        case Solid::Cone:
+            return {Command::Cone, EDIT_CONE_READY, true};
+        case Solid::Cylinder:
+            return {Command::Cylinder, EDIT_CYLINDER_READY, true};
+        case Solid::Tetrahedron:
+            return {Command::Tetrahedron, EDIT_TETRAHEDRON_READY, false};
+        case Solid::Hexahedron:
+            return {Command::Hexahedron, EDIT_HEXAHEDRON_READY, false};
+        case Solid::Octahedron:
+            return {Command::Octahedron, EDIT_OCTAHEDRON_READY, false};
+        case Solid::Dodecahedron:
+            return {Command::Dodecahedron, EDIT_DODECAHEDRON_READY, false};
+        case Solid::Icosahedron:
+            return {Command::Icosahedron, EDIT_ICOSAHEDRON_READY, false};
+    }
+    return {};
+}
+
+class SolidWhateverTheFocus : public ModellingCommandTest,
+                              public ::testing::WithParamInterface<std::tuple<Solid, Direction>> {};
+
+// The solids turn by the direction of the two clicks alone, never about the focused view's
+// axis as rotate and revolve do.
+TEST_P(SolidWhateverTheFocus, IsTheSameFigure)
+{
+    const auto [solid, direction] = GetParam();
+    const SolidCommand c = commandOf(solid);
+    if (c.dialog)
+        answer([](ScriptedDialog& d) { d.click(1); });
+    command(c.command);
+    const ModelPoint anchor{-5, 8, 3};
+    const ModelPoint cursor{static_cast<int16_t>(anchor.x + direction.dx),
+                            static_cast<int16_t>(anchor.y + direction.dy),
+                            static_cast<int16_t>(anchor.z + direction.dz)};
+    for (ws::Window focus :
+         {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Perspective}) {
+        ws::SetFocus(focus);
+        twoClicks(c.readyMode, anchor, cursor);
+        command(Command::Execute);
+        ASSERT_EQ(model.EditMode, c.readyMode - 1) << focus;
+        const Figure& first = model.store.figures[0];
+        const Figure& again = model.store.figures[model.store.currentFigure];
+        ASSERT_EQ(again.kind, FIGURE_SURFACE) << focus;
+        ASSERT_EQ(again.lastIndex, first.lastIndex) << focus;
+        for (int i = 0; i < first.lastIndex; ++i)
+            ASSERT_EQ(again.entry(i), first.entry(i)) << focus << ", entry " << i;
+    }
+    EXPECT_EQ(model.store.figureCount, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryViewPlane, SolidWhateverTheFocus,
+                         ::testing::Combine(::testing::ValuesIn(kAllSolids),
+                                            ::testing::ValuesIn(kDirections)),
+                         [](const auto& param) {
+                             return std::string(nameOf(std::get<0>(param.param))) + "_" +
+                                    std::get<1>(param.param).name;
+                         });
+
+// Rotate and revolve run on Execute turn about the axis of the view that has the focus: the
+// same figures as the model's operations give about that axis.
+TEST_F(ModellingCommandTest, RotateAndRevolveTurnAboutTheFocusedViewsAxis)
+{
+    const ModelPoint centre{3, 5, 7};
+    for (auto [focus, axis] :
+         {std::pair{ws::Window::Top, ViewAxis::Z}, std::pair{ws::Window::Front, ViewAxis::Y},
+          std::pair{ws::Window::Side, ViewAxis::X},
+          std::pair{ws::Window::Perspective, ViewAxis::Z}}) {
+        SCOPED_TRACE(focus);
+        createStore(model.store, model.backupFigure);
+        ws::SetFocus(ws::Window::Top);
+
+        putProfile(0, {{10, 0, 0}, {20, 4, 10}, {10, 7, 20}});
+        model.scene.creation.revoleData = 6;
+        model.scene.creation.revoleAngle = 90;
+        answer([](ScriptedDialog& d) { d.click(1); });
+        command(Command::Revolve);
+        ASSERT_EQ(model.EditMode, EDIT_REVOLVE);
+        auto expected = std::make_unique<FigureStore>(model.store);
+        SketchBuffer sketch = model.sketch;
+        ASSERT_TRUE(revolveProfile(*expected, sketch, centre, model.scene.creation, axis));
+        ws::SetFocus(focus);
+        model.cursorPoint = centre;
+        command(Command::Execute);
+        ASSERT_EQ(model.store.figures[0].lastIndex, expected->figures[0].lastIndex);
+        for (int i = 0; i < expected->figures[0].lastIndex; ++i)
+            ASSERT_EQ(model.store.figures[0].entry(i), expected->figures[0].entry(i))
+                << "entry " << i;
+
+        // Opposite directions: the half turn about the view's axis, which moves a point off the
+        // line differently for each axis.
+        putProfile(1, {{40, 30, 20}, {5, -7, 11}});
+        model.store.singleSelect = 1;
+        command(Command::Rotate);
+        model.sketch.setEntry(0, {40, 30, 20});
+        model.sketch.setEntry(1, {0, 0, 0});
+        model.sketch.sketchCount = 2;
+        model.cursorPoint = {-40, -30, -20};
+        model.EditMode = EDIT_ROTATE_READY;
+        *expected = model.store;
+        ASSERT_TRUE(rotateTargets(*expected, {40, 30, 20}, {0, 0, 0}, {-40, -30, -20}, axis));
+        ws::SetFocus(focus);
+        command(Command::Execute);
+        EXPECT_EQ(model.store.figures[1].entry(0), expected->figures[1].entry(0));
+        EXPECT_EQ(model.store.figures[1].entry(1), expected->figures[1].entry(1));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "shell/settings.h"
 
-#include "../model/printers.h"
 #include "../testdirectory.h"
+#include "programfixture.h"
 
 #include "model/modelstate.h"
 #include "model/scene.h"

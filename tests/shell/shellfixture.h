@@ -4,7 +4,7 @@
 // window's and the editing views' procedures installed, an empty store, default scene, modes and
 // shell flags.
 
-#include "../model/modelling_fixture.h"
+#include "programfixture.h"
 
 #include "dialogs/dialogs.h"
 #include "model/figurestore.h"
@@ -40,7 +40,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetModel();
+        resetProgram();
         ui.soundOn = 0;
         ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
         installEditingViewProcs();

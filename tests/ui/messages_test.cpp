@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "model/feedback.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "model/modes.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,38 +66,137 @@ TEST_F(MessagesTest, CautionMinusOneEndsTheInputModeAndResetsTheCurrentFigure)
     EXPECT_EQ(testWindowSystem().soundLog.back(), "CloseSound");
 }
 
-TEST_F(MessagesTest, CautionKindsShowTheirTextIconAndTone)
+// Every report the model's operations make, as the program's feedback shows it: the box (its
+// owner the focused window, its text, caption and style) and the tone, which plays out before
+// the box opens. A caution kind gives the same through cautionMessage, which answers with the
+// box's result.
+struct ReportCase {
+    const char* name;
+    void (*report)();
+    std::optional<int> cautionKind;  // the kind, for the reports that are cautions
+    const char* text;                // null: no box
+    const char* caption;
+    unsigned style;
+    std::vector<int> notes;  // the notes played, in order
+    int beeps;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os)
 {
-    struct Case {
-        int kind;
-        const char* text;  // null: no box
-        unsigned icon;
-        size_t notes;
-    };
-    const Case cases[] = {
-        {1, "同じ座標の指定は,出来ません。", ws::MB_ICONEXCLAMATION, 1},
-        {2, "図形数が最大数になりました。\n図形入力は出来ません。", ws::MB_ICONHAND, 0},
-        {0, nullptr, 0, 0},
-        {3, nullptr, 0, 0},
-    };
-    for (const Case& c : cases) {
+    *os << c.name;
+}
+
+class ProgramFeedbackShows : public MessagesTest, public ::testing::WithParamInterface<ReportCase> {
+protected:
+    void expectShown(const ReportCase& c, const std::function<void()>& report)
+    {
         testWindowSystem().reset();
         ui.soundOn = 1;
+        ws::SetFocus(ws::Window::Front);
         testWindowSystem().messageBoxAnswers = {ws::IDOK};
-        const int result = cautionMessage(c.kind);
-        SCOPED_TRACE(c.kind);
-        EXPECT_EQ(testWindowSystem().notes.size(), c.notes);
+        size_t notesWhileOpen = 0;
+        testWindowSystem().whileMessageBox = [&](const auto&) {
+            notesWhileOpen = testWindowSystem().notes.size();
+        };
+        report();
+        std::vector<int> notes;
+        for (const auto& n : testWindowSystem().notes)
+            notes.push_back(n.note);
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(testWindowSystem().beeps, c.beeps);
         if (c.text == nullptr) {
             EXPECT_TRUE(testWindowSystem().messageBoxes.empty());
-            EXPECT_EQ(result, 0);
-            continue;
+            return;
         }
         ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
-        EXPECT_EQ(testWindowSystem().messageBoxes[0].text, c.text);
-        EXPECT_EQ(testWindowSystem().messageBoxes[0].style, c.icon | ws::MB_OK);
-        EXPECT_EQ(result, ws::IDOK);
+        const auto& box = testWindowSystem().messageBoxes[0];
+        EXPECT_EQ(box.owner, ws::Window::Front);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_EQ(box.style, c.style);
+        EXPECT_EQ(notesWhileOpen, c.notes.size());
     }
+};
+
+TEST_P(ProgramFeedbackShows, TheBoxAndToneOfTheReport)
+{
+    const ReportCase c = GetParam();
+    {
+        SCOPED_TRACE("through the model's feedback");
+        expectShown(c, c.report);
+    }
+    if (!c.cautionKind)
+        return;
+    SCOPED_TRACE("through cautionMessage");
+    int result = -2;
+    expectShown(c, [&] { result = cautionMessage(*c.cautionKind); });
+    // The box's answer; caution -1 ends the input mode instead and answers 0.
+    EXPECT_EQ(result, c.text != nullptr && *c.cautionKind != -1 ? ws::IDOK : 0);
 }
+
+constexpr unsigned kExclamation = ws::MB_ICONEXCLAMATION | ws::MB_OK;
+constexpr unsigned kHand = ws::MB_ICONHAND | ws::MB_OK;
+const char* const kCaution = "Caution_Message";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReport, ProgramFeedbackShows,
+    ::testing::Values(
+        ReportCase{"CautionSamePoint",
+                   [] { feedback().caution(1); },
+                   1,
+                   "同じ座標の指定は,出来ません。",
+                   kCaution,
+                   kExclamation,
+                   {15},
+                   0},
+        // Silent: it follows the success tune of the figure just stored.
+        ReportCase{"CautionFigureLimit",
+                   [] { feedback().caution(2); },
+                   2,
+                   "図形数が最大数になりました。\n図形入力は出来ません。",
+                   kCaution,
+                   kHand,
+                   {},
+                   0},
+        ReportCase{"CautionNoFreeSlot",
+                   [] { feedback().caution(-1); },
+                   -1,
+                   "図形番号の空領域がありません。",
+                   kCaution,
+                   kExclamation,
+                   {15},
+                   0},
+        ReportCase{"CautionOfNoKind", [] { feedback().caution(0); }, 0, nullptr, "", 0, {}, 0},
+        ReportCase{
+            "CautionOfAnUnknownKind", [] { feedback().caution(3); }, 3, nullptr, "", 0, {}, 0},
+        ReportCase{"RefusalTooLong",
+                   [] { feedback().refusal(Refusal::TooLong); },
+                   std::nullopt,
+                   "図形の領域を超えます。",
+                   kCaution,
+                   kExclamation,
+                   {15},
+                   0},
+        ReportCase{"RefusalOutOfRange",
+                   [] { feedback().refusal(Refusal::OutOfRange); },
+                   std::nullopt,
+                   "座標の範囲を超えます。",
+                   kCaution,
+                   kExclamation,
+                   {15},
+                   0},
+        ReportCase{"RefusalNone",
+                   [] { feedback().refusal(Refusal::None); },
+                   std::nullopt,
+                   nullptr,
+                   "",
+                   0,
+                   {},
+                   0},
+        ReportCase{
+            "Success", [] { feedback().success(); }, std::nullopt, nullptr, "", 0, {47, 57, 55}, 0},
+        ReportCase{"Beep", [] { feedback().beep(); }, std::nullopt, nullptr, "", 0, {}, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessagesTest, SoundCueOffCallsNoSoundFunction)
 {

@@ -2,7 +2,7 @@
 // profiles and surfaces in each kind, the pens of selected and other figures, the point marker,
 // the eye and look-at marks, the coordinate cross and the face fill.
 
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 #include "viewpixels.h"
 
 #include "model/modelstate.h"
@@ -25,11 +25,11 @@ constexpr ws::Window kFourViews[] = {ws::Window::Top, ws::Window::Front, ws::Win
 
 // Top, front and side views of 460 x 460 pixels with S = 230: one model unit is one pixel and
 // the model origin is at pixel (230, 230), values growing right and up.
-class ViewDrawingTest : public ModellingTest {
+class ViewDrawingTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ModellingTest::SetUp();
+        ProgramTest::SetUp();
         for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
             tws().window(view).client = {460, 460};
         // The perspective picture plane shown one unit per pixel, its centre at (240, 207).

@@ -1,4 +1,4 @@
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 
 #include "model/modelstate.h"
 #include "model/scene.h"
@@ -129,11 +129,11 @@ TEST(FaceOfFigure, AFigureWithoutRowsOffersItsClosedPolygonAsFaceZero)
     EXPECT_TRUE(faceOfFigure(f, 0).entries.empty());
 }
 
-class HighlightFace : public ModellingTest {
+class HighlightFace : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ModellingTest::SetUp();
+        ProgramTest::SetUp();
         model.store.figures[2] = mesh({square(0, false), square(30)});
         model.store.currentFigure = 2;
         ui.flags.mappingIndex = 7;

@@ -2,7 +2,7 @@
 // as the window shows them, the name's extension, and loading a file (or refusing one) into
 // the picture.
 
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 #include "../testdirectory.h"
 #include "../testfiles.h"
 
@@ -28,11 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImageFileTest : public ModellingTest {
+class ImageFileTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ModellingTest::SetUp();
+        ProgramTest::SetUp();
         dialogs.fileSelection.fileDirectory = dir_.string() + "/";
         dialogs.fileSelection.fileName = "PIC";
         releasePicture();

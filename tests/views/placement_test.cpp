@@ -1,4 +1,4 @@
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 #include "../testfigures.h"
 
 #include "model/modelstate.h"
@@ -30,11 +30,11 @@ Figure box()
     return testing::squareBox();
 }
 
-class Placement : public ModellingTest {
+class Placement : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ModellingTest::SetUp();
+        ProgramTest::SetUp();
         ws::testing::testWindowSystem().window(kWindow).client = {kClient, kClient};
         ws::SetWindowProc(kWindow, MAPPINGWNDPROC);
         model.store.figures[0] = box();

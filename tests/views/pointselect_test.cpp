@@ -1,6 +1,6 @@
 // Choosing the point of move point with the ▲ and ▼ buttons.
 
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 
 #include "model/editops.h"
 #include "model/modelstate.h"
@@ -18,7 +18,7 @@ int markerSegments()
     return count;
 }
 
-TEST_F(ModellingTest, UpOnTheFirstPointPassesOverTheClosingCopy)
+TEST_F(ProgramTest, UpOnTheFirstPointPassesOverTheClosingCopy)
 {
     // Open: entry 4 is the last point.
     putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
@@ -37,7 +37,7 @@ TEST_F(ModellingTest, UpOnTheFirstPointPassesOverTheClosingCopy)
     EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 0, 0}));
 }
 
-TEST_F(ModellingTest, StagesDrawAndRemoveTheMarker)
+TEST_F(ProgramTest, StagesDrawAndRemoveTheMarker)
 {
     putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     selectPoint(124, 0);
@@ -58,7 +58,7 @@ TEST_F(ModellingTest, StagesDrawAndRemoveTheMarker)
     EXPECT_EQ(markerSegments(), 0);
 }
 
-TEST_F(ModellingTest, SelectPointEndsWhenEveryPointIsAtOnePlace)
+TEST_F(ProgramTest, SelectPointEndsWhenEveryPointIsAtOnePlace)
 {
     putProfile(0, {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}});
     selectPoint(124, 0);

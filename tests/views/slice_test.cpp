@@ -1,7 +1,7 @@
 // Slice shape editing: rows placed point by point relative to the previous row, closed
 // profiles, step back of points and rows, leaving the slice, and rows that do not fit.
 
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 
 #include "model/modelstate.h"
 #include "resources/texts.h"
@@ -14,11 +14,11 @@
 namespace kestrix::testing {
 namespace {
 
-class SliceTest : public ModellingTest {
+class SliceTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ModellingTest::SetUp();
+        ProgramTest::SetUp();
         unlockMenus();
     }
     void TearDown() override { unlockMenus(); }

@@ -1,7 +1,7 @@
 // The cursor of the editing views: the status line, pointerPoint and the coordinate cross
 // follow a drag; each view sets the two coordinates it shows.
 
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 #include "viewpixels.h"
 
 #include "ui/controls.h"
@@ -14,11 +14,11 @@
 namespace kestrix::testing {
 namespace {
 
-class ViewCursorTest : public ModellingTest {
+class ViewCursorTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ModellingTest::SetUp();
+        ProgramTest::SetUp();
         // One model unit per pixel; pixel (px, py) is X or Y = px - 231, the other = 230 - py.
         for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
             tws().window(view).client = {460, 460};

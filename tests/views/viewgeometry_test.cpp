@@ -1,7 +1,7 @@
 // The mapping of the views, the grid dots and the model point under the pointer; the point
 // marker drawn through the mapping.
 
-#include "../model/modelling_fixture.h"
+#include "../shell/programfixture.h"
 
 #include "model/modelstate.h"
 #include "raytrace/camera.h"
@@ -12,9 +12,9 @@
 namespace kestrix::testing {
 namespace {
 
-class ViewGeometryTest : public ModellingTest {
+class ViewGeometryTest : public ProgramTest {
 protected:
-    void SetUp() override { ModellingTest::SetUp(); }
+    void SetUp() override { ProgramTest::SetUp(); }
     static void clientSize(ws::Window window, int width, int height)
     {
         tws().window(window).client = {static_cast<int16_t>(width), static_cast<int16_t>(height)};
