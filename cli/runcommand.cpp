@@ -1,6 +1,7 @@
 #include "cli/runcommand.h"
 
 #include "resources/commands.h"
+#include "resources/controlids.h"
 
 #include "cli/dumpcommand.h"
 #include "cli/script.h"
@@ -371,18 +372,18 @@ private:
                 listed[static_cast<size_t>(selected)].starts_with("["))
                 dialog.ListSetCurSel(FILE_LIST, -1);
             dialog.type(FILE_NAME_EDIT, name);
-            dialog.click(ws::IDOK);
+            dialog.click(ID_OK);
         } else if (dialog.resource() == "F_DLOAD") {
             const std::vector<std::string> listed = dialog.lines(FILE_LIST);
             for (size_t i = 0; i < listed.size(); ++i) {
                 if (listed[i] == name) {
                     dialog.selectLine(FILE_LIST, static_cast<int>(i));
-                    dialog.click(ws::IDOK);
+                    dialog.click(ID_OK);
                     return;
                 }
             }
             stop(number, "the load dialog lists no file " + name);
-            dialog.click(ws::IDCANCEL);
+            dialog.click(ID_CANCEL);
         } else {
             stop(number, "the dialog is " + dialog.resource() + ", not a file dialog");
         }

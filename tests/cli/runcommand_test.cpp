@@ -11,6 +11,7 @@
 #include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/files.h"
+#include "resources/controlids.h"
 #include "views/slice.h"
 
 #include <filesystem>
@@ -234,7 +235,7 @@ TEST_F(RunScript, SplineAndPolygonTakeTheirDialogLines)
     command(Command::Commit);
     answer([](ScriptedDialog& d) {
         d.type(401, "6");
-        d.click(1);
+        d.click(ID_OK);
     });
     command(Command::Polygon);
     model.anchorPoint = {10, 10, 4};

@@ -9,6 +9,7 @@
 #include "platform/qt/raster.h"
 #include "platform/surface.h"
 #include "platform/windowsystem.h"
+#include "resources/controlids.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -500,14 +501,14 @@ TEST_F(Input, AClickMovesTheFocusBeforeItsButtonAndKeysGoToTheFocus)
     // A push button of the strip, like any click on the main window, takes the focus from the
     // view before its command arrives.
     received.clear();
-    ShowControl(302, true);
-    user.click(qt::frame().control(302), Qt::LeftButton, {5, 5});
+    ShowControl(BUTTON_OK, true);
+    user.click(qt::frame().control(BUTTON_OK), Qt::LeftButton, {5, 5});
     EXPECT_EQ(GetFocus(), Window::Main);
     const Window m = Window::Main;
     const std::vector<Message> button = {
         {f, WM_KILLFOCUS, static_cast<uint16_t>(m), 0},
         {m, WM_SETFOCUS, static_cast<uint16_t>(f), 0},
-        {m, WM_COMMAND, 302, 0},
+        {m, WM_COMMAND, BUTTON_OK, 0},
     };
     EXPECT_EQ(received, button);
 }

@@ -7,6 +7,7 @@
 #include "model/editops.h"
 #include "model/modelstate.h"
 #include "model/polygon.h"
+#include "resources/controlids.h"
 #include "resources/texts.h"
 #include "views/slice.h"
 
@@ -64,7 +65,7 @@ TEST_F(ModellingCommandTest, SolidIsBuiltOnExecuteAndTheModeWaitsForTheNext)
 
 TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
 {
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Polygon);
     ASSERT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
     model.anchorPoint = {10, 10, 4};
@@ -86,7 +87,7 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     model.store.currentFigure = 0;
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Sweep);
     ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
     // The views copy the profile into the sketch on the left button.
@@ -118,7 +119,7 @@ TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
 {
     writeProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
     model.store.currentFigure = 0;
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Revolve);
     ASSERT_EQ(model.EditMode, EDIT_REVOLVE);
     model.cursorPoint = {0, 0, 0};
