@@ -319,6 +319,14 @@ private:
                     stop(number, "the dialog has ended before all its actions were done");
                     break;
                 }
+                const bool known = action.kind == DialogAction::Kind::Click
+                                       ? dialog.canClick(action.id)
+                                       : dialog.hasControl(action.id);
+                if (!known) {
+                    stop(number, "the dialog " + dialog.resource() + " has no control " +
+                                     std::to_string(action.id));
+                    break;
+                }
                 const bool onALine = action.kind == DialogAction::Kind::Select ||
                                      action.kind == DialogAction::Kind::DoubleClick;
                 if (onALine && action.value >= static_cast<int>(dialog.lines(action.id).size())) {

@@ -103,7 +103,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
     user(ws::Window::Front, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, pixelOf(5, 0));
     user(ws::Window::Front, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, pixelOf(5, 0));
     testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) {
-        d.type(401, "5");
+        d.type(EDIT_1, "5");
         d.click(ID_OK);
     });
     command(Command::Spline);
@@ -123,7 +123,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
     const std::string text = testing::fileText(script);
     for (const char* line :
          {"screen 640 480", "size top 460 460", "command Line", "mouse top rdown 241 230 right",
-          "type 401 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
+          "type 500 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
     const ReplayResult replayed = replayScript(text, {});

@@ -431,7 +431,8 @@ TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
     auto capture = [&](ScriptedDialog& d) {
         caption = d.caption();
         range1 = d.scrollRange(SCROLL_1);
-        range2 = d.scrollRange(SCROLL_2);
+        if (d.hasControl(SCROLL_2))  // DATA_IN2, not SC_DATA
+            range2 = d.scrollRange(SCROLL_2);
         viewsDisabled =
             !ws::IsWindowEnabled(ws::Window::Top) && !ws::IsWindowEnabled(ws::Window::Perspective);
         d.click(ID_CANCEL);
