@@ -173,18 +173,18 @@ void mappingSetting()
     }
 }
 
-void stepButton(int id)
+void stepButton(Command button)
 {
     if (model.PickMode == PICK_MAPPING_FACE) {
         int16_t& face = ui.flags.pickedFace;
-        if (id == BUTTON_UP)
+        if (button == Command::ButtonUp)
             face = face == 0 ? ui.flags.faceCount : static_cast<int16_t>(face - 1);
         else
             face = face == ui.flags.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
         highlightFace(face, 1);
     } else if (model.EditMode == EDIT_MOVE_POINT) {
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
-        selectPoint(id, 1);
+        selectPoint(commandId(button), 1);
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
     }
 }
