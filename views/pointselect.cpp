@@ -10,20 +10,19 @@
 
 namespace kestrix {
 
-void selectPoint(int button, int stage)
+void selectPoint(int button, PointStage stage)
 {
     const Figure* slot = currentFigureSlot(model.store);
     if (slot == nullptr)
         return;
     const Figure& figure = *slot;
 
-    if (stage == 1 || stage == 2) {
+    if (stage == PointStage::Step || stage == PointStage::Remove) {
         drawPointMarker(model.sketch.entry(0));
-        if (stage == 2)
+        if (stage == PointStage::Remove)
             return;
     }
-    // Stage 0 starts at the first point.
-    if (stage == 0)
+    if (stage == PointStage::Start)
         model.pointIndex = 0;
     if (model.pointIndex < 0 || model.pointIndex > lastPointIndex(figure))
         model.pointIndex = 0;
@@ -39,12 +38,12 @@ void selectPoint(int button, int stage)
         model.pointIndex = stepPointIndex(figure, model.pointIndex, button);
         point = figure.entry(model.pointIndex);
         ++tries;
-        if (stage == 0 || !steps || !(point == model.anchorPoint) || tries > passes)
+        if (stage == PointStage::Start || !steps || !(point == model.anchorPoint) || tries > passes)
             break;
     }
     model.sketch.setEntry(0, point);
     model.anchorPoint = point;
-    if (stage != 4)
+    if (stage != PointStage::Continue)
         drawPointMarker(point);
 }
 
