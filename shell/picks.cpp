@@ -184,7 +184,7 @@ void stepButton(Command button)
         highlightFace(face, FaceStage::Step);
     } else if (model.EditMode == EDIT_MOVE_POINT) {
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
-        selectPoint(commandId(button), PointStage::Step);
+        selectPoint(button, PointStage::Step);
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
     }
 }

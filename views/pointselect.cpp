@@ -10,7 +10,7 @@
 
 namespace kestrix {
 
-void selectPoint(int button, PointStage stage)
+void selectPoint(Command button, PointStage stage)
 {
     const Figure* slot = currentFigureSlot(model.store);
     if (slot == nullptr)
@@ -29,16 +29,18 @@ void selectPoint(int button, PointStage stage)
 
     // Step, passing over copies of the position the marker left (the closing point of a
     // ring); one pass over the figure at most, and no repeat without a step.
-    const bool steps =
-        button == commandId(Command::ButtonUp) || button == commandId(Command::ButtonDown);
+    const PointStep step = button == Command::ButtonUp     ? PointStep::Back
+                           : button == Command::ButtonDown ? PointStep::Forward
+                                                           : PointStep::None;
     const int passes = lastPointIndex(figure) + 1;
     int tries = 0;
     ModelPoint point;
     for (;;) {
-        model.pointIndex = stepPointIndex(figure, model.pointIndex, button);
+        model.pointIndex = stepPointIndex(figure, model.pointIndex, step);
         point = figure.entry(model.pointIndex);
         ++tries;
-        if (stage == PointStage::Start || !steps || !(point == model.anchorPoint) || tries > passes)
+        if (stage == PointStage::Start || step == PointStep::None ||
+            !(point == model.anchorPoint) || tries > passes)
             break;
     }
     model.sketch.setEntry(0, point);

@@ -3,6 +3,8 @@
 // Move point: choosing the point of the current figure that moves, shown by its marker in all
 // four views.
 
+#include "resources/commands.h"
+
 namespace kestrix {
 
 // The stages of choosing the point, as selectPoint shows them with the point marker.
@@ -13,8 +15,8 @@ enum class PointStage {
     Continue,  // after a move: the point at the same index taken again, no marker drawn
 };
 
-// Chooses the point (ButtonUp / ButtonDown step it), sets sketch entry 0 and anchorPoint, and
-// toggles the point marker in the views.
-void selectPoint(int button, PointStage stage);
+// Chooses the point (the command of the ▲ or ▼ button steps it), sets sketch entry 0 and
+// anchorPoint, and toggles the point marker in the views.
+void selectPoint(Command button, PointStage stage);
 
 }  // namespace kestrix
