@@ -310,7 +310,7 @@ class EndsWithOk : public DialogProc {
 public:
     bool handle(DialogHost& host, uint16_t message, uint16_t wParam, int32_t) override
     {
-        if (message == WM_COMMAND && wParam == IDOK) {
+        if (message == WM_COMMAND && wParam == ID_OK) {
             host.EndDialog(IDOK);
         }
         return message == WM_INITDIALOG || message == WM_COMMAND;
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                   qt::testing::whenModal([&user](QWidget* modal) {
                       modal->move(qt::frame().mapToGlobal(QPoint(30, 50)));
                       pump();
-                      QWidget* ok = static_cast<qt::QtDialog*>(modal)->control(IDOK);
+                      QWidget* ok = static_cast<qt::QtDialog*>(modal)->control(ID_OK);
                       user.click(ok, Qt::LeftButton, ok->rect().center());
                   });
                   EndsWithOk proc;
