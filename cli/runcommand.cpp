@@ -1,6 +1,7 @@
 #include "cli/runcommand.h"
 
 #include "resources/commands.h"
+#include "resources/controlids.h"
 
 #include "cli/dumpcommand.h"
 #include "cli/script.h"
@@ -318,6 +319,14 @@ private:
                     stop(number, "the dialog has ended before all its actions were done");
                     break;
                 }
+                const bool known = action.kind == DialogAction::Kind::Click
+                                       ? dialog.canClick(action.id)
+                                       : dialog.hasControl(action.id);
+                if (!known) {
+                    stop(number, "the dialog " + dialog.resource() + " has no control " +
+                                     std::to_string(action.id));
+                    break;
+                }
                 const bool onALine = action.kind == DialogAction::Kind::Select ||
                                      action.kind == DialogAction::Kind::DoubleClick;
                 if (onALine && action.value >= static_cast<int>(dialog.lines(action.id).size())) {
@@ -371,18 +380,18 @@ private:
                 listed[static_cast<size_t>(selected)].starts_with("["))
                 dialog.ListSetCurSel(FILE_LIST, -1);
             dialog.type(FILE_NAME_EDIT, name);
-            dialog.click(ws::IDOK);
+            dialog.click(ID_OK);
         } else if (dialog.resource() == "F_DLOAD") {
             const std::vector<std::string> listed = dialog.lines(FILE_LIST);
             for (size_t i = 0; i < listed.size(); ++i) {
                 if (listed[i] == name) {
                     dialog.selectLine(FILE_LIST, static_cast<int>(i));
-                    dialog.click(ws::IDOK);
+                    dialog.click(ID_OK);
                     return;
                 }
             }
             stop(number, "the load dialog lists no file " + name);
-            dialog.click(ws::IDCANCEL);
+            dialog.click(ID_CANCEL);
         } else {
             stop(number, "the dialog is " + dialog.resource() + ", not a file dialog");
         }

@@ -6,6 +6,7 @@
 #include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/surface.h"
+#include "resources/controlids.h"
 #include "resources/texts.h"
 
 #include <algorithm>
@@ -17,51 +18,12 @@ namespace kestrix {
 
 namespace {
 
-// Controls shared by the numeric dialogs.
-constexpr int ID_OK = 1;
-constexpr int ID_CANCEL = 2;
-constexpr int EDIT_1 = 500;
-constexpr int EDIT_2 = 501;
-constexpr int SCROLL_1 = 502;
-constexpr int SCROLL_2 = 503;
-constexpr int LABEL_1 = 506;
-constexpr int LABEL_2 = 507;
-
-// P_SELECT.
-constexpr int RADIO_MULTIPLE = 504;
-constexpr int FIRST_FIGURE_BUTTON = 506;
-constexpr int FIGURE_BUTTONS = 10;
-constexpr int SHOW_BUTTON = 516;
 constexpr int PAGE_LAST = 90;
-
-// DATA2.
-constexpr int MATERIAL_SCROLL = 618;
-constexpr int MATERIAL_EDIT = 624;
-constexpr int MATERIAL_ROWS = 6;
-constexpr int SMOOTHLY_CHECK = 630;
-
-// COLOR.
-constexpr int COLOR_SCROLL = 633;
-constexpr int COLOR_EDIT = 639;
-
-// D_LIGHT.
-constexpr int LIGHT_SWITCH = 662;
-constexpr int LIGHT_SCROLL = 672;
-constexpr int LIGHT_EDIT = 652;
-constexpr int LIGHT_POSITION = 682;
-
-// W_MAPPING.
-constexpr int MAP_FIGURE_TEXT = 501;
-constexpr int MAP_FILE_LIST = 519;
-constexpr int MAP_DIRECTORY_TEXT = 520;
-constexpr int MAP_FILE_TEXT = 521;
-constexpr int MAP_POSITION = 646;
-constexpr int MAP_KIND_NONE = 648;
-constexpr int MAP_KIND_WHOLE = 650;
-constexpr int MAP_OK = 651;
 constexpr int MAP_LAST_ENTRY = MAPPING_COUNT - 1;
 
-constexpr int DIALOG_PICK = 99;
+// The rows of the dialogs are those of the data they show.
+static_assert(PAGE_LAST + FIGURE_BUTTONS == MAX_FIGURES);
+static_assert(LIGHT_ROWS == LIGHT_COUNT);
 
 std::string number(int value)
 {
@@ -260,7 +222,7 @@ void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
 void DLGBOXPROC_PLAN::markMode(ws::DialogHost& host)
 {
     host.CheckDlgButton(RADIO_MULTIPLE, model.store.singleSelect == 0);
-    host.CheckDlgButton(RADIO_MULTIPLE + 1, model.store.singleSelect == 1);
+    host.CheckDlgButton(RADIO_SINGLE, model.store.singleSelect == 1);
 }
 
 void DLGBOXPROC_PLAN::clickFigure(ws::DialogHost& host, int button)
@@ -302,17 +264,17 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
                 host.EnableDlgItem(RADIO_MULTIPLE, false);
             }
             markMode(host);
-            host.SetDlgScrollRange(SCROLL_1, 0, PAGE_LAST);
-            host.SetDlgScrollPos(SCROLL_1, pageStart());
+            host.SetDlgScrollRange(SELECT_PAGE_SCROLL, 0, PAGE_LAST);
+            host.SetDlgScrollPos(SELECT_PAGE_SCROLL, pageStart());
             drawPage(host);
             return true;
         case ws::WM_VSCROLL: {
-            if (scrollBarOf(lParam) != SCROLL_1)
+            if (scrollBarOf(lParam) != SELECT_PAGE_SCROLL)
                 return false;
             int16_t& start = pageStart();
             start = toInt16(std::clamp(
                 scrollTarget(wParam, start, 10, thumbOf(lParam), 0, PAGE_LAST), 0, PAGE_LAST));
-            host.SetDlgScrollPos(SCROLL_1, start);
+            host.SetDlgScrollPos(SELECT_PAGE_SCROLL, start);
             drawPage(host);
             return true;
         }
@@ -323,7 +285,7 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
                 clickFigure(host, wParam);
                 return true;
             }
-            if (wParam == RADIO_MULTIPLE || wParam == RADIO_MULTIPLE + 1) {
+            if (wParam == RADIO_MULTIPLE || wParam == RADIO_SINGLE) {
                 if (!host.IsDlgItemEnabled(wParam))
                     return true;
                 model.store.singleSelect = model.PickMode == PICK_SELECT_CREATE
@@ -331,7 +293,7 @@ bool DLGBOXPROC_PLAN::handle(ws::DialogHost& host, uint16_t message, uint16_t wP
                                                : static_cast<int16_t>(wParam - RADIO_MULTIPLE);
                 markMode(host);
                 drawPage(host);
-                host.SetDlgScrollPos(SCROLL_1, pageStart());
+                host.SetDlgScrollPos(SELECT_PAGE_SCROLL, pageStart());
                 return true;
             }
             if (wParam == SHOW_BUTTON) {
@@ -432,7 +394,7 @@ bool DLGBOXPROC_COLOR::handle(ws::DialogHost& host, uint16_t message, uint16_t w
 {
     switch (message) {
         case ws::WM_INITDIALOG:
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < COLOR_ROWS; ++c) {
                 host.SetDlgScrollRange(COLOR_SCROLL + c, 0, 255);
                 host.SetDlgScrollPos(COLOR_SCROLL + c, colour_[c]);
                 host.SetDlgItemText(COLOR_EDIT + c, number(colour_[c]));
@@ -440,7 +402,7 @@ bool DLGBOXPROC_COLOR::handle(ws::DialogHost& host, uint16_t message, uint16_t w
             return true;
         case ws::WM_HSCROLL: {
             const int c = scrollBarOf(lParam) - COLOR_SCROLL;
-            if (c < 0 || c >= 3)
+            if (c < 0 || c >= COLOR_ROWS)
                 return false;
             int16_t& v = colour_[c];
             v = toInt16(std::clamp(scrollTarget(wParam, v, 10, thumbOf(lParam), 0, 255), 0, 255));
@@ -456,7 +418,7 @@ bool DLGBOXPROC_COLOR::handle(ws::DialogHost& host, uint16_t message, uint16_t w
             if (ws::NOTIFY_CODE(lParam) != ws::BN_CLICKED)
                 return false;
             if (wParam == ID_OK) {
-                for (int c = 0; c < 3; ++c)
+                for (int c = 0; c < COLOR_ROWS; ++c)
                     colour_[c] = convertDialogNumber(host.GetDlgItemText(COLOR_EDIT + c, 6));
             }
             return endOnOkOrCancel(host, wParam);
@@ -570,8 +532,8 @@ void DLGBOXPROC_MAPPING::showFigure(ws::DialogHost& host)
 {
     host.SetDlgItemText(MAP_FIGURE_TEXT, number(f_ + 1));
     host.EnableDlgItem(MAP_FIGURE_TEXT, model.store.figures[f_].kind != FIGURE_EMPTY);
-    host.SetDlgScrollRange(SCROLL_2, 0, MAX_FIGURES - 1);
-    host.SetDlgScrollPos(SCROLL_2, f_);
+    host.SetDlgScrollRange(MAP_FIGURE_SCROLL, 0, MAX_FIGURES - 1);
+    host.SetDlgScrollPos(MAP_FIGURE_SCROLL, f_);
 }
 
 void DLGBOXPROC_MAPPING::showKind(ws::DialogHost& host)
@@ -613,23 +575,23 @@ bool DLGBOXPROC_MAPPING::handle(ws::DialogHost& host, uint16_t message, uint16_t
             showNames(host);
             listDirectory(host, current().directory);
             host.ListSetCurSel(MAP_FILE_LIST, 0);
-            host.SetDlgItemText(EDIT_1, number(k_ + 1));
-            host.SetDlgScrollRange(SCROLL_1, 0, MAP_LAST_ENTRY);
-            host.SetDlgScrollPos(SCROLL_1, k_);
+            host.SetDlgItemText(MAP_ENTRY_EDIT, number(k_ + 1));
+            host.SetDlgScrollRange(MAP_ENTRY_SCROLL, 0, MAP_LAST_ENTRY);
+            host.SetDlgScrollPos(MAP_ENTRY_SCROLL, k_);
             showFigure(host);
             showKind(host);
             return true;
         case ws::WM_HSCROLL: {
             const int bar = scrollBarOf(lParam);
-            if (bar == SCROLL_1) {
+            if (bar == MAP_ENTRY_SCROLL) {
                 k_ = std::clamp(scrollTarget(wParam, k_, 10, thumbOf(lParam), 0, MAP_LAST_ENTRY), 0,
                                 MAP_LAST_ENTRY);
-                host.SetDlgItemText(EDIT_1, number(k_ + 1));
-                host.SetDlgScrollPos(SCROLL_1, k_);
+                host.SetDlgItemText(MAP_ENTRY_EDIT, number(k_ + 1));
+                host.SetDlgScrollPos(MAP_ENTRY_SCROLL, k_);
                 loadEntry(host, true);
                 return true;
             }
-            if (bar == SCROLL_2) {
+            if (bar == MAP_FIGURE_SCROLL) {
                 f_ = std::clamp(scrollTarget(wParam, f_, 10, thumbOf(lParam), 0, MAX_FIGURES - 1),
                                 0, MAX_FIGURES - 1);
                 current().figure = static_cast<int16_t>(f_);
@@ -640,11 +602,11 @@ bool DLGBOXPROC_MAPPING::handle(ws::DialogHost& host, uint16_t message, uint16_t
         }
         case ws::WM_COMMAND: {
             const uint16_t code = ws::NOTIFY_CODE(lParam);
-            if (wParam == EDIT_1 && code == ws::EN_CHANGE) {
+            if (wParam == MAP_ENTRY_EDIT && code == ws::EN_CHANGE) {
                 // The edit keeps what was typed; the entry number is clamped.
-                k_ = std::clamp(convertDialogNumber(host.GetDlgItemText(EDIT_1, 3)) - 1, 0,
+                k_ = std::clamp(convertDialogNumber(host.GetDlgItemText(MAP_ENTRY_EDIT, 3)) - 1, 0,
                                 MAP_LAST_ENTRY);
-                host.SetDlgScrollPos(SCROLL_1, k_);
+                host.SetDlgScrollPos(MAP_ENTRY_SCROLL, k_);
                 loadEntry(host, false);
                 return true;
             }

@@ -41,6 +41,10 @@ struct SelectPages {
     int16_t singlePageStart = 0;
 };
 
+// The result of a dialog that ends for a pick in the views (a position button of D_LIGHT or
+// W_MAPPING).
+inline constexpr int DIALOG_PICK = 99;
+
 // The decimal conversion of the dialogs' edit texts: optional blanks, an optional sign, then
 // digits up to the first other character; no digits gives 0. Saturates at the 16-bit range.
 int16_t convertDialogNumber(const std::string& text);
@@ -49,7 +53,7 @@ int16_t convertDialogNumber(const std::string& text);
 // other codes leave it.
 int scrollTarget(uint16_t code, int value, int pageStep, int thumb, int minimum, int maximum);
 
-// DATA_IN1: one value in edit 500 and scroll bar 502. Ends with 1 (OK) or 0.
+// DATA_IN1: one value in EDIT_1 and SCROLL_1. Ends with 1 (OK) or 0.
 class DLGBOXPROC : public ws::DialogProc {
 public:
     explicit DLGBOXPROC(DialogParams& params) : params_(params) {}
@@ -73,7 +77,7 @@ public:
     explicit DLGBOXPROC_SC(DialogParams& params) : DLGBOXPROC(params, 5, 200) {}
 };
 
-// DATA_IN2: two labelled values (edits 500, 501; scroll bars 502, 503). Ends with 1 or 0.
+// DATA_IN2: two labelled values (EDIT_1 and SCROLL_1, EDIT_2 and SCROLL_2). Ends with 1 or 0.
 class DLGBOXPROC2 : public ws::DialogProc {
 public:
     explicit DLGBOXPROC2(DialogParams& params) : params_(params) {}
@@ -105,8 +109,8 @@ private:
     std::string caption_;
 };
 
-// DATA2: the six material values (scroll bars 618 ... 623, edits 624 ... 629) and the
-// SMOOTHLY check box 630 of the working copy; the colour of `material` is not touched.
+// DATA2: the six material values (a bar and an edit each) and the SMOOTHLY check box of the
+// working copy; the colour of `material` is not touched.
 class DLGBOXPROC_DATA : public ws::DialogProc {
 public:
     explicit DLGBOXPROC_DATA(Material& material) : material_(material) {}
@@ -117,8 +121,8 @@ private:
     Material& material_;
 };
 
-// COLOR: red, green, blue (scroll bars 633 ... 635, edits 639 ... 641) and a swatch in the
-// palette entry nearest to the colour.
+// COLOR: red, green, blue (a bar and an edit each) and a swatch in the palette entry nearest
+// to the colour.
 class DLGBOXPROC_COLOR : public ws::DialogProc {
 public:
     DLGBOXPROC_COLOR(int16_t (&colour)[3], const uint8_t* paletteRed, const uint8_t* paletteGreen,
@@ -141,7 +145,7 @@ private:
 };
 
 // D_LIGHT: switch and brightness of ten lights. A "位置指定" button sets lightPickIndex and
-// ends with 99; OK 1, cancel 0.
+// ends with DIALOG_PICK; OK 1, cancel 0.
 class DLGBOXPROC_LIGHT : public ws::DialogProc {
 public:
     DLGBOXPROC_LIGHT(Lights& lights, int16_t& lightPickIndex)
@@ -156,9 +160,9 @@ private:
     int16_t& lightPickIndex_;
 };
 
-// W_MAPPING: the entries of the picture-mapping table (working copy). "位置指定" (646) sets
-// mappingIndex and PickMode and ends with 99 for a partial or whole mapping; 651 ends with 1,
-// cancel with 0. Choosing a directory changes fileSelection.fileDirectory.
+// W_MAPPING: the entries of the picture-mapping table (working copy). "位置指定" (MAP_POSITION)
+// sets mappingIndex and PickMode and ends with DIALOG_PICK for a partial or whole mapping;
+// MAP_OK ends with 1, cancel with 0. Choosing a directory changes fileSelection.fileDirectory.
 class DLGBOXPROC_MAPPING : public ws::DialogProc {
 public:
     DLGBOXPROC_MAPPING(MappingEntry (&mapping)[MAPPING_COUNT], int16_t& mappingIndex)

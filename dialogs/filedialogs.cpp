@@ -159,10 +159,10 @@ bool listOkOrCancel(ws::DialogHost& host, uint16_t wParam, int32_t lParam, Ok ok
             if (ws::NOTIFY_CODE(lParam) == ws::LBN_DBLCLK)
                 ok();
             return true;
-        case ws::IDOK:
+        case ID_OK:
             ok();
             return true;
-        case ws::IDCANCEL:
+        case ID_CANCEL:
             host.EndDialog(0);
             return true;
         default:

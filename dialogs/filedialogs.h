@@ -6,6 +6,7 @@
 // the dialog with ws::DialogBox and, on result 1, uses fileDirectory and fileName.
 
 #include "platform/windowsystem.h"
+#include "resources/controlids.h"
 
 #include <string>
 #include <utility>
@@ -33,11 +34,6 @@ std::string baseName(const std::string& name);
 std::string selectedFilePath(const std::string& extension);
 // lastFilePath = fileDirectory + fileName in upper case (ASCII letters).
 void updateLastFilePath();
-
-// Control ids of the two dialogs.
-inline constexpr int FILE_LIST = 519;
-inline constexpr int FILE_DIRECTORY = 520;
-inline constexpr int FILE_NAME_EDIT = 521;
 
 // Fills the list with the directory of pathSpec ("[dir/]pattern", the directory taken from
 // fileSelection.currentDirectory when relative): the files matching the pattern, then "[..]"

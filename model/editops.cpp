@@ -15,9 +15,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kButtonUp = 300;
-constexpr int kButtonDown = 301;
-
 bool isMarker(int16_t x)
 {
     return x == END_MARK || x == ROW_MARK;
@@ -94,17 +91,17 @@ int16_t lastPointIndex(const Figure& figure)
     return static_cast<int16_t>(index < 0 ? 0 : index);
 }
 
-int16_t stepPointIndex(const Figure& figure, int16_t index, int button)
+int16_t stepPointIndex(const Figure& figure, int16_t index, PointStep step)
 {
     const int last = lastPointIndex(figure);
     int i = index;
-    if (button == kButtonUp) {
+    if (step == PointStep::Back) {
         i = i <= 0 ? last : i - 1;
         if (i > last)
             i = last;
         if (i > 0 && figure.x[i] == ROW_MARK)
             --i;
-    } else if (button == kButtonDown) {
+    } else if (step == PointStep::Forward) {
         ++i;
         if (i > last || figure.x[i] == END_MARK)
             i = 0;

@@ -34,8 +34,10 @@ bool movePoint(FigureStore& store, int16_t pointIndex, ModelPoint to);
 int lastVisitedEntry(const Figure& figure);
 // The last point of the figure as ▲ wraps to it from entry 0 (never below 0).
 int16_t lastPointIndex(const Figure& figure);
-// Steps `index` in the figure: button 300 (▲) back, 301 (▼) forward, wrapping at the ends and
-// stepping over the row marker; any other button leaves it. Returns the new index.
-int16_t stepPointIndex(const Figure& figure, int16_t index, int button);
+// A step of the point index: back (the ▲ button), forward (▼), or none.
+enum class PointStep { None, Back, Forward };
+// Steps `index` in the figure, wrapping at the ends and stepping over the row marker. Returns
+// the new index.
+int16_t stepPointIndex(const Figure& figure, int16_t index, PointStep step);
 
 }  // namespace kestrix

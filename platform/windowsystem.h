@@ -156,8 +156,8 @@ int GetScrollPos(Window window, int bar);
 Size GetScreenSize();
 int16_t GetMainWindowHeight();
 
-// Child controls of the main window (the status line 200, the value field 201, the push
-// buttons 300 to 303). A push button sends its id to the main window as WM_COMMAND.
+// Child controls of the main window (the status line, the value field and the push buttons of
+// resources/controlids.h). A push button sends its id to the main window as WM_COMMAND.
 void ShowControl(int id, bool shown);
 bool IsControlVisible(int id);
 void SetControlText(int id, const std::string& text);

@@ -51,8 +51,8 @@ inline constexpr int kDialogUnitPixels = 2;
 const DialogLayout* findDialogLayout(std::string_view name);
 std::span<const DialogLayout> dialogLayouts();
 
-// The child controls of the main window: the status line 200, the value field 201 and the
-// push buttons 300 "▲", 301 "▼", 302 "OK", 303 "ｷｬﾝｾﾙ", in pixels of the strip.
+// The child controls of the main window: the status line, the value field and the push
+// buttons "▲", "▼", "OK", "ｷｬﾝｾﾙ" (their ids in resources/controlids.h), in pixels of the strip.
 std::span<const ControlLayout> mainWindowControls();
 
 }  // namespace kestrix::resources

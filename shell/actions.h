@@ -10,9 +10,6 @@
 
 namespace kestrix {
 
-// The result of a dialog that asks for a position pick.
-inline constexpr int DIALOG_PICK = 99;
-
 // Discards a held picture: releasePicture, perspectiveContent 0, all views refreshed.
 void dropPicture();
 

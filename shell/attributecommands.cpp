@@ -15,9 +15,13 @@
 
 namespace kestrix::commands {
 
-void selectCommand(int id)
+// The two commands are the pick modes they set.
+static_assert(PICK_SELECT_CREATE == commandId(Command::SelectForCreate) &&
+              PICK_SELECT_EDIT == commandId(Command::SelectForEdit));
+
+void selectCommand(Command command)
 {
-    model.PickMode = static_cast<int16_t>(id);
+    model.PickMode = static_cast<int16_t>(commandId(command));
     for (int i = 0; i < MAX_FIGURES; ++i)
         shell.working.selection.workingSelected[i] = model.store.figures[i].selected;
     shell.working.selection.workingFigure = model.store.currentFigure;

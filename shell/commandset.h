@@ -30,7 +30,7 @@ int runTwoValues(const char* caption, const char* label1, int value1, int min1, 
 void toggle(int16_t& flag, Command command);
 
 // Creation.
-void startCreation(int id, int16_t mode);
+void startCreation(Command command, int16_t mode);
 void splineCommand();
 void polygonCommand();
 void commit();
@@ -50,7 +50,8 @@ void undoCommand();
 void execute(int32_t lParam);
 
 // Attributes.
-void selectCommand(int id);
+// The figure selection for creation or for edit: the command is the pick mode it sets.
+void selectCommand(Command command);
 void colourCommand();
 void materialCommand();
 
@@ -65,8 +66,8 @@ void renderCommand();
 void imageClearCommand();
 
 // Screens and display.
-void screenCommand(int id);
-void gridCommand(int id);
+void screenCommand(Command screen);
+void gridCommand(Command grid);
 void fieldOfViewCommand();
 void viewpointSetting();
 

@@ -22,9 +22,9 @@
 
 namespace kestrix::commands {
 
-void startCreation(int id, int16_t mode)
+void startCreation(Command command, int16_t mode)
 {
-    if (id == commandId(Command::Line) && currentKind(model.store) != FIGURE_EMPTY)
+    if (command == Command::Line && currentKind(model.store) != FIGURE_EMPTY)
         model.store.currentFigure = findFreeSlot(model.store, model.store.currentFigure);
     model.AppMode = mode;
     model.EditMode = 0;
@@ -40,7 +40,7 @@ void splineCommand()
         return;
     // Kept within the dialog's range: a larger step count makes curves longer than a figure.
     creation().splineData = clampValue(shell.dialogParams.value1, 2, 10);
-    startCreation(commandId(Command::Spline), MODE_SPLINE_WAIT);
+    startCreation(Command::Spline, MODE_SPLINE_WAIT);
 }
 
 void polygonCommand()
@@ -48,7 +48,7 @@ void polygonCommand()
     if (runOneValue(texts::kPolygonDataCaption, creation().polygonData, 3, 32) != 1)
         return;
     creation().polygonData = clampValue(shell.dialogParams.value1, 3, 32);
-    startCreation(commandId(Command::Polygon), MODE_POLYGON_CENTRE);
+    startCreation(Command::Polygon, MODE_POLYGON_CENTRE);
 }
 
 // After a slot search for a spline or polygon: false (with caution -1) when none is free.

@@ -102,7 +102,7 @@ void movePointCommand()
     enterEdit(EDIT_MOVE_POINT);
     ui.flags.faceCount = 0;
     model.pointIndex = 0;
-    selectPoint(commandId(Command::MovePoint), 0);
+    selectPoint(Command::MovePoint, PointStage::Start);
     drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
     lockMenus();
 }
@@ -111,7 +111,7 @@ void continuePointMove()
 {
     lockMenus();
     model.EditMode = EDIT_MOVE_POINT;
-    selectPoint(commandId(Command::ContinuePointMove), 4);
+    selectPoint(Command::ContinuePointMove, PointStage::Continue);
     drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
 }
 

@@ -74,7 +74,7 @@ void startMappingPick()
         std::clamp<int>(ui.workingMapping[mappingEntry()].figure, 0, MAX_FIGURES - 1));
     ui.flags.faceCount = countFaces(model.store);
     if (model.PickMode == PICK_MAPPING_FACE) {
-        highlightFace(ui.flags.pickedFace, 0);
+        highlightFace(ui.flags.pickedFace, FaceStage::Start);
         ws::ShowControl(CONTROL_STATUS, false);
         showControls({BUTTON_UP, BUTTON_DOWN}, true);
     } else {
@@ -173,18 +173,18 @@ void mappingSetting()
     }
 }
 
-void stepButton(int id)
+void stepButton(Command button)
 {
     if (model.PickMode == PICK_MAPPING_FACE) {
         int16_t& face = ui.flags.pickedFace;
-        if (id == BUTTON_UP)
+        if (button == Command::ButtonUp)
             face = face == 0 ? ui.flags.faceCount : static_cast<int16_t>(face - 1);
         else
             face = face == ui.flags.faceCount - 1 ? int16_t{0} : static_cast<int16_t>(face + 1);
-        highlightFace(face, 1);
+        highlightFace(face, FaceStage::Step);
     } else if (model.EditMode == EDIT_MOVE_POINT) {
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
-        selectPoint(id, 1);
+        selectPoint(button, PointStage::Step);
         drawRubberLineInEditingViews(model.sketch.entry(0), model.cursorPoint);
     }
 }
@@ -233,7 +233,7 @@ void cancelButton(int32_t lParam)
         if (model.PickMode == PICK_MAPPING_ORIGIN)
             drawRubberLineInEditingViews(model.anchorPoint, model.cursorPoint);
         if (model.PickMode == PICK_MAPPING_FACE)
-            highlightFace(ui.flags.pickedFace, 2);
+            highlightFace(ui.flags.pickedFace, FaceStage::Remove);
         if (model.PickMode == PICK_MAPPING_PLACE) {
             ws::ShowWindow(ws::Window::Mapping, false);
             setViewsEnabled(1);

@@ -15,12 +15,13 @@
 
 namespace kestrix::commands {
 
-void screenCommand(int id)
+void screenCommand(Command screen)
 {
+    const int id = commandId(screen);
     ws::CheckMenuItem(ui.flags.currentScreen, false);
     ui.flags.currentScreen = static_cast<int16_t>(id);
     ws::CheckMenuItem(id, true);
-    if (id == commandId(Command::ScreenUnify)) {
+    if (screen == Command::ScreenUnify) {
         unifyScreens();
         return;
     }
@@ -30,8 +31,9 @@ void screenCommand(int id)
     ws::SetFocus(views[id - commandId(Command::ScreenTop)]);
 }
 
-void gridCommand(int id)
+void gridCommand(Command grid)
 {
+    const int id = commandId(grid);
     static constexpr struct {
         int id;
         int16_t step;
@@ -41,9 +43,9 @@ void gridCommand(int id)
     if (ui.flags.gridMenuItem == id)
         return;
     int16_t step = 0;
-    for (const auto& grid : kGrids) {
-        if (grid.id == id)
-            step = grid.step;
+    for (const auto& entry : kGrids) {
+        if (entry.id == id)
+            step = entry.step;
     }
     ws::CheckMenuItem(ui.flags.gridMenuItem, false);
     ws::CheckMenuItem(id, true);

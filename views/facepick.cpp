@@ -78,11 +78,12 @@ FigureFace faceOfFigure(const Figure& figure, int p)
     return face;
 }
 
-void highlightFace(int16_t p, int stage)
+void highlightFace(int16_t p, FaceStage stage)
 {
-    if (stage != 0)
+    // The fill is drawn in XOR: drawing it again removes it.
+    if (stage != FaceStage::Start)
         fillFace();
-    if (stage == 2)
+    if (stage == FaceStage::Remove)
         return;
     const Figure* figure = currentFigureSlot(model.store);
     const FigureFace face = figure != nullptr ? faceOfFigure(*figure, p) : FigureFace{};

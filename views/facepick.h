@@ -26,9 +26,16 @@ struct FigureFace {
 // face 0 when it is closed.
 FigureFace faceOfFigure(const Figure& figure, int p);
 
-// Stage 0 fills face p of the current figure in the four views and stores it in the working
-// mapping entry; stage 1 first removes the fill shown so far; stage 2 only removes it. A face
-// that does not exist leaves the one shown before, and the working entry, as they were.
-void highlightFace(int16_t p, int stage);
+// The stages of the face pick, as highlightFace shows them.
+enum class FaceStage {
+    Start,   // the pick starts: face p is filled, nothing is shown before it
+    Step,    // ▲ or ▼: the fill shown so far is removed, then face p is filled
+    Remove,  // the pick is given up: the fill shown is removed, nothing is filled
+};
+
+// Fills face p of the current figure in the four views and stores it in the working mapping
+// entry, removing the fill shown so far as the stage says. A face that does not exist leaves
+// the one shown before, and the working entry, as they were.
+void highlightFace(int16_t p, FaceStage stage);
 
 }  // namespace kestrix

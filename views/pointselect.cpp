@@ -10,41 +10,42 @@
 
 namespace kestrix {
 
-void selectPoint(int button, int stage)
+void selectPoint(Command button, PointStage stage)
 {
     const Figure* slot = currentFigureSlot(model.store);
     if (slot == nullptr)
         return;
     const Figure& figure = *slot;
 
-    if (stage == 1 || stage == 2) {
+    if (stage == PointStage::Step || stage == PointStage::Remove) {
         drawPointMarker(model.sketch.entry(0));
-        if (stage == 2)
+        if (stage == PointStage::Remove)
             return;
     }
-    // Stage 0 starts at the first point.
-    if (stage == 0)
+    if (stage == PointStage::Start)
         model.pointIndex = 0;
     if (model.pointIndex < 0 || model.pointIndex > lastPointIndex(figure))
         model.pointIndex = 0;
 
     // Step, passing over copies of the position the marker left (the closing point of a
     // ring); one pass over the figure at most, and no repeat without a step.
-    const bool steps =
-        button == commandId(Command::ButtonUp) || button == commandId(Command::ButtonDown);
+    const PointStep step = button == Command::ButtonUp     ? PointStep::Back
+                           : button == Command::ButtonDown ? PointStep::Forward
+                                                           : PointStep::None;
     const int passes = lastPointIndex(figure) + 1;
     int tries = 0;
     ModelPoint point;
     for (;;) {
-        model.pointIndex = stepPointIndex(figure, model.pointIndex, button);
+        model.pointIndex = stepPointIndex(figure, model.pointIndex, step);
         point = figure.entry(model.pointIndex);
         ++tries;
-        if (stage == 0 || !steps || !(point == model.anchorPoint) || tries > passes)
+        if (stage == PointStage::Start || step == PointStep::None ||
+            !(point == model.anchorPoint) || tries > passes)
             break;
     }
     model.sketch.setEntry(0, point);
     model.anchorPoint = point;
-    if (stage != 4)
+    if (stage != PointStage::Continue)
         drawPointMarker(point);
 }
 

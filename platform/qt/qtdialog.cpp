@@ -4,6 +4,7 @@
 
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/qtwindows.h"
+#include "resources/controlids.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -25,6 +26,9 @@
 namespace kestrix::ws::qt {
 
 namespace {
+
+// Enter and Escape press the layouts' OK and cancel buttons.
+static_assert(IDOK == ID_OK && IDCANCEL == ID_CANCEL);
 
 QString fromUtf8(const std::string& text)
 {

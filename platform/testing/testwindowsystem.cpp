@@ -2,6 +2,9 @@
 // on plain records, for the tests.
 #include "platform/testing/testwindowsystem.h"
 
+#include "resources/controlids.h"
+#include "resources/dialoglayouts.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +17,9 @@ namespace {
     std::fprintf(stderr, "headless window system: %s (%d)\n", what, value);
     std::abort();
 }
+
+// Enter and Escape press the layouts' OK and cancel buttons.
+static_assert(IDOK == ID_OK && IDCANCEL == ID_CANCEL);
 
 testing::TestWindowSystem& tws()
 {
@@ -364,6 +370,10 @@ void CloseSound()
 
 int DialogBox(const std::string& resource, DialogProc& proc)
 {
+    // As on the screen, a dialog without a layout cannot be created.
+    if (resources::findDialogLayout(resource) == nullptr) {
+        return -1;
+    }
     testing::TestWindowSystem& system = tws();
     system.dialogsRun.push_back(resource);
     testing::ScriptedDialog dialog(resource, proc);
@@ -573,6 +583,51 @@ std::vector<DrawRecord> TestWindowSystem::drawingOf(Window w) const
 ScriptedDialog::ScriptedDialog(std::string resource, DialogProc& proc)
     : resource_(std::move(resource)), proc_(proc)
 {
+    const resources::DialogLayout* layout = resources::findDialogLayout(resource_);
+    if (layout == nullptr) {
+        std::fprintf(stderr, "headless window system: no dialog %s\n", resource_.c_str());
+        std::abort();
+    }
+    for (const resources::ControlLayout& c : layout->controls) {
+        if (c.id != resources::kNoId) {
+            controls_[c.id];
+        }
+    }
+}
+
+bool ScriptedDialog::hasControl(int id) const
+{
+    return controls_.count(id) != 0;
+}
+
+bool ScriptedDialog::canClick(int id) const
+{
+    return id == ID_OK || id == ID_CANCEL || hasControl(id);
+}
+
+void ScriptedDialog::refuse(int id) const
+{
+    std::fprintf(stderr, "headless window system: dialog %s has no control %d\n", resource_.c_str(),
+                 id);
+    std::abort();
+}
+
+ScriptedDialog::Control& ScriptedDialog::control(int id)
+{
+    const auto it = controls_.find(id);
+    if (it == controls_.end()) {
+        refuse(id);
+    }
+    return it->second;
+}
+
+const ScriptedDialog::Control& ScriptedDialog::control(int id) const
+{
+    const auto it = controls_.find(id);
+    if (it == controls_.end()) {
+        refuse(id);
+    }
+    return it->second;
 }
 
 bool ScriptedDialog::send(uint16_t message, uint16_t wParam, int32_t lParam)
@@ -585,6 +640,10 @@ bool ScriptedDialog::send(uint16_t message, uint16_t wParam, int32_t lParam)
 
 bool ScriptedDialog::command(int id, uint16_t code)
 {
+    // Any message but a click of OK or cancel comes from a control of the layout.
+    if (code != BN_CLICKED || !canClick(id)) {
+        control(id);
+    }
     return send(WM_COMMAND, static_cast<uint16_t>(id), MAKELPARAM(id, code));
 }
 
@@ -599,6 +658,7 @@ void ScriptedDialog::type(int id, const std::string& text)
 
 void ScriptedDialog::focus(int id)
 {
+    control(id);
     focus_ = id;
     command(id, EN_SETFOCUS);
 }
@@ -610,6 +670,7 @@ void ScriptedDialog::click(int id)
 
 void ScriptedDialog::scroll(int id, uint16_t code, int thumb, bool vertical)
 {
+    control(id);
     send(vertical ? WM_VSCROLL : WM_HSCROLL, code, MAKELPARAM(thumb, id));
 }
 
@@ -633,46 +694,35 @@ void ScriptedDialog::doubleClickLine(int id, int index)
     command(id, LBN_DBLCLK);
 }
 
-const ScriptedDialog::Control* ScriptedDialog::find(int id) const
-{
-    const auto it = controls_.find(id);
-    return it == controls_.end() ? nullptr : &it->second;
-}
-
 std::string ScriptedDialog::text(int id) const
 {
-    const Control* c = find(id);
-    return c ? c->text : std::string();
+    return control(id).text;
 }
 
 int ScriptedDialog::scrollPos(int id) const
 {
-    const Control* c = find(id);
-    return c ? c->scrollPos : 0;
+    return control(id).scrollPos;
 }
 
 std::pair<int, int> ScriptedDialog::scrollRange(int id) const
 {
-    const Control* c = find(id);
-    return c ? std::pair<int, int>{c->scrollMin, c->scrollMax} : std::pair<int, int>{0, 0};
+    const Control& c = control(id);
+    return {c.scrollMin, c.scrollMax};
 }
 
 bool ScriptedDialog::checked(int id) const
 {
-    const Control* c = find(id);
-    return c && c->checked;
+    return control(id).checked;
 }
 
 bool ScriptedDialog::enabled(int id) const
 {
-    const Control* c = find(id);
-    return !c || c->enabled;
+    return control(id).enabled;
 }
 
 std::vector<std::string> ScriptedDialog::lines(int id) const
 {
-    const Control* c = find(id);
-    return c ? c->lines : std::vector<std::string>();
+    return control(id).lines;
 }
 
 void ScriptedDialog::SetCaption(const std::string& text)
@@ -725,6 +775,7 @@ bool ScriptedDialog::IsDlgItemEnabled(int id)
 }
 void ScriptedDialog::SetDlgFocus(int id)
 {
+    control(id);
     focus_ = id;
 }
 

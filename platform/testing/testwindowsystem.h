@@ -64,6 +64,12 @@ struct DrawRecord {
 
 // A running dialog as a script sees it: the controls' state, and helpers that act like the
 // user (each sends the dialog procedure the message the real control would).
+//
+// The dialog has the controls of its resource's layout and no others. Whatever addresses a
+// control id the layout does not have (a script's action, a look at a control's state, a call
+// of the procedure through the host) is a fault of the caller: it stops the process with a
+// message naming the dialog and the id. Only the clicks of OK and cancel are taken in every
+// dialog, since Enter and Escape press them. A resource without a layout stops it as well.
 class ScriptedDialog : public DialogHost {
 public:
     ScriptedDialog(std::string resource, DialogProc& proc);
@@ -88,6 +94,11 @@ public:
     bool send(uint16_t message, uint16_t wParam, int32_t lParam);
     // The WM_COMMAND a control sends with a notification code.
     bool command(int id, uint16_t code);
+
+    // Whether the layout has a control of the id; whether click() takes the id (a control of
+    // the layout, or OK or cancel).
+    bool hasControl(int id) const;
+    bool canClick(int id) const;
 
     // Control state.
     std::string text(int id) const;
@@ -132,8 +143,10 @@ private:
         std::vector<std::string> lines;
         int curSel = -1;
     };
-    Control& control(int id) { return controls_[id]; }
-    const Control* find(int id) const;
+    // The control of the id; a missing one stops the process.
+    Control& control(int id);
+    const Control& control(int id) const;
+    [[noreturn]] void refuse(int id) const;
 
     std::string resource_;
     DialogProc& proc_;

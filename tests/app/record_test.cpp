@@ -10,6 +10,7 @@
 #include "model/modelstate.h"
 #include "platform/testing/testwindowsystem.h"
 #include "resources/commands.h"
+#include "resources/controlids.h"
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
 #include "ui/messages.h"
@@ -96,20 +97,20 @@ TEST(Recording, ReplayedGivesTheSameStore)
     for (ModelPoint p : {ModelPoint{10, 0, 0}, ModelPoint{20, 0, 10}, ModelPoint{10, 0, 30}})
         clickAt(p);
     command(Command::ButtonOk);
-    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(1); });
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Revolve);
     ws::SetFocus(ws::Window::Front);  // as a click in the view gives it the focus
     user(ws::Window::Front, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, pixelOf(5, 0));
     user(ws::Window::Front, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, pixelOf(5, 0));
     testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) {
-        d.type(401, "5");
-        d.click(1);
+        d.type(EDIT_1, "5");
+        d.click(ID_OK);
     });
     command(Command::Spline);
     for (ModelPoint p : {ModelPoint{0, 0, 0}, ModelPoint{40, 10, 0}, ModelPoint{80, -10, 20}})
         clickAt(p);
     command(Command::ButtonOk);
-    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(1); });
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Cone);
     clickAt({-50, -50, 0});
     clickAt({-30, -40, 0});
@@ -122,7 +123,7 @@ TEST(Recording, ReplayedGivesTheSameStore)
     const std::string text = testing::fileText(script);
     for (const char* line :
          {"screen 640 480", "size top 460 460", "command Line", "mouse top rdown 241 230 right",
-          "type 401 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
+          "type 500 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
     const ReplayResult replayed = replayScript(text, {});

@@ -11,6 +11,7 @@
 #include "model/modelstate.h"
 #include "model/modes.h"
 #include "platform/files.h"
+#include "resources/controlids.h"
 #include "views/slice.h"
 
 #include <filesystem>
@@ -219,7 +220,7 @@ TEST_F(RunScript, SplineAndPolygonTakeTheirDialogLines)
     for (ModelPoint p : points)
         script += clickLines(p);
     script += "command ButtonOk\n";
-    script += "dialog DATA_IN1 type 401 \"6\"; click 1\ncommand Polygon\n" +
+    script += "dialog DATA_IN1 type 500 \"6\"; click 1\ncommand Polygon\n" +
               clickLines({10, 10, 4}) + clickLines({40, 30, 4});
     expectDone(replay(script));
     ASSERT_EQ(kept_->store.figureCount, 2);
@@ -233,8 +234,8 @@ TEST_F(RunScript, SplineAndPolygonTakeTheirDialogLines)
     model.AppMode = MODE_SPLINE_POINTS;
     command(Command::Commit);
     answer([](ScriptedDialog& d) {
-        d.type(401, "6");
-        d.click(1);
+        d.type(EDIT_1, "6");
+        d.click(ID_OK);
     });
     command(Command::Polygon);
     model.anchorPoint = {10, 10, 4};
@@ -420,8 +421,14 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"DialogWithoutLine", "command Spline\n", 1, "the dialog DATA_IN1 opened"},
         StopCase{"OtherDialog", "dialog COLOR click 1\ncommand Spline\n", 1,
                  "the dialog is DATA_IN1, not COLOR"},
-        StopCase{"DialogLeftOpen", "dialog DATA_IN1 type 401 \"4\"\ncommand Spline\n", 1,
+        StopCase{"DialogLeftOpen", "dialog DATA_IN1 type 500 \"4\"\ncommand Spline\n", 1,
                  "was left open"},
+        StopCase{"NoSuchControl", "dialog DATA_IN1 type 401 \"4\"; click 1\ncommand Spline\n", 1,
+                 "the dialog DATA_IN1 has no control 401"},
+        StopCase{"NoSuchButton", "dialog DATA_IN2 click 516; click 1\ncommand Cone\n", 1,
+                 "the dialog DATA_IN2 has no control 516"},
+        StopCase{"NoSuchList", "dialog DATA_IN1 select 519 0; click 1\ncommand Spline\n", 1,
+                 "the dialog DATA_IN1 has no control 519"},
         StopCase{"DialogNeverOpened", "dialog DATA_IN1 click 1\ncommand Line\n", 1,
                  "no dialog opened"},
         StopCase{"AnswerNeverAsked", "answer yes\ncommand Line\n", 1, "no message box asked"},

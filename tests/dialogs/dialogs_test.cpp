@@ -9,6 +9,7 @@
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
+#include "resources/controlids.h"
 #include "shell/programstate.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,10 @@ TEST_P(NumericScroll, GivesTheClampedValueInEditAndThumb)
     DLGBOXPROC one(params);
     DLGBOXPROC_SC screen(params);
     auto dialog = c.screen ? open("SC_DATA", screen) : open("DATA_IN1", one);
-    dialog->scroll(502, c.code, c.thumb);
+    dialog->scroll(SCROLL_1, c.code, c.thumb);
     EXPECT_EQ(params.value1, c.expected);
-    EXPECT_EQ(dialog->text(500), std::to_string(c.expected));
-    EXPECT_EQ(dialog->scrollPos(502), c.expected);
+    EXPECT_EQ(dialog->text(EDIT_1), std::to_string(c.expected));
+    EXPECT_EQ(dialog->scrollPos(SCROLL_1), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,17 +127,17 @@ TEST_F(DialogTest, OneValueDialogShowsItsInputAndReturnsTheTypedText)
     DLGBOXPROC proc(params);
     auto dialog = open("DATA_IN1", proc);
     EXPECT_EQ(dialog->caption(), "caption");
-    EXPECT_EQ(dialog->focusedItem(), 500);
-    EXPECT_EQ(dialog->text(500), "10");
-    EXPECT_EQ(dialog->scrollRange(502), (std::pair<int, int>{2, 10}));
+    EXPECT_EQ(dialog->focusedItem(), EDIT_1);
+    EXPECT_EQ(dialog->text(EDIT_1), "10");
+    EXPECT_EQ(dialog->scrollRange(SCROLL_1), (std::pair<int, int>{2, 10}));
 
-    dialog->type(500, "7");
+    dialog->type(EDIT_1, "7");
     EXPECT_EQ(params.value1, 7);
-    EXPECT_EQ(dialog->scrollPos(502), 7);
+    EXPECT_EQ(dialog->scrollPos(SCROLL_1), 7);
 
     // Three characters are read, and OK does not clamp.
-    dialog->type(500, "1000");
-    dialog->click(1);
+    dialog->type(EDIT_1, "1000");
+    dialog->click(ID_OK);
     EXPECT_TRUE(dialog->ended());
     EXPECT_EQ(dialog->result(), 1);
     EXPECT_EQ(params.value1, 100);
@@ -150,8 +151,8 @@ TEST_F(DialogTest, ScreenDialogReadsFiveCharacters)
     params.max1 = 30000;
     DLGBOXPROC_SC proc(params);
     auto dialog = open("SC_DATA", proc);
-    dialog->type(500, "123456");
-    dialog->click(1);
+    dialog->type(EDIT_1, "123456");
+    dialog->click(ID_OK);
     EXPECT_EQ(params.value1, 12345);
 }
 
@@ -160,7 +161,7 @@ TEST_F(DialogTest, CancelEndsWithZero)
     DialogParams params;
     DLGBOXPROC proc(params);
     auto dialog = open("DATA_IN1", proc);
-    dialog->click(2);
+    dialog->click(ID_CANCEL);
     EXPECT_TRUE(dialog->ended());
     EXPECT_EQ(dialog->result(), 0);
 }
@@ -179,24 +180,24 @@ TEST_F(DialogTest, TwoValueDialogPagesByATenthOfItsRange)
     params.max2 = 360;
     DLGBOXPROC2 proc(params);
     auto dialog = open("DATA_IN2", proc);
-    EXPECT_EQ(dialog->text(506), "a");
-    EXPECT_EQ(dialog->text(507), "b");
-    EXPECT_EQ(dialog->scrollRange(503), (std::pair<int, int>{10, 360}));
+    EXPECT_EQ(dialog->text(LABEL_1), "a");
+    EXPECT_EQ(dialog->text(LABEL_2), "b");
+    EXPECT_EQ(dialog->scrollRange(SCROLL_2), (std::pair<int, int>{10, 360}));
 
-    dialog->scroll(503, ws::SB_PAGEDOWN);
+    dialog->scroll(SCROLL_2, ws::SB_PAGEDOWN);
     EXPECT_EQ(params.value2, 215);
-    EXPECT_EQ(dialog->text(501), "215");
-    EXPECT_EQ(dialog->scrollPos(503), 215);
-    dialog->scroll(502, ws::SB_PAGEUP);  // page 3: 6 - 3
+    EXPECT_EQ(dialog->text(EDIT_2), "215");
+    EXPECT_EQ(dialog->scrollPos(SCROLL_2), 215);
+    dialog->scroll(SCROLL_1, ws::SB_PAGEUP);  // page 3: 6 - 3
     EXPECT_EQ(params.value1, 3);
-    dialog->scroll(502, ws::SB_PAGEUP);  // signed clamp
+    dialog->scroll(SCROLL_1, ws::SB_PAGEUP);  // signed clamp
     EXPECT_EQ(params.value1, 2);
-    EXPECT_EQ(dialog->text(500), "2");
+    EXPECT_EQ(dialog->text(EDIT_1), "2");
 
-    dialog->type(500, "40");
-    EXPECT_EQ(dialog->scrollPos(502), 40);
-    dialog->type(501, "9");
-    dialog->click(1);
+    dialog->type(EDIT_1, "40");
+    EXPECT_EQ(dialog->scrollPos(SCROLL_1), 40);
+    dialog->type(EDIT_2, "9");
+    dialog->click(ID_OK);
     EXPECT_EQ(dialog->result(), 1);
     EXPECT_EQ(params.value1, 40);  // not clamped
     EXPECT_EQ(params.value2, 9);
@@ -213,21 +214,21 @@ TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
     EXPECT_EQ(model.store.singleSelect, 1);
-    EXPECT_FALSE(dialog->enabled(504));
-    EXPECT_TRUE(dialog->checked(505));
-    EXPECT_EQ(dialog->text(506), "001:");
-    EXPECT_EQ(dialog->text(515), "010:");
-    EXPECT_FALSE(dialog->enabled(506));
-    EXPECT_TRUE(dialog->enabled(507));
-    EXPECT_FALSE(dialog->enabled(508));
+    EXPECT_FALSE(dialog->enabled(RADIO_MULTIPLE));
+    EXPECT_TRUE(dialog->checked(RADIO_SINGLE));
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON), "001:");
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON + 9), "010:");
+    EXPECT_FALSE(dialog->enabled(FIRST_FIGURE_BUTTON));
+    EXPECT_TRUE(dialog->enabled(FIRST_FIGURE_BUTTON + 1));
+    EXPECT_FALSE(dialog->enabled(FIRST_FIGURE_BUTTON + 2));
 
-    dialog->click(509);
+    dialog->click(FIRST_FIGURE_BUTTON + 3);
     EXPECT_EQ(work.workingFigure, 3);
-    EXPECT_TRUE(dialog->checked(509));
-    EXPECT_FALSE(dialog->checked(506));
-    dialog->click(508);  // a used slot cannot be chosen
+    EXPECT_TRUE(dialog->checked(FIRST_FIGURE_BUTTON + 3));
+    EXPECT_FALSE(dialog->checked(FIRST_FIGURE_BUTTON));
+    dialog->click(FIRST_FIGURE_BUTTON + 2);  // a used slot cannot be chosen
     EXPECT_EQ(work.workingFigure, 3);
-    dialog->click(504);  // nor the disabled multiple mode
+    dialog->click(RADIO_MULTIPLE);  // nor the disabled multiple mode
     EXPECT_EQ(model.store.singleSelect, 1);
 }
 
@@ -241,32 +242,32 @@ TEST_F(DialogTest, MultipleSelectionTogglesUsedFiguresAndPagesByTen)
     work.workingSelected[12] = 1;
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
-    EXPECT_TRUE(dialog->checked(504));
-    EXPECT_TRUE(dialog->enabled(507));
-    EXPECT_FALSE(dialog->enabled(506));
-    dialog->click(507);
+    EXPECT_TRUE(dialog->checked(RADIO_MULTIPLE));
+    EXPECT_TRUE(dialog->enabled(FIRST_FIGURE_BUTTON + 1));
+    EXPECT_FALSE(dialog->enabled(FIRST_FIGURE_BUTTON));
+    dialog->click(FIRST_FIGURE_BUTTON + 1);
     EXPECT_EQ(work.workingSelected[1], 1);
-    EXPECT_TRUE(dialog->checked(507));
+    EXPECT_TRUE(dialog->checked(FIRST_FIGURE_BUTTON + 1));
 
-    dialog->scroll(502, ws::SB_PAGEDOWN, 0, true);
+    dialog->scroll(SELECT_PAGE_SCROLL, ws::SB_PAGEDOWN, 0, true);
     EXPECT_EQ(dialogs.selectPages.multiPageStart, 10);
-    EXPECT_EQ(dialog->scrollPos(502), 10);
-    EXPECT_EQ(dialog->text(506), "011:");
-    EXPECT_TRUE(dialog->checked(508));  // figure 12
-    dialog->click(508);
+    EXPECT_EQ(dialog->scrollPos(SELECT_PAGE_SCROLL), 10);
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON), "011:");
+    EXPECT_TRUE(dialog->checked(FIRST_FIGURE_BUTTON + 2));  // figure 12
+    dialog->click(FIRST_FIGURE_BUTTON + 2);
     EXPECT_EQ(work.workingSelected[12], 0);
-    dialog->scroll(502, ws::SB_BOTTOM, 0, true);
-    EXPECT_EQ(dialog->text(515), "100:");
+    dialog->scroll(SELECT_PAGE_SCROLL, ws::SB_BOTTOM, 0, true);
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON + 9), "100:");
 
     // Single mode has its own page start, and marks the chosen figure.
     work.workingFigure = 1;
-    dialog->click(505);
+    dialog->click(RADIO_SINGLE);
     EXPECT_EQ(model.store.singleSelect, 1);
-    EXPECT_EQ(dialog->scrollPos(502), 0);
-    EXPECT_TRUE(dialog->checked(507));
-    EXPECT_FALSE(dialog->checked(508));
+    EXPECT_EQ(dialog->scrollPos(SELECT_PAGE_SCROLL), 0);
+    EXPECT_TRUE(dialog->checked(FIRST_FIGURE_BUTTON + 1));
+    EXPECT_FALSE(dialog->checked(FIRST_FIGURE_BUTTON + 2));
 
-    dialog->click(2);
+    dialog->click(ID_CANCEL);
     EXPECT_EQ(dialog->result(), 0);
     EXPECT_EQ(model.store.figures[1].selected, 0);  // only the working flags changed
 }
@@ -280,15 +281,15 @@ TEST_F(DialogTest, ShowCopiesTheWorkingSelectionAndRepaintsTheViews)
     work.workingFigure = 4;
     DLGBOXPROC_PLAN proc(work, "図形選択");
     auto dialog = open("P_SELECT", proc);
-    dialog->click(510);
-    dialog->click(516);
+    dialog->click(FIRST_FIGURE_BUTTON + 4);
+    dialog->click(SHOW_BUTTON);
     EXPECT_FALSE(dialog->ended());
     EXPECT_EQ(model.store.figures[4].selected, 1);
     EXPECT_EQ(model.store.currentFigure, 4);
     for (ws::Window view :
          {ws::Window::Top, ws::Window::Front, ws::Window::Side, ws::Window::Perspective})
         EXPECT_TRUE(testWindowSystem().window(view).invalid);
-    dialog->click(1);
+    dialog->click(ID_OK);
     EXPECT_EQ(dialog->result(), 1);
 }
 
@@ -297,23 +298,23 @@ TEST_F(DialogTest, MaterialRowsScrollAloneAndOkReadsTheEdits)
     Material material;
     DLGBOXPROC_DATA proc(material);
     auto dialog = open("DATA2", proc);
-    EXPECT_EQ(dialog->text(626), "100");  // REFRACT
-    EXPECT_EQ(dialog->scrollRange(618), (std::pair<int, int>{0, 255}));
+    EXPECT_EQ(dialog->text(MATERIAL_EDIT + 2), "100");  // REFRACT
+    EXPECT_EQ(dialog->scrollRange(MATERIAL_SCROLL), (std::pair<int, int>{0, 255}));
 
-    dialog->scroll(618, ws::SB_PAGEDOWN);
-    EXPECT_EQ(dialog->text(624), "10");
-    EXPECT_EQ(dialog->text(625), "0");
-    dialog->scroll(621, ws::SB_PAGEDOWN);  // DIFFUSE 255 stays
-    EXPECT_EQ(dialog->text(627), "255");
+    dialog->scroll(MATERIAL_SCROLL, ws::SB_PAGEDOWN);
+    EXPECT_EQ(dialog->text(MATERIAL_EDIT), "10");
+    EXPECT_EQ(dialog->text(MATERIAL_EDIT + 1), "0");
+    dialog->scroll(MATERIAL_SCROLL + 3, ws::SB_PAGEDOWN);  // DIFFUSE 255 stays
+    EXPECT_EQ(dialog->text(MATERIAL_EDIT + 3), "255");
 
-    dialog->click(630);
+    dialog->click(SMOOTHLY_CHECK);
     EXPECT_EQ(material.smoothly, 1);
-    EXPECT_TRUE(dialog->checked(630));
-    dialog->click(630);
+    EXPECT_TRUE(dialog->checked(SMOOTHLY_CHECK));
+    dialog->click(SMOOTHLY_CHECK);
     EXPECT_EQ(material.smoothly, 0);
 
-    dialog->type(629, "300");
-    dialog->click(1);
+    dialog->type(MATERIAL_EDIT + 5, "300");
+    dialog->click(ID_OK);
     EXPECT_EQ(dialog->result(), 1);
     EXPECT_EQ(material.mirror, 10);
     EXPECT_EQ(material.hilight, 300);  // not clamped
@@ -332,13 +333,13 @@ TEST_F(DialogTest, ColourScrollRedrawsTheSwatchInTheNearestEntry)
     auto dialog = open("COLOR", proc);
     EXPECT_EQ(proc.swatchIndex(), 7);
     const int repaints = dialog->repaints;
-    dialog->scroll(633, ws::SB_THUMBTRACK, 210);
+    dialog->scroll(COLOR_SCROLL, ws::SB_THUMBTRACK, 210);
     EXPECT_EQ(colour[0], 210);
-    EXPECT_EQ(dialog->text(639), "210");
+    EXPECT_EQ(dialog->text(COLOR_EDIT), "210");
     EXPECT_GT(dialog->repaints, repaints);
 
-    dialog->type(641, "-4");
-    dialog->click(1);
+    dialog->type(COLOR_EDIT + 2, "-4");
+    dialog->click(ID_OK);
     EXPECT_EQ(colour[2], -4);
 }
 
@@ -348,26 +349,26 @@ TEST_F(DialogTest, LightSwitchesAndPositionButtons)
     int16_t pick = 0;
     DLGBOXPROC_LIGHT proc(lights, pick);
     auto dialog = open("D_LIGHT", proc);
-    EXPECT_EQ(dialog->text(662), "ON");
-    EXPECT_TRUE(dialog->enabled(682));
-    EXPECT_EQ(dialog->text(663), "OFF");
-    EXPECT_FALSE(dialog->checked(663));
-    EXPECT_FALSE(dialog->enabled(683));
+    EXPECT_EQ(dialog->text(LIGHT_SWITCH), "ON");
+    EXPECT_TRUE(dialog->enabled(LIGHT_POSITION));
+    EXPECT_EQ(dialog->text(LIGHT_SWITCH + 1), "OFF");
+    EXPECT_FALSE(dialog->checked(LIGHT_SWITCH + 1));
+    EXPECT_FALSE(dialog->enabled(LIGHT_POSITION + 1));
 
-    dialog->click(663);
+    dialog->click(LIGHT_SWITCH + 1);
     EXPECT_EQ(lights.on[1], 1);
-    EXPECT_EQ(dialog->text(663), "ON");
-    EXPECT_TRUE(dialog->checked(663));
-    EXPECT_TRUE(dialog->enabled(683));
+    EXPECT_EQ(dialog->text(LIGHT_SWITCH + 1), "ON");
+    EXPECT_TRUE(dialog->checked(LIGHT_SWITCH + 1));
+    EXPECT_TRUE(dialog->enabled(LIGHT_POSITION + 1));
 
-    dialog->scroll(673, ws::SB_PAGEDOWN);
+    dialog->scroll(LIGHT_SCROLL + 1, ws::SB_PAGEDOWN);
     EXPECT_EQ(lights.intensity[1], 5);
-    EXPECT_EQ(dialog->text(653), "5");
-    dialog->scroll(672, ws::SB_LINEDOWN);
+    EXPECT_EQ(dialog->text(LIGHT_EDIT + 1), "5");
+    dialog->scroll(LIGHT_SCROLL, ws::SB_LINEDOWN);
     EXPECT_EQ(lights.intensity[0], 255);
 
-    dialog->click(683);
-    EXPECT_EQ(dialog->result(), 99);
+    dialog->click(LIGHT_POSITION + 1);
+    EXPECT_EQ(dialog->result(), DIALOG_PICK);
     EXPECT_EQ(pick, 1);
 }
 
@@ -399,36 +400,36 @@ TEST_F(MappingDialogTest, OpensOnTheEntryAndListsItsDirectory)
     std::strcpy(mapping_[0].fileName, "A.BMP");
     DLGBOXPROC_MAPPING proc(mapping_, index_);
     auto dialog = open("W_MAPPING", proc);
-    EXPECT_EQ(dialog->lines(519), (std::vector<std::string>{"A.BMP", "[..]", "[sub]"}));
-    EXPECT_EQ(dialog->text(520), directory_.string());
-    EXPECT_EQ(dialog->text(521), "A.BMP");
-    EXPECT_EQ(dialog->text(500), "1");
-    EXPECT_EQ(dialog->text(501), "3");
-    EXPECT_TRUE(dialog->enabled(501));
-    EXPECT_TRUE(dialog->checked(649));
-    EXPECT_FALSE(dialog->checked(648));
+    EXPECT_EQ(dialog->lines(MAP_FILE_LIST), (std::vector<std::string>{"A.BMP", "[..]", "[sub]"}));
+    EXPECT_EQ(dialog->text(MAP_DIRECTORY_TEXT), directory_.string());
+    EXPECT_EQ(dialog->text(MAP_FILE_TEXT), "A.BMP");
+    EXPECT_EQ(dialog->text(MAP_ENTRY_EDIT), "1");
+    EXPECT_EQ(dialog->text(MAP_FIGURE_TEXT), "3");
+    EXPECT_TRUE(dialog->enabled(MAP_FIGURE_TEXT));
+    EXPECT_TRUE(dialog->checked(MAP_KIND_PART));
+    EXPECT_FALSE(dialog->checked(MAP_KIND_NONE));
 
-    dialog->scroll(503, ws::SB_LINEDOWN);
+    dialog->scroll(MAP_FIGURE_SCROLL, ws::SB_LINEDOWN);
     EXPECT_EQ(mapping_[0].figure, 3);
-    EXPECT_EQ(dialog->text(501), "4");
-    EXPECT_FALSE(dialog->enabled(501));  // figure 3 is not in use
+    EXPECT_EQ(dialog->text(MAP_FIGURE_TEXT), "4");
+    EXPECT_FALSE(dialog->enabled(MAP_FIGURE_TEXT));  // figure 3 is not in use
 }
 
 TEST_F(MappingDialogTest, ChoosesADirectoryThenAFileForTheEntry)
 {
     DLGBOXPROC_MAPPING proc(mapping_, index_);
     auto dialog = open("W_MAPPING", proc);
-    dialog->doubleClickLine(519, 2);  // [sub]
-    EXPECT_EQ(dialog->lines(519), (std::vector<std::string>{"C.BMP", "[..]"}));
+    dialog->doubleClickLine(MAP_FILE_LIST, 2);  // [sub]
+    EXPECT_EQ(dialog->lines(MAP_FILE_LIST), (std::vector<std::string>{"C.BMP", "[..]"}));
     EXPECT_EQ(dialogs.fileSelection.fileDirectory, "sub/");
     EXPECT_EQ(std::string(mapping_[0].directory), (directory_ / "sub").string());
 
-    dialog->selectLine(519, 0);
-    dialog->click(1);  // the Enter key takes the file; the dialog stays open
+    dialog->selectLine(MAP_FILE_LIST, 0);
+    dialog->click(ID_OK);  // the Enter key takes the file; the dialog stays open
     EXPECT_FALSE(dialog->ended());
     EXPECT_STREQ(mapping_[0].fileName, "C.BMP");
-    EXPECT_EQ(dialog->text(521), "C.BMP");
-    dialog->click(651);
+    EXPECT_EQ(dialog->text(MAP_FILE_TEXT), "C.BMP");
+    dialog->click(MAP_OK);
     EXPECT_EQ(dialog->result(), 1);
 }
 
@@ -439,34 +440,34 @@ TEST_F(MappingDialogTest, TypedNumberSelectsAClampedEntry)
     std::strcpy(mapping_[99].fileName, "Z.BMP");
     DLGBOXPROC_MAPPING proc(mapping_, index_);
     auto dialog = open("W_MAPPING", proc);
-    dialog->type(500, "150");
+    dialog->type(MAP_ENTRY_EDIT, "150");
     EXPECT_EQ(proc.entry(), 99);
-    EXPECT_EQ(dialog->scrollPos(502), 99);
-    EXPECT_EQ(dialog->text(500), "150");
-    EXPECT_EQ(dialog->text(521), "Z.BMP");
-    EXPECT_TRUE(dialog->checked(650));
-    EXPECT_EQ(dialog->text(501), "8");  // the entry's own figure
+    EXPECT_EQ(dialog->scrollPos(MAP_ENTRY_SCROLL), 99);
+    EXPECT_EQ(dialog->text(MAP_ENTRY_EDIT), "150");
+    EXPECT_EQ(dialog->text(MAP_FILE_TEXT), "Z.BMP");
+    EXPECT_TRUE(dialog->checked(MAP_KIND_WHOLE));
+    EXPECT_EQ(dialog->text(MAP_FIGURE_TEXT), "8");  // the entry's own figure
 
-    dialog->scroll(502, ws::SB_PAGEUP);
+    dialog->scroll(MAP_ENTRY_SCROLL, ws::SB_PAGEUP);
     EXPECT_EQ(proc.entry(), 89);
-    EXPECT_EQ(dialog->text(500), "90");
+    EXPECT_EQ(dialog->text(MAP_ENTRY_EDIT), "90");
 }
 
 TEST_F(MappingDialogTest, PositionButtonAsksForAPickOnlyForAMappingKind)
 {
     DLGBOXPROC_MAPPING proc(mapping_, index_);
     auto dialog = open("W_MAPPING", proc);
-    dialog->scroll(502, ws::SB_THUMBTRACK, 6);
-    dialog->click(646);  // kind "無し": nothing happens
+    dialog->scroll(MAP_ENTRY_SCROLL, ws::SB_THUMBTRACK, 6);
+    dialog->click(MAP_POSITION);  // kind "無し": nothing happens
     EXPECT_FALSE(dialog->ended());
     EXPECT_EQ(model.PickMode, 0);
 
-    dialog->click(650);
+    dialog->click(MAP_KIND_WHOLE);
     EXPECT_EQ(mapping_[6].kind, 8);
-    EXPECT_TRUE(dialog->checked(650));
-    EXPECT_FALSE(dialog->checked(648));
-    dialog->click(646);
-    EXPECT_EQ(dialog->result(), 99);
+    EXPECT_TRUE(dialog->checked(MAP_KIND_WHOLE));
+    EXPECT_FALSE(dialog->checked(MAP_KIND_NONE));
+    dialog->click(MAP_POSITION);
+    EXPECT_EQ(dialog->result(), DIALOG_PICK);
     EXPECT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_EQ(index_, 6);
 }
@@ -477,10 +478,10 @@ TEST_F(MappingDialogTest, DirectoryTooLongForTheEntryIsNotStored)
     std::filesystem::create_directories(directory_ / longName);
     DLGBOXPROC_MAPPING proc(mapping_, index_);
     auto dialog = open("W_MAPPING", proc);
-    const auto lines = dialog->lines(519);
+    const auto lines = dialog->lines(MAP_FILE_LIST);
     const auto it = std::find(lines.begin(), lines.end(), "[" + longName + "]");
     ASSERT_NE(it, lines.end());
-    dialog->doubleClickLine(519, static_cast<int>(it - lines.begin()));
+    dialog->doubleClickLine(MAP_FILE_LIST, static_cast<int>(it - lines.begin()));
     EXPECT_EQ(std::string(mapping_[0].directory), directory_.string());
     EXPECT_EQ(testWindowSystem().beeps, 1);
 }

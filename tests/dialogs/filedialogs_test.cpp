@@ -4,6 +4,7 @@
 #include "dialogs/dialogsstate.h"
 #include "model/patternfile.h"
 #include "platform/testing/testwindowsystem.h"
+#include "resources/controlids.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,10 @@ TEST_F(FileDialogTest, SaveWithATypedName)
         EXPECT_EQ(d.text(FILE_DIRECTORY), dir());
         // Matching files, then the parent and the subdirectories; nothing hidden.
         EXPECT_EQ(d.lines(FILE_LIST), (Lines{"a.pat", "b.PAT", "[..]", "[sub]"}));
-        d.click(ws::IDOK);  // the edit still shows the filter: nothing happens
+        d.click(ID_OK);  // the edit still shows the filter: nothing happens
         EXPECT_FALSE(d.ended());
         d.type(FILE_NAME_EDIT, "model.txt");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(dialogs.fileSelection.fileDirectory, dir() + "/");
@@ -85,7 +86,7 @@ TEST_F(FileDialogTest, SaveUnderATypedNameWhereTheFirstLineIsADirectory)
     const int result = run("F_DSAVE", proc, [&](ScriptedDialog& d) {
         ASSERT_EQ(d.lines(FILE_LIST), (Lines{"[..]"}));
         d.type(FILE_NAME_EDIT, "fresh");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(selectedFilePath(".PAT"), (dir_ / "sub").string() + "/fresh.PAT");
@@ -98,11 +99,11 @@ TEST_F(FileDialogTest, FocusResetsTheNameAndEmptyOrStarNamesDoNothing)
         d.type(FILE_NAME_EDIT, "abc");
         d.focus(FILE_NAME_EDIT);  // the edit gains the focus again
         EXPECT_EQ(d.text(FILE_NAME_EDIT), "*.PAT");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
         d.type(FILE_NAME_EDIT, "");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
         EXPECT_FALSE(d.ended());
-        d.click(ws::IDCANCEL);
+        d.click(ID_CANCEL);
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(testWindowSystem().unfinishedDialogs, 0);
@@ -114,7 +115,7 @@ TEST_F(FileDialogTest, RefusedNameBeepsAndKeepsTheDialogOpen)
     run("F_DSAVE", proc, [](ScriptedDialog& d) {
         for (const char* name : {"CON", "toolongname.PAT", "a:b"}) {
             d.type(FILE_NAME_EDIT, name);
-            d.click(ws::IDOK);
+            d.click(ID_OK);
             EXPECT_FALSE(d.ended()) << name;
         }
     });
@@ -129,9 +130,9 @@ TEST_F(FileDialogTest, OverwriteQuestionCancelKeepsTheDialogOpen)
     testWindowSystem().messageBoxAnswers = {ws::IDCANCEL, ws::IDOK};
     const int result = run("F_DSAVE", proc, [](ScriptedDialog& d) {
         d.type(FILE_NAME_EDIT, "b");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
         EXPECT_FALSE(d.ended());
-        d.click(ws::IDOK);
+        d.click(ID_OK);
     });
     EXPECT_EQ(result, 1);
     const auto& boxes = testWindowSystem().messageBoxes;
@@ -145,7 +146,7 @@ TEST_F(FileDialogTest, OverwriteQuestionCancelKeepsTheDialogOpen)
     testWindowSystem().reset();
     run("F_DSAVE", proc, [](ScriptedDialog& d) {
         d.type(FILE_NAME_EDIT, "fresh");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
         EXPECT_TRUE(d.ended());
     });
     EXPECT_TRUE(testWindowSystem().messageBoxes.empty());
@@ -157,14 +158,14 @@ TEST_F(FileDialogTest, SaveEntersASubdirectoryAndPicksAFileThere)
     const int result = run("F_DSAVE", proc, [&](ScriptedDialog& d) {
         d.selectLine(FILE_LIST, 3);  // "[sub]"
         EXPECT_EQ(d.text(FILE_NAME_EDIT), "*.PAT");
-        d.click(ws::IDOK);
+        d.click(ID_OK);
         EXPECT_FALSE(d.ended());
         EXPECT_EQ(d.text(FILE_DIRECTORY), dir() + "/sub");
         EXPECT_EQ(d.lines(FILE_LIST), (Lines{"inner.PAT", "[..]"}));
         d.selectLine(FILE_LIST, 0);
         EXPECT_EQ(d.text(FILE_NAME_EDIT), "inner.PAT");
         EXPECT_EQ(testWindowSystem().beeps, 1);  // picking a file beeps
-        d.click(ws::IDOK);                       // it exists: the question, answered OK
+        d.click(ID_OK);                          // it exists: the question, answered OK
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(testWindowSystem().messageBoxes.size(), 1u);
@@ -182,7 +183,7 @@ TEST_F(FileDialogTest, LoadByDoubleClickAfterGoingUpAndDown)
         EXPECT_EQ(d.lines(FILE_LIST), (Lines{"inner.PAT", "[..]"}));
         d.doubleClickLine(FILE_LIST, 1);
         EXPECT_EQ(d.text(FILE_DIRECTORY), dir());
-        d.click(ws::IDOK);  // no line is selected after the change: nothing happens
+        d.click(ID_OK);  // no line is selected after the change: nothing happens
         EXPECT_FALSE(d.ended());
         d.doubleClickLine(FILE_LIST, 1);  // "b.PAT"
     });
@@ -199,7 +200,7 @@ TEST_F(FileDialogTest, LoadCancelEndsWithZeroAndAVanishedDirectoryFallsBack)
     const int result = run("F_DLOAD", proc, [](ScriptedDialog& d) {
         EXPECT_FALSE(d.text(FILE_DIRECTORY).empty());
         EXPECT_EQ(d.text(FILE_DIRECTORY), fs::current_path().string());
-        d.click(ws::IDCANCEL);
+        d.click(ID_CANCEL);
     });
     EXPECT_EQ(result, 0);
 }
@@ -211,7 +212,7 @@ TEST_F(FileDialogTest, BitmapFilterListsBitmapFiles)
     DLGBOXPROC_DLOAD proc("画像ﾃﾞ-ﾀﾛ-ﾄﾞ");
     run("F_DLOAD", proc, [](ScriptedDialog& d) {
         EXPECT_EQ(d.lines(FILE_LIST), (Lines{"pic.bmp", "[..]", "[sub]"}));
-        d.click(ws::IDOK);  // the first line is selected on opening
+        d.click(ID_OK);  // the first line is selected on opening
     });
     EXPECT_EQ(dialogs.fileSelection.fileName, "pic.bmp");
 }

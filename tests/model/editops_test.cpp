@@ -283,7 +283,7 @@ struct StepCase {
     bool surface;
     bool closed;
     int16_t from;
-    int button;
+    PointStep step;
     int16_t expected;
 };
 
@@ -292,7 +292,7 @@ void PrintTo(const StepCase& c, std::ostream* os)
     *os << (c.surface  ? "surface"
             : c.closed ? "closed profile"
                        : "open profile")
-        << ", button " << c.button << " from " << c.from << ": " << c.expected;
+        << ", step " << static_cast<int>(c.step) << " from " << c.from << ": " << c.expected;
 }
 
 class StepPoint : public ModellingTest, public ::testing::WithParamInterface<StepCase> {};
@@ -306,20 +306,20 @@ TEST_P(StepPoint, WrapsAtTheEndsAndStepsOverTheRowMarker)
         putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 0, 0}});
     else
         putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
-    EXPECT_EQ(stepPointIndex(model.store.figures[0], c.from, c.button), c.expected);
+    EXPECT_EQ(stepPointIndex(model.store.figures[0], c.from, c.step), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, StepPoint,
-    ::testing::Values(StepCase{"UpFromFirstOfOpenProfile", false, false, 0, 300, 4},
-                      StepCase{"UpFromFirstOfClosedProfile", false, true, 0, 300, 4},
-                      StepCase{"DownFromLastWraps", false, false, 4, 301, 0},
-                      StepCase{"DownSteps", false, false, 1, 301, 2},
-                      StepCase{"OtherButtonStays", false, false, 2, 133, 2},
-                      StepCase{"UpFromFirstOfSurface", true, false, 0, 300, 6},
-                      StepCase{"DownOverRowMarker", true, false, 2, 301, 4},
-                      StepCase{"UpOverRowMarker", true, false, 4, 300, 2},
-                      StepCase{"DownFromLastOfSurface", true, false, 6, 301, 0}),
+    ::testing::Values(StepCase{"UpFromFirstOfOpenProfile", false, false, 0, PointStep::Back, 4},
+                      StepCase{"UpFromFirstOfClosedProfile", false, true, 0, PointStep::Back, 4},
+                      StepCase{"DownFromLastWraps", false, false, 4, PointStep::Forward, 0},
+                      StepCase{"DownSteps", false, false, 1, PointStep::Forward, 2},
+                      StepCase{"NoStepStays", false, false, 2, PointStep::None, 2},
+                      StepCase{"UpFromFirstOfSurface", true, false, 0, PointStep::Back, 6},
+                      StepCase{"DownOverRowMarker", true, false, 2, PointStep::Forward, 4},
+                      StepCase{"UpOverRowMarker", true, false, 4, PointStep::Back, 2},
+                      StepCase{"DownFromLastOfSurface", true, false, 6, PointStep::Forward, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/testing/testwindowsystem.h"
 
+#include "resources/controlids.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,25 +10,30 @@
 namespace ws = kestrix::ws;
 using ws::testing::ScriptedDialog;
 using ws::testing::testWindowSystem;
+using namespace kestrix;  // the control ids
 
 namespace {
 
 // A dialog procedure that keeps a log of what it was sent and ends on OK / Cancel.
 class LoggingProc : public ws::DialogProc {
 public:
+    explicit LoggingProc(int listId = 0) : listId_(listId) {}
+
     bool handle(ws::DialogHost& host, uint16_t message, uint16_t wParam, int32_t lParam) override
     {
         log.push_back({message, wParam, lParam});
         if (message == ws::WM_INITDIALOG) {
             host.SetCaption("caption");
-            host.ListAdd(519, "a");
-            host.ListAdd(519, "b");
+            if (listId_ != 0) {
+                host.ListAdd(listId_, "a");
+                host.ListAdd(listId_, "b");
+            }
             if (endAtInit) {
                 host.EndDialog(7);
             }
         }
-        if (message == ws::WM_COMMAND && (wParam == 1 || wParam == 2)) {
-            host.EndDialog(wParam == 1 ? 11 : 0);
+        if (message == ws::WM_COMMAND && (wParam == ID_OK || wParam == ID_CANCEL)) {
+            host.EndDialog(wParam == ID_OK ? 11 : 0);
         }
         return true;
     }
@@ -37,6 +44,9 @@ public:
     };
     std::vector<Entry> log;
     bool endAtInit = false;
+
+private:
+    int listId_;
 };
 
 int32_t gLastPaintOf = 0;
@@ -63,16 +73,15 @@ protected:
 
 TEST_F(TestWindowSystemTest, ScriptedDialogSendsTheMessagesOfRealControls)
 {
-    LoggingProc proc;
+    LoggingProc proc(MAP_FILE_LIST);
     testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "caption");
-        d.type(521, "name");
-        d.scroll(503, ws::SB_PAGEDOWN, 17);
-        d.scroll(504, ws::SB_THUMBTRACK, 5, true);
-        d.doubleClickLine(519, 1);
-        d.click(1);
+        d.type(MAP_ENTRY_EDIT, "name");
+        d.scroll(MAP_FIGURE_SCROLL, ws::SB_PAGEDOWN, 17);
+        d.doubleClickLine(MAP_FILE_LIST, 1);
+        d.click(ID_OK);  // Enter: the layout has no button of its own for it
     });
-    EXPECT_EQ(ws::DialogBox("F_DSAVE", proc), 11);
+    EXPECT_EQ(ws::DialogBox("W_MAPPING", proc), 11);
 
     // type() gives the edit the focus first; the double click selects the line before it
     // reports the double click; the notification code is the high word of lParam.
@@ -83,13 +92,12 @@ TEST_F(TestWindowSystemTest, ScriptedDialogSendsTheMessagesOfRealControls)
     };
     const std::vector<Expected> expected = {
         {ws::WM_INITDIALOG, 0, 0},
-        {ws::WM_COMMAND, 521, ws::MAKELPARAM(521, ws::EN_SETFOCUS)},
-        {ws::WM_COMMAND, 521, ws::MAKELPARAM(521, ws::EN_CHANGE)},
-        {ws::WM_HSCROLL, ws::SB_PAGEDOWN, ws::MAKELPARAM(17, 503)},
-        {ws::WM_VSCROLL, ws::SB_THUMBTRACK, ws::MAKELPARAM(5, 504)},
-        {ws::WM_COMMAND, 519, ws::MAKELPARAM(519, ws::LBN_SELCHANGE)},
-        {ws::WM_COMMAND, 519, ws::MAKELPARAM(519, ws::LBN_DBLCLK)},
-        {ws::WM_COMMAND, 1, ws::MAKELPARAM(1, ws::BN_CLICKED)},
+        {ws::WM_COMMAND, MAP_ENTRY_EDIT, ws::MAKELPARAM(MAP_ENTRY_EDIT, ws::EN_SETFOCUS)},
+        {ws::WM_COMMAND, MAP_ENTRY_EDIT, ws::MAKELPARAM(MAP_ENTRY_EDIT, ws::EN_CHANGE)},
+        {ws::WM_HSCROLL, ws::SB_PAGEDOWN, ws::MAKELPARAM(17, MAP_FIGURE_SCROLL)},
+        {ws::WM_COMMAND, MAP_FILE_LIST, ws::MAKELPARAM(MAP_FILE_LIST, ws::LBN_SELCHANGE)},
+        {ws::WM_COMMAND, MAP_FILE_LIST, ws::MAKELPARAM(MAP_FILE_LIST, ws::LBN_DBLCLK)},
+        {ws::WM_COMMAND, ID_OK, ws::MAKELPARAM(ID_OK, ws::BN_CLICKED)},
     };
     ASSERT_EQ(proc.log.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -98,7 +106,20 @@ TEST_F(TestWindowSystemTest, ScriptedDialogSendsTheMessagesOfRealControls)
         EXPECT_EQ(proc.log[i].lParam, expected[i].lParam) << "message " << i;
     }
     EXPECT_EQ(ws::NOTIFY_CODE(proc.log[2].lParam), ws::EN_CHANGE);
-    EXPECT_EQ(testWindowSystem().dialogsRun, std::vector<std::string>{"F_DSAVE"});
+
+    // A vertical bar's scroll, and Escape.
+    LoggingProc select;
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) {
+        d.scroll(SELECT_PAGE_SCROLL, ws::SB_THUMBTRACK, 5, true);
+        d.click(ID_CANCEL);
+    });
+    EXPECT_EQ(ws::DialogBox("P_SELECT", select), 0);
+    ASSERT_EQ(select.log.size(), 3u);
+    EXPECT_EQ(select.log[1].message, ws::WM_VSCROLL);
+    EXPECT_EQ(select.log[1].wParam, ws::SB_THUMBTRACK);
+    EXPECT_EQ(select.log[1].lParam, ws::MAKELPARAM(5, SELECT_PAGE_SCROLL));
+
+    EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"W_MAPPING", "P_SELECT"}));
     EXPECT_EQ(testWindowSystem().unfinishedDialogs, 0);
 }
 
@@ -107,7 +128,7 @@ TEST_F(TestWindowSystemTest, DialogWithoutScriptOrLeftOpenEndsWithCancelAndIsCou
     LoggingProc proc;
     EXPECT_EQ(ws::DialogBox("DATA_IN1", proc), ws::IDCANCEL);
     ASSERT_EQ(proc.log.size(), 1u);  // only WM_INITDIALOG: nothing is sent on the user's behalf
-    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.type(500, "3"); });
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.type(EDIT_1, "3"); });
     EXPECT_EQ(ws::DialogBox("DATA_IN1", proc), ws::IDCANCEL);
     EXPECT_EQ(testWindowSystem().unfinishedDialogs, 2);
     EXPECT_TRUE(testWindowSystem().dialogScripts.empty());
@@ -122,10 +143,115 @@ TEST_F(TestWindowSystemTest, DialogEndedAtInitKeepsItsScriptAndTakesNoMoreMessag
     EXPECT_EQ(testWindowSystem().dialogScripts.size(), 1u);
 
     LoggingProc open;
-    ScriptedDialog d("X", open);
+    ScriptedDialog d("DATA_IN1", open);
     d.EndDialog(3);
-    EXPECT_FALSE(d.send(ws::WM_COMMAND, 1, 0));
+    EXPECT_FALSE(d.send(ws::WM_COMMAND, ID_OK, 0));
     EXPECT_TRUE(open.log.empty());
+}
+
+// What a row does to a dialog's control: an action of the user, a look at its state, or a
+// call of the procedure through the host.
+struct ControlUse {
+    const char* name;
+    const char* dialog;
+    int list;     // the list the procedure fills, or 0
+    int known;    // a control of the dialog's layout
+    int unknown;  // an id its layout does not have: that of another dialog's control
+    bool sends;   // the use sends the procedure a message from the control
+    void (*use)(ScriptedDialog& d, int id);
+};
+
+const ControlUse kControlUses[] = {
+    {"type", "DATA_IN1", 0, EDIT_1, EDIT_2, true,
+     [](ScriptedDialog& d, int id) { d.type(id, "7"); }},
+    {"focus", "F_DSAVE", 0, FILE_NAME_EDIT, MAP_ENTRY_EDIT, true,
+     [](ScriptedDialog& d, int id) { d.focus(id); }},
+    {"click", "P_SELECT", 0, SHOW_BUTTON, MAP_POSITION, true,
+     [](ScriptedDialog& d, int id) { d.click(id); }},
+    {"command", "DATA2", 0, SMOOTHLY_CHECK, RADIO_SINGLE, true,
+     [](ScriptedDialog& d, int id) { d.command(id, ws::BN_CLICKED); }},
+    {"scroll", "DATA_IN2", 0, SCROLL_2, COLOR_SCROLL, true,
+     [](ScriptedDialog& d, int id) { d.scroll(id, ws::SB_LINEDOWN); }},
+    {"select a line", "F_DLOAD", FILE_LIST, FILE_LIST, FILE_NAME_EDIT, true,
+     [](ScriptedDialog& d, int id) { d.selectLine(id, 1); }},
+    {"double-click a line", "W_MAPPING", MAP_FILE_LIST, MAP_FILE_LIST, LIGHT_EDIT, true,
+     [](ScriptedDialog& d, int id) { d.doubleClickLine(id, 0); }},
+    {"text", "F_DLOAD", 0, FILE_DIRECTORY, FILE_NAME_EDIT, false,
+     [](ScriptedDialog& d, int id) { EXPECT_EQ(d.text(id), ""); }},
+    {"scroll position", "COLOR", 0, COLOR_SCROLL + 2, MATERIAL_SCROLL, false,
+     [](ScriptedDialog& d, int id) { EXPECT_EQ(d.scrollPos(id), 0); }},
+    {"checked", "D_LIGHT", 0, LIGHT_SWITCH + 9, MAP_KIND_WHOLE, false,
+     [](ScriptedDialog& d, int id) { EXPECT_FALSE(d.checked(id)); }},
+    {"enabled", "D_LIGHT", 0, LIGHT_POSITION, MAP_POSITION, false,
+     [](ScriptedDialog& d, int id) { EXPECT_TRUE(d.enabled(id)); }},
+    {"lines", "F_DSAVE", FILE_LIST, FILE_LIST, MAP_KIND_NONE, false,
+     [](ScriptedDialog& d, int id) { EXPECT_EQ(d.lines(id).size(), 2u); }},
+    {"the procedure sets a text", "DATA_IN1", 0, EDIT_1, LABEL_1, false,
+     [](ScriptedDialog& d, int id) { d.SetDlgItemText(id, "a"); }},
+    {"the procedure checks a button", "P_SELECT", 0, RADIO_SINGLE, SMOOTHLY_CHECK, false,
+     [](ScriptedDialog& d, int id) { d.CheckDlgButton(id, true); }},
+    {"the procedure sets a bar", "SC_DATA", 0, SCROLL_1, SCROLL_2, false,
+     [](ScriptedDialog& d, int id) { d.SetDlgScrollPos(id, 3); }},
+    {"the procedure fills a list", "W_MAPPING", 0, MAP_FILE_LIST, MATERIAL_SCROLL, false,
+     [](ScriptedDialog& d, int id) { d.ListAdd(id, "c"); }},
+};
+
+// The control a logged message came from.
+int sender(const LoggingProc::Entry& e)
+{
+    const bool scroll = e.message == ws::WM_HSCROLL || e.message == ws::WM_VSCROLL;
+    return scroll ? ws::HIWORD_Y(e.lParam) : e.wParam;
+}
+
+// Addressing a control the layout does not have is the caller's fault: whichever way, the
+// process stops with a message naming the dialog and the id. The same use of a control of
+// the layout works.
+TEST(ScriptedDialogDeathTest, AControlTheLayoutDoesNotHaveStopsTheProcess)
+{
+    for (const ControlUse& c : kControlUses) {
+        SCOPED_TRACE(c.name);
+        LoggingProc known(c.list);
+        ScriptedDialog dialog(c.dialog, known);
+        dialog.send(ws::WM_INITDIALOG, 0, 0);
+        c.use(dialog, c.known);
+        if (c.sends) {
+            ASSERT_GE(known.log.size(), 2u);
+            EXPECT_EQ(sender(known.log.back()), c.known);
+        }
+
+        LoggingProc unknown(c.list);
+        ScriptedDialog other(c.dialog, unknown);
+        other.send(ws::WM_INITDIALOG, 0, 0);
+        EXPECT_DEATH(c.use(other, c.unknown), std::string("dialog ") + c.dialog +
+                                                  " has no control " + std::to_string(c.unknown));
+    }
+}
+
+TEST(ScriptedDialogDeathTest, OkAndCancelAreClickedInEveryDialogAndAResourceNeedsALayout)
+{
+    // W_MAPPING's layout has no button 1: Enter presses it all the same.
+    LoggingProc proc;
+    ScriptedDialog mapping("W_MAPPING", proc);
+    EXPECT_FALSE(mapping.hasControl(ID_OK));
+    EXPECT_TRUE(mapping.canClick(ID_OK));
+    EXPECT_FALSE(mapping.canClick(FILE_NAME_EDIT + 1));
+    mapping.click(ID_OK);
+    EXPECT_EQ(mapping.result(), 11);
+    ScriptedDialog escaped("W_MAPPING", proc);
+    escaped.click(ID_CANCEL);
+    EXPECT_EQ(escaped.result(), 0);
+    // Only the click: the button has no state to look at.
+    EXPECT_DEATH(ScriptedDialog("W_MAPPING", proc).text(ID_OK),
+                 "dialog W_MAPPING has no control 1");
+
+    // As on the screen, a dialog without a layout is not created, and a script cannot act on
+    // one.
+    testWindowSystem().reset();
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog&) {});
+    EXPECT_EQ(ws::DialogBox("NO_SUCH_DIALOG", proc), -1);
+    EXPECT_TRUE(testWindowSystem().dialogsRun.empty());
+    EXPECT_EQ(testWindowSystem().dialogScripts.size(), 1u);
+    EXPECT_DEATH(ScriptedDialog("NO_SUCH_DIALOG", proc), "no dialog NO_SUCH_DIALOG");
 }
 
 TEST_F(TestWindowSystemTest, PeekTakesOnlyTheFirstMouseMessageOfThatWindow)
@@ -295,12 +421,12 @@ TEST_F(TestWindowSystemTest, SoundCallsAreLoggedInOrderAndResetClearsEverything)
     EXPECT_EQ(testWindowSystem().soundCalls, 5);
     ws::MessageBeep(0);
     ws::CheckMenuItem(108, true);
-    ws::ShowControl(302, false);
+    ws::ShowControl(BUTTON_OK, false);
     testWindowSystem().reset();
     EXPECT_EQ(testWindowSystem().soundCalls, 0);
     EXPECT_EQ(testWindowSystem().beeps, 0);
     EXPECT_FALSE(ws::IsMenuItemChecked(108));
-    EXPECT_TRUE(ws::IsControlVisible(302));
+    EXPECT_TRUE(ws::IsControlVisible(BUTTON_OK));
 }
 
 TEST_F(TestWindowSystemTest, MoveWindowResizesTheClientAreaAndReportsTheSize)

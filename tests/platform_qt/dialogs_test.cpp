@@ -4,6 +4,7 @@
 #include "platform/qt/qtdialog.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/windowsystem.h"
+#include "resources/controlids.h"
 #include "resources/dialoglayouts.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -71,28 +73,28 @@ public:
         switch (message) {
             case WM_INITDIALOG:
                 host.SetCaption("ｽﾌﾟﾗｲﾝﾃﾞ-ﾀ入力");
-                host.SetDlgItemText(500, std::to_string(value));
-                host.SetDlgScrollRange(502, 2, 10);
-                host.SetDlgScrollPos(502, value);
-                host.SetDlgFocus(500);
+                host.SetDlgItemText(EDIT_1, std::to_string(value));
+                host.SetDlgScrollRange(SCROLL_1, 2, 10);
+                host.SetDlgScrollPos(SCROLL_1, value);
+                host.SetDlgFocus(EDIT_1);
                 return true;
             case WM_HSCROLL:
-                if (wParam == SB_LINEDOWN && HIWORD_Y(lParam) == 502) {
+                if (wParam == SB_LINEDOWN && HIWORD_Y(lParam) == SCROLL_1) {
                     value = std::min(value + 1, 10);
                 } else if (wParam == SB_PAGEUP) {
                     value = std::max(value - 3, 2);
                 }
-                host.SetDlgItemText(500, std::to_string(value));
-                host.SetDlgScrollPos(502, value);
+                host.SetDlgItemText(EDIT_1, std::to_string(value));
+                host.SetDlgScrollPos(SCROLL_1, value);
                 return true;
             case WM_COMMAND:
-                if (NOTIFY_CODE(lParam) == EN_CHANGE && wParam == 500) {
-                    value = std::atoi(host.GetDlgItemText(500, 3).c_str());
-                    host.SetDlgScrollPos(502, value);
-                } else if (wParam == 1) {
-                    value = std::atoi(host.GetDlgItemText(500, 3).c_str());
+                if (NOTIFY_CODE(lParam) == EN_CHANGE && wParam == EDIT_1) {
+                    value = std::atoi(host.GetDlgItemText(EDIT_1, 3).c_str());
+                    host.SetDlgScrollPos(SCROLL_1, value);
+                } else if (wParam == ID_OK) {
+                    value = std::atoi(host.GetDlgItemText(EDIT_1, 3).c_str());
                     host.EndDialog(1);
-                } else if (wParam == 2) {
+                } else if (wParam == ID_CANCEL) {
                     host.EndDialog(0);
                 }
                 return true;
@@ -114,8 +116,8 @@ TEST_F(Dialogs, OneValueDialogEndToEnd)
         auto* dialog = dynamic_cast<qt::QtDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle().toStdString(), "ｽﾌﾟﾗｲﾝﾃﾞ-ﾀ入力");
-        auto* bar = qobject_cast<QScrollBar*>(dialog->control(502));
-        auto* edit = qobject_cast<QLineEdit*>(dialog->control(500));
+        auto* bar = qobject_cast<QScrollBar*>(dialog->control(SCROLL_1));
+        auto* edit = qobject_cast<QLineEdit*>(dialog->control(EDIT_1));
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(bar->value(), 9);
@@ -151,23 +153,23 @@ public:
     bool handle(DialogHost& host, uint16_t message, uint16_t wParam, int32_t lParam) override
     {
         if (message == WM_INITDIALOG) {
-            host.ListAdd(519, "[..]");
-            host.ListAdd(519, "MODEL.PAT");
-            host.ListSetCurSel(519, 0);
+            host.ListAdd(FILE_LIST, "[..]");
+            host.ListAdd(FILE_LIST, "MODEL.PAT");
+            host.ListSetCurSel(FILE_LIST, 0);
             return true;
         }
         if (message != WM_COMMAND) {
             return false;
         }
         uint16_t code = NOTIFY_CODE(lParam);
-        if (wParam == 630 && code == BN_CLICKED) {
+        if (wParam == SMOOTHLY_CHECK && code == BN_CLICKED) {
             ++clicks;
             if (clicks == 2) {
-                host.CheckDlgButton(630, true);
+                host.CheckDlgButton(SMOOTHLY_CHECK, true);
             }
-        } else if (wParam == 519 && code == LBN_SELCHANGE) {
-            selected = host.ListGetText(519, host.ListGetCurSel(519));
-        } else if (wParam == 519 && code == LBN_DBLCLK) {
+        } else if (wParam == FILE_LIST && code == LBN_SELCHANGE) {
+            selected = host.ListGetText(FILE_LIST, host.ListGetCurSel(FILE_LIST));
+        } else if (wParam == FILE_LIST && code == LBN_DBLCLK) {
             host.EndDialog(5);
         }
         return true;
@@ -182,7 +184,7 @@ TEST_F(Dialogs, ButtonsAndListsAskTheProcedure)
     // DATA2 has the check box; a list is borrowed from F_DLOAD's layout by a second run.
     whenModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<qt::QtDialog*>(modal);
-        auto* box = qobject_cast<QCheckBox*>(dialog->control(630));
+        auto* box = qobject_cast<QCheckBox*>(dialog->control(SMOOTHLY_CHECK));
         ASSERT_NE(box, nullptr);
         box->click();
         EXPECT_FALSE(box->isChecked());
@@ -195,9 +197,9 @@ TEST_F(Dialogs, ButtonsAndListsAskTheProcedure)
 
     whenModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<qt::QtDialog*>(modal);
-        auto* list = qobject_cast<QListWidget*>(dialog->control(519));
+        auto* list = qobject_cast<QListWidget*>(dialog->control(FILE_LIST));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(dialog->ListGetCurSel(519), 0);
+        EXPECT_EQ(dialog->ListGetCurSel(FILE_LIST), 0);
         list->setCurrentRow(1);
         emit list->itemDoubleClicked(list->item(1));
     });
@@ -221,31 +223,89 @@ TEST(DialogLayouts, ControlsAreUniqueAndInside)
             EXPECT_LE(c.y + c.height, d.height) << d.name << " " << c.id;
         }
     }
+    // What the procedures address, with the kind they take it for; a run of `count` controls
+    // from `first` on.
+    using K = resources::ControlKind;
+    struct Run {
+        int first;
+        K kind;
+        int count = 1;
+    };
     struct Wanted {
         const char* dialog;
-        std::vector<int> ids;
+        std::vector<Run> runs;
     };
+    const Run ok{ID_OK, K::DefaultButton};
+    const Run cancel{ID_CANCEL, K::PushButton};
     const Wanted wanted[] = {
-        {"DATA_IN1", {500, 502, 1, 2}},
-        {"SC_DATA", {500, 502, 1, 2}},
-        {"DATA_IN2", {500, 501, 502, 503, 506, 507, 1, 2}},
-        {"P_SELECT", {502, 504, 505, 506, 515, 516, 1, 2}},
-        {"F_DSAVE", {519, 520, 521, 1, 2}},
-        {"F_DLOAD", {519, 520, 1, 2}},
-        {"DATA2", {612, 617, 618, 623, 624, 629, 630, 1, 2}},
-        {"COLOR", {633, 634, 635, 639, 640, 641, 1, 2}},
-        {"D_LIGHT", {652, 661, 662, 671, 672, 681, 682, 691, 1, 2}},
-        {"W_MAPPING", {500, 501, 502, 503, 519, 520, 521, 646, 648, 649, 650, 651, 2}},
+        {"DATA_IN1", {{EDIT_1, K::Edit}, {SCROLL_1, K::HScroll}, ok, cancel}},
+        {"SC_DATA", {{EDIT_1, K::Edit}, {SCROLL_1, K::HScroll}, ok, cancel}},
+        {"DATA_IN2",
+         {{EDIT_1, K::Edit},
+          {EDIT_2, K::Edit},
+          {SCROLL_1, K::HScroll},
+          {SCROLL_2, K::HScroll},
+          {LABEL_1, K::Static},
+          {LABEL_2, K::Static},
+          ok,
+          cancel}},
+        {"P_SELECT",
+         {{SELECT_PAGE_SCROLL, K::VScroll},
+          {RADIO_MULTIPLE, K::RadioButton},
+          {RADIO_SINGLE, K::RadioButton},
+          {FIRST_FIGURE_BUTTON, K::CheckBox, FIGURE_BUTTONS},
+          {SHOW_BUTTON, K::PushButton},
+          ok,
+          cancel}},
+        {"F_DSAVE",
+         {{FILE_LIST, K::ListBox},
+          {FILE_DIRECTORY, K::Static},
+          {FILE_NAME_EDIT, K::Edit},
+          ok,
+          cancel}},
+        {"F_DLOAD", {{FILE_LIST, K::ListBox}, {FILE_DIRECTORY, K::Static}, ok, cancel}},
+        {"DATA2",
+         {{MATERIAL_LABEL, K::Static, MATERIAL_ROWS},
+          {MATERIAL_SCROLL, K::HScroll, MATERIAL_ROWS},
+          {MATERIAL_EDIT, K::Edit, MATERIAL_ROWS},
+          {SMOOTHLY_CHECK, K::CheckBox},
+          ok,
+          cancel}},
+        {"COLOR",
+         {{COLOR_SCROLL, K::HScroll, COLOR_ROWS}, {COLOR_EDIT, K::Edit, COLOR_ROWS}, ok, cancel}},
+        {"D_LIGHT",
+         {{LIGHT_EDIT, K::Edit, LIGHT_ROWS},
+          {LIGHT_SWITCH, K::ToggleButton, LIGHT_ROWS},
+          {LIGHT_SCROLL, K::HScroll, LIGHT_ROWS},
+          {LIGHT_POSITION, K::PushButton, LIGHT_ROWS},
+          ok,
+          cancel}},
+        {"W_MAPPING",
+         {{MAP_ENTRY_EDIT, K::Edit},
+          {MAP_FIGURE_TEXT, K::Static},
+          {MAP_ENTRY_SCROLL, K::HScroll},
+          {MAP_FIGURE_SCROLL, K::HScroll},
+          {MAP_FILE_LIST, K::ListBox},
+          {MAP_DIRECTORY_TEXT, K::Static},
+          {MAP_FILE_TEXT, K::Static},
+          {MAP_POSITION, K::PushButton},
+          {MAP_KIND_NONE, K::RadioButton},
+          {MAP_KIND_PART, K::RadioButton},
+          {MAP_KIND_WHOLE, K::RadioButton},
+          {MAP_OK, K::PushButton},
+          cancel}},
     };
     for (const Wanted& w : wanted) {
         const resources::DialogLayout* d = resources::findDialogLayout(w.dialog);
         ASSERT_NE(d, nullptr) << w.dialog;
-        for (int id : w.ids) {
-            bool found = false;
-            for (const resources::ControlLayout& c : d->controls) {
-                found = found || c.id == id;
+        for (const Run& run : w.runs) {
+            for (int id = run.first; id < run.first + run.count; ++id) {
+                const auto c = std::find_if(
+                    d->controls.begin(), d->controls.end(),
+                    [id](const resources::ControlLayout& control) { return control.id == id; });
+                ASSERT_NE(c, d->controls.end()) << w.dialog << " " << id;
+                EXPECT_EQ(c->kind, run.kind) << w.dialog << " " << id;
             }
-            EXPECT_TRUE(found) << w.dialog << " " << id;
         }
     }
     // The colour swatch, drawn at pixels (336, 9) to (376, 117), is clear of the controls.

@@ -274,7 +274,7 @@ TEST_F(PerspectiveQt, ThePlacementWindowShowsTheFaceAndTakesTheDraggedDirection)
 {
     putBox();
     ws::SetWindowProc(ws::Window::Mapping, MAPPINGWNDPROC);
-    highlightFace(1, 0);
+    highlightFace(1, FaceStage::Start);
     ws::ShowWindow(ws::Window::Mapping, true);
     ws::InvalidateRect(ws::Window::Mapping, true);
     ws::UpdateWindow(ws::Window::Mapping);

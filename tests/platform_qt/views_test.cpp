@@ -9,6 +9,7 @@
 #include "platform/qt/raster.h"
 #include "platform/surface.h"
 #include "platform/windowsystem.h"
+#include "resources/controlids.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -309,7 +310,7 @@ class EndsWithOk : public DialogProc {
 public:
     bool handle(DialogHost& host, uint16_t message, uint16_t wParam, int32_t) override
     {
-        if (message == WM_COMMAND && wParam == IDOK) {
+        if (message == WM_COMMAND && wParam == ID_OK) {
             host.EndDialog(IDOK);
         }
         return message == WM_INITDIALOG || message == WM_COMMAND;
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                   qt::testing::whenModal([&user](QWidget* modal) {
                       modal->move(qt::frame().mapToGlobal(QPoint(30, 50)));
                       pump();
-                      QWidget* ok = static_cast<qt::QtDialog*>(modal)->control(IDOK);
+                      QWidget* ok = static_cast<qt::QtDialog*>(modal)->control(ID_OK);
                       user.click(ok, Qt::LeftButton, ok->rect().center());
                   });
                   EndsWithOk proc;
@@ -500,14 +501,14 @@ TEST_F(Input, AClickMovesTheFocusBeforeItsButtonAndKeysGoToTheFocus)
     // A push button of the strip, like any click on the main window, takes the focus from the
     // view before its command arrives.
     received.clear();
-    ShowControl(302, true);
-    user.click(qt::frame().control(302), Qt::LeftButton, {5, 5});
+    ShowControl(BUTTON_OK, true);
+    user.click(qt::frame().control(BUTTON_OK), Qt::LeftButton, {5, 5});
     EXPECT_EQ(GetFocus(), Window::Main);
     const Window m = Window::Main;
     const std::vector<Message> button = {
         {f, WM_KILLFOCUS, static_cast<uint16_t>(m), 0},
         {m, WM_SETFOCUS, static_cast<uint16_t>(f), 0},
-        {m, WM_COMMAND, 302, 0},
+        {m, WM_COMMAND, BUTTON_OK, 0},
     };
     EXPECT_EQ(received, button);
 }

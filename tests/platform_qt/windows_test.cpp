@@ -4,6 +4,7 @@
 #include "platform/qt/qtcursors.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/windowsystem.h"
+#include "resources/controlids.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -90,21 +91,22 @@ TEST_F(Windows, MenuItemsAndTitlesFollowTheProgramById)
 
 TEST_F(Windows, StripButtonsSendTheirIdsAndControlsShowAndHide)
 {
-    for (int id : {200, 201, 300, 301, 302, 303}) {
+    for (int id :
+         {CONTROL_STATUS, CONTROL_VALUE, BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL}) {
         ASSERT_NE(qt::frame().control(id), nullptr) << id;
     }
-    EXPECT_EQ(GetControlText(303), "ｷｬﾝｾﾙ");
-    EXPECT_EQ(qt::frame().control(302)->geometry(), QRect(500, 1, 60, 22));
-    ShowControl(302, false);
-    EXPECT_FALSE(IsControlVisible(302));
-    ShowControl(302, true);
-    EXPECT_TRUE(IsControlVisible(302));
-    SetControlText(200, "X = 000001");
-    EXPECT_EQ(GetControlText(200), "X = 000001");
+    EXPECT_EQ(GetControlText(BUTTON_CANCEL), "ｷｬﾝｾﾙ");
+    EXPECT_EQ(qt::frame().control(BUTTON_OK)->geometry(), QRect(500, 1, 60, 22));
+    ShowControl(BUTTON_OK, false);
+    EXPECT_FALSE(IsControlVisible(BUTTON_OK));
+    ShowControl(BUTTON_OK, true);
+    EXPECT_TRUE(IsControlVisible(BUTTON_OK));
+    SetControlText(CONTROL_STATUS, "X = 000001");
+    EXPECT_EQ(GetControlText(CONTROL_STATUS), "X = 000001");
 
-    static_cast<QPushButton*>(qt::frame().control(302))->click();
+    static_cast<QPushButton*>(qt::frame().control(BUTTON_OK))->click();
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], (Message{Window::Main, WM_COMMAND, 302, 0}));
+    EXPECT_EQ(received[0], (Message{Window::Main, WM_COMMAND, BUTTON_OK, 0}));
 }
 
 TEST_F(Windows, RectanglesAreScreenPositionsBelowTheMenuAndStrip)

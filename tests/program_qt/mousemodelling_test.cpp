@@ -482,7 +482,7 @@ std::vector<Case> pickCases()
     // aims it, and the dialog opens again with what was picked.
     cases.push_back({"LightPlacedAndAimed", nullptr,
                      [](ProgramOnQt& t) {
-                         t.answerDialog(682);
+                         t.answerDialog(LIGHT_POSITION);
                          t.command(Command::LightSetting);
                          ASSERT_EQ(model.PickMode, PICK_LIGHT_WAIT);
                          t.clickAt({10, 20, 30});
@@ -492,7 +492,7 @@ std::vector<Case> pickCases()
                          t.rightClick();
                      },
                      [](ProgramOnQt& t) {
-                         t.answerDialog(682);
+                         t.answerDialog(LIGHT_POSITION);
                          t.command(Command::LightSetting);
                          model.anchorPoint = {10, 20, 30};
                          model.cursorPoint = {-10, 0, 40};

@@ -16,6 +16,7 @@
 #include "platform/qt/qtwindows.h"
 #include "platform/windowsystem.h"
 #include "resources/commands.h"
+#include "resources/controlids.h"
 #include "shell/mainwindow.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
@@ -222,7 +223,7 @@ public:
             button->click();
         });
     }
-    static void okDialog() { answerDialog(1); }
+    static void okDialog() { answerDialog(ID_OK); }
     // The next message box is answered with its OK (or Yes) button.
     static void okMessageBox()
     {

@@ -4,6 +4,7 @@
 #include "../testfiles.h"
 
 #include "model/modelstate.h"
+#include "resources/controlids.h"
 #include "shell/filecommands.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
@@ -76,7 +77,7 @@ TEST_F(DispatcherTest, LineCommitStoresTheDrawnPointsOpenOrClosed)
 
 TEST_F(DispatcherTest, SplineCommitStoresTheCurveOfTheDistinctClicks)
 {
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Spline);
     ASSERT_EQ(model.AppMode, MODE_SPLINE_WAIT);
     // A point clicked twice in a row counts once.
@@ -287,8 +288,8 @@ TEST_F(DispatcherTest, UndoAfterASweepGivesTheProfileBack)
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
-        d.type(500, "2");
-        d.click(1);
+        d.type(EDIT_1, "2");
+        d.click(ID_OK);
     });
     command(Command::Sweep);
     ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
@@ -343,10 +344,10 @@ TEST_P(DialogValues, AreStoredWithinTheDialogRange)
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
     model.store.singleSelect = 1;
     answer([&c](ScriptedDialog& d) {
-        d.type(500, c.first);
+        d.type(EDIT_1, c.first);
         if (c.second)
-            d.type(501, c.second);
-        d.click(1);
+            d.type(EDIT_2, c.second);
+        d.click(ID_OK);
     });
     command(c.id);
     EXPECT_EQ(model.scene.creation.*c.field1, c.expected1);
@@ -388,8 +389,8 @@ TEST_F(DispatcherTest, FieldOfViewIsKeptWithinTheDialogRange)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         answer([&c](ScriptedDialog& d) {
-            d.type(500, c.typed);
-            d.click(1);
+            d.type(EDIT_1, c.typed);
+            d.click(ID_OK);
         });
         command(Command::FieldOfView);
         EXPECT_EQ(views.viewHalfExtent, c.stored);
@@ -404,8 +405,8 @@ TEST_F(DispatcherTest, CancelledDialogLeavesValuesAndModes)
     for (int id : {111, 112, 120, 121, 191, 192, 156}) {
         SCOPED_TRACE(id);
         answer([](ScriptedDialog& d) {
-            d.type(500, "5");
-            d.click(2);
+            d.type(EDIT_1, "5");
+            d.click(ID_CANCEL);
         });
         command(id);
         EXPECT_EQ(model.AppMode, MODE_LINE_WAIT);
@@ -429,11 +430,12 @@ TEST_F(DispatcherTest, DialogsShowTheirCaptionsAndRanges)
     bool viewsDisabled = false;
     auto capture = [&](ScriptedDialog& d) {
         caption = d.caption();
-        range1 = d.scrollRange(502);
-        range2 = d.scrollRange(503);
+        range1 = d.scrollRange(SCROLL_1);
+        if (d.hasControl(SCROLL_2))  // DATA_IN2, not SC_DATA
+            range2 = d.scrollRange(SCROLL_2);
         viewsDisabled =
             !ws::IsWindowEnabled(ws::Window::Top) && !ws::IsWindowEnabled(ws::Window::Perspective);
-        d.click(2);
+        d.click(ID_CANCEL);
     };
     answer(capture);
     command(Command::Revolve);
@@ -469,9 +471,9 @@ TEST_F(DispatcherTest, RevolveWaitsForOkAndIsUndone)
     writeProfile(0, {{10, 0, 0}, {10, 0, 10}, {5, 0, 20}});
     model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
-        d.type(500, "4");
-        d.type(501, "90");
-        d.click(1);
+        d.type(EDIT_1, "4");
+        d.type(EDIT_2, "90");
+        d.click(ID_OK);
     });
     command(Command::Revolve);
     ASSERT_EQ(model.EditMode, EDIT_REVOLVE);
@@ -619,7 +621,7 @@ TEST_F(DispatcherTest, TogglesMoveTheirCheckMarks)
 TEST_F(DispatcherTest, WholeImageSaveKeepsTheRectangleWhenCancelled)
 {
     testWindowSystem().window(ws::Window::Perspective).client = {320, 200};
-    answer([](ScriptedDialog& d) { d.click(2); });
+    answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });
     command(Command::SaveWholeImage);
     EXPECT_EQ(ui.flags.imageSelectMode, IMAGE_SELECT_WHOLE);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DSAVE"}));
@@ -658,10 +660,10 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
     model.store.undoKind = UNDO_SURFACE;
 
     answer([](ScriptedDialog& d) {
-        d.click(504);  // multiple
-        d.click(510);  // figure 4
-        d.click(516);  // show: the store follows at once
-        d.click(2);
+        d.click(RADIO_MULTIPLE);           // multiple
+        d.click(FIRST_FIGURE_BUTTON + 4);  // figure 4
+        d.click(SHOW_BUTTON);              // show: the store follows at once
+        d.click(ID_CANCEL);
     });
     command(Command::SelectForEdit);
     EXPECT_EQ(model.PickMode, 211);
@@ -672,9 +674,9 @@ TEST_F(DispatcherTest, SelectionOkAppliesAndCancelRestores)
 
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "図形選択");
-        d.click(504);
-        d.click(510);
-        d.click(1);
+        d.click(RADIO_MULTIPLE);
+        d.click(FIRST_FIGURE_BUTTON + 4);
+        d.click(ID_OK);
     });
     command(Command::SelectForEdit);
     EXPECT_EQ(model.store.figures[4].selected, 1);
@@ -690,9 +692,9 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
     selectForEditing({1, 2});
     model.store.currentFigure = 1;
     answer([](ScriptedDialog& d) {
-        d.type(624, "77");
-        d.click(630);
-        d.click(1);
+        d.type(MATERIAL_EDIT, "77");
+        d.click(SMOOTHLY_CHECK);
+        d.click(ID_OK);
     });
     command(Command::MaterialSetting);
     for (int slot : {1, 2}) {
@@ -702,8 +704,8 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
     EXPECT_EQ(model.scene.materials[3].mirror, 0);
 
     answer([](ScriptedDialog& d) {
-        d.scroll(633, ws::SB_TOP);
-        d.click(1);
+        d.scroll(COLOR_SCROLL, ws::SB_TOP);
+        d.click(ID_OK);
     });
     command(Command::ColourSetting);
     EXPECT_EQ(model.scene.materials[2].colorR, 0);
@@ -712,15 +714,15 @@ TEST_F(DispatcherTest, MaterialAndColourGoToTheTargetsInUse)
     // Single selection: only the current figure; cancel leaves it.
     model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
-        d.scroll(634, ws::SB_TOP);
-        d.click(1);
+        d.scroll(COLOR_SCROLL + 1, ws::SB_TOP);
+        d.click(ID_OK);
     });
     command(Command::ColourSetting);
     EXPECT_EQ(model.scene.materials[1].colorG, 0);
     EXPECT_EQ(model.scene.materials[2].colorG, 125);
     answer([](ScriptedDialog& d) {
-        d.type(624, "5");
-        d.click(2);
+        d.type(MATERIAL_EDIT, "5");
+        d.click(ID_CANCEL);
     });
     command(Command::MaterialSetting);
     EXPECT_EQ(model.scene.materials[1].mirror, 77);

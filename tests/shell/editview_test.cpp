@@ -6,6 +6,7 @@
 #include "editviewfixture.h"
 
 #include "model/modelstate.h"
+#include "resources/controlids.h"
 #include "views/drawing.h"
 #include "views/viewgeometry.h"
 #include "views/viewstate.h"
@@ -249,7 +250,7 @@ std::vector<InputCase> inputCases()
                       }},
             InputCase{"PolygonCorner",
                       [](EditingViewTest& t) {
-                          t.answer([](ScriptedDialog& d) { d.click(1); });
+                          t.answer([](ScriptedDialog& d) { d.click(ID_OK); });
                           t.command(Command::Polygon);
                           t.clickAt({10, 10, 10});
                           t.moveTo({30, 20, 10});
@@ -262,7 +263,7 @@ std::vector<InputCase> inputCases()
                       }},
             InputCase{"SweepVector",
                       [](EditingViewTest& t) {
-                          t.answer([](ScriptedDialog& d) { d.click(1); });
+                          t.answer([](ScriptedDialog& d) { d.click(ID_OK); });
                           t.command(Command::Sweep);
                           ws::SendMessage(ws::Window::Top, ws::WM_LBUTTONDOWN, ws::MK_LBUTTON, 0);
                           t.moveTo({0, 0, 30});
@@ -280,7 +281,7 @@ std::vector<InputCase> inputCases()
                           t.moveTo({10, 10, 30});
                       }},
             InputCase{"LightPick", [](EditingViewTest& t) {
-                          t.answer([](ScriptedDialog& d) { d.click(682); });
+                          t.answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
                           t.command(Command::LightSetting);
                           t.clickAt({-50, -50, 50});
                       }}};
@@ -342,7 +343,7 @@ TEST_P(NoDeadEnds, CancelLeavesNoModeAndUnlockedMenus)
     // A step back comes first where points were entered; a few presses end any mode.
     for (int press = 0; press < 3 && !modesClear(); ++press) {
         if (c.reopensDialog)
-            answer([](ScriptedDialog& d) { d.click(2); });
+            answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });
         if (way == CancelWay::Button)
             command(Command::ButtonCancel);
         else
@@ -365,7 +366,7 @@ TEST_P(NoDeadEnds, CancelLeavesNoModeAndUnlockedMenus)
 
 void okAndRun(Command id)
 {
-    EditingViewTest::answer([](ScriptedDialog& d) { d.click(1); });
+    EditingViewTest::answer([](ScriptedDialog& d) { d.click(ID_OK); });
     EditingViewTest::command(id);
 }
 
@@ -439,13 +440,13 @@ std::vector<DeadEndCase> deadEndCases()
         {"ViewpointPickAfterAClick", runAndClick(Command::ViewpointSetting), false},
         {"LightPick",
          [](EditingViewTest&) {
-             T::answer([](ScriptedDialog& d) { d.click(682); });
+             T::answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
              T::command(Command::LightSetting);
          },
          false},
         {"LightPickAfterAClick",
          [](EditingViewTest&) {
-             T::answer([](ScriptedDialog& d) { d.click(682); });
+             T::answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
              T::command(Command::LightSetting);
              T::clickAt({5, 5, 5});
          },
@@ -453,9 +454,9 @@ std::vector<DeadEndCase> deadEndCases()
         {"MappingFacePick",
          [](EditingViewTest&) {
              T::answer([](ScriptedDialog& d) {
-                 d.scroll(503, ws::SB_THUMBTRACK, 1);
-                 d.click(649);
-                 d.click(646);
+                 d.scroll(MAP_FIGURE_SCROLL, ws::SB_THUMBTRACK, 1);
+                 d.click(MAP_KIND_PART);
+                 d.click(MAP_POSITION);
              });
              T::command(Command::MappingSetting);
          },
@@ -463,9 +464,9 @@ std::vector<DeadEndCase> deadEndCases()
         {"MappingOriginPick",
          [](EditingViewTest&) {
              T::answer([](ScriptedDialog& d) {
-                 d.scroll(503, ws::SB_THUMBTRACK, 1);
-                 d.click(650);
-                 d.click(646);
+                 d.scroll(MAP_FIGURE_SCROLL, ws::SB_THUMBTRACK, 1);
+                 d.click(MAP_KIND_WHOLE);
+                 d.click(MAP_POSITION);
              });
              T::command(Command::MappingSetting);
              T::moveTo({3, 3, 3});

@@ -6,6 +6,7 @@
 #include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 #include "model/modelstate.h"
+#include "resources/controlids.h"
 #include "shell/settings.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
@@ -260,8 +261,8 @@ TEST_F(MainWindowTest, DataSaveWritesTheCurrentFigureUnderTheTypedName)
     model.store.singleSelect = 1;
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "座標ﾃﾞ-ﾀｾ-ﾌﾞ");
-        d.type(521, "model.txt");
-        d.click(1);
+        d.type(FILE_NAME_EDIT, "model.txt");
+        d.click(ID_OK);
     });
     command(Command::SavePattern);
     EXPECT_EQ(fileBytes("model.PAT").size(), 30u);
@@ -275,8 +276,8 @@ TEST_F(MainWindowTest, ImageLoadOfABrokenFileLeavesTheViewsUsable)
     std::ofstream("BROKEN.BMP") << "not a bitmap";
     answer([](ScriptedDialog& d) {
         EXPECT_EQ(d.caption(), "画像ﾃﾞ-ﾀﾛ-ﾄﾞ");
-        d.selectLine(519, 0);
-        d.click(1);
+        d.selectLine(FILE_LIST, 0);
+        d.click(ID_OK);
     });
     command(Command::LoadImage);
     EXPECT_EQ(testWindowSystem().dialogsRun, (std::vector<std::string>{"F_DLOAD"}));
@@ -292,8 +293,8 @@ TEST_F(MainWindowTest, ImageSaveThatCannotWriteShowsTheMessageAndPlaysNoTune)
     std::ofstream("OTHER.BMP") << "";               // the list's first line is a file
     std::filesystem::create_directory("SHOT.BMP");  // in the way of the file
     answer([](ScriptedDialog& d) {
-        d.type(521, "SHOT");
-        d.click(1);
+        d.type(FILE_NAME_EDIT, "SHOT");
+        d.click(ID_OK);
     });
     command(Command::SaveWholeImage);
     ASSERT_FALSE(boxes().empty());

@@ -9,6 +9,7 @@
 #include "model/modelstate.h"
 #include "model/polygon.h"
 #include "model/revolve.h"
+#include "resources/controlids.h"
 #include "resources/texts.h"
 #include "views/slice.h"
 
@@ -69,7 +70,7 @@ TEST_F(ModellingCommandTest, SolidIsBuiltOnExecuteAndTheModeWaitsForTheNext)
 
 TEST_F(ModellingCommandTest, PolygonCommitStoresTheOutline)
 {
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Polygon);
     ASSERT_EQ(model.AppMode, MODE_POLYGON_CENTRE);
     model.anchorPoint = {10, 10, 4};
@@ -91,7 +92,7 @@ TEST_F(ModellingCommandTest, SweepMakesASurfaceAndARefusedOneLeavesTheProfile)
 {
     writeProfile(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     model.store.currentFigure = 0;
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Sweep);
     ASSERT_EQ(model.EditMode, EDIT_SWEEP_WAIT);
     // The views copy the profile into the sketch on the left button.
@@ -123,7 +124,7 @@ TEST_F(ModellingCommandTest, RevolveRunsOnTheOkButtonAndUndoGivesTheProfileBack)
 {
     writeProfile(0, {{10, 0, 0}, {20, 0, 10}, {10, 0, 20}, {0, 0, 30}, {5, 0, 40}});
     model.store.currentFigure = 0;
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Revolve);
     ASSERT_EQ(model.EditMode, EDIT_REVOLVE);
     model.cursorPoint = {0, 0, 0};

@@ -9,6 +9,7 @@
 #include "model/editops.h"
 #include "model/modelstate.h"
 #include "model/polygon.h"
+#include "resources/controlids.h"
 #include "ui/focus.h"
 #include "views/slice.h"
 
@@ -376,7 +377,7 @@ TEST_F(MouseModellingTest, PointMoveTakesTheChosenPointToTheClick)
 
 TEST_F(MouseModellingTest, LightPickClickPlacesTheLightAndTheDragAimsIt)
 {
-    answer([](ScriptedDialog& d) { d.click(682); });  // position of light 0
+    answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });  // position of light 0
     command(Command::LightSetting);
     ASSERT_EQ(model.PickMode, PICK_LIGHT_WAIT);
     clickAt({10, 20, 30});
@@ -394,7 +395,7 @@ TEST_F(MouseModellingTest, LightPickClickPlacesTheLightAndTheDragAimsIt)
     EXPECT_EQ(viaViews.position[0].z, 30);
 
     restart();
-    answer([](ScriptedDialog& d) { d.click(682); });
+    answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
     command(Command::LightSetting);
     model.anchorPoint = {10, 20, 30};
     model.cursorPoint = {-5, 0, 40};

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "raytrace/render.h"
 #include "raytrace/tessellate.h"
+#include "resources/controlids.h"
 #include "ui/picture.h"
 #include "views/placement.h"
 
@@ -86,9 +87,9 @@ protected:
     static void startPick()
     {
         answer([](ScriptedDialog& d) {
-            d.scroll(503, ws::SB_THUMBTRACK, kSlot);
-            d.click(649);  // partial
-            d.click(646);  // position
+            d.scroll(MAP_FIGURE_SCROLL, ws::SB_THUMBTRACK, kSlot);
+            d.click(MAP_KIND_PART);  // partial
+            d.click(MAP_POSITION);   // position
         });
         command(Command::MappingSetting);
         ASSERT_EQ(model.PickMode, PICK_MAPPING_FACE);
@@ -156,8 +157,8 @@ TEST_F(PartialMapping, APickedAndPlacedFaceRendersAsTheSameTableSetDirectly)
 {
     startPick();
     toWallAndPlacement();
-    answer([](ScriptedDialog& d) { d.click(651); });  // the reopened dialog's OK
-    dragAndRelease(kClient / 2, 20);                  // straight up
+    answer([](ScriptedDialog& d) { d.click(MAP_OK); });  // the reopened dialog's OK
+    dragAndRelease(kClient / 2, 20);                     // straight up
     ASSERT_EQ(testWindowSystem().dialogsRun.size(), 2u);
     expectUnlocked();
 
@@ -240,13 +241,13 @@ TEST_F(PartialMapping, ACancelAtEveryStepLeavesTheTableAsItWas)
         const MappingEntry before = model.scene.mapping[0];
         startPick();
         // The dialog reopens; its cancel ends the whole command.
-        answer([](ScriptedDialog& d) { d.click(2); });
+        answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });
         c.steps();
         EXPECT_EQ(testWindowSystem().dialogsRun.size(), 2u);
         expectUnlocked();
         EXPECT_EQ(std::memcmp(&model.scene.mapping[0], &before, sizeof before), 0);
         // A later mapping command starts from the table, not from the discarded copy.
-        answer([](ScriptedDialog& d) { d.click(2); });
+        answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });
         command(Command::MappingSetting);
         EXPECT_EQ(ui.workingMapping[0].face, before.face);
         EXPECT_EQ(ui.workingMapping[0].faceVertexCount, before.faceVertexCount);

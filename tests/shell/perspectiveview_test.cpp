@@ -6,6 +6,7 @@
 #include "raytrace/bmp.h"
 #include "raytrace/camera.h"
 #include "raytrace/vec3.h"
+#include "resources/controlids.h"
 #include "shell/picks.h"
 #include "ui/picture.h"
 #include "views/drawing.h"
@@ -335,8 +336,8 @@ TEST_F(SelectionRectangle, AConfirmedRectangleSavesThePartOfThePictureInIt)
     command(Command::SavePartialImage);
     std::ofstream(directory / "OTHER.BMP") << "";  // the list's first line is a file
     answer([](ScriptedDialog& d) {
-        d.type(521, "PART");
-        d.click(1);
+        d.type(FILE_NAME_EDIT, "PART");
+        d.click(ID_OK);
     });
     drag(300, 200, 100, 50);
     ws::SendMessage(kView, ws::WM_LBUTTONUP, 0, ws::MAKELPARAM(100, 50));

@@ -3,6 +3,7 @@
 #include "shell/actions.h"
 
 #include "model/modelstate.h"
+#include "resources/controlids.h"
 #include "ui/controls.h"
 #include "ui/uistate.h"
 #include "views/slice.h"
@@ -26,13 +27,13 @@ protected:
     }
 
     // W_MAPPING asks for the position pick of entry 0 on `figure`, of the kind of the radio
-    // button (649 partial, 650 whole).
+    // button (MAP_KIND_PART, MAP_KIND_WHOLE).
     static void pickForMapping(int figure, int kindButton)
     {
         answer([=](ScriptedDialog& d) {
-            d.scroll(503, ws::SB_THUMBTRACK, figure);
+            d.scroll(MAP_FIGURE_SCROLL, ws::SB_THUMBTRACK, figure);
             d.click(kindButton);
-            d.click(646);
+            d.click(MAP_POSITION);
         });
         command(Command::MappingSetting);
     }
@@ -77,7 +78,7 @@ TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
 
 TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
 {
-    answer([](ScriptedDialog& d) { d.click(682); });
+    answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
     command(Command::LightSetting);
     EXPECT_EQ(model.PickMode, PICK_LIGHT_WAIT);
     EXPECT_EQ(ui.flags.lightPickIndex, 0);
@@ -91,7 +92,7 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
     int16_t shownX = 0;
     answer([&shownX](ScriptedDialog& d) {
         shownX = shell.working.lights.position[0].x;
-        d.click(2);
+        d.click(ID_CANCEL);
     });
     command(Command::LightSetting);
     EXPECT_EQ(shownX, 1);
@@ -100,10 +101,10 @@ TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
     EXPECT_FALSE(visible(BUTTON_OK));
     EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
 
-    answer([](ScriptedDialog& d) { d.click(682); });
+    answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
     command(Command::LightSetting);
     model.PickMode = PICK_LIGHT_DONE;
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::LightSetting);
     EXPECT_EQ(model.scene.lights.position[0].x, 1);
     EXPECT_EQ(model.scene.lights.position[0].z, 3);
@@ -231,10 +232,10 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
     model.store.currentFigure = 0;
     model.store.singleSelect = 0;
     answer([](ScriptedDialog& d) {
-        d.scroll(502, ws::SB_THUMBTRACK, 4);  // entry 4
-        d.scroll(503, ws::SB_THUMBTRACK, 3);  // of figure 3
-        d.click(649);                         // partial
-        d.click(646);
+        d.scroll(MAP_ENTRY_SCROLL, ws::SB_THUMBTRACK, 4);   // entry 4
+        d.scroll(MAP_FIGURE_SCROLL, ws::SB_THUMBTRACK, 3);  // of figure 3
+        d.click(MAP_KIND_PART);                             // partial
+        d.click(MAP_POSITION);
     });
     command(Command::MappingSetting);
     EXPECT_EQ(model.PickMode, PICK_MAPPING_FACE);
@@ -260,8 +261,8 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
     setViewsEnabled(1);
     int shownEntry = -1;
     answer([&shownEntry](ScriptedDialog& d) {
-        shownEntry = convertDialogNumber(d.text(500));
-        d.click(651);
+        shownEntry = convertDialogNumber(d.text(MAP_ENTRY_EDIT));
+        d.click(MAP_OK);
     });
     command(Command::ButtonOk);
     EXPECT_EQ(shownEntry, 5);
@@ -276,7 +277,7 @@ TEST_F(PicksTest, PartialMappingPickStepsFacesAndReopensTheDialog)
 TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
 {
     addRing(0);
-    pickForMapping(0, 650);
+    pickForMapping(0, MAP_KIND_WHOLE);
     EXPECT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_TRUE(visible(CONTROL_STATUS));
     EXPECT_FALSE(visible(BUTTON_UP));
@@ -284,13 +285,13 @@ TEST_F(PicksTest, WholeMappingPickStoresThePointerAsOrigin)
     EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 3, 5}));  // 40 / 12, 40 / 12, 60 / 12
 
     ui.pointerPoint = {7, 8, 9};
-    answer([](ScriptedDialog& d) { d.click(2); });  // reopened; cancel discards
+    answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });  // reopened; cancel discards
     command(Command::ButtonOk);
     EXPECT_EQ(model.scene.mapping[0].placement.x, 0.0);
     EXPECT_FALSE(visible(BUTTON_OK));
 
-    pickForMapping(0, 650);
-    answer([](ScriptedDialog& d) { d.click(651); });
+    pickForMapping(0, MAP_KIND_WHOLE);
+    answer([](ScriptedDialog& d) { d.click(MAP_OK); });
     command(Command::ButtonOk);
     EXPECT_EQ(model.scene.mapping[0].placement.x, 7.0);
     EXPECT_EQ(model.scene.mapping[0].placement.z, 9.0);
@@ -302,7 +303,7 @@ TEST_F(PicksTest, WholeMappingPickOfAFigureWithoutPointsStartsAtTheOrigin)
     // A spline of two clicks holds only its end mark: it has no centre.
     writeProfile(4, {});
     model.anchorPoint = {9, 9, 9};
-    pickForMapping(4, 650);
+    pickForMapping(4, MAP_KIND_WHOLE);
     ASSERT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
     EXPECT_EQ(model.anchorPoint, (ModelPoint{0, 0, 0}));
 }
@@ -312,13 +313,13 @@ TEST_F(PicksTest, CancelOfAnOriginPickGivesBackTheSelection)
     addRing(2);
     model.store.currentFigure = 5;
     model.store.singleSelect = 0;
-    pickForMapping(2, 650);
+    pickForMapping(2, MAP_KIND_WHOLE);
     ASSERT_EQ(model.PickMode, PICK_MAPPING_ORIGIN);
     ASSERT_EQ(model.store.currentFigure, 2);
     int16_t keptKind = -1;
     answer([&keptKind](ScriptedDialog& d) {
         keptKind = ui.workingMapping[0].kind;  // the edits before the pick are kept
-        d.click(2);
+        d.click(ID_CANCEL);
     });
     command(Command::ButtonCancel);
     EXPECT_EQ(keptKind, 8);
@@ -332,9 +333,9 @@ TEST_F(PicksTest, CancelOfAFacePickReopensTheDialog)
 {
     addRing(2);
     model.store.currentFigure = 5;
-    pickForMapping(2, 649);
+    pickForMapping(2, MAP_KIND_PART);
     ASSERT_EQ(model.PickMode, PICK_MAPPING_FACE);
-    answer([](ScriptedDialog& d) { d.click(2); });
+    answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });
     command(Command::ButtonCancel);
     EXPECT_EQ(testWindowSystem().dialogsRun.size(), 2u);
     EXPECT_EQ(model.PickMode, 0);

@@ -149,7 +149,7 @@ protected:
 
 TEST_F(HighlightFace, EachStepStoresTheFaceAndMovesTheFillInTheFourViews)
 {
-    highlightFace(1, 0);
+    highlightFace(1, FaceStage::Start);
     EXPECT_EQ(fills(), 4);
     const MappingEntry& entry = ui.workingMapping[7];
     EXPECT_EQ(entry.figure, 2);
@@ -161,16 +161,16 @@ TEST_F(HighlightFace, EachStepStoresTheFaceAndMovesTheFillInTheFourViews)
     EXPECT_EQ(model.sketch.entry(2), (ModelPoint{40, 0, 30}));
 
     // The open first cap is no face: the fill of face 1 comes back and the entry stays.
-    highlightFace(0, 1);
+    highlightFace(0, FaceStage::Step);
     EXPECT_EQ(fills(), 12);
     EXPECT_EQ(entry.face, 0);
     EXPECT_EQ(entry.faceVertices[2], 7);
 
-    highlightFace(5, 1);
+    highlightFace(5, FaceStage::Step);
     EXPECT_EQ(entry.face, 4);
     EXPECT_EQ(entry.faceVertexCount, 5);
     EXPECT_EQ(entry.faceVertices[4], 10);
-    highlightFace(5, 2);
+    highlightFace(5, FaceStage::Remove);
     EXPECT_EQ(fills(), 24);
     EXPECT_EQ(entry.face, 4);
 }

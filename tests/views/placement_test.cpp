@@ -43,7 +43,7 @@ protected:
     // Picks face p, shows the window as the OK button does and paints it.
     static void show(int p)
     {
-        highlightFace(static_cast<int16_t>(p), 0);
+        highlightFace(static_cast<int16_t>(p), FaceStage::Start);
         setViewsEnabled(0);
         ws::ShowWindow(kWindow, true);
         ws::InvalidateRect(kWindow, true);

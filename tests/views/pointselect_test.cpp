@@ -4,6 +4,7 @@
 
 #include "model/editops.h"
 #include "model/modelstate.h"
+#include "resources/commands.h"
 #include "views/drawing.h"
 #include "views/pointselect.h"
 
@@ -22,17 +23,17 @@ TEST_F(ProgramTest, UpOnTheFirstPointPassesOverTheClosingCopy)
 {
     // Open: entry 4 is the last point.
     putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
-    selectPoint(124, 0);
+    selectPoint(Command::MovePoint, PointStage::Start);
     EXPECT_EQ(model.pointIndex, 0);
     EXPECT_EQ(model.anchorPoint, (ModelPoint{0, 0, 0}));
-    selectPoint(300, 1);
+    selectPoint(Command::ButtonUp, PointStage::Step);
     EXPECT_EQ(model.pointIndex, 4);
     EXPECT_EQ(model.sketch.entry(0), (ModelPoint{4, 0, 0}));
 
     // Closed: entry 4 repeats entry 0, so entry 3 is chosen.
     putProfile(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 0, 0}});
-    selectPoint(124, 0);
-    selectPoint(300, 1);
+    selectPoint(Command::MovePoint, PointStage::Start);
+    selectPoint(Command::ButtonUp, PointStage::Step);
     EXPECT_EQ(model.pointIndex, 3);
     EXPECT_EQ(model.anchorPoint, (ModelPoint{3, 0, 0}));
 }
@@ -40,19 +41,19 @@ TEST_F(ProgramTest, UpOnTheFirstPointPassesOverTheClosingCopy)
 TEST_F(ProgramTest, StagesDrawAndRemoveTheMarker)
 {
     putProfile(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    selectPoint(124, 0);
+    selectPoint(Command::MovePoint, PointStage::Start);
     EXPECT_EQ(markerSegments(), 4 * 5);  // drawn in four views
-    selectPoint(301, 1);
+    selectPoint(Command::ButtonDown, PointStage::Step);
     EXPECT_EQ(markerSegments(), 3 * 4 * 5);  // removed at the old point, drawn at the new
     EXPECT_EQ(model.pointIndex, 1);
-    selectPoint(302, 2);  // only removes it
+    selectPoint(Command::ButtonOk, PointStage::Remove);  // only removes it
     EXPECT_EQ(markerSegments(), 4 * 4 * 5);
     EXPECT_EQ(model.pointIndex, 1);
 
     // After a move the point at the same index is taken again, without a marker.
     model.store.figures[0].setEntry(1, {50, 50, 50});
     tws().drawing.clear();
-    selectPoint(133, 4);
+    selectPoint(Command::ContinuePointMove, PointStage::Continue);
     EXPECT_EQ(model.anchorPoint, (ModelPoint{50, 50, 50}));
     EXPECT_EQ(model.sketch.entry(0), (ModelPoint{50, 50, 50}));
     EXPECT_EQ(markerSegments(), 0);
@@ -61,10 +62,10 @@ TEST_F(ProgramTest, StagesDrawAndRemoveTheMarker)
 TEST_F(ProgramTest, SelectPointEndsWhenEveryPointIsAtOnePlace)
 {
     putProfile(0, {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}});
-    selectPoint(124, 0);
-    selectPoint(301, 1);
+    selectPoint(Command::MovePoint, PointStage::Start);
+    selectPoint(Command::ButtonDown, PointStage::Step);
     EXPECT_EQ(model.anchorPoint, (ModelPoint{7, 7, 7}));
-    selectPoint(133, 4);
+    selectPoint(Command::ContinuePointMove, PointStage::Continue);
     EXPECT_EQ(model.anchorPoint, (ModelPoint{7, 7, 7}));
 }
 

@@ -170,8 +170,8 @@ TEST_F(SliceTest, StepBackWithNothingPlacedLeavesTheProfileAsItWas)
 {
     begin(kOpen);
     ws::ShowControl(CONTROL_STATUS, false);
-    ws::ShowControl(302, true);
-    ws::ShowControl(303, true);
+    ws::ShowControl(BUTTON_OK, true);
+    ws::ShowControl(BUTTON_CANCEL, true);
     lockMenus();
     const StoreSnapshot before;
     sliceStepBack();
@@ -179,7 +179,7 @@ TEST_F(SliceTest, StepBackWithNothingPlacedLeavesTheProfileAsItWas)
     EXPECT_EQ(model.EditMode, 0);
     EXPECT_EQ(model.store.figures[0].kind, FIGURE_PROFILE);
     EXPECT_TRUE(ws::IsControlVisible(CONTROL_STATUS));
-    for (int id : {201, 300, 301, 302, 303})
+    for (int id : {CONTROL_VALUE, BUTTON_UP, BUTTON_DOWN, BUTTON_OK, BUTTON_CANCEL})
         EXPECT_FALSE(ws::IsControlVisible(id)) << id;
     EXPECT_FALSE(menusLocked());
 }

@@ -9,6 +9,7 @@
 
 #include "model/modelstate.h"
 #include "raytrace/bmp.h"
+#include "resources/controlids.h"
 #include "ui/picture.h"
 #include "views/perceview.h"
 #include "views/viewstate.h"
@@ -146,7 +147,7 @@ TEST_F(ViewPicturesTest, SceneWithInputInProgressLooksAsKept)
     command(Command::ViewpointDisplay);
     command(Command::CoordinateDisplay);
     // A cone being placed: its centre entered, the band to the cursor.
-    answer([](ScriptedDialog& d) { d.click(1); });
+    answer([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Cone);
     clickAt({0, 0, 0});
     moveTo({20, 10, 15});
