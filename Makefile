@@ -57,22 +57,23 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-# The render runs on several threads: its tests under the thread sanitizer.
+# The render runs on several threads: its tests under the thread sanitizer, side by side
+# through CTest (the tests are labelled with their executable's name).
+TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD_TSAN) --output-on-failure \
+	-j $(JOBS)
+
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_TSAN=ON -DKESTRIX_GUI=OFF \
 	    -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_raytrace test_core test_shell
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_raytrace --gtest_brief=1
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_core --gtest_brief=1
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_shell --gtest_brief=1 \
-	    --gtest_filter='ProgramRender*:RenderCommand*'
-
+	$(TSAN_CTEST) -L '^test_(raytrace|core)$$'
+	$(TSAN_CTEST) -L '^test_shell$$' -R '^(ProgramRender|RenderCommand)'
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DKESTRIX_WERROR=ON \
 	    -DKESTRIX_FUZZ=ON -DKESTRIX_GUI=OFF -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
-	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
+	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIX_WERROR=ON
