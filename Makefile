@@ -11,7 +11,8 @@ CMAKE_FLAGS ?=
 # Where `make install` puts the program: PREFIX/bin, PREFIX/share/applications and the icon.
 PREFIX      ?= $(HOME)/.local
 
-.PHONY: all deps build run install install-files test test-format test-plain test-asan test-tsan test-fuzz bench clean
+.PHONY: all deps build run install install-files test test-format test-plain test-shuffle \
+	test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -39,16 +40,21 @@ install-files:
 	install -Dm644 app/kestrix.svg \
 	    $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
 
-# The whole suite: the source format, the normal build, the same tests under the address and
-# undefined-behaviour sanitizers, the ray tracer's tests under the thread sanitizer, and a
-# bounded run of every fuzz target.
-test: deps test-format test-plain test-asan test-tsan test-fuzz
+# The whole suite: the source format, the normal build, its tests once more in shuffled order,
+# the same tests under the address and undefined-behaviour sanitizers, the ray tracer's tests
+# under the thread sanitizer, and a bounded run of every fuzz target.
+test: deps test-format test-plain test-shuffle test-asan test-tsan test-fuzz
 
 test-format: deps
 	scripts/check-format
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Each test executable once as one process, its tests in an order shuffled by a printed seed:
+# a test that needs another's leftovers fails here. SHUFFLE_SEED=N repeats an order.
+test-shuffle: build
+	scripts/run-shuffled $(BUILD) $(JOBS) $(SHUFFLE_SEED)
 
 test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_SANITIZE=ON \
