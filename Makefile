@@ -42,8 +42,14 @@ install-files:
 
 # The whole suite: the source format, the normal build, its tests once more in shuffled order,
 # the same tests under the address and undefined-behaviour sanitizers, the ray tracer's tests
-# under the thread sanitizer, and a bounded run of every fuzz target.
-test: deps test-format test-plain test-shuffle test-asan test-tsan test-fuzz
+# under the thread sanitizer, and a bounded run of every fuzz target. The builds are
+# independent: two lanes run side by side, sharing $(JOBS) between them, each stage's output in
+# a log that is shown when the stage fails. Each stage also runs on its own (`make test-asan`).
+TEST_LANE_1 = test-format test-plain test-shuffle test-tsan
+TEST_LANE_2 = test-asan test-fuzz
+
+test: deps
+	+@MAKE="$(MAKE)" scripts/run-test-stages $(JOBS) "$(TEST_LANE_1)" "$(TEST_LANE_2)"
 
 test-format: deps
 	scripts/check-format
