@@ -52,7 +52,7 @@ test: deps
 	+@MAKE="$(MAKE)" scripts/run-test-stages $(JOBS) "$(TEST_LANE_1)" "$(TEST_LANE_2)"
 
 test-format: deps
-	scripts/check-format
+	scripts/check-format -j $(JOBS)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
