@@ -70,9 +70,10 @@ test-asan: deps
 	    ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
 # The render runs on several threads: its tests under the thread sanitizer, side by side
-# through CTest (the tests are labelled with their executable's name).
+# through CTest (the tests are labelled with their executable's name; a selection that finds
+# none fails).
 TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD_TSAN) --output-on-failure \
-	-j $(JOBS)
+	--no-tests=error -j $(JOBS)
 
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_TSAN=ON -DKESTRIX_GUI=OFF \
