@@ -11,7 +11,8 @@ CMAKE_FLAGS ?=
 # Where `make install` puts the program: PREFIX/bin, PREFIX/share/applications and the icon.
 PREFIX      ?= $(HOME)/.local
 
-.PHONY: all deps build run install install-files test test-format test-includes test-plain test-asan test-tsan test-fuzz bench clean
+.PHONY: all deps build run install install-files test test-format test-includes test-plain \
+	test-shuffle test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -41,19 +42,31 @@ install-files:
 
 # The whole suite: the source format, the includes against the table of docs/architecture.md,
 # the normal build with its tests (among them the checks that the lower layers' executables link
-# no library of the windows), the same tests under the address and undefined-behaviour
-# sanitizers, the ray tracer's tests under the thread sanitizer, and a bounded run of every fuzz
-# target after the same link checks of its build.
-test: deps test-format test-includes test-plain test-asan test-tsan test-fuzz
+# no library of the windows), its tests once more in shuffled order, the same tests under the
+# address and undefined-behaviour sanitizers, the ray tracer's tests under the thread
+# sanitizer, and a bounded run of every fuzz target after the same link checks of its build.
+# The builds are independent: two lanes run side by side, sharing $(JOBS) between them, each
+# stage's output in a log that is shown when the stage fails. Each stage also runs on its own
+# (`make test-asan`).
+TEST_LANE_1 = test-format test-includes test-plain test-shuffle test-tsan
+TEST_LANE_2 = test-asan test-fuzz
+
+test: deps
+	+@MAKE="$(MAKE)" scripts/run-test-stages $(JOBS) "$(TEST_LANE_1)" "$(TEST_LANE_2)"
 
 test-format: deps
-	scripts/check-format
+	scripts/check-format -j $(JOBS)
 
 test-includes: deps
 	scripts/check-includes
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Each test executable once as one process, its tests in an order shuffled by a printed seed:
+# a test that needs another's leftovers fails here. SHUFFLE_SEED=N repeats an order.
+test-shuffle: build
+	scripts/run-shuffled $(BUILD) $(JOBS) $(SHUFFLE_SEED)
 
 test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_SANITIZE=ON \
@@ -62,23 +75,26 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-# The render runs on several threads: its tests under the thread sanitizer.
+# The render runs on several threads: its tests under the thread sanitizer, side by side
+# through CTest (the tests are labelled with their executable's name; a selection that finds
+# none fails).
+TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD_TSAN) --output-on-failure \
+	--no-tests=error -j $(JOBS)
+
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_TSAN=ON -DKESTRIX_GUI=OFF \
 	    -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_raytrace test_core test_shell
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_raytrace --gtest_brief=1
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_core --gtest_brief=1
-	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/tests/test_shell --gtest_brief=1 \
-	    --gtest_filter='ProgramRender*:RenderCommand*'
-
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_raytrace test_core test_shell test_cli
+	$(TSAN_CTEST) -L '^test_(raytrace|core)$$'
+	$(TSAN_CTEST) -L '^test_shell$$' -R '^ProgramRender'
+	$(TSAN_CTEST) -L '^test_cli$$' -R '^RenderCommand'
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DKESTRIX_WERROR=ON \
 	    -DKESTRIX_FUZZ=ON -DKESTRIX_GUI=OFF -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -R '^links\.'
-	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
+	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIX_WERROR=ON

@@ -37,7 +37,11 @@ function(kestrix_library name)
 endfunction()
 
 # kestrix_test(<name> SOURCES ... LIBS ...): a GoogleTest executable whose tests CTest lists
-# one by one.
+# one by one, labelled with the executable's name (`ctest -L test_raytrace`).
+#
+# Each test is stopped after KESTRIX_TEST_TIMEOUT seconds: the slowest take a few seconds, tens
+# under a sanitizer on a busy machine; a test that hangs fails instead of holding the run up.
+set(KESTRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds after which a test is stopped and fails")
 function(kestrix_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -45,6 +49,8 @@ function(kestrix_test name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   TIMEOUT ${KESTRIX_TEST_TIMEOUT}
+                   LABELS ${name}
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

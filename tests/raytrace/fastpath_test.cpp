@@ -502,6 +502,17 @@ TEST_F(FastPath, HitsBehindTheEyeAndTies)
 
 // The benchmark's scenes, small: the 99 spheres over their mirror smooth-shaded, and the
 // largest model (100 spheres of 2552 entries, some smooth), each on its own picture plane.
+//
+// The reference path tries every one of the largest model's triangles for each ray, so under
+// a sanitizer its picture is smaller: the same model and set-up, glass, mirror, smooth and
+// flat spheres and their shadows still in it. The spheres' picture stays whole: the smaller
+// ones tried lose its one ray that runs exactly along a triangle's plane.
+#ifdef KESTRIX_SANITIZED_TESTS
+constexpr int kLargestModelSize[2] = {8, 7};
+#else
+constexpr int kLargestModelSize[2] = {12, 10};
+#endif
+
 TEST_F(FastPath, SmoothSpheresOverAMirror)
 {
     SceneSetup s;
@@ -517,8 +528,8 @@ TEST_F(FastPath, LargestModel)
 {
     SceneSetup s;
     s.build = [] { benchscenes::buildLargestModel(true); };
-    s.width = 12;
-    s.height = 10;
+    s.width = kLargestModelSize[0];
+    s.height = kLargestModelSize[1];
     const Result r = renderAllWays(s);
     EXPECT_GT(distinctColours(r), 20);
 }
