@@ -84,10 +84,9 @@ TSAN_CTEST = TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD_TSAN) --outpu
 test-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DKESTRIX_WERROR=ON -DKESTRIX_TSAN=ON -DKESTRIX_GUI=OFF \
 	    -DKESTRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_raytrace test_core test_shell test_cli
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_raytrace test_core test_shell
 	$(TSAN_CTEST) -L '^test_(raytrace|core)$$'
 	$(TSAN_CTEST) -L '^test_shell$$' -R '^ProgramRender'
-	$(TSAN_CTEST) -L '^test_cli$$' -R '^RenderCommand'
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DKESTRIX_WERROR=ON \

@@ -1,11 +1,10 @@
 // Ray tracing from the menu: the render runs on while the message loop goes on, shows its rows
 // as they finish, asks its questions owned by the perspective view, and can be cancelled.
 
-#include "../shell/shellfixture.h"
+#include "shellfixture.h"
 
 #include "../testdirectory.h"
 
-#include "cli/rendercommand.h"
 #include "model/modelstate.h"
 #include "model/solids.h"
 #include "raytrace/camera.h"
