@@ -242,9 +242,10 @@ bool parseCommand(const Words& w, ScriptLine& line)
 
 bool parseMouse(const Words& w, ScriptLine& line)
 {
-    if (!w.count(5, 9) || !w.window(1, line.window))
+    if (!w.count(5, 11) || !w.window(1, line.window))
         return false;
-    const int action = indexIn(kMouseWords, w[2]);
+    const bool wheel = w[2] == "wheel";
+    const int action = wheel ? 0 : indexIn(kMouseWords, w[2]);
     if (action < 0) {
         w.error = "no mouse action is named " + unquoted(w[2]);
         return false;
@@ -253,23 +254,33 @@ bool parseMouse(const Words& w, ScriptLine& line)
     int y = 0;
     if (!w.number(3, -32768, 32767, x) || !w.number(4, -32768, 32767, y))
         return false;
+    int notches = 0;
+    size_t firstFlag = 5;
+    if (wheel) {
+        if (!w.count(6, 11) || !w.number(5, -127, 127, notches))
+            return false;
+        firstFlag = 6;
+    }
     uint16_t flags = 0;
-    for (size_t i = 5; i < w.size(); ++i) {
+    for (size_t i = firstFlag; i < w.size(); ++i) {
         if (w[i] == "left") {
             flags |= ws::MK_LBUTTON;
         } else if (w[i] == "right") {
             flags |= ws::MK_RBUTTON;
+        } else if (w[i] == "middle") {
+            flags |= ws::MK_MBUTTON;
         } else if (w[i] == "shift") {
             flags |= ws::MK_SHIFT;
         } else if (w[i] == "ctrl") {
             flags |= ws::MK_CONTROL;
         } else {
-            w.error = "a mouse line takes left, right, shift and ctrl, not " + unquoted(w[i]);
+            w.error =
+                "a mouse line takes left, right, middle, shift and ctrl, not " + unquoted(w[i]);
             return false;
         }
     }
-    line.message = static_cast<uint16_t>(ws::WM_MOUSEMOVE + action);
-    line.wParam = flags;
+    line.message = wheel ? ws::WM_MOUSEWHEEL : static_cast<uint16_t>(ws::WM_MOUSEMOVE + action);
+    line.wParam = wheel ? ws::MAKEWHEELPARAM(flags, notches) : flags;
     line.lParam = ws::MAKELPARAM(x, y);
     return true;
 }
@@ -498,7 +509,7 @@ bool scriptHoldsMessage(ws::Window window, uint16_t message)
         return window == ws::Window::Main;
     if (message == ws::WM_SETFOCUS)
         return window != ws::Window::Main;
-    return (message >= ws::WM_MOUSEMOVE && message <= ws::WM_MBUTTONDBLCLK) ||
+    return (message >= ws::WM_MOUSEMOVE && message <= ws::WM_MOUSEWHEEL) ||
            message == ws::WM_KEYDOWN || message == ws::WM_SYSKEYDOWN || message == ws::WM_HSCROLL ||
            message == ws::WM_VSCROLL;
 }
@@ -538,16 +549,22 @@ std::string formatMessage(const ScriptLine& line)
         std::string text = "command " + (name.empty() ? std::to_string(line.wParam) : name);
         return line.lParam != 0 ? text + " " + std::to_string(line.lParam) : text;
     }
-    if (m >= ws::WM_MOUSEMOVE && m <= ws::WM_MBUTTONDBLCLK) {
-        std::string text = "mouse " + window + " " + kMouseWords.at(m - ws::WM_MOUSEMOVE) + " " +
+    if (m >= ws::WM_MOUSEMOVE && m <= ws::WM_MOUSEWHEEL) {
+        const bool wheel = m == ws::WM_MOUSEWHEEL;
+        std::string text = "mouse " + window + " " +
+                           (wheel ? "wheel" : kMouseWords.at(m - ws::WM_MOUSEMOVE)) + " " +
                            std::to_string(ws::LOWORD_X(line.lParam)) + " " +
                            std::to_string(ws::HIWORD_Y(line.lParam));
+        if (wheel)
+            text += " " + std::to_string(ws::WHEEL_NOTCHES(line.wParam));
+        const uint16_t keys = wheel ? ws::WHEEL_KEYS(line.wParam) : line.wParam;
         constexpr std::pair<uint16_t, const char*> flags[] = {{ws::MK_LBUTTON, "left"},
                                                               {ws::MK_RBUTTON, "right"},
+                                                              {ws::MK_MBUTTON, "middle"},
                                                               {ws::MK_SHIFT, "shift"},
                                                               {ws::MK_CONTROL, "ctrl"}};
         for (const auto& [bit, word] : flags) {
-            if ((line.wParam & bit) != 0)
+            if ((keys & bit) != 0)
                 text += std::string(" ") + word;
         }
         return text;

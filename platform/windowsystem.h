@@ -52,12 +52,16 @@ inline constexpr uint16_t WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr uint16_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr uint16_t WM_MBUTTONUP = 0x0208;
 inline constexpr uint16_t WM_MBUTTONDBLCLK = 0x0209;
+// The wheel turned over a window: wParam holds the keys and buttons (low byte) and the notches
+// turned, away from the user positive (high byte, signed); lParam the pointer's client pixel.
+inline constexpr uint16_t WM_MOUSEWHEEL = 0x020A;
 
 // Key and button flags of mouse messages (wParam).
 inline constexpr uint16_t MK_LBUTTON = 0x0001;
 inline constexpr uint16_t MK_RBUTTON = 0x0002;
 inline constexpr uint16_t MK_SHIFT = 0x0004;
 inline constexpr uint16_t MK_CONTROL = 0x0008;
+inline constexpr uint16_t MK_MBUTTON = 0x0010;
 
 // Scroll codes (low word of wParam of WM_HSCROLL / WM_VSCROLL).
 inline constexpr uint16_t SB_LINEUP = 0;
@@ -90,6 +94,21 @@ inline constexpr int16_t LOWORD_X(int32_t lParam)
 inline constexpr int16_t HIWORD_Y(int32_t lParam)
 {
     return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
+
+// The wParam of WM_MOUSEWHEEL, and its two parts.
+inline constexpr uint16_t MAKEWHEELPARAM(uint16_t keys, int notches)
+{
+    return static_cast<uint16_t>((static_cast<uint16_t>(static_cast<int8_t>(notches)) << 8) |
+                                 (keys & 0xFF));
+}
+inline constexpr int WHEEL_NOTCHES(uint16_t wParam)
+{
+    return static_cast<int8_t>(static_cast<uint8_t>(wParam >> 8));
+}
+inline constexpr uint16_t WHEEL_KEYS(uint16_t wParam)
+{
+    return static_cast<uint16_t>(wParam & 0xFF);
 }
 
 // A dialog control's WM_COMMAND carries the control id in wParam and MAKELPARAM(id, code) in

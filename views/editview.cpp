@@ -13,6 +13,7 @@
 #include "ui/refresh.h"
 #include "ui/uistate.h"
 #include "views/drawing.h"
+#include "views/navigation.h"
 #include "views/slice.h"
 #include "views/viewcursor.h"
 #include "views/viewgeometry.h"
@@ -117,6 +118,9 @@ void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t l
     const int limit = (30000 - s) / 2;
     origin = static_cast<int16_t>(std::clamp(moved, -limit, limit));
     ws::SetScrollPos(window, vertical ? 1 : 0, vertical ? -origin : origin);
+    // Closer in than the field-of-view dialog reaches, the bars' ranges follow the origins.
+    if (code == ws::SB_ENDSCROLL && views.viewHalfExtent < 230)
+        syncScrollBars();
 }
 
 // ---- Cursor movement ---------------------------------------------------------------------
@@ -383,6 +387,60 @@ void paint(ws::Window window, const EditingView& view)
     setCursorKind(0);
 }
 
+// ---- Zoom and pan -------------------------------------------------------------------------
+
+// The wheel zooms about the pointer; with Shift it scrolls across, with Ctrl up and down.
+void wheel(const EditingView& view, uint16_t wParam, int32_t lParam)
+{
+    const int notches = ws::WHEEL_NOTCHES(wParam);
+    const uint16_t keys = ws::WHEEL_KEYS(wParam);
+    if ((keys & ws::MK_SHIFT) != 0)
+        panByPages(view.kind, false, -notches);
+    else if ((keys & ws::MK_CONTROL) != 0)
+        panByPages(view.kind, true, notches);
+    else
+        zoomAt(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam), notches);
+}
+
+// Keys of the virtual-key codes: +, - and the page keys zoom about the view's centre, the arrows
+// move the view a tenth of its half-extent.
+constexpr uint16_t kKeyPageUp = 0x21;
+constexpr uint16_t kKeyPageDown = 0x22;
+constexpr uint16_t kKeyLeft = 0x25;
+constexpr uint16_t kKeyUp = 0x26;
+constexpr uint16_t kKeyRight = 0x27;
+constexpr uint16_t kKeyDown = 0x28;
+constexpr uint16_t kKeyPlus = 0xBB;
+constexpr uint16_t kKeyMinus = 0xBD;
+
+void key(const EditingView& view, uint16_t code)
+{
+    switch (code) {
+        case kKeyPlus:
+        case kKeyPageUp:
+            zoomAtCentre(view.kind, 1);
+            break;
+        case kKeyMinus:
+        case kKeyPageDown:
+            zoomAtCentre(view.kind, -1);
+            break;
+        case kKeyLeft:
+            panByPages(view.kind, false, -1);
+            break;
+        case kKeyRight:
+            panByPages(view.kind, false, 1);
+            break;
+        case kKeyUp:
+            panByPages(view.kind, true, 1);
+            break;
+        case kKeyDown:
+            panByPages(view.kind, true, -1);
+            break;
+        default:
+            break;
+    }
+}
+
 // ---- Focus --------------------------------------------------------------------------------
 
 // Losing and regaining the focus each toggle the band and the polygon outline.
@@ -407,8 +465,22 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
             scroll(window, view, wParam, lParam, message == ws::WM_VSCROLL);
             return 0;
         case ws::WM_MOUSEMOVE:
+            if (views.panning && (wParam & ws::MK_MBUTTON) != 0)
+                dragPan(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
             if ((wParam & ws::MK_LBUTTON) != 0)
                 moveCursor(view, lParam);
+            return 0;
+        case ws::WM_MOUSEWHEEL:
+            wheel(view, wParam, lParam);
+            return 0;
+        case ws::WM_MBUTTONDOWN:
+            startPan(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+            return 0;
+        case ws::WM_MBUTTONUP:
+            endPan();
+            return 0;
+        case ws::WM_KEYDOWN:
+            key(view, wParam);
             return 0;
         case ws::WM_LBUTTONDOWN:
             if (!pictureShown && model.EditMode == EDIT_SWEEP_WAIT)

@@ -46,6 +46,12 @@ struct LineEnd {
     int16_t y = 0;
 };
 
+// A client pixel of a view.
+struct ViewPixel {
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
 // A render running in the perspective view (views/perspectiverender.cpp).
 struct ProgramRender;
 
@@ -82,6 +88,13 @@ struct ViewsState {
     bool perspectiveSelecting = false;
     // True from a repaint whose picture could not be drawn until one is drawn again.
     bool stretchFailed = false;
+
+    // A drag of an editing view with the middle button: where it was pressed and the origins of
+    // the view's two axes then.
+    bool panning = false;
+    ViewPixel panFrom;
+    int16_t panOriginH = 0;
+    int16_t panOriginV = 0;
 
     // How long one timer tick of a render shows pixels.
     std::chrono::milliseconds renderTimeSlice{20};

@@ -47,6 +47,9 @@ uint16_t mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     if (buttons & Qt::RightButton) {
         flags |= MK_RBUTTON;
     }
+    if (buttons & Qt::MiddleButton) {
+        flags |= MK_MBUTTON;
+    }
     if (modifiers & Qt::ShiftModifier) {
         flags |= MK_SHIFT;
     }
@@ -102,6 +105,11 @@ uint16_t virtualKey(int key)
             return 0x2D;
         case Qt::Key_Delete:
             return 0x2E;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return 0xBB;
+        case Qt::Key_Minus:
+            return 0xBD;
         default:
             return 0;
     }

@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kestrix::ws::qt {
@@ -72,6 +74,26 @@ protected:
         send(WM_MOUSEMOVE, event);
     }
 
+    // Notches as the old system counted them: 120 units of angle each, a touchpad's small
+    // steps added up until they make one.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint angle = event->angleDelta();
+        wheelAngle_ += angle.y() != 0 ? angle.y() : angle.x();
+        const int notches = wheelAngle_ / 120;
+        if (notches == 0) {
+            event->accept();
+            return;
+        }
+        wheelAngle_ -= notches * 120;
+        const PixelScale scale = pixelScaleOf(this);
+        const QPointF p = event->position();
+        const uint16_t keys = detail::mouseFlags(event->buttons(), event->modifiers());
+        deliverInput(window_, WM_MOUSEWHEEL, MAKEWHEELPARAM(keys, std::clamp(notches, -127, 127)),
+                     MAKELPARAM(scale.pixelAt(p.x()), scale.pixelAt(p.y())));
+        event->accept();
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         uint16_t key = detail::virtualKey(event->key());
@@ -123,6 +145,7 @@ private:
 
     ProgramWindow* owner_;
     Window window_;
+    int wheelAngle_ = 0;
 };
 
 namespace detail {

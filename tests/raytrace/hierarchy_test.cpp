@@ -2,8 +2,8 @@
 // triangle test accepts, and its four-wide node and leaf tests give the bits of the tests one
 // lane at a time.
 
-#include "raytrace/fasttracer.h"
 #include "raytrace/hierarchy.h"
+#include "raytrace/fasttracer.h"
 #include "raytrace/intersect.h"
 
 #include "fixtures.h"

@@ -40,10 +40,11 @@ KESTRIX_FIELDS(UiState, flags, perspectiveClient, screenMetrics, viewRectangles,
                camera, lastProjected);
 KESTRIX_FIELDS(PlacementFrame, faceCentre, faceNormal, planeVertical, planeAcross);
 KESTRIX_FIELDS(LineEnd, x, y);
+KESTRIX_FIELDS(ViewPixel, x, y);
 KESTRIX_FIELDS(ViewsState, viewHalfExtent, gridStep, originX, originY, originZ, referenceWidth,
                referenceHeight, orbitH, orbitV, orbitPending, sliceRows, faceVertexCount, crossAt,
                crossWas, placementFrame, lineEnd, lineEndWas, placementClient, perspectiveSelecting,
-               stretchFailed, renderTimeSlice, render);
+               stretchFailed, panning, panFrom, panOriginH, panOriginV, renderTimeSlice, render);
 KESTRIX_FIELDS(FileSelection, fileFilter, fileDirectory, fileName, typedName, lastFilePath,
                currentDirectory);
 KESTRIX_FIELDS(SelectPages, multiPageStart, singlePageStart);
