@@ -74,6 +74,14 @@ constexpr CommandName kCommandNames[] = {
     {"ButtonDown", Command::ButtonDown},
     {"ButtonOk", Command::ButtonOk},
     {"ButtonCancel", Command::ButtonCancel},
+    {"FitAll", Command::FitAll},
+    {"FitSelection", Command::FitSelection},
+    {"ZoomIn", Command::ZoomIn},
+    {"ZoomOut", Command::ZoomOut},
+    {"SelectAll", Command::SelectAll},
+    {"SelectNone", Command::SelectNone},
+    {"PlaceAtPointer", Command::PlaceAtPointer},
+    {"SceneDisplay", Command::SceneDisplay},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

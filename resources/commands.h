@@ -79,6 +79,15 @@ enum class Command : uint16_t {
     ButtonDown = 301,
     ButtonOk = 302,
     ButtonCancel = 303,
+    // The views and the selection beyond the menu's own
+    FitAll = 400,        // every figure, light and the viewpoint in the three views
+    FitSelection = 401,  // the selected figures in the three views
+    ZoomIn = 402,
+    ZoomOut = 403,
+    SelectAll = 404,
+    SelectNone = 405,
+    PlaceAtPointer = 406,  // a right click first moves the cursor point to the pointer
+    SceneDisplay = 407,    // the lights and the viewpoint drawn in the three views
 };
 
 // The id a command travels as.

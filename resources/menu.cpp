@@ -5,15 +5,20 @@ namespace {
 
 constexpr MenuEntry item(Command command, const char* text, bool checked = false)
 {
-    return {MenuEntryKind::Item, static_cast<int16_t>(commandId(command)), text, checked, {}};
+    return {MenuEntryKind::Item, static_cast<int16_t>(commandId(command)), text, checked, {}, ""};
+}
+constexpr MenuEntry keyed(Command command, const char* text, const char* shortcut)
+{
+    return {
+        MenuEntryKind::Item, static_cast<int16_t>(commandId(command)), text, false, {}, shortcut};
 }
 constexpr MenuEntry separator()
 {
-    return {MenuEntryKind::Separator, 0, "", false, {}};
+    return {MenuEntryKind::Separator, 0, "", false, {}, ""};
 }
 constexpr MenuEntry submenu(const char* text, std::span<const MenuEntry> children)
 {
-    return {MenuEntryKind::Submenu, 0, text, false, children};
+    return {MenuEntryKind::Submenu, 0, text, false, children, ""};
 }
 
 constexpr MenuEntry fileItems[] = {
@@ -84,10 +89,17 @@ constexpr MenuEntry gridItems[] = {
 constexpr MenuEntry selectItems[] = {
     item(Command::SelectForCreate, "作成"),
     item(Command::SelectForEdit, "編集"),
+    keyed(Command::SelectAll, "すべて選択", "Ctrl+A"),
+    keyed(Command::SelectNone, "選択解除", "Ctrl+Shift+A"),
     separator(),
     item(Command::CoordinateDisplay, "座標表示(&I)"),
     item(Command::ViewpointDisplay, "視点表示(&S)"),
+    item(Command::SceneDisplay, "光源と視点の表示"),
     item(Command::FieldOfView, "視野(&S)"),
+    keyed(Command::ZoomIn, "拡大", "+; ="),
+    keyed(Command::ZoomOut, "縮小", "-"),
+    keyed(Command::FitAll, "全体表示", "Home"),
+    keyed(Command::FitSelection, "選択図形を全体表示", "Shift+Home"),
     separator(),
     submenu("画面切り替え", screenItems),
     submenu("グリット", gridItems),
@@ -102,6 +114,8 @@ constexpr MenuEntry settingItems[] = {
     item(Command::ColourSetting, "カラー設定(&P)"),
     item(Command::MaterialSetting, "描画設定(&B)"),
     item(Command::MappingSetting, "マッピング(&M)"),
+    separator(),
+    item(Command::PlaceAtPointer, "ポインタ位置に配置"),
 };
 
 constexpr MenuEntry renderItems[] = {

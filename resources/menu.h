@@ -23,6 +23,8 @@ struct MenuEntry {
     const char* text = "";                // UTF-8, with the "&" of the access key
     bool checked = false;                 // carries the check mark at start
     std::span<const MenuEntry> children;  // entries of a submenu
+    // The keys that choose the item without the menu ("Ctrl+A"; several separated by "; ").
+    const char* shortcut = "";
 };
 
 struct MenuTitle {

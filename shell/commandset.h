@@ -2,8 +2,9 @@
 
 // The handlers of the dispatcher's table, one file per concern: creation (createcommands.cpp),
 // edit (editcommands.cpp), attributes (attributecommands.cpp), files and pictures
-// (filecommands.cpp), screens and display (screencommands.cpp), the picks and buttons
-// (picks.cpp), and the helpers they share (commandhelpers.cpp).
+// (filecommands.cpp), screens and display (screencommands.cpp), the views' zoom, framing and
+// selection (viewcommands.cpp), the picks and buttons (picks.cpp), and the helpers they share
+// (commandhelpers.cpp).
 
 #include "model/scene.h"
 #include "resources/commands.h"
@@ -67,6 +68,14 @@ void imageClearCommand();
 
 // Screens and display.
 void screenCommand(Command screen);
+// Zoom of the three editing views about the focused one's centre (positive: closer).
+void zoomCommand(int notches);
+// Frames every figure, light and the viewpoint, or only the selected figures.
+void frameCommand(bool selectionOnly);
+// Multiple selection with every figure in use selected, or none.
+void selectAllCommand(bool all);
+void placeAtPointerCommand();
+void sceneDisplayCommand();
 void gridCommand(Command grid);
 void fieldOfViewCommand();
 void viewpointSetting();

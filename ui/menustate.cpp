@@ -84,7 +84,9 @@ void applyLock()
         ws::EnableMenuTitle(TITLE_CREATE, GREY_DISABLED);
     }
     titles({TITLE_EDIT, TITLE_SOLIDS}, GREY_DISABLED);
-    items({Command::SelectForCreate, Command::SelectForEdit}, GREY);
+    items(
+        {Command::SelectForCreate, Command::SelectForEdit, Command::SelectAll, Command::SelectNone},
+        GREY);
     titles({TITLE_SETTINGS, TITLE_RENDER}, GREY_DISABLED);
 }
 
@@ -169,7 +171,9 @@ void unlockMenus()
     ui.menuLock = false;
     items({Command::Line, Command::Spline, Command::Polygon, Command::Connect}, ENABLED);
     titles({TITLE_FILE, TITLE_CREATE, TITLE_EDIT, TITLE_SOLIDS}, ENABLED);
-    items({Command::SelectForCreate, Command::SelectForEdit}, ENABLED);
+    items(
+        {Command::SelectForCreate, Command::SelectForEdit, Command::SelectAll, Command::SelectNone},
+        ENABLED);
     titles({TITLE_SETTINGS, TITLE_RENDER}, ENABLED);
 }
 

@@ -48,6 +48,12 @@ struct SharedFlags {
     int16_t savedSingleSelect = 0;  // singleSelect kept while a mapping pick runs
     // The editing view the cancel button addresses when the main view is not an editing view.
     ws::Window cancelTarget = ws::Window::Top;
+    // "ポインタ位置に配置": a right click in an editing view first moves the cursor point to the
+    // pointer, as a drag there would.
+    int16_t placeAtPointer = 0;
+    // "光源と視点の表示": the lights that are on, the eye and the look-at point drawn in the three
+    // editing views, large enough to see.
+    int16_t sceneDisplayOn = 0;
 };
 
 // The perspective client size as last taken, with its halves.

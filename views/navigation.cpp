@@ -239,8 +239,8 @@ bool frameModel(bool selectionOnly)
         halfExtent = std::max(halfExtent, half(need.horizontal) * shorter / client.width);
         halfExtent = std::max(halfExtent, half(need.vertical) * shorter / client.height);
     }
-    const int16_t s =
-        static_cast<int16_t>(std::clamp<double>(std::ceil(halfExtent), ZOOM_CLOSEST, ZOOM_FARTHEST));
+    const int16_t s = static_cast<int16_t>(
+        std::clamp<double>(std::ceil(halfExtent), ZOOM_CLOSEST, ZOOM_FARTHEST));
     views.viewHalfExtent = s;
     views.originX = clampedOrigin((box.lo[0] + box.hi[0]) / 2.0, s);
     views.originY = clampedOrigin((box.lo[1] + box.hi[1]) / 2.0, s);

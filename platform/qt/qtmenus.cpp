@@ -6,6 +6,7 @@
 #include "resources/menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -27,7 +28,8 @@ void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> en
                 if (e.checked) {
                     detail::windowSystemState().items[e.id].checked = true;
                 }
-                addItem(menu, e.id, e.text);
+                addItem(menu, e.id, e.text)
+                    ->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(e.shortcut)));
                 break;
             case resources::MenuEntryKind::Separator:
                 addSeparator(menu);

@@ -5,6 +5,7 @@
 #include "platform/qt/qtinternal.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -102,7 +103,15 @@ bool ProgramWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched != bars_[bar]) {
             continue;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The keys a focused bar steps and jumps with are its own, not the menu's.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
+                key == Qt::Key_PageDown || key == Qt::Key_Left || key == Qt::Key_Right ||
+                key == Qt::Key_Up || key == Qt::Key_Down) {
+                event->accept();
+            }
+        } else if (event->type() == QEvent::MouseButtonPress) {
             barDown_[bar] = true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             barDown_[bar] = false;
