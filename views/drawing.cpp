@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace kestrix {
@@ -184,38 +185,44 @@ void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q)
         drawRubberLine(p, q, view);
 }
 
+void forEachFigureSegment(const Figure& f, const std::function<void(ModelPoint, ModelPoint)>& visit)
+{
+    // The row length (the last row marker's index) and where the points end.
+    const int limit = std::clamp<int>(f.lastIndex + 1, 0, MAX_ENTRIES);
+    int rowLength = 0;
+    int end = 0;
+    while (end < limit && f.x[end] != END_MARK) {
+        if (f.x[end] == ROW_MARK)
+            rowLength = end;
+        ++end;
+    }
+    if (rowLength == 0) {
+        for (int k = 0; k + 1 < end; ++k)
+            visit(f.entry(k), f.entry(k + 1));
+        return;
+    }
+    // Whole rows only: a last row cut short (no end mark) is not drawn.
+    const int strips = FigureShape{end, rowLength}.strips();
+    for (int k = 0; k < strips; ++k) {
+        for (int l = 0; l + 1 < rowLength; ++l) {
+            const int d = k == 0 ? l : k * rowLength + 1 + l;
+            const int e = (k + 1) * rowLength + 1 + l;
+            visit(f.entry(d), f.entry(d + 1));
+            visit(f.entry(e), f.entry(e + 1));
+            visit(f.entry(d + 1), f.entry(e + 1));
+            visit(f.entry(d), f.entry(e));
+        }
+    }
+}
+
 void drawFigures(ws::DC& dc, ViewKind kind)
 {
     for (int i = 0; i < MAX_FIGURES; ++i) {
         const Figure& f = model.store.figures[i];
         if (f.kind == FIGURE_EMPTY)
             continue;
-        // The row length (the last row marker's index) and where the points end.
-        const int limit = std::clamp<int>(f.lastIndex + 1, 0, MAX_ENTRIES);
-        int rowLength = 0;
-        int end = 0;
-        while (end < limit && f.x[end] != END_MARK) {
-            if (f.x[end] == ROW_MARK)
-                rowLength = end;
-            ++end;
-        }
-        if (rowLength == 0) {
-            for (int k = 0; k + 1 < end; ++k)
-                drawModelSegment(f.entry(k), f.entry(k + 1), dc, kind, i);
-            continue;
-        }
-        // Whole rows only: a last row cut short (no end mark) is not drawn.
-        const int strips = FigureShape{end, rowLength}.strips();
-        for (int k = 0; k < strips; ++k) {
-            for (int l = 0; l + 1 < rowLength; ++l) {
-                const int d = k == 0 ? l : k * rowLength + 1 + l;
-                const int e = (k + 1) * rowLength + 1 + l;
-                drawModelSegment(f.entry(d), f.entry(d + 1), dc, kind, i);
-                drawModelSegment(f.entry(e), f.entry(e + 1), dc, kind, i);
-                drawModelSegment(f.entry(d + 1), f.entry(e + 1), dc, kind, i);
-                drawModelSegment(f.entry(d), f.entry(e), dc, kind, i);
-            }
-        }
+        forEachFigureSegment(
+            f, [&](ModelPoint p, ModelPoint q) { drawModelSegment(p, q, dc, kind, i); });
     }
 }
 

@@ -10,6 +10,8 @@
 #include "platform/windowsystem.h"
 #include "views/viewstate.h"
 
+#include <functional>
+
 namespace kestrix {
 
 // The pens and brushes of the views.
@@ -51,6 +53,10 @@ void drawEnteredSegment(ModelPoint p, ModelPoint q, ws::Window window);
 void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q);
 
 // The wire frames of all figures in a repaint of the kind: a profile's consecutive points
+// Calls visit(P, Q) for every segment of the figure's wire frame, in the order the frame is
+// drawn: a profile's consecutive points, a surface's cells by their four edges.
+void forEachFigureSegment(const Figure& figure,
+                          const std::function<void(ModelPoint, ModelPoint)>& visit);
 // joined, a surface's cells with their four edges each.
 void drawFigures(ws::DC& dc, ViewKind kind);
 // One segment of figure f in the kind's projection, in the figure's pen (copy raster

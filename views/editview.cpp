@@ -17,6 +17,7 @@
 #include "views/slice.h"
 #include "views/viewcursor.h"
 #include "views/viewgeometry.h"
+#include "views/viewpick.h"
 #include "views/viewstate.h"
 
 #include <algorithm>
@@ -46,6 +47,12 @@ constexpr ws::Window kEditingViews[] = {ws::Window::Top, ws::Window::Front, ws::
 bool isLineOrSplinePoints()
 {
     return model.AppMode == MODE_LINE_POINTS || model.AppMode == MODE_SPLINE_POINTS;
+}
+
+// Nothing waits for points: the figures may be chosen in the view.
+bool noInputWaiting()
+{
+    return model.AppMode == 0 && model.EditMode == 0 && model.PickMode == 0 && !ui.menuLock;
 }
 
 bool isScaleOrRotateReady()
@@ -467,8 +474,15 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
         case ws::WM_MOUSEMOVE:
             if (views.panning && (wParam & ws::MK_MBUTTON) != 0)
                 dragPan(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+            if (views.boxSelecting) {
+                dragBoxSelect(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+                return 0;
+            }
             if ((wParam & ws::MK_LBUTTON) != 0)
                 moveCursor(view, lParam);
+            return 0;
+        case ws::WM_LBUTTONUP:
+            endBoxSelect(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
             return 0;
         case ws::WM_MOUSEWHEEL:
             wheel(view, wParam, lParam);
@@ -485,6 +499,8 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
         case ws::WM_LBUTTONDOWN:
             if (!pictureShown && model.EditMode == EDIT_SWEEP_WAIT)
                 startSweep();
+            else if ((wParam & ws::MK_SHIFT) != 0 && noInputWaiting())
+                startBoxSelect(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
             return 0;
         case ws::WM_RBUTTONDOWN:
             if (pictureShown)

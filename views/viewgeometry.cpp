@@ -77,27 +77,76 @@ int16_t viewKindOf(ws::Window window)
     }
 }
 
-void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height)
+namespace {
+
+// The mapping calls of a view, with their values as computed: applied to a device context and
+// to a mapping alike, so that both refuse the same values.
+struct MappingCalls {
+    int windowOrgX = 0;
+    int windowOrgY = 0;
+    int windowExtX = 0;
+    int windowExtY = 0;
+    int viewportOrgX = 0;
+    int viewportOrgY = 0;
+    int viewportExtX = 0;
+    int viewportExtY = 0;
+
+    template <typename Target>
+    void applyTo(Target& target, void (Target::*mode)(int), void (Target::*org)(int, int),
+                 void (Target::*ext)(int, int), void (Target::*vorg)(int, int),
+                 void (Target::*vext)(int, int)) const
+    {
+        (target.*mode)(ws::MM_ISOTROPIC);
+        (target.*org)(windowOrgX, windowOrgY);
+        (target.*ext)(windowExtX, windowExtY);
+        (target.*vorg)(viewportOrgX, viewportOrgY);
+        (target.*vext)(viewportExtX, viewportExtY);
+    }
+};
+
+MappingCalls mappingCalls(ViewKind kind, int width, int height)
 {
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
-    dc.SetMapMode(ws::MM_ISOTROPIC);
+    MappingCalls c;
     if (kind == VIEW_PERSPECTIVE) {
-        dc.SetWindowOrg(0, 0);
-        dc.SetWindowExt(views.referenceWidth / 2, views.referenceHeight / 2);
+        c.windowExtX = views.referenceWidth / 2;
+        c.windowExtY = views.referenceHeight / 2;
     } else {
-        int horizontal = 0;
-        int vertical = 0;
-        viewOrigins(kind, horizontal, vertical);
+        viewOrigins(kind, c.windowOrgX, c.windowOrgY);
         const double s = views.viewHalfExtent;
-        dc.SetWindowOrg(horizontal, vertical);
-        if (h < w)
-            dc.SetWindowExt(truncToInt(s * w / h), views.viewHalfExtent);
-        else
-            dc.SetWindowExt(views.viewHalfExtent, truncToInt(s * h / w));
+        if (h < w) {
+            c.windowExtX = truncToInt(s * w / h);
+            c.windowExtY = views.viewHalfExtent;
+        } else {
+            c.windowExtX = views.viewHalfExtent;
+            c.windowExtY = truncToInt(s * h / w);
+        }
     }
-    dc.SetViewportOrg(w / 2, h / 2);
-    dc.SetViewportExt(w / 2, -(h / 2));
+    c.viewportOrgX = w / 2;
+    c.viewportOrgY = h / 2;
+    c.viewportExtX = w / 2;
+    c.viewportExtY = -(h / 2);
+    return c;
+}
+
+}  // namespace
+
+ws::DeviceMapping viewMapping(ViewKind kind, int width, int height)
+{
+    ws::DeviceMapping m;
+    mappingCalls(kind, width, height)
+        .applyTo(m, &ws::DeviceMapping::setMapMode, &ws::DeviceMapping::setWindowOrg,
+                 &ws::DeviceMapping::setWindowExt, &ws::DeviceMapping::setViewportOrg,
+                 &ws::DeviceMapping::setViewportExt);
+    return m;
+}
+
+void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height)
+{
+    mappingCalls(kind, width, height)
+        .applyTo(dc, &ws::DC::SetMapMode, &ws::DC::SetWindowOrg, &ws::DC::SetWindowExt,
+                 &ws::DC::SetViewportOrg, &ws::DC::SetViewportExt);
 }
 
 void drawGridDots(ws::DC& dc, int width, int height)

@@ -4,6 +4,7 @@
 // view's origin at the centre, values growing right and up) and of the perspective picture
 // plane, the grid dots, and the model point under a mouse position.
 
+#include "platform/devicemapping.h"
 #include "platform/surface.h"
 #include "platform/windowsystem.h"
 #include "views/viewstate.h"
@@ -16,8 +17,9 @@ namespace kestrix {
 ws::Window windowOfView(ViewKind kind);
 int16_t viewKindOf(ws::Window window);
 
-// Prepares dc for drawing in model units (editing kinds) or picture units (perspective) in a
-// client area of width x height pixels.
+// The mapping of model units (editing kinds) or picture units (perspective) onto a client area
+// of width x height pixels, and the same prepared on dc for drawing.
+ws::DeviceMapping viewMapping(ViewKind kind, int width, int height);
 void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height);
 
 // Draws the grid of an editing view (gridStep apart from the view's centre) with XOR, in a

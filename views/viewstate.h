@@ -95,6 +95,10 @@ struct ViewsState {
     ViewPixel panFrom;
     int16_t panOriginH = 0;
     int16_t panOriginV = 0;
+    // A box of figures being chosen with Shift and the left button: its corners.
+    bool boxSelecting = false;
+    ViewPixel boxFrom;
+    ViewPixel boxTo;
 
     // How long one timer tick of a render shows pixels.
     std::chrono::milliseconds renderTimeSlice{20};

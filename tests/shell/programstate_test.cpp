@@ -45,7 +45,8 @@ KESTRIX_FIELDS(ViewPixel, x, y);
 KESTRIX_FIELDS(ViewsState, viewHalfExtent, gridStep, originX, originY, originZ, referenceWidth,
                referenceHeight, orbitH, orbitV, orbitPending, sliceRows, faceVertexCount, crossAt,
                crossWas, placementFrame, lineEnd, lineEndWas, placementClient, perspectiveSelecting,
-               stretchFailed, panning, panFrom, panOriginH, panOriginV, renderTimeSlice, render);
+               stretchFailed, panning, panFrom, panOriginH, panOriginV, boxSelecting, boxFrom,
+               boxTo, renderTimeSlice, render);
 KESTRIX_FIELDS(FileSelection, fileFilter, fileDirectory, fileName, typedName, lastFilePath,
                currentDirectory);
 KESTRIX_FIELDS(SelectPages, multiPageStart, singlePageStart);
