@@ -12,8 +12,10 @@ namespace kestrix {
 
 // ---- The main window's strip --------------------------------------------------------------------
 
-inline constexpr int CONTROL_STATUS = 200;  // the status line
-inline constexpr int CONTROL_VALUE = 201;   // the value field
+inline constexpr int CONTROL_STATUS = 200;     // the status line
+inline constexpr int CONTROL_VALUE = 201;      // the value field
+inline constexpr int CONTROL_HINT = 202;       // what the program waits for next
+inline constexpr int CONTROL_SELECTION = 203;  // the figures chosen
 // A push button sends its id to the main window: the command of the same id.
 inline constexpr int BUTTON_UP = commandId(Command::ButtonUp);      // ▲
 inline constexpr int BUTTON_DOWN = commandId(Command::ButtonDown);  // ▼

@@ -210,6 +210,8 @@ constexpr ControlLayout kMainControls[] = {
     {BUTTON_UP, K::PushButton, "▲", 25, 3, 45, 17},
     {BUTTON_DOWN, K::PushButton, "▼", 85, 3, 45, 17},
     {CONTROL_VALUE, K::Static, "", 145, 3, 45, 17},
+    {CONTROL_SELECTION, K::Static, "", 390, 3, 105, 20},
+    {CONTROL_HINT, K::Static, "", 640, 3, 380, 20},
 };
 
 // clang-format on

@@ -70,6 +70,45 @@ inline constexpr const char* kFigureButtonFormat = "%03d:";
 inline constexpr const char* kLightOn = "ON";
 inline constexpr const char* kLightOff = "OFF";
 
+// What the program waits for, beside the status line: the figures chosen, and the step the
+// current mode takes next
+inline constexpr const char* kSelectionFormat = "選択 %d/%d";
+inline constexpr const char* kRenderedFormat = "描画した図形 %d/%d";
+inline constexpr const char* kPointerFormat = "ポインタ X=%d Y=%d Z=%d";
+inline constexpr const char* kStepBack = " · Ctrl+右クリックで戻る";
+inline constexpr const char* kHintLineStart = "ライン: 始点を右クリック";
+inline constexpr const char* kHintLinePoints = "ライン: 次の点を右クリック · OKで確定";
+inline constexpr const char* kHintSplineStart = "スプライン: 始点を右クリック";
+inline constexpr const char* kHintSplinePoints = "スプライン: 次の点を右クリック · OKで確定";
+inline constexpr const char* kHintPolygonCentre = "ポリゴン: 中心を右クリック";
+inline constexpr const char* kHintPolygonCorner = "ポリゴン: 角を右クリック";
+inline constexpr const char* kHintSweepStart = "スイープ: 左ボタンで方向を引く";
+inline constexpr const char* kHintSweepEnd = "スイープ: 終点を右クリック";
+inline constexpr const char* kHintRevolve = "回転体: 軸の位置を右クリック";
+inline constexpr const char* kHintSlice = "スライス: 点を右クリック · OKで確定";
+inline constexpr const char* kHintMoveFrom = "移動: 基準点を右クリック";
+inline constexpr const char* kHintMoveTo = "移動: 移動先を右クリック";
+inline constexpr const char* kHintMovePoint = "ポイント移動: ▲▼で点を選び移動先を右クリック";
+inline constexpr const char* kHintCopyFrom = "複写: 基準点を右クリック";
+inline constexpr const char* kHintCopyTo = "複写: 複写先を右クリック";
+inline constexpr const char* kHintRotateStart = "回転: 基準の向きの点を右クリック";
+inline constexpr const char* kHintRotateCentre = "回転: 回転の中心を右クリック";
+inline constexpr const char* kHintRotateTo = "回転: 回す先を右クリック";
+inline constexpr const char* kHintScaleCentre = "スケール: 基準点を右クリック";
+inline constexpr const char* kHintScaleFrom = "スケール: 元の大きさの点を右クリック";
+inline constexpr const char* kHintScaleTo = "スケール: 新しい大きさの点を右クリック";
+inline constexpr const char* kHintSolidStart = "%s: 基点を右クリック";
+inline constexpr const char* kHintSolidSize = "%s: 向きと大きさを右クリック";
+inline constexpr const char* kSolidNames[8] = {"球体",     "円錐",     "円柱",       "正４面体",
+                                               "正６面体", "正８面体", "正１２面体", "正２０面体"};
+inline constexpr const char* kHintLightPosition = "光源: 位置を右クリック";
+inline constexpr const char* kHintLightTarget = "光源: 照らす点を右クリック";
+inline constexpr const char* kHintEye = "視点: 目の位置を右クリック";
+inline constexpr const char* kHintLookAt = "視点: 注視点を右クリック";
+inline constexpr const char* kHintMappingFace = "マッピング: ▲▼で面を選びOK";
+inline constexpr const char* kHintMappingOrigin = "マッピング: 原点を決めてOK";
+inline constexpr const char* kHintMappingPlace = "マッピング: 配置ｳｨﾝﾄﾞｳで向きを決める";
+
 // Command line (kestrix dump)
 inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";
 

@@ -115,6 +115,14 @@ struct UiState {
     CameraFrame camera;
     // projectPoint keeps its previous result for a point it cannot project.
     PicturePoint lastProjected;
+    // The last render from the menu: how many figures it took, of how many in use then (-1:
+    // none yet), for the hint beside the status line.
+    int16_t renderedFigures = -1;
+    int16_t figuresAtRender = 0;
+    // The model point under the pointer as it moves over an editing view, buttons held or not
+    // (the coordinate no view shows from the status line), once it has moved over one.
+    bool pointerShown = false;
+    ModelPoint hoverPoint;
 
     // Everything as at start-up (the picture released).
     void reset();

@@ -8,6 +8,7 @@
 #include "platform/surface.h"
 #include "resources/commands.h"
 #include "ui/controls.h"
+#include "ui/hints.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
 #include "ui/refresh.h"
@@ -131,6 +132,32 @@ void scroll(ws::Window window, const EditingView& view, uint16_t code, int32_t l
 }
 
 // ---- Cursor movement ---------------------------------------------------------------------
+
+// Where the pointer is, buttons held or not, for the hint beside the status line; the third
+// coordinate is the one the other views last gave the status line.
+void trackPointer(const EditingView& view, int32_t lParam)
+{
+    const ws::Size client = ws::GetClientSize(windowOfView(view.kind));
+    const ViewCoords c = pointerToModel(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam),
+                                        client.width, client.height);
+    ModelPoint p{ui.statusCoords.x, ui.statusCoords.y, ui.statusCoords.z};
+    switch (view.kind) {
+        case VIEW_TOP:
+            p.x = c.horizontal;
+            p.y = c.vertical;
+            break;
+        case VIEW_FRONT:
+            p.x = c.horizontal;
+            p.z = c.vertical;
+            break;
+        default:
+            p.y = c.horizontal;
+            p.z = c.vertical;
+            break;
+    }
+    ui.hoverPoint = p;
+    ui.pointerShown = true;
+}
 
 void moveCursor(const EditingView& view, int32_t lParam)
 {
@@ -472,6 +499,8 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
             scroll(window, view, wParam, lParam, message == ws::WM_VSCROLL);
             return 0;
         case ws::WM_MOUSEMOVE:
+            trackPointer(view, lParam);
+            writeHintLine();
             if (views.panning && (wParam & ws::MK_MBUTTON) != 0)
                 dragPan(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
             if (views.boxSelecting) {
@@ -509,6 +538,7 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
                 controlRightClick();
             else
                 rightClick(view, lParam);
+            writeHintLine();
             return 0;
         case ws::WM_KILLFOCUS:
         case ws::WM_SETFOCUS:

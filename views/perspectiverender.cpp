@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/windowsystem.h"
 #include "raytrace/render.h"
+#include "raytrace/tessellate.h"
 #include "resources/texts.h"
 #include "ui/messages.h"
 #include "ui/picture.h"
@@ -177,6 +178,15 @@ void renderFromDispatcher()
     views.render = std::make_unique<ProgramRender>();
     ProgramRender& r = *views.render;
     r.figures = model.store;
+    // How many figures the picture takes, of those in use, for the hint beside the status line.
+    ui.renderedFigures = 0;
+    ui.figuresAtRender = 0;
+    for (int f = 0; f < MAX_FIGURES; ++f) {
+        if (r.figures.figures[f].kind == FIGURE_EMPTY)
+            continue;
+        ++ui.figuresAtRender;
+        ui.renderedFigures += isRendered(r.figures, f) ? 1 : 0;
+    }
     r.parameters = model.scene;
     r.width = ui.perspectiveClient.width;
     r.height = ui.perspectiveClient.height;

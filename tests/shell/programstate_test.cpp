@@ -38,7 +38,7 @@ KESTRIX_FIELDS(CameraFrame, cameraUp, cameraRight);
 KESTRIX_FIELDS(PicturePoint, sx, sy);
 KESTRIX_FIELDS(UiState, flags, perspectiveClient, screenMetrics, viewRectangles, workingMapping,
                statusCoords, pointerPoint, viewBusy, soundOn, menuLock, renderImage, paletteTables,
-               camera, lastProjected);
+               camera, lastProjected, renderedFigures, figuresAtRender, pointerShown, hoverPoint);
 KESTRIX_FIELDS(PlacementFrame, faceCentre, faceNormal, planeVertical, planeAcross);
 KESTRIX_FIELDS(LineEnd, x, y);
 KESTRIX_FIELDS(ViewPixel, x, y);

@@ -1,0 +1,166 @@
+#include "ui/hints.h"
+
+#include "model/modelstate.h"
+#include "model/modes.h"
+#include "platform/windowsystem.h"
+#include "resources/controlids.h"
+#include "resources/texts.h"
+#include "ui/uistate.h"
+
+#include <cstdio>
+
+namespace kestrix {
+
+namespace {
+
+std::string formatted(const char* format, int a, int b)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+std::string withStepBack(const char* text)
+{
+    return std::string(text) + texts::kStepBack;
+}
+
+std::string solidHint(int solid, bool sized)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, sized ? texts::kHintSolidSize : texts::kHintSolidStart,
+                  texts::kSolidNames[solid]);
+    return sized ? withStepBack(text) : std::string(text);
+}
+
+std::string appModeHint(int16_t mode)
+{
+    switch (mode) {
+        case MODE_LINE_WAIT:
+            return texts::kHintLineStart;
+        case MODE_LINE_POINTS:
+            return withStepBack(texts::kHintLinePoints);
+        case MODE_SPLINE_WAIT:
+            return texts::kHintSplineStart;
+        case MODE_SPLINE_POINTS:
+            return withStepBack(texts::kHintSplinePoints);
+        case MODE_POLYGON_CENTRE:
+            return texts::kHintPolygonCentre;
+        case MODE_POLYGON_CORNER:
+            return withStepBack(texts::kHintPolygonCorner);
+        default:
+            return {};
+    }
+}
+
+std::string editModeHint(int16_t mode, int points)
+{
+    // The ready-made solids: the high byte 0x35 ... 0x42 in order.
+    const int solid = (mode >> 8) - 0x35;
+    if (solid >= 0 && solid < 8 && ((mode & 0xFF) == 0x01 || (mode & 0xFF) == 0x02))
+        return solidHint(solid, (mode & 0xFF) == 0x02);
+    switch (mode) {
+        case EDIT_SWEEP_WAIT:
+            return texts::kHintSweepStart;
+        case EDIT_SWEEP_READY:
+            return texts::kHintSweepEnd;
+        case EDIT_REVOLVE:
+            return texts::kHintRevolve;
+        case EDIT_SLICE:
+            return withStepBack(texts::kHintSlice);
+        case EDIT_MOVE_WAIT:
+            return texts::kHintMoveFrom;
+        case EDIT_MOVE_READY:
+            return withStepBack(texts::kHintMoveTo);
+        case EDIT_MOVE_POINT:
+            return texts::kHintMovePoint;
+        case EDIT_COPY_WAIT:
+            return texts::kHintCopyFrom;
+        case EDIT_COPY_READY:
+            return withStepBack(texts::kHintCopyTo);
+        case EDIT_ROTATE_WAIT:
+            return texts::kHintRotateStart;
+        case EDIT_ROTATE_READY:
+            return withStepBack(points < 2 ? texts::kHintRotateCentre : texts::kHintRotateTo);
+        case EDIT_SCALE_WAIT:
+            return texts::kHintScaleCentre;
+        case EDIT_SCALE_READY:
+            return withStepBack(points < 2 ? texts::kHintScaleFrom : texts::kHintScaleTo);
+        default:
+            return {};
+    }
+}
+
+std::string pickModeHint(int16_t mode)
+{
+    switch (mode) {
+        case PICK_LIGHT_WAIT:
+            return texts::kHintLightPosition;
+        case PICK_LIGHT_DRAG:
+            return withStepBack(texts::kHintLightTarget);
+        case PICK_VIEWPOINT_WAIT:
+            return texts::kHintEye;
+        case PICK_VIEWPOINT_DRAG:
+            return withStepBack(texts::kHintLookAt);
+        case PICK_MAPPING_FACE:
+            return texts::kHintMappingFace;
+        case PICK_MAPPING_ORIGIN:
+            return texts::kHintMappingOrigin;
+        case PICK_MAPPING_PLACE:
+            return texts::kHintMappingPlace;
+        default:
+            return {};
+    }
+}
+
+int figuresInUse()
+{
+    int used = 0;
+    for (const Figure& f : model.store.figures)
+        used += f.kind != FIGURE_EMPTY ? 1 : 0;
+    return used;
+}
+
+int figuresTaken()
+{
+    int taken = 0;
+    for (int f = 0; f < MAX_FIGURES; ++f)
+        taken += isTarget(model.store, f) && model.store.figures[f].kind != FIGURE_EMPTY ? 1 : 0;
+    return taken;
+}
+
+}  // namespace
+
+std::string modeHint()
+{
+    if (model.AppMode != 0)
+        return appModeHint(model.AppMode);
+    if (model.EditMode != 0)
+        return editModeHint(model.EditMode, model.sketch.sketchCount);
+    return pickModeHint(model.PickMode);
+}
+
+std::string selectionText()
+{
+    return formatted(texts::kSelectionFormat, figuresTaken(), figuresInUse());
+}
+
+void writeHintLine()
+{
+    ws::SetControlText(CONTROL_SELECTION, selectionText());
+    std::string hint = modeHint();
+    const bool rendered = ui.flags.perspectiveContent == CONTENT_RENDER_STARTED ||
+                          ui.flags.perspectiveContent == CONTENT_RENDER_FINISHED;
+    if (hint.empty() && rendered && ui.renderedFigures >= 0 &&
+        ui.renderedFigures < ui.figuresAtRender) {
+        hint = formatted(texts::kRenderedFormat, ui.renderedFigures, ui.figuresAtRender);
+    } else if (hint.empty() && ui.pointerShown) {
+        char text[96];
+        std::snprintf(text, sizeof text, texts::kPointerFormat, ui.hoverPoint.x, ui.hoverPoint.y,
+                      ui.hoverPoint.z);
+        hint = text;
+    }
+    ws::SetControlText(CONTROL_HINT, hint);
+}
+
+}  // namespace kestrix
