@@ -36,13 +36,14 @@ std::string lowerExtension(const std::string& path)
 }
 
 // An option of a command: its name ("-o" or "--png"), what it does with its value (nothing
-// for a flag; it returns the error message, empty when the value was good), and its line in
-// the help ("" keeps it out).
+// for a flag; it returns the error message, empty when the value was good), its line in the
+// help ("" keeps it out) and what the help calls its value.
 struct Option {
     std::string name;
     bool takesValue = false;
     std::function<std::string(const std::string& value)> apply;
     std::string help;
+    std::string value = "FILE";
 };
 
 Option flagOption(const char* name, bool& into, const char* help)
@@ -74,7 +75,7 @@ Option sizeOption(const char* name, int& width, int& height, const char* help)
                            : std::string(name) + " takes WxH with both from 1 to 32767, not " +
                                  value;
             },
-            help};
+            help, "WxH"};
 }
 
 Option numberOption(const char* name, int minimum, int maximum, int& into, const char* help)
@@ -86,7 +87,7 @@ Option numberOption(const char* name, int minimum, int maximum, int& into, const
                            : std::string(name) + " takes a number from " + std::to_string(minimum) +
                                  " to " + std::to_string(maximum) + ", not " + value;
             },
-            help};
+            help, "N"};
 }
 
 // A command: its name after "kestrix" ("" for the program), its synopsis, its options and at
@@ -244,8 +245,12 @@ Syntax programSyntax(ProgramArguments& out)
             "opened",
             "pattern file",
             false,
-            {textOption("--record", out.recordPath,
-                        "write the session as a script that kestrix run replays"),
+            {{"--record", true,
+              [&out](const std::string& value) {
+                  out.recordPath = value;
+                  return std::string();
+              },
+              "write the session as a script that kestrix run replays", "SCRIPT"},
              flagOption("--version", out.version, "print the version")},
             ""};
 }
@@ -283,8 +288,8 @@ Syntax renderSyntax(RenderCommandOptions& out, bool& pngByName)
                  [&out, &pngByName](const std::string& value) {
                      return pictureOutput(value, out, pngByName);
                  },
-                 "the picture: .bmp the 8-bit picture in its palette, .png the traced colours;\n"
-                 "- the bitmap on standard output"},
+                 "the picture: .bmp the 8-bit picture in its own palette,\n"
+                 ".png the traced colours; - the bitmap on standard output"},
                 {"--png", true,
                  [&out, &pngByName](const std::string& value) {
                      if (pngByName)
@@ -292,7 +297,7 @@ Syntax renderSyntax(RenderCommandOptions& out, bool& pngByName)
                      out.pngPath = value;
                      return std::string();
                  },
-                 "also the traced colours as a true-colour PNG file (- standard output)"},
+                 "the traced colours as a PNG file too (- standard output)"},
                 textOption("--settings", out.settingsPath,
                            "the scene of this settings file (default: the built-in scene)"),
                 sizeOption("--size", out.width, out.height,
@@ -304,7 +309,7 @@ Syntax renderSyntax(RenderCommandOptions& out, bool& pngByName)
                      out.optimise = false;
                      return std::string();
                  },
-                 "the fixed palette of the program (default: the picture's own colours)"},
+                 "the program's fixed palette (default: the picture's own)"},
                 // Kept for the scripts of before: the optimised palette is the default now.
                 flagOption("--optimise", out.optimise, ""),
                 flagOption("--trace-all", out.traceAll,
@@ -312,12 +317,12 @@ Syntax renderSyntax(RenderCommandOptions& out, bool& pngByName)
                 numberOption("--threads", 1, 1024, out.threads,
                              "tracing threads (default: one per core)"),
                 flagOption("--reference", out.reference,
-                           "trace with the reference path (every ray meets every triangle)"),
+                           "trace by the reference path (every ray meets every triangle)"),
                 textOption("--mapping", out.mappingPath,
-                           "the pictures on the figures, a table described in docs/mapping.md"),
+                           "the pictures on the figures (docs/mapping.md)"),
             },
-            "MODEL.PAT - reads the model from standard input. The colour plane files MAPTEST.RED,\n"
-            ".GRN and .BLE are written in the current directory.\n"};
+            "MODEL.PAT - reads the model from standard input. The colour plane files\n"
+            "MAPTEST.RED, .GRN and .BLE are written in the current directory.\n"};
 }
 
 Syntax dumpSyntax(DumpArguments& out)
@@ -348,7 +353,7 @@ Syntax runSyntax(RunArguments& out)
                 flagOption("--dump", out.dump,
                            "print the figures at the end as kestrix dump --json does"),
                 textOption("--save-mapping", out.saveMappingPath,
-                           "write the session's mapping table, for kestrix render --mapping"),
+                           "write the mapping table, for kestrix render --mapping"),
             },
             "The script format is described in docs/scripts.md.\n"};
 }
@@ -371,12 +376,12 @@ Syntax exportSyntax(ExportCommandOptions& out)
                      out.outputPath = value;
                      return std::string();
                  },
-                 "the mesh file: .obj (with a .mtl beside it given --settings), .stl (binary)\n"
-                 "or .glb (binary glTF)"},
+                 "the mesh file: .obj (a .mtl beside it with --settings),\n"
+                 ".stl (binary) or .glb (binary glTF)"},
                 textOption("--settings", out.settingsPath,
-                           "the materials of the figures and the viewpoint open surfaces face"),
+                           "the figures' materials, and the viewpoint open surfaces face"),
                 textOption("--mapping", out.mappingPath,
-                           "the pictures of whole mappings as textures, written beside as PNG"),
+                           "whole mappings' pictures as textures (PNG beside an OBJ)"),
                 {"--up", true,
                  [&out](const std::string& value) {
                      if (value == "y" || value == "Y") {
@@ -388,7 +393,7 @@ Syntax exportSyntax(ExportCommandOptions& out)
                      }
                      return std::string();
                  },
-                 "the file's up axis (default: Z for STL, Y for OBJ and glTF)"},
+                 "the file's up axis (default: Z for STL, Y for OBJ and glTF)", "y|z"},
             },
             "MODEL.PAT - reads the model from standard input. The formats are described in\n"
             "docs/export.md.\n"};
@@ -400,21 +405,18 @@ std::string helpOf(const Syntax& syntax)
     std::string text = "usage: " + syntax.synopsis + "\n";
     std::vector<std::pair<std::string, std::string>> rows = {{"-h, --help", "print this help"}};
     for (const Option& o : syntax.options) {
-        if (o.help.empty())
-            continue;
-        std::string name = o.name;
-        if (o.takesValue) {
-            const size_t space = syntax.synopsis.find(o.name + " ");
-            const size_t start = space + o.name.size() + 1;
-            const size_t end = syntax.synopsis.find_first_of("] \n", start);
-            name += space != std::string::npos ? " " + syntax.synopsis.substr(start, end - start)
-                                               : std::string(" VALUE");
-        }
-        rows.emplace_back(name, o.help);
+        if (!o.help.empty())
+            rows.emplace_back(o.name + (o.takesValue ? " " + o.value : std::string()), o.help);
     }
+    // The help in a column of its own; a long name puts it on the next line.
+    constexpr size_t kColumn = 19;
     for (const auto& [name, help] : rows) {
         std::string line = "  " + name;
-        line += line.size() < 19 ? std::string(19 - line.size(), ' ') : std::string(" ");
+        if (line.size() + 1 > kColumn) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += std::string(kColumn - line.size(), ' ');
         size_t at = 0;
         while (true) {
             const size_t end = help.find('\n', at);
@@ -422,7 +424,7 @@ std::string helpOf(const Syntax& syntax)
             if (end == std::string::npos)
                 break;
             at = end + 1;
-            line = std::string(19, ' ');
+            line = std::string(kColumn, ' ');
         }
     }
     return text + syntax.notes;
@@ -577,7 +579,8 @@ std::string synopsisText(const std::string& command)
 {
     if (command.empty())
         return usageText();
-    return helpText(command).substr(0, helpText(command).find("\n  -h, --help") + 1);
+    const std::string help = helpText(command);
+    return help.substr(0, help.find("\n  -h, --help") + 1);
 }
 
 std::string helpText(const std::string& command)

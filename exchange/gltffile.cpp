@@ -87,7 +87,8 @@ int addMaterial(tinygltf::Model& file, const ExportFigure& figure, int texture)
     material.alphaMode = m.blend ? "BLEND" : "OPAQUE";
     // An open surface shows both its sides in the renderer.
     material.doubleSided = !figure.mesh.closed;
-    if (m.ior != 1.5) {
+    // Refraction is traced only through transparent figures.
+    if (m.blend) {
         tinygltf::Value::Object ior;
         ior["ior"] = tinygltf::Value(m.ior);
         material.extensions["KHR_materials_ior"] = tinygltf::Value(ior);
