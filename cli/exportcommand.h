@@ -27,8 +27,8 @@ struct ExportCommandOptions {
 // Builds the sound meshes of every figure of the pattern file from the renderer's triangles
 // and writes them: OBJ (with a .mtl beside it given a settings file, and the mapped pictures
 // beside it as PNG files), binary STL or binary glTF. Returns 0 when written, 1 when an input
-// cannot be read, the model has no triangle or a file cannot be written (one line on err; no
-// file is left), 2 for an extension of no known format.
+// cannot be read, the model has no triangle or a file cannot be written (one line on err; the
+// mesh file, written last, is not left), 2 for an extension of no known format.
 int runExportCommand(const ExportCommandOptions& options, std::ostream& err);
 
 }  // namespace kestrix

@@ -270,12 +270,16 @@ bool crosses(Vec3 from, Vec3 to, Vec3 p0, Vec3 p1, Vec3 p2)
 }
 
 // The solid angle of the part's fronts seen from the viewpoint less that of its backs, over
-// the triangles whose middle the figure's own triangles do not hide.
+// the triangles whose middle the figure's own triangles do not hide (at most a few hundred of
+// them, evenly spread, to keep a large figure quick).
 double seenFromFront(const FigureMesh& mesh, const std::vector<Corners>& triangles,
                      const std::vector<int32_t>& members, Vec3 viewpoint)
 {
+    constexpr size_t kSamples = 256;
+    const size_t stride = std::max<size_t>(1, members.size() / kSamples);
     double seen = 0.0;
-    for (int32_t m : members) {
+    for (size_t i = 0; i < members.size(); i += stride) {
+        const int32_t m = members[i];
         const Corners& t = triangles[static_cast<size_t>(m)];
         const Vec3 p0 = pointOf(mesh, t[0]);
         const Vec3 p1 = pointOf(mesh, t[1]);
