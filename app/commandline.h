@@ -1,8 +1,10 @@
 #pragma once
 
 // The command line of `kestrix`: the program with an optional pattern file, the subcommands
-// `render`, `dump`, `run` and `export`, and the exit codes they share.
+// `render`, `dump`, `run` and `export`, and the exit codes they share. Every command reads its
+// arguments through getopt_long with the same rules, and says what is wrong in the same words.
 
+#include "cli/exportcommand.h"
 #include "cli/rendercommand.h"
 
 #include <string>
@@ -21,21 +23,22 @@ struct ProgramArguments {
     bool help = false;
 };
 
-// The three parsers read their arguments by the same rules: -h or --help ends the reading, an
-// option that takes a value takes the next argument, and at most one pattern file is named.
+// The rules every parser reads by: options and operands in any order; an option that takes a
+// value takes the rest of its word (--name=value, -oVALUE) or the next argument, and the
+// value may not be empty; a long option may be shortened while it names only one; "--" ends
+// the options; "-" is an operand (standard input or output); -h or --help ends the reading,
+// and help is set. On bad usage a parser returns false and sets `error` to a one-line message.
 
-// Parses the arguments (without the program name) of `kestrix [MODEL.PAT]`. On bad usage
-// returns false and sets `error` to a one-line message.
+// `kestrix [MODEL.PAT] [--record SCRIPT] [--version]`, the arguments without the program name.
 bool parseProgramArguments(const std::vector<std::string>& args, ProgramArguments& out,
                            std::string& error);
 
-// `kestrix render MODEL.PAT -o PICTURE.BMP [--settings FILE] [--size WxH] [--plane WxH]
-// [--png FILE] [--default-palette] [--optimise] [--trace-all] [--threads N] [--reference]`, the
-// arguments after "render". The same contract; help is set for -h and --help.
+// `kestrix render MODEL.PAT -o PICTURE.bmp|PICTURE.png [options]`, the arguments after
+// "render".
 bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOptions& out,
                           bool& help, std::string& error);
 
-// `kestrix dump MODEL.PAT [--json]`, the arguments after "dump". The same contract.
+// `kestrix dump MODEL.PAT [--json]`, the arguments after "dump".
 struct DumpArguments {
     std::string modelPath;
     bool json = false;
@@ -44,8 +47,8 @@ struct DumpArguments {
 bool parseDumpArguments(const std::vector<std::string>& args, DumpArguments& out,
                         std::string& error);
 
-// `kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump]`, the arguments after "run".
-// The same contract.
+// `kestrix run SCRIPT [--screen WxH] [--settings FILE] [--dump] [--save-mapping FILE]`, the
+// arguments after "run".
 struct RunArguments {
     std::string scriptPath;
     std::string settingsPath;
@@ -57,25 +60,22 @@ struct RunArguments {
 };
 bool parseRunArguments(const std::vector<std::string>& args, RunArguments& out, std::string& error);
 
-// `kestrix export MODEL.PAT -o MODEL.obj|.stl [--settings FILE]`, the arguments after
-// "export". The same contract.
-struct ExportArguments {
-    std::string modelPath;
-    std::string outputPath;
-    std::string settingsPath;
-    bool help = false;
-};
-bool parseExportArguments(const std::vector<std::string>& args, ExportArguments& out,
-                          std::string& error);
+// `kestrix export MODEL.PAT -o MODEL.obj|.stl|.glb [--settings FILE] [--mapping FILE]
+// [--up y|z]`, the arguments after "export".
+bool parseExportArguments(const std::vector<std::string>& args, ExportCommandOptions& out,
+                          bool& help, std::string& error);
 
-// Runs the subcommand named by the first argument ("render" or "dump") with the rest;
-// returns its exit code, or -1 when the first argument names none.
+// Runs the subcommand named by the first argument with the rest; returns its exit code, or -1
+// when the first argument names none.
 int runSubcommand(const std::vector<std::string>& args);
 
-// The usage lines printed by --help and after bad usage.
+// The usage lines: after bad usage, the synopsis of the command ("" for the program itself);
+// for --help, the synopsis and the options.
 std::string usageText();
-std::string renderUsageText();
-std::string runUsageText();
-std::string exportUsageText();
+std::string synopsisText(const std::string& command);
+std::string helpText(const std::string& command);
+// What `kestrix COMMAND` writes after bad usage: the message, the synopsis and where the
+// options are listed.
+std::string badUsageText(const std::string& command, const std::string& error);
 
 }  // namespace kestrix::app

@@ -1,8 +1,10 @@
 // kestrix: the program, and the subcommands of the same binary chosen by the first argument.
+#include "cli/commandfiles.h"
 #include "cli/recorder.h"
 #include "commandline.h"
 #include "platform/files.h"
 #include "platform/qt/qtapplication.h"
+#include "resources/texts.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
 
@@ -34,7 +36,7 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
     ProgramArguments parsed;
     std::string error;
     if (!parseProgramArguments(args, parsed, error)) {
-        std::fprintf(stderr, "kestrix: %s\n%s", error.c_str(), usageText().c_str());
+        std::fputs(badUsageText("", error).c_str(), stderr);
         return kExitBadUsage;
     }
     if (parsed.help) {
@@ -46,7 +48,9 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
         return kExitDone;
     }
     if (!parsed.modelPath.empty() && !kestrix::platform::fileExists(parsed.modelPath)) {
-        std::fprintf(stderr, "kestrix: cannot open %s\n", parsed.modelPath.c_str());
+        const std::string message = kestrix::fillText(kestrix::texts::kCommandCannotOpen,
+                                                      {"pattern file", parsed.modelPath});
+        std::fprintf(stderr, "kestrix: %s\n", message.c_str());
         return kExitBadInput;
     }
     if (!displayAvailable()) {

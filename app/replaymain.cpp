@@ -17,11 +17,11 @@ int main(int argc, char** argv)
         RunArguments parsed;
         std::string error;
         if (!parseRunArguments(args, parsed, error)) {
-            std::cerr << "kestrix run: " << error << "\n" << runUsageText();
+            std::cerr << badUsageText("run", error);
             return kExitBadUsage;
         }
         if (parsed.help) {
-            std::cout << runUsageText();
+            std::cout << helpText("run");
             return kExitDone;
         }
         kestrix::RunCommandOptions options;

@@ -1,7 +1,7 @@
 #include "cli/dumpcommand.h"
 
+#include "cli/commandfiles.h"
 #include "model/patternfile.h"
-#include "platform/files.h"
 
 #include <cstdio>
 #include <optional>
@@ -187,21 +187,20 @@ void printText(const std::string& path, const PatternFile& file, std::ostream& o
 
 int runDumpCommand(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::vector<uint8_t>> bytes =
-        platform::readWholeFile(path, MAX_PATTERN_FILE_BYTES);
+    const std::optional<std::vector<uint8_t>> bytes = readInput(path, MAX_PATTERN_FILE_BYTES);
     if (!bytes) {
-        err << "kestrix dump: cannot open " << path << "\n";
+        reportCannotOpen(err, "kestrix dump", "pattern file", path);
         return 1;
     }
     const PatternFile file = parsePatternFile(*bytes);
     if (!file.ok()) {
-        err << "kestrix dump: " << path << ": not a pattern file: " << file.error << "\n";
+        reportNotA(err, "kestrix dump", path, "pattern file", file.error);
         return 1;
     }
     if (json) {
-        printJson(path, file, out);
+        printJson(shownInput(path), file, out);
     } else {
-        printText(path, file, out);
+        printText(shownInput(path), file, out);
     }
     return 0;
 }

@@ -1,19 +1,24 @@
 #include "cli/exportcommand.h"
 
-#include "cli/rendercommand.h"
+#include "cli/commandfiles.h"
+#include "exchange/gltffile.h"
+#include "exchange/mappedpicture.h"
+#include "exchange/objfile.h"
+#include "exchange/soundmesh.h"
+#include "exchange/stlfile.h"
 #include "model/figurestore.h"
 #include "model/scene.h"
 #include "platform/files.h"
-#include "raytrace/smooth.h"
+#include "raytrace/bmp.h"
 #include "raytrace/tessellate.h"
+#include "raytrace/texture.h"
 #include "raytrace/vec3.h"
+#include "resources/texts.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +26,9 @@
 namespace kestrix {
 namespace {
 
-enum class MeshFormat { None, Obj, Stl };
+constexpr const char* kCommand = "kestrix export";
+
+enum class MeshFormat { None, Obj, Stl, Glb };
 
 MeshFormat formatOf(const std::string& path)
 {
@@ -32,109 +39,69 @@ MeshFormat formatOf(const std::string& path)
         return MeshFormat::Obj;
     if (extension == ".stl")
         return MeshFormat::Stl;
+    if (extension == ".glb")
+        return MeshFormat::Glb;
     return MeshFormat::None;
 }
 
-// The stored face normal (components times 10000) as a unit vector; (0, 0, 0) stays so.
-Vec3 unitFaceNormal(const Triangle& t)
+// The first whole mapping of the figure, as the renderer's walk of the table meets it.
+const MappingEntry* wholeMappingOf(const Scene& scene, int figure)
 {
-    const Vec3 n{t.normal[0] / 10000.0, t.normal[1] / 10000.0, t.normal[2] / 10000.0};
-    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    return length > 0.0 ? Vec3{n.x / length, n.y / length, n.z / length} : n;
+    for (const MappingEntry& e : scene.mapping) {
+        if (e.kind != 0 && e.kind / 4 == 2 && e.figure == figure)
+            return &e;
+    }
+    return nullptr;
 }
 
-// %g with enough digits that a float or a short integer reads back as it was written.
-void appendNumber(std::string& out, double value)
+// The pictures of the whole mappings, each once, as PNG files named after their bitmaps, and
+// where the figures' corners fall in them. A missing picture leaves its figure plain (with a
+// warning); a file that is no bitmap is refused.
+bool addPictures(const FigureStore& store, const Scene& scene, ExportModel& model,
+                 std::ostream& err)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value == 0.0 ? 0.0 : value);
-    out += text;
-}
-
-std::vector<uint8_t> objFile(const FigureStore& store, const Scene& scene, const TriangleList& list,
-                             const std::string& modelName)
-{
-    std::string out = "# " + modelName + ", exported by kestrix\n";
-    int vertices = 0;
-    for (int f = 0; f < MAX_FIGURES; ++f) {
-        const FigureTriangles& triangles = list.figures[f];
-        if (triangles.triangles.empty())
+    std::map<std::string, int> byPath;
+    for (ExportFigure& figure : model.figures) {
+        const MappingEntry* entry = wholeMappingOf(scene, figure.mesh.figure);
+        if (entry == nullptr)
             continue;
-        const Figure& figure = store.figures[f];
-        const bool smooth = scene.materials[f].smoothly == 1;
-        PolygonList polygons;
-        Vec3 centre;
-        if (smooth) {
-            polygons = figurePolygons(figure);
-            const FigureCentre m = ComputeFigureCentre(figure);
-            centre = {m.x, m.y, m.z};
-        }
-        out += "g figure" + std::to_string(f + 1) + "\n";
-        for (const Triangle& t : triangles.triangles) {
-            const Vec3 face = unitFaceNormal(t);
-            for (int v = 0; v < 3; ++v) {
-                out += "v";
-                for (int c = 0; c < 3; ++c) {
-                    out += " ";
-                    appendNumber(out, t.vertex[v][c]);
-                }
-                const Vec3 corner{static_cast<double>(t.vertex[v][0]),
-                                  static_cast<double>(t.vertex[v][1]),
-                                  static_cast<double>(t.vertex[v][2])};
-                const Vec3 n = smooth ? SmoothNormal(polygons, centre, t, face, corner) : face;
-                out += "\nvn ";
-                appendNumber(out, n.x);
-                out += " ";
-                appendNumber(out, n.y);
-                out += " ";
-                appendNumber(out, n.z);
-                out += "\n";
+        const std::string path = mappingPath(*entry);
+        auto known = byPath.find(path);
+        if (known == byPath.end()) {
+            const std::optional<std::string> found = platform::resolveExisting(path);
+            if (!found) {
+                err << kCommand << ": warning: the picture file " << path
+                    << " is missing; its figure keeps its own colour\n";
+                byPath[path] = -1;
+                continue;
             }
-            const std::string a = std::to_string(vertices + 1);
-            const std::string b = std::to_string(vertices + 2);
-            const std::string c = std::to_string(vertices + 3);
-            out += "f " + a + "//" + a + " " + b + "//" + b + " " + c + "//" + c + "\n";
-            vertices += 3;
+            const BitmapResult picture = readBitmapFile(*found);
+            if (!picture.ok) {
+                reportNotA(err, kCommand, path, "picture file", picture.detail);
+                return false;
+            }
+            std::string name = std::filesystem::path(path).stem().string() + ".png";
+            for (int n = 2; std::any_of(model.textures.begin(), model.textures.end(),
+                                        [&](const MeshTexture& t) { return t.fileName == name; });
+                 ++n)
+                name =
+                    std::filesystem::path(path).stem().string() + "-" + std::to_string(n) + ".png";
+            model.textures.push_back({name, picturePng(picture.picture)});
+            known = byPath.emplace(path, static_cast<int>(model.textures.size()) - 1).first;
         }
+        if (known->second < 0)
+            continue;
+        figure.texture = known->second;
+        figure.pictureCorners =
+            wholeMappingCorners(store.figures[figure.mesh.figure], figure.mesh, *entry);
     }
-    return {out.begin(), out.end()};
+    return true;
 }
 
-void putFloat(std::vector<uint8_t>& out, double value)
+// A file beside the output: its directory and the stem's name with another extension.
+std::string beside(const std::string& output, const std::string& name)
 {
-    const float f = static_cast<float>(value);
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-}
-
-std::vector<uint8_t> stlFile(const TriangleList& list, const std::string& modelName)
-{
-    uint32_t count = 0;
-    for (const FigureTriangles& f : list.figures)
-        count += static_cast<uint32_t>(f.triangles.size());
-    // An 80-byte header that must not start with "solid" (the text form's first word).
-    std::vector<uint8_t> out(80, 0);
-    const std::string header = "kestrix " + modelName;
-    std::memcpy(out.data(), header.data(), std::min<size_t>(header.size(), 80));
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(count >> (8 * i)));
-    for (const FigureTriangles& f : list.figures) {
-        for (const Triangle& t : f.triangles) {
-            const Vec3 n = unitFaceNormal(t);
-            putFloat(out, n.x);
-            putFloat(out, n.y);
-            putFloat(out, n.z);
-            for (int v = 0; v < 3; ++v) {
-                for (int c = 0; c < 3; ++c)
-                    putFloat(out, t.vertex[v][c]);
-            }
-            out.push_back(0);  // attribute byte count
-            out.push_back(0);
-        }
-    }
-    return out;
+    return (std::filesystem::path(output).parent_path() / name).string();
 }
 
 }  // namespace
@@ -143,34 +110,86 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
 {
     const MeshFormat format = formatOf(options.outputPath);
     if (format == MeshFormat::None) {
-        err << "kestrix export: " << options.outputPath
-            << " ends in neither .obj nor .stl: no format to write\n";
+        err << kCommand << ": "
+            << fillText(texts::kCommandUnknownFormat,
+                        {"-o", options.outputPath, ".obj, .stl or .glb"})
+            << "\n";
         return 2;
     }
     const auto store = std::make_unique<FigureStore>();
     const auto scene = std::make_unique<Scene>();
-    if (!loadCommandLineScene(options.settingsPath, *scene, err) ||
-        !loadCommandLineModel(options.modelPath, *store, err))
+    std::vector<MappingEntry> table;
+    if (!loadCommandLineScene(options.settingsPath, *scene, err, kCommand) ||
+        !loadCommandLineModel(options.modelPath, *store, err, kCommand) ||
+        (!options.mappingPath.empty() &&
+         !loadCommandLineMapping(options.mappingPath, table, err, kCommand)))
         return 1;
+    if (!options.mappingPath.empty())
+        useMappingTable(table, *scene);
     auto list = std::make_unique<TriangleList>();
     std::string error;
     if (BuildTriangleList(*store, *list, &error) != 0) {
-        err << "kestrix export: " << error << "\n";
+        err << kCommand << ": " << error << "\n";
         return 1;
     }
-    int32_t count = 0;
-    for (const FigureTriangles& f : list->figures)
-        count += f.count();
-    if (count == 0) {
-        err << "kestrix export: " << options.modelPath << " has no figure with a surface\n";
+
+    ExportModel model;
+    model.modelName = isStandardStream(options.modelPath)
+                          ? std::string(texts::kCommandStandardInput)
+                          : std::filesystem::path(options.modelPath).filename().string();
+    model.materials = !options.settingsPath.empty();
+    const Vec3 viewpoint = toVec3(scene->viewPoint.eye);
+    for (int f = 0; f < MAX_FIGURES; ++f) {
+        if (list->figures[f].triangles.empty())
+            continue;
+        ExportFigure figure;
+        figure.material = scene->materials[f];
+        figure.mesh = buildFigureMesh(store->figures[f], f, list->figures[f],
+                                      scene->materials[f].smoothly == 1, viewpoint);
+        if (!figure.mesh.triangles.empty())
+            model.figures.push_back(std::move(figure));
+    }
+    if (model.figures.empty()) {
+        err << kCommand << ": " << shownInput(options.modelPath)
+            << " has no figure with a surface\n";
         return 1;
     }
-    const std::string name = std::filesystem::path(options.modelPath).filename().string();
-    const std::vector<uint8_t> bytes =
-        format == MeshFormat::Obj ? objFile(*store, *scene, *list, name) : stlFile(*list, name);
-    if (!platform::writeWholeFile(options.outputPath, bytes)) {
-        err << "kestrix export: cannot write " << options.outputPath << "\n";
+    if (!addPictures(*store, *scene, model, err))
         return 1;
+
+    // The files to write, the mesh file last.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    const std::filesystem::path output(options.outputPath);
+    if (format == MeshFormat::Obj) {
+        const UpAxis up = options.up == UpAxis::FormatDefault ? UpAxis::Y : options.up;
+        std::string library;
+        if (model.materials) {
+            library = output.stem().string() + ".mtl";
+            const std::string text = mtlFile(model, scene->ambient);
+            files.emplace_back(beside(options.outputPath, library),
+                               std::vector<uint8_t>(text.begin(), text.end()));
+            for (const MeshTexture& t : model.textures)
+                files.emplace_back(beside(options.outputPath, t.fileName), t.png);
+        }
+        const std::string text = objFile(model, up, library);
+        files.emplace_back(options.outputPath, std::vector<uint8_t>(text.begin(), text.end()));
+    } else if (format == MeshFormat::Stl) {
+        const UpAxis up = options.up == UpAxis::FormatDefault ? UpAxis::Z : options.up;
+        files.emplace_back(options.outputPath, stlFile(model, up));
+    } else {
+        const UpAxis up = options.up == UpAxis::FormatDefault ? UpAxis::Y : options.up;
+        std::vector<uint8_t> bytes = glbFile(model, up, error);
+        if (bytes.empty()) {
+            err << kCommand << ": " << error << "\n";
+            return 1;
+        }
+        files.emplace_back(options.outputPath, std::move(bytes));
+    }
+    for (const auto& [path, bytes] : files) {
+        if (!platform::writeWholeFile(path, bytes)) {
+            reportCannotWrite(err, kCommand, path);
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-// `kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl [--settings FILE]`: the triangles the
-// renderer makes of a model, in a mesh format other programs read.
+// `kestrix export MODEL.PAT -o MODEL.obj|MODEL.stl|MODEL.glb`: the figures as sound meshes in
+// a format other programs read (exchange/), with the materials of a settings file and the
+// pictures of a mapping table.
+
+#include "exchange/exportmodel.h"
 
 #include <ostream>
 #include <string>
@@ -9,17 +12,23 @@
 namespace kestrix {
 
 struct ExportCommandOptions {
+    // A name, or "-" for standard input.
     std::string modelPath;
-    std::string outputPath;  // its extension, .obj or .stl (any case), chooses the format
-    // The materials say which figures are smooth (vertex normals in OBJ); empty: defaults.
+    // Its extension, .obj, .stl or .glb (any case), chooses the format.
+    std::string outputPath;
+    // The materials (and which figures are smooth), and the viewpoint open surfaces face;
+    // empty: the defaults, and no material library.
     std::string settingsPath;
+    // The pictures of whole mappings become the figures' textures; empty: none.
+    std::string mappingPath;
+    UpAxis up = UpAxis::FormatDefault;
 };
 
-// Tessellates every figure of the pattern file as the renderer does and writes the triangles:
-// OBJ with a group per figure and a normal per corner (the face normal, or for a smooth
-// figure the renderer's smooth normal at the corner), or binary STL with the face normals.
-// Returns 0 when written, 1 when the model cannot be read, has no triangle or the file cannot
-// be written (one line on err; no file is left), 2 for an extension of no known format.
+// Builds the sound meshes of every figure of the pattern file from the renderer's triangles
+// and writes them: OBJ (with a .mtl beside it given a settings file, and the mapped pictures
+// beside it as PNG files), binary STL or binary glTF. Returns 0 when written, 1 when an input
+// cannot be read, the model has no triangle or a file cannot be written (one line on err; the
+// mesh file, written last, is not left), 2 for an extension of no known format.
 int runExportCommand(const ExportCommandOptions& options, std::ostream& err);
 
 }  // namespace kestrix

@@ -1,27 +1,27 @@
 #include "cli/rendercommand.h"
 
+#include "cli/commandfiles.h"
+#include "exchange/png.h"
 #include "model/figurestore.h"
-#include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
-#include "platform/profile.h"
 #include "raytrace/bmp.h"
 #include "raytrace/camera.h"
 #include "raytrace/palette.h"
-#include "raytrace/png.h"
 #include "raytrace/render.h"
 #include "raytrace/renderimage.h"
 #include "raytrace/tessellate.h"
 #include "raytrace/texture.h"
-#include "scenefile/mappingfile.h"
-#include "scenefile/scenesettings.h"
+#include "resources/texts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,10 +31,9 @@
 
 namespace kestrix {
 
-// A mapping table of 100 entries is a few kilobytes: a larger file is something else.
-constexpr size_t kMaxMappingFileBytes = 1 << 20;
-
 namespace {
+
+constexpr const char* kCommand = "kestrix render";
 
 // ---- kestrix render -------------------------------------------------------------------------
 
@@ -48,7 +47,7 @@ public:
 
     bool askYesNo(const std::string&, const std::string&) override { return false; }
     void beep() override {}
-    void showMessage(const std::string& text) override { err_ << "kestrix: " << text << "\n"; }
+    void showMessage(const std::string& text) override { err_ << kCommand << ": " << text << "\n"; }
     bool askOkCancel(const std::string&, const std::string&) override { return optimise_; }
     std::string resolvePath(const std::string& path) override
     {
@@ -57,11 +56,13 @@ public:
     bool answersNoToMissingPictures() const override { return true; }
     bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override
     {
-        if (platform::writeFileSafely(path, bytes) == platform::WriteResult::Done)
-            return true;
+        const bool written = platform::writeFileSafely(path, bytes) == platform::WriteResult::Done;
         // The three plane files are written side by side.
         const std::lock_guard<std::mutex> lock(planesMutex_);
-        err_ << "kestrix: cannot write the colour plane file " << path << "\n";
+        planes_[std::filesystem::path(path).filename().string()] = bytes;
+        if (written)
+            return true;
+        err_ << kCommand << ": " << fillText(texts::kCommandCannotWrite, {path}) << "\n";
         planesFailed_ = true;
         return false;
     }
@@ -69,6 +70,13 @@ public:
     {
         const std::lock_guard<std::mutex> lock(planesMutex_);
         return planesFailed_;
+    }
+    // The bytes written as the plane file of that name; empty when none was.
+    std::vector<uint8_t> plane(const char* name) const
+    {
+        const std::lock_guard<std::mutex> lock(planesMutex_);
+        const auto found = planes_.find(name);
+        return found != planes_.end() ? found->second : std::vector<uint8_t>();
     }
     void rowDone(int y) override
     {
@@ -85,6 +93,7 @@ private:
     int height_;
     mutable std::mutex planesMutex_;
     bool planesFailed_ = false;
+    std::map<std::string, std::vector<uint8_t>> planes_;
 };
 
 std::string lowerCase(std::string text)
@@ -94,66 +103,6 @@ std::string lowerCase(std::string text)
     }
     return text;
 }
-
-}  // namespace
-
-bool loadCommandLineModel(const std::string& path, FigureStore& store, std::ostream& err)
-{
-    const std::optional<std::string> found = platform::resolveExisting(path);
-    const std::optional<std::vector<uint8_t>> bytes =
-        found ? platform::readWholeFile(*found, MAX_PATTERN_FILE_BYTES) : std::nullopt;
-    if (!bytes) {
-        err << "kestrix: cannot open the pattern file " << path << "\n";
-        return false;
-    }
-    const PatternFile file = parsePatternFile(*bytes);
-    if (!file.ok()) {
-        err << "kestrix: " << path << " is not a sound pattern file: " << file.error << "\n";
-        return false;
-    }
-    store = FigureStore{};
-    if (addPatternToStore(store, *bytes) != PatternLoad::Loaded) {
-        err << "kestrix: cannot load the pattern file " << path << "\n";
-        return false;
-    }
-    store.singleSelect = 0;
-    for (Figure& f : store.figures) {
-        f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
-    }
-    return true;
-}
-
-bool loadCommandLineScene(const std::string& path, Scene& scene, std::ostream& err)
-{
-    scene = Scene{};
-    if (path.empty()) {
-        return true;
-    }
-    const std::optional<std::string> found = platform::resolveExisting(path);
-    const std::optional<std::vector<uint8_t>> bytes =
-        found ? platform::readWholeFile(*found, platform::ProfileDocument::kMaxFileBytes + 1)
-              : std::nullopt;
-    if (!bytes) {
-        err << "kestrix: cannot open the settings file " << path << "\n";
-        return false;
-    }
-    if (bytes->size() > platform::ProfileDocument::kMaxFileBytes) {
-        err << "kestrix: " << path << " is larger than 1 MiB: it is not a settings file\n";
-        return false;
-    }
-    const platform::ProfileDocument file = platform::ProfileDocument::parse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    // The program's section must be there; values out of range are kept in range by the
-    // reader.
-    if (!file.hasSection(SETTINGS_SECTION)) {
-        err << "kestrix: " << path << " is not a settings file: it has no [Kestrix] section\n";
-        return false;
-    }
-    readSceneSettings(file, scene);
-    return true;
-}
-
-namespace {
 
 // Warns of missing pictures of the mappings of rendered figures (answered No); refuses a
 // picture file that is not a 4- or 8-bit bitmap.
@@ -172,13 +121,14 @@ bool checkPictures(const FigureStore& store, const Scene& scene, std::ostream& e
         }
         const std::optional<std::string> found = platform::resolveExisting(path);
         if (!found) {
-            err << "kestrix: warning: the picture file " << path
+            err << kCommand << ": warning: the picture file " << path
                 << " is missing; its figure keeps its own colour there\n";
             continue;
         }
         const BitmapResult picture = readBitmapFile(*found);
         if (!picture.ok || (picture.picture.bitCount != 4 && picture.picture.bitCount != 8)) {
-            err << "kestrix: " << path << " is not a 4- or 8-bit bitmap picture\n";
+            reportNotA(err, kCommand, path, "picture file",
+                       picture.ok ? "it is not a 4- or 8-bit bitmap" : picture.detail);
             return false;
         }
     }
@@ -213,13 +163,19 @@ bool sameFile(const std::string& a, const std::string& b)
 }
 
 // Before anything is rendered: an output may not be one of the inputs or the other output
-// (exit 2), and its directory must take a new file (exit 1).
+// (exit 2), and its directory must take a new file (exit 1). Standard input and output are
+// no file.
 int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
 {
-    std::vector<std::pair<std::string, const char*>> outputs = {{options.outputPath, "-o"}};
-    if (!options.pngPath.empty())
-        outputs.emplace_back(options.pngPath, "--png");
-    std::vector<std::pair<std::string, const char*>> inputs = {{options.modelPath, "pattern"}};
+    std::vector<std::pair<std::string, const char*>> outputs;
+    for (const auto& [path, flag] :
+         {std::make_pair(options.bitmapPath, "-o"), std::make_pair(options.pngPath, "--png")}) {
+        if (!path.empty() && !isStandardStream(path))
+            outputs.emplace_back(path, flag);
+    }
+    std::vector<std::pair<std::string, const char*>> inputs;
+    if (!isStandardStream(options.modelPath))
+        inputs.emplace_back(options.modelPath, "pattern");
     if (!options.settingsPath.empty())
         inputs.emplace_back(options.settingsPath, "settings");
     if (!options.mappingPath.empty())
@@ -227,14 +183,14 @@ int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
     for (const auto& [output, flag] : outputs) {
         for (const auto& [input, what] : inputs) {
             if (sameFile(output, input)) {
-                err << "kestrix: " << flag << " " << output << " is the " << what
+                err << kCommand << ": " << flag << " " << output << " is the " << what
                     << " file; it is not overwritten\n";
                 return 2;
             }
         }
     }
     if (outputs.size() == 2 && sameFile(outputs[0].first, outputs[1].first)) {
-        err << "kestrix: -o and --png name the same file " << options.pngPath << "\n";
+        err << kCommand << ": -o and --png name the same file " << options.pngPath << "\n";
         return 2;
     }
     for (const auto& [output, flag] : outputs) {
@@ -245,107 +201,45 @@ int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
         std::error_code ec;
         if (!std::filesystem::is_directory(directory, ec) ||
             ::access(directory.c_str(), W_OK | X_OK) != 0) {
-            err << "kestrix: cannot write " << output << ": the directory " << directory.string()
+            err << kCommand << ": " << fillText(texts::kCommandCannotWrite, {output})
+                << ": the directory " << directory.string()
                 << " does not exist or cannot be written\n";
             return 1;
         }
     }
     // The colour plane files go to the current directory.
     if (::access(".", W_OK | X_OK) != 0) {
-        err << "kestrix: the colour plane files cannot be written in the current directory\n";
+        err << kCommand << ": the colour plane files cannot be written in the current directory\n";
         return 1;
     }
     return 0;
 }
 
-void putBigEndian(std::vector<uint8_t>& out, uint32_t value)
+// The traced colours of the plane files the render wrote, as 8-bit RGB pixels; bytes missing
+// from a plane are 0.
+std::vector<uint8_t> tracedColours(const CommandLineRender& render, int width, int height)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)
-{
-    putBigEndian(out, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    putBigEndian(out, crc32(typed.data(), typed.size()));
-}
-
-// The traced colours of the colour plane files just written, as a PNG file of 8-bit RGB
-// pixels (stored deflate blocks). Bytes missing from a plane are 0.
-std::vector<uint8_t> truecolourPng(int width, int height)
-{
-    std::vector<uint8_t> planes[3];
-    const char* names[3] = {kPlaneFileRed, kPlaneFileGreen, kPlaneFileBlue};
-    for (int c = 0; c < 3; ++c)
-        planes[c] =
-            platform::readWholeFile(planeFilePath("", names[c])).value_or(std::vector<uint8_t>());
-    const size_t w = static_cast<size_t>(width);
-    std::vector<uint8_t> raw;
-    raw.reserve((3 * w + 1) * static_cast<size_t>(height));
-    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
-        raw.push_back(0);  // no filter
-        for (size_t x = 0; x < w; ++x) {
-            for (const std::vector<uint8_t>& plane : planes) {
-                const size_t at = y * w + x;
-                raw.push_back(at < plane.size() ? plane[at] : 0);
-            }
+    const std::vector<uint8_t> planes[3] = {
+        render.plane(kPlaneFileRed), render.plane(kPlaneFileGreen), render.plane(kPlaneFileBlue)};
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> rgb(3 * count, 0);
+    for (size_t at = 0; at < count; ++at) {
+        for (int c = 0; c < 3; ++c) {
+            if (at < planes[c].size())
+                rgb[3 * at + static_cast<size_t>(c)] = planes[c][at];
         }
     }
-    std::vector<uint8_t> zlib = {0x78, 0x01};
-    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const size_t size = std::min<size_t>(65535, raw.size() - at);
-        zlib.push_back(at + size >= raw.size() ? 1 : 0);
-        zlib.push_back(static_cast<uint8_t>(size));
-        zlib.push_back(static_cast<uint8_t>(size >> 8));
-        zlib.push_back(static_cast<uint8_t>(~size));
-        zlib.push_back(static_cast<uint8_t>(~size >> 8));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                    raw.begin() + static_cast<std::ptrdiff_t>(at + size));
-        if (raw.empty())
-            break;
-    }
-    putBigEndian(zlib, adler32(raw.data(), raw.size()));
-
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    putBigEndian(header, static_cast<uint32_t>(width));
-    putBigEndian(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no lace
-    putChunk(out, "IHDR", header);
-    putChunk(out, "IDAT", zlib);
-    putChunk(out, "IEND", {});
-    return out;
+    return rgb;
 }
 
 // The table of the mapping file or the entries given, in place of the scene's.
 bool applyMapping(const RenderCommandOptions& options, Scene& scene, std::ostream& err)
 {
     std::vector<MappingEntry> table = options.mappingTable;
-    if (!options.mappingPath.empty()) {
-        const std::optional<std::string> found = platform::resolveExisting(options.mappingPath);
-        const std::optional<std::vector<uint8_t>> bytes =
-            found ? platform::readWholeFile(*found, kMaxMappingFileBytes + 1) : std::nullopt;
-        if (!bytes) {
-            err << "kestrix: cannot open the mapping file " << options.mappingPath << "\n";
-            return false;
-        }
-        if (bytes->size() > kMaxMappingFileBytes) {
-            err << "kestrix: " << options.mappingPath
-                << " is larger than 1 MiB: it is not a mapping table\n";
-            return false;
-        }
-        std::string error;
-        const std::string base = std::filesystem::path(*found).parent_path().string();
-        if (!parseMappingTable(std::string(bytes->begin(), bytes->end()), base, table, error)) {
-            err << "kestrix: " << options.mappingPath << " " << error << "\n";
-            return false;
-        }
-    }
-    for (int i = 0; i < MAPPING_COUNT; ++i)
-        scene.mapping[i] = i < static_cast<int>(table.size()) ? table[i] : MappingEntry{};
+    if (!options.mappingPath.empty() &&
+        !loadCommandLineMapping(options.mappingPath, table, err, kCommand))
+        return false;
+    useMappingTable(table, scene);
     return true;
 }
 
@@ -359,8 +253,8 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     // too large for the stack).
     const auto store = std::make_unique<FigureStore>();
     const auto scene = std::make_unique<Scene>();
-    if (!loadCommandLineScene(options.settingsPath, *scene, err) ||
-        !loadCommandLineModel(options.modelPath, *store, err) ||
+    if (!loadCommandLineScene(options.settingsPath, *scene, err, kCommand) ||
+        !loadCommandLineModel(options.modelPath, *store, err, kCommand) ||
         !applyMapping(options, *scene, err) || !checkPictures(*store, *scene, err)) {
         return 1;
     }
@@ -382,24 +276,28 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     const auto tables = std::make_unique<PaletteTables>();
     if (RenderScene(*store, *scene, request, callbacks, image, *tables) !=
         RenderOutcome::Finished) {
-        err << "kestrix: the picture could not be rendered\n";
+        err << kCommand << ": the picture could not be rendered\n";
         return 1;
     }
     // The plane files are part of the render's output: without them it has failed.
     if (callbacks.planesFailed())
         return 1;
 
-    const std::vector<uint8_t> bitmap =
-        writeBitmap8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
-                     image.paletteGreen, image.paletteBlue);
-    if (!platform::writeWholeFile(options.outputPath, bitmap)) {
-        err << "kestrix: cannot write " << options.outputPath << "\n";
-        return 1;
+    if (!options.bitmapPath.empty()) {
+        const std::vector<uint8_t> bitmap =
+            writeBitmap8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
+                         image.paletteGreen, image.paletteBlue);
+        if (!writeOutput(options.bitmapPath, bitmap)) {
+            reportCannotWrite(err, kCommand, options.bitmapPath);
+            return 1;
+        }
     }
     if (!options.pngPath.empty()) {
-        const std::vector<uint8_t> png = truecolourPng(image.imageWidth, image.imageHeight);
-        if (!platform::writeWholeFile(options.pngPath, png)) {
-            err << "kestrix: cannot write " << options.pngPath << "\n";
+        const std::vector<uint8_t> png =
+            writePngRgb(image.imageWidth, image.imageHeight,
+                        tracedColours(callbacks, image.imageWidth, image.imageHeight));
+        if (png.empty() || !writeOutput(options.pngPath, png)) {
+            reportCannotWrite(err, kCommand, options.pngPath);
             return 1;
         }
     }

@@ -3,7 +3,6 @@
 // `kestrix render`: a render without windows, from the command line, of a model and a scene of
 // its own. (The render inside the program is views/perspectiverender.h.)
 
-#include "model/figurestore.h"
 #include "model/scene.h"
 
 #include <ostream>
@@ -14,11 +13,14 @@ namespace kestrix {
 
 // What `kestrix render` was asked for.
 struct RenderCommandOptions {
+    // A name, or "-" for standard input.
     std::string modelPath;
-    std::string outputPath;
-    // Empty: the scene's defaults; no PNG file.
-    std::string settingsPath;
+    // The 8-bit picture and the traced colours' PNG; empty: not written; "-": standard output
+    // (at most one of them).
+    std::string bitmapPath;
     std::string pngPath;
+    // Empty: the scene's defaults.
+    std::string settingsPath;
     int width = 480;
     int height = 414;
     // 0: the picture's own size.
@@ -38,18 +40,12 @@ struct RenderCommandOptions {
     bool progress = false;
 };
 
-// Loads the pattern file into `store`, emptied first, every figure selected, multiple
-// selection; false with one line on err when it cannot be read or is not a sound pattern file.
-bool loadCommandLineModel(const std::string& path, FigureStore& store, std::ostream& err);
-// The scene of the settings file read as the program reads it, or the defaults for an empty
-// path; false with one line on err when it is not a settings file.
-bool loadCommandLineScene(const std::string& path, Scene& scene, std::ostream& err);
-
 // Renders the figures of the pattern file, all selected, with the scene of the settings file,
-// and writes the picture as an 8-bit bitmap file (and the traced colours as a true-colour PNG
-// file); the colour plane files go to the current directory. A missing picture of a mapping is
-// answered No, with a warning. Returns 0 when done, 1 when an input could not be used or the
-// picture not written (one line on err for each fault).
+// and writes the picture as an 8-bit bitmap file and the traced colours as a true-colour PNG
+// file (either or both); the colour plane files go to the current directory. A missing
+// picture of a mapping is answered No, with a warning. Returns 0 when done, 1 when an input
+// could not be used or the picture not written (one line on err for each fault), 2 when an
+// output would replace an input.
 int runRenderCommand(const RenderCommandOptions& options, std::ostream& err);
 
 }  // namespace kestrix

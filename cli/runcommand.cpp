@@ -2,7 +2,9 @@
 
 #include "resources/commands.h"
 #include "resources/controlids.h"
+#include "resources/texts.h"
 
+#include "cli/commandfiles.h"
 #include "cli/dumpcommand.h"
 #include "cli/script.h"
 #include "dialogs/filedialogs.h"
@@ -60,7 +62,7 @@ public:
         fs::create_directory(directory_ / "kestrix", ec);
         if (!settingsPath.empty() &&
             !fs::copy_file(settingsPath, directory_ / "kestrix" / "VELDRA.INI", ec)) {
-            error = "cannot read the settings file " + settingsPath;
+            error = fillText(texts::kCommandCannotOpen, {"settings file", settingsPath});
             return;
         }
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
@@ -138,7 +140,7 @@ public:
         } unhook;
         start();
         if (!model_.empty() && !platform::fileExists(model_))
-            return stop(0, "cannot open the model " + model_);
+            return stop(0, fillText(texts::kCommandCannotOpen, {"pattern file", model_}));
         if (!model_.empty()) {
             loadPatternFromPath(model_);
             settle();
@@ -448,7 +450,7 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
 {
     const auto bytes = platform::readWholeFile(options.scriptPath, 16 * 1024 * 1024);
     if (!bytes) {
-        err << "kestrix run: cannot read " << options.scriptPath << "\n";
+        reportCannotOpen(err, "kestrix run", "script", options.scriptPath);
         return 1;
     }
     ReplaySetup setup = options.setup;
@@ -466,7 +468,7 @@ int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostr
         if (platform::writeFileSafely(options.saveMappingPath,
                                       std::vector<uint8_t>(text.begin(), text.end())) !=
             platform::WriteResult::Done) {
-            err << "kestrix run: cannot write " << options.saveMappingPath << "\n";
+            reportCannotWrite(err, "kestrix run", options.saveMappingPath);
             return 1;
         }
     }

@@ -73,30 +73,56 @@ int32_t polygonEstimate(int n)
 
 }  // namespace
 
-PolygonList figurePolygons(const Figure& figure)
+namespace {
+
+// The walk of a figure's polygons in the order the tessellation hands them on: a closed row's
+// cap (row), a quad (row, column), or a plain figure's polygon.
+template <typename Cap, typename Quad, typename Plain>
+void walkPolygons(const Figure& figure, Cap cap, Quad quad, Plain plain)
 {
-    PolygonList list;
     const FigureShape shape = scanFigure(figure);
     const int r = shape.r;
     if (shape.isMesh()) {
         for (int s = 0; s < shape.strips(); ++s) {
             if (rowClosed(figure, r, s)) {
-                appendRow(figure, r, s, list);
+                cap(r, s);
             }
             for (int i = 0; i <= r - 2; ++i) {
-                appendQuad(figure, r, s, i, list);
+                quad(r, s, i);
             }
             if (rowClosed(figure, r, s + 1)) {
-                appendRow(figure, r, s + 1, list);
+                cap(r, s + 1);
             }
         }
     } else if (shape.n >= 1 && figure.entry(0) == figure.entry(shape.n - 1)) {
-        for (int i = 0; i < shape.n; ++i) {
-            list.points.push_back(figure.entry(i));
-        }
-        list.start.push_back(static_cast<int32_t>(list.points.size()));
+        plain(shape.n);
     }
+}
+
+}  // namespace
+
+PolygonList figurePolygons(const Figure& figure)
+{
+    PolygonList list;
+    walkPolygons(
+        figure, [&](int r, int row) { appendRow(figure, r, row, list); },
+        [&](int r, int s, int i) { appendQuad(figure, r, s, i, list); },
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                list.points.push_back(figure.entry(i));
+            }
+            list.start.push_back(static_cast<int32_t>(list.points.size()));
+        });
     return list;
+}
+
+std::vector<int> polygonCapRows(const Figure& figure)
+{
+    std::vector<int> rows;
+    walkPolygons(
+        figure, [&](int, int row) { rows.push_back(row); },
+        [&](int, int, int) { rows.push_back(-1); }, [&](int) { rows.push_back(-1); });
+    return rows;
 }
 
 int32_t estimateTriangles(const Figure& figure)

@@ -74,6 +74,10 @@ struct PolygonList {
     int size(int i) const { return start[i + 1] - start[i]; }
 };
 PolygonList figurePolygons(const Figure& figure);
+// For each polygon of figurePolygons, in its order: the row a closed row's polygon caps, or -1
+// for a quad or the polygon of a plain figure. A row between two strips is capped twice, once
+// by each.
+std::vector<int> polygonCapRows(const Figure& figure);
 
 // Scratch of the tessellation that outlives one polygon: the last choice of ChooseEar, which
 // stands when no candidate is sharper than 180 degrees. Starts at 0 for every render and runs

@@ -137,8 +137,7 @@ PictureHeader readPictureHeader(PictureSource& source)
     return h;
 }
 
-TexelPosition wholeMappingPosition(const MappingEntry& entry, Vec3 centre, Vec3 hit,
-                                   const PictureHeader& header)
+GlobeAngles wholeMappingAngles(const MappingEntry& entry, Vec3 centre, Vec3 hit)
 {
     const Stored m = stored(centre);
     const Stored o = stored(entry.placement);
@@ -183,7 +182,15 @@ TexelPosition wholeMappingPosition(const MappingEntry& entry, Vec3 centre, Vec3 
         theta = -theta;
     }
     const double phi = degrees(std::acos(dot(v, d) / (length(v) * length(d))));
+    return {theta, phi};
+}
 
+TexelPosition wholeMappingPosition(const MappingEntry& entry, Vec3 centre, Vec3 hit,
+                                   const PictureHeader& header)
+{
+    const GlobeAngles angles = wholeMappingAngles(entry, centre, hit);
+    const double theta = angles.longitude;
+    const double phi = angles.latitude;
     const int32_t halfWidth = header.biWidth / 2;
     const int32_t halfHeight = header.biHeight / 2;
     TexelPosition position;

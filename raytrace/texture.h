@@ -69,6 +69,14 @@ struct TexelPosition {
     int16_t row = 0;
 };
 
+// Where a point falls on the globe of a whole mapping, in degrees: the longitude from the
+// picked origin, -180 ... 180, and the latitude from the upward pole, 0 ... 180.
+struct GlobeAngles {
+    double longitude = 0.0;
+    double latitude = 0.0;
+};
+GlobeAngles wholeMappingAngles(const MappingEntry& entry, Vec3 centre, Vec3 hit);
+
 // A whole mapping: the picture wrapped round the figure centre like a map round a globe.
 TexelPosition wholeMappingPosition(const MappingEntry& entry, Vec3 centre, Vec3 hit,
                                    const PictureHeader& header);

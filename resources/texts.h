@@ -112,6 +112,16 @@ inline constexpr const char* kHintMappingPlace = "マッピング: 配置ｳｨ�
 // Command line (kestrix dump)
 inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";
 
+// Command line: what every subcommand says about its files, after "kestrix COMMAND: ". The
+// command line speaks English, as the shells and tools it runs among do; %s is replaced in turn.
+inline constexpr const char* kCommandCannotOpen = "cannot open the %s %s";
+inline constexpr const char* kCommandNotA = "%s is not a %s: %s";
+inline constexpr const char* kCommandCannotWrite = "cannot write %s";
+inline constexpr const char* kCommandStandardInput = "standard input";
+inline constexpr const char* kCommandStandardOutput = "standard output";
+inline constexpr const char* kCommandUnknownFormat = "%s %s: the name must end in %s";
+inline constexpr const char* kCommandHelpHint = "kestrix %s --help lists the options";
+
 // Ray tracer: tessellation, render driver, textures, camera and bitmap files
 inline constexpr const char* kTriangleMemory = "ﾒﾓﾘ-が足りません (三角形ﾃﾞ-ﾀ)";
 inline constexpr const char* kNormalMemory = "ﾒﾓﾘ-が足りません (法線ﾍﾞｸﾄﾙﾃﾞ-ﾀ)";

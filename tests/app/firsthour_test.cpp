@@ -105,7 +105,8 @@ TEST_F(FirstHour, TheReadmeCommandsGiveWhatTheyPromise)
         ++count;
     }
     EXPECT_EQ(count, 3);
-    for (const char* file : {"still.bmp", "still.png", "still.obj", "still.json", "STILL.PAT"})
+    for (const char* file :
+         {"still.bmp", "still.png", "still.obj", "still.mtl", "still.json", "STILL.PAT"})
         EXPECT_TRUE(fs::is_regular_file(dir.path() / file)) << file;
     EXPECT_TRUE(testing::fileBytes(dir.path() / "STILL.PAT") ==
                 testing::fileBytes(kSource / "examples/STILL.PAT"));

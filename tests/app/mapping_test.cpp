@@ -177,7 +177,7 @@ TEST_F(TexturedRender, FromTheMappingFileAsFromTheTableSetDirectly)
         const testing::CurrentDirectory here(direct);
         RenderCommandOptions options;
         options.modelPath = (dir.path() / "M.PAT").string();
-        options.outputPath = "P.BMP";
+        options.bitmapPath = "P.BMP";
         options.width = 64;
         options.height = 48;
         options.planeWidth = 480;
@@ -239,7 +239,8 @@ TEST_F(TexturedRender, ABrokenMappingFileStopsTheRenderWithItsLine)
                                                " render M.PAT -o P.BMP --mapping MAP.TXT"
                                                " >out.txt 2>err.txt"),
               1);
-    EXPECT_NE(testing::fileText(dir.path() / "err.txt").find("MAP.TXT line 2: a whole entry is"),
+    EXPECT_NE(testing::fileText(dir.path() / "err.txt")
+                  .find("MAP.TXT is not a mapping table: line 2: a whole entry is"),
               std::string::npos)
         << testing::fileText(dir.path() / "err.txt");
     EXPECT_FALSE(fs::exists(dir.path() / "P.BMP"));

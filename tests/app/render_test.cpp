@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace kestrix {
 namespace {
@@ -89,11 +90,11 @@ TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
         const char* what;
     };
     const Case cases[] = {
-        {{"render", "MODEL.PAT", "-o", "MODEL.PAT"}, "pattern"},
-        {{"render", "MODEL.PAT", "-o", "model.pat"}, "pattern"},
+        {{"render", "MODEL.PAT", "-o", "MODEL.PAT"}, "the name must end in .bmp or .png"},
         {{"render", "MODEL.PAT", "-o", "LINK.BMP"}, "pattern"},
         {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "Model.Pat"}, "pattern"},
-        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "-o", "scene.ini"}, "settings"},
+        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "model.pat"}, "pattern"},
+        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "--png", "scene.ini"}, "settings"},
         {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "P.BMP"}, "same file"},
         {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "p.bmp"}, "same file"},
     };
@@ -382,6 +383,40 @@ TEST_F(CommandLine, PngHoldsTheTracedColours)
                   .code,
               0);
     EXPECT_NE(fileBytes(dir / "D.BMP"), optimised);
+}
+
+// The traced colours' PNG of the still life as other programs write PNG: compressed within a
+// fifth of what a standard optimiser (Debian's optipng) makes of the same pixels, with an sRGB
+// chunk a PNG decoder reads, and the pixels of the plane files.
+TEST_F(CommandLine, TheStillLifesPngIsCompressedAsAnOptimiserWouldWithItsColourSpace)
+{
+    const fs::path examples =
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+    const Outcome r = run({"render", (examples / "STILL.PAT").string(), "--settings",
+                           (examples / "STILL.INI").string(), "-o", "STILL.png"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(std::system("command -v optipng >/dev/null 2>&1"), 0) << "no optipng (Debian's)";
+    ASSERT_EQ(runInDirectory(dir, "optipng -quiet -out OPTIMISED.png STILL.png"), 0);
+    const uintmax_t written = fs::file_size(dir / "STILL.png");
+    const uintmax_t optimised = fs::file_size(dir / "OPTIMISED.png");
+    std::cout << "the still life's PNG: " << written << " bytes, optipng's " << optimised
+              << " bytes\n";
+    EXPECT_LE(written * 5, optimised * 6);
+
+    const std::string script =
+        "from PIL import Image\n"
+        "p = Image.open('STILL.png')\n"
+        "assert p.format == 'PNG' and p.mode == 'RGB' and p.size == (480, 414), p\n"
+        "assert p.info.get('srgb') == 0, p.info\n"
+        "planes = [open(n, 'rb').read() for n in ('MAPTEST.RED', 'MAPTEST.GRN', 'MAPTEST.BLE')]\n"
+        "assert list(p.getdata()) == list(zip(*planes))\n"
+        "print('ok')\n";
+    std::ofstream(dir / "check.py") << script;
+    const std::string python = pythonWithImageLibrary();
+    ASSERT_FALSE(python.empty()) << "no python3 with the image library (python3-pil)";
+    EXPECT_EQ(runInDirectory(dir, python + " check.py >read.txt 2>&1"), 0)
+        << fileText(dir / "read.txt");
+    EXPECT_FALSE(fs::exists(dir / "STILL.bmp"));
 }
 
 TEST_F(CommandLine, DumpListsTheFigures)

@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TwoScripts", "good.txt bad.txt", 2, "only one script can be replayed"},
                       Case{"UnknownOption", "good.txt --fast", 2, "unknown option --fast"},
                       Case{"BadScreen", "good.txt --screen 0x10", 2, "--screen takes WxH"},
-                      Case{"MissingScript", "none.txt", 1, "kestrix run: cannot read none.txt"},
+                      Case{"MissingScript", "none.txt", 1,
+                           "kestrix run: cannot open the script none.txt"},
                       Case{"MissingSettings", "good.txt --settings none.ini", 1,
-                           "cannot read the settings file none.ini"},
+                           "cannot open the settings file none.ini"},
                       Case{"BadLine", "bad.txt", 1,
                            "kestrix run: bad.txt line 2: no mouse action is named jump"}),
     [](const auto& param) { return std::string(param.param.name); });

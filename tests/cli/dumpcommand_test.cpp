@@ -97,7 +97,7 @@ TEST_F(DumpCommandTest, BadInputIsOneLineOnErrorAndExitCodeOne)
     EXPECT_EQ(dump("broken.PAT", false), 1);
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(err_.str(), "kestrix dump: " + (dir_ / "broken.PAT").string() +
-                              ": not a pattern file: figure record 1: lastIndex 2816 is "
+                              " is not a pattern file: figure record 1: lastIndex 2816 is "
                               "outside 0 ... 2559\n");
     // A count above what a model holds is named as such, not as a short record.
     write("many.PAT", {101, 0, 0, 0});
@@ -105,7 +105,8 @@ TEST_F(DumpCommandTest, BadInputIsOneLineOnErrorAndExitCodeOne)
     EXPECT_NE(err_.str().find("figure count 101 is more than the 100"), std::string::npos)
         << err_.str();
     EXPECT_EQ(dump("absent.PAT", true), 1);
-    EXPECT_EQ(err_.str(), "kestrix dump: cannot open " + (dir_ / "absent.PAT").string() + "\n");
+    EXPECT_EQ(err_.str(), "kestrix dump: cannot open the pattern file " +
+                              (dir_ / "absent.PAT").string() + "\n");
 }
 
 }  // namespace

@@ -461,7 +461,7 @@ TEST_F(RunScript, StartsWithTheModelOfItsModelLine)
     EXPECT_FALSE(r.done);  // the answer comes after its question
     EXPECT_EQ(r.line, 2) << r.reason;
     EXPECT_EQ(model.store.figureCount, 6);
-    expectStop(replay("model NOSUCH.PAT\n"), 0, "cannot open the model NOSUCH.PAT");
+    expectStop(replay("model NOSUCH.PAT\n"), 0, "cannot open the pattern file NOSUCH.PAT");
 }
 
 // A recorded session ends with the program closed, which releases the store: --dump still
