@@ -155,6 +155,8 @@ int32_t onCreate()
     setDefaultRectangles();
     readSettings();
     convertLoadedRectangles();
+    ws::CheckMenuItem(commandId(Command::PlaceAtPointer), ui.flags.placeAtPointer != 0);
+    ws::CheckMenuItem(commandId(Command::SceneDisplay), ui.flags.sceneDisplayOn != 0);
     createStore(model.store, model.backupFigure);
     BuildDefaultPalette(ui.paletteTables, ui.renderImage);  // also the colour dialog's palette
     ws::ShowWindow(ws::Window::Title, false);

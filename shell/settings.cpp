@@ -19,6 +19,17 @@ namespace {
 
 constexpr const char* kFileName = "VELDRA.INI";
 
+// The program's own settings beyond the view rectangles and the scene: written only once they
+// are on, so that a file of a session that never used them is the same as without them.
+struct FlagSetting {
+    const char* key;
+    int16_t SharedFlags::*flag;
+};
+constexpr FlagSetting kFlagSettings[] = {
+    {"PLACE_AT_POINTER", &SharedFlags::placeAtPointer},
+    {"SCENE_DISPLAY", &SharedFlags::sceneDisplayOn},
+};
+
 constexpr const char* kRectKeys[VIEW_RECT_COUNT][4] = {
     {"Txmin", "Tymin", "Txmax", "Tymax"},
     {"Fxmin", "Fymin", "Fxmax", "Fymax"},
@@ -149,6 +160,11 @@ void readSettingsFrom(const platform::ProfileDocument& file)
 
     // The scene, with the background and the mapping table cleared.
     readSceneSettings(file, model.scene);
+
+    for (const FlagSetting& s : kFlagSettings) {
+        ui.flags.*s.flag = parseSettingInteger(
+            file.get(SETTINGS_SECTION, s.key, "0", SETTINGS_VALUE_BUFFER), 0, 1);
+    }
 }
 
 void convertLoadedRectangles()
@@ -219,6 +235,11 @@ void writeSettingsInto(platform::ProfileDocument& file)
         }
     }
     writeSceneSettings(file, model.scene);
+    for (const FlagSetting& s : kFlagSettings) {
+        const int16_t value = ui.flags.*s.flag;
+        if (value != 0 || file.get(SETTINGS_SECTION, s.key, "", SETTINGS_VALUE_BUFFER) != "")
+            file.set(SETTINGS_SECTION, s.key, std::to_string(value));
+    }
 }
 
 }  // namespace kestrix

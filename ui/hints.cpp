@@ -154,7 +154,7 @@ void writeHintLine()
     if (hint.empty() && rendered && ui.renderedFigures >= 0 &&
         ui.renderedFigures < ui.figuresAtRender) {
         hint = formatted(texts::kRenderedFormat, ui.renderedFigures, ui.figuresAtRender);
-    } else if (hint.empty() && ui.pointerShown) {
+    } else if (hint.empty() && ui.pointerShown && ui.flags.placeAtPointer == 0) {
         char text[96];
         std::snprintf(text, sizeof text, texts::kPointerFormat, ui.hoverPoint.x, ui.hoverPoint.y,
                       ui.hoverPoint.z);

@@ -507,7 +507,8 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
                 dragBoxSelect(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
                 return 0;
             }
-            if ((wParam & ws::MK_LBUTTON) != 0)
+            // Placing at the pointer, the cursor follows the pointer without a button held.
+            if ((wParam & ws::MK_LBUTTON) != 0 || ui.flags.placeAtPointer != 0)
                 moveCursor(view, lParam);
             return 0;
         case ws::WM_LBUTTONUP:
@@ -534,10 +535,14 @@ int32_t editingViewProc(const EditingView& view, ws::Window window, uint16_t mes
         case ws::WM_RBUTTONDOWN:
             if (pictureShown)
                 return 0;
-            if ((wParam & ws::MK_CONTROL) != 0)
+            if ((wParam & ws::MK_CONTROL) != 0) {
                 controlRightClick();
-            else
+            } else {
+                // The click's own point, as a drag there would have made it the cursor.
+                if (ui.flags.placeAtPointer != 0)
+                    moveCursor(view, lParam);
                 rightClick(view, lParam);
+            }
             writeHintLine();
             return 0;
         case ws::WM_KILLFOCUS:
