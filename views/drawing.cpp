@@ -252,6 +252,89 @@ void drawViewpointMarkers(ws::DC& dc, ViewKind kind)
                   perspective ? FIGURE_NUMBER_EYE : FIGURE_NUMBER_LOOK_AT);
 }
 
+namespace {
+
+// The segments of a digit 4 pixels wide and 7 high whose top-left corner is (x, y), in device
+// pixels: a small seven-segment face, enough for a light's number.
+void drawDigit(ws::DC& dc, int x, int y, int digit)
+{
+    // Segments a (top), b, c (right, top to bottom), d (bottom), e, f (left, bottom to top), g.
+    constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const int l = x;
+    const int r = x + 3;
+    const int t = y;
+    const int m = y + 3;
+    const int b = y + 6;
+    const int lines[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
+                             {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
+    for (int s = 0; s < 7; ++s) {
+        if ((kSegments[digit % 10] >> s) & 1) {
+            dc.MoveTo(lines[s][0], lines[s][1]);
+            dc.LineTo(lines[s][2], lines[s][3]);
+            dc.LineTo(lines[s][2] + (lines[s][0] == lines[s][2] ? 0 : 1),
+                      lines[s][3] + (lines[s][1] == lines[s][3] ? 0 : 1));
+        }
+    }
+}
+
+ws::Point devicePixelOf(const ws::DeviceMapping& mapping, ModelPoint p, ViewKind kind)
+{
+    const ws::Point logical = viewPointOf(p, kind);
+    return ws::logicalToDevice(mapping, logical.x, logical.y);
+}
+
+}  // namespace
+
+void drawSceneObjects(ws::DC& dc, ViewKind kind)
+{
+    if (kind == VIEW_PERSPECTIVE)
+        return;
+    const ws::Size size = ws::GetClientSize(windowOfView(kind));
+    const ws::DeviceMapping mapping = viewMapping(kind, size.width, size.height);
+    const ws::Point eye = devicePixelOf(mapping, truncated(model.scene.viewPoint.eye), kind);
+    const ws::Point lookAt = devicePixelOf(mapping, truncated(model.scene.viewPoint.lookAt), kind);
+    const int half = SCENE_MARK_SIZE / 2;
+    dc.SetMapMode(ws::MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+    dc.SetROP2(ws::R2_COPYPEN);
+    dc.SelectPen(sightPen);
+    dc.MoveTo(eye.x, eye.y);
+    dc.LineTo(lookAt.x, lookAt.y);
+    // The eye: a hollow square; the look-at point: a cross.
+    dc.SelectPen(eyePen);
+    dc.SelectBrush({{0, 0, 0}, true});
+    dc.Rectangle(eye.x - half, eye.y - half, eye.x + half + 1, eye.y + half + 1);
+    dc.Rectangle(eye.x - 1, eye.y - 1, eye.x + 2, eye.y + 2);
+    dc.SelectPen(lookAtPen);
+    dc.MoveTo(lookAt.x - half, lookAt.y);
+    dc.LineTo(lookAt.x + half + 1, lookAt.y);
+    dc.MoveTo(lookAt.x, lookAt.y - half);
+    dc.LineTo(lookAt.x, lookAt.y + half + 1);
+    dc.MoveTo(lookAt.x - half + 2, lookAt.y - half + 2);
+    dc.LineTo(lookAt.x + half - 1, lookAt.y + half - 1);
+    dc.MoveTo(lookAt.x + half - 2, lookAt.y - half + 2);
+    dc.LineTo(lookAt.x - half + 1, lookAt.y + half - 1);
+    // The lights that are on: a filled square and the light's number beside it.
+    const Lights& lights = model.scene.lights;
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        if (lights.on[i] == 0)
+            continue;
+        const StoredTriple& p = lights.position[i];
+        const ws::Point at = devicePixelOf(mapping, {p.x, p.y, p.z}, kind);
+        dc.SelectPen(lightPen);
+        dc.SelectBrush(lightBrush);
+        dc.Rectangle(at.x - half, at.y - half, at.x + half + 1, at.y + half + 1);
+        const int number = i + 1;
+        int x = at.x + half + 3;
+        if (number >= 10) {
+            drawDigit(dc, x, at.y - 3, number / 10);
+            x += 6;
+        }
+        drawDigit(dc, x, at.y - 3, number % 10);
+    }
+}
+
 void drawCoordinateCross(ws::DC& dc, ViewKind kind)
 {
     if (kind == VIEW_PERSPECTIVE)

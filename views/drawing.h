@@ -23,6 +23,12 @@ inline constexpr ws::Pen extraPen{{0, 255, 255}, ws::PenStyle::Solid};
 inline constexpr ws::Pen rubberPen{{0, 0, 0}, ws::PenStyle::Dot};
 inline constexpr ws::Pen greenPen{{0, 255, 0}, ws::PenStyle::Solid};
 inline constexpr ws::Pen yellowPen{{255, 255, 0}, ws::PenStyle::Solid};
+// The scene display: the lights that are on, and the line from the eye to the look-at point.
+inline constexpr ws::Pen lightPen{{200, 110, 0}, ws::PenStyle::Solid};
+inline constexpr ws::Brush lightBrush{{255, 170, 40}, false};
+inline constexpr ws::Pen sightPen{{255, 0, 255}, ws::PenStyle::Dot};
+// The marks of the scene display, in client pixels across.
+inline constexpr int SCENE_MARK_SIZE = 9;
 inline constexpr ws::Brush faceBrush{{255, 0, 255}, false};
 inline constexpr ws::Brush blackBrush{{0, 0, 0}, false};
 inline constexpr ws::Brush blueBrush{{0, 0, 255}, false};
@@ -69,6 +75,10 @@ void drawSketchSegments(ws::DC& dc, ViewKind kind);
 void drawViewpointMarkers(ws::DC& dc, ViewKind kind);
 // The cross of the coordinate display at crossAt in a repaint of an editing kind, XOR.
 void drawCoordinateCross(ws::DC& dc, ViewKind kind);
+// The scene display in a repaint of an editing view: the line from the eye to the look-at
+// point, the eye, the look-at point and every light that is on with its number, as marks of
+// SCENE_MARK_SIZE pixels whatever the zoom.
+void drawSceneObjects(ws::DC& dc, ViewKind kind);
 // Removes the cross at crossWas and draws it at crossAt in the three editing views.
 void moveCoordinateCross();
 

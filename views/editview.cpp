@@ -413,6 +413,8 @@ void paint(ws::Window window, const EditingView& view)
             drawSliceMarks(*dc, kind);
         if (model.AppMode == MODE_POLYGON_CORNER)
             drawPolygonOutlineInPaint(*dc, kind);
+        if (ui.flags.sceneDisplayOn != 0)
+            drawSceneObjects(*dc, kind);
         if (ui.flags.viewpointDisplayOn != 0)
             drawViewpointMarkers(*dc, kind);
         if (ui.flags.coordDisplayOn != 0)

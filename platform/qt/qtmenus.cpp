@@ -6,11 +6,26 @@
 #include "resources/menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace kestrix::ws::qt {
+
+namespace {
+
+// The keys of a menu item work wherever the focus is in the program's windows (the views are
+// windows of their own inside the main window), but not while a modal dialog is open.
+void addShortcuts(QAction* action, const char* keys)
+{
+    if (keys == nullptr || keys[0] == '\0')
+        return;
+    action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(keys)));
+    action->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+}  // namespace
 
 void MainFrame::createMenus()
 {
@@ -28,8 +43,7 @@ void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> en
                 if (e.checked) {
                     detail::windowSystemState().items[e.id].checked = true;
                 }
-                addItem(menu, e.id, e.text)
-                    ->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(e.shortcut)));
+                addShortcuts(addItem(menu, e.id, e.text), e.shortcut);
                 break;
             case resources::MenuEntryKind::Separator:
                 addSeparator(menu);
@@ -63,6 +77,8 @@ QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
     QAction* action = menu->addAction(detail::fromUtf8(text));
     actions_[id] = action;
     QObject::connect(action, &QAction::triggered, action, [id, action] {
+        if (QApplication::activeModalWidget() != nullptr)
+            return;
         // The program sets the check marks itself.
         if (action->isCheckable()) {
             action->setChecked(detail::windowSystemState().items[id].checked);
