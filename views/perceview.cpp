@@ -15,6 +15,7 @@
 #include "views/viewstate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -248,6 +249,78 @@ bool paintPerspectivePicture(ws::DC& dc)
     return true;
 }
 
+namespace {
+
+// Radians the eye turns per pixel of a drag, and the highest it rises above the look-at point.
+constexpr double kTurnPerPixel = 0.01;
+constexpr double kHighestElevation = 1.5;
+// The nearest the wheel brings the eye to the look-at point, and each notch's share.
+constexpr double kNearestEye = 1.0;
+constexpr double kDollyStep = 0.8;
+
+// The wire frame is shown and nothing else takes the mouse: the eye may be turned.
+bool mayTurnEye()
+{
+    return !renderRunning() && ui.flags.perspectiveContent == CONTENT_MODEL &&
+           !selectingRectangle();
+}
+
+Vec3 eyeFromLookAt()
+{
+    const ViewPoint& v = model.scene.viewPoint;
+    return {v.eye.x - v.lookAt.x, v.eye.y - v.lookAt.y, v.eye.z - v.lookAt.z};
+}
+
+// The eye at `offset` from the look-at point; the views that show it are drawn again.
+void placeEye(Vec3 offset)
+{
+    ViewPoint& v = model.scene.viewPoint;
+    v.eye.x = v.lookAt.x + offset.x;
+    v.eye.y = v.lookAt.y + offset.y;
+    v.eye.z = v.lookAt.z + offset.z;
+    updateCamera(0, 0);
+    ws::InvalidateRect(ws::Window::Perspective, true);
+    if (ui.flags.sceneDisplayOn != 0 || ui.flags.viewpointDisplayOn != 0)
+        refreshEditingViews();
+}
+
+void startTurn(int32_t lParam)
+{
+    const Vec3 offset = eyeFromLookAt();
+    const double r = length(offset);
+    if (!(r > 0.0))
+        return;
+    views.turning = true;
+    views.turnFrom = {ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam)};
+    views.turnAzimuth = std::atan2(offset.y, offset.x);
+    views.turnElevation = std::asin(std::clamp(offset.z / r, -1.0, 1.0));
+}
+
+void dragTurn(int32_t lParam)
+{
+    const double r = length(eyeFromLookAt());
+    const double azimuth =
+        views.turnAzimuth - (ws::LOWORD_X(lParam) - views.turnFrom.x) * kTurnPerPixel;
+    const double elevation =
+        std::clamp(views.turnElevation + (ws::HIWORD_Y(lParam) - views.turnFrom.y) * kTurnPerPixel,
+                   -kHighestElevation, kHighestElevation);
+    placeEye({r * std::cos(elevation) * std::cos(azimuth),
+              r * std::cos(elevation) * std::sin(azimuth), r * std::sin(elevation)});
+}
+
+// The wheel moves the eye along its line of sight, never onto the look-at point.
+void dolly(int notches)
+{
+    const Vec3 offset = eyeFromLookAt();
+    const double r = length(offset);
+    if (!(r > 0.0) || notches == 0)
+        return;
+    const double wanted = std::max(kNearestEye, r * std::pow(kDollyStep, notches));
+    placeEye((wanted / r) * offset);
+}
+
+}  // namespace
+
 int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32_t lParam)
 {
     switch (message) {
@@ -279,16 +352,25 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
         case ws::WM_LBUTTONDOWN:
             if (selectingRectangle())
                 startRectangle(lParam);
+            else if (mayTurnEye())
+                startTurn(lParam);
             ws::SetFocus(window);
             return 0;
         case ws::WM_MOUSEMOVE:
             if ((wParam & ws::MK_LBUTTON) != 0 && views.perspectiveSelecting &&
                 selectingRectangle())
                 dragRectangle(lParam);
+            else if ((wParam & ws::MK_LBUTTON) != 0 && views.turning && mayTurnEye())
+                dragTurn(lParam);
             return 0;
         case ws::WM_LBUTTONUP:
             if (views.perspectiveSelecting && selectingRectangle())
                 confirmRectangle(window);
+            views.turning = false;
+            return 0;
+        case ws::WM_MOUSEWHEEL:
+            if (mayTurnEye())
+                dolly(ws::WHEEL_NOTCHES(wParam));
             return 0;
         case ws::WM_LBUTTONDBLCLK:
         case ws::WM_RBUTTONDOWN:

@@ -100,6 +100,14 @@ struct ViewsState {
     ViewPixel boxFrom;
     ViewPixel boxTo;
 
+    // A turn of the eye about the look-at point with the left button in the perspective view:
+    // where it was pressed, and the eye's direction and distance from the look-at point then
+    // (radians about Z from +X, radians above the X-Y plane).
+    bool turning = false;
+    ViewPixel turnFrom;
+    double turnAzimuth = 0.0;
+    double turnElevation = 0.0;
+
     // How long one timer tick of a render shows pixels.
     std::chrono::milliseconds renderTimeSlice{20};
     // The render running in the perspective view, or null.

@@ -46,7 +46,7 @@ KESTRIX_FIELDS(ViewsState, viewHalfExtent, gridStep, originX, originY, originZ, 
                referenceHeight, orbitH, orbitV, orbitPending, sliceRows, faceVertexCount, crossAt,
                crossWas, placementFrame, lineEnd, lineEndWas, placementClient, perspectiveSelecting,
                stretchFailed, panning, panFrom, panOriginH, panOriginV, boxSelecting, boxFrom,
-               boxTo, renderTimeSlice, render);
+               boxTo, turning, turnFrom, turnAzimuth, turnElevation, renderTimeSlice, render);
 KESTRIX_FIELDS(FileSelection, fileFilter, fileDirectory, fileName, typedName, lastFilePath,
                currentDirectory);
 KESTRIX_FIELDS(SelectPages, multiPageStart, singlePageStart);
