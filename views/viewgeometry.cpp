@@ -151,15 +151,17 @@ void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height)
 
 void drawGridDots(ws::DC& dc, int width, int height)
 {
-    const int g = views.gridStep;
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
     const int s = views.viewHalfExtent;
-    if (g <= 0 || s <= 0)
+    if (views.gridStep <= 0 || s <= 0)
         return;
+    // Dots no closer than GRID_DOT_SPACING pixels: a dense grid shows every n-th of its lines.
     // Pixels per logical unit: the shorter side spans 2S units.
-    if (g * (std::min(w, h) / (2.0 * s)) < 1.0)
-        return;
+    const double pixels = views.gridStep * (std::min(w, h) / (2.0 * s));
+    const int every =
+        pixels >= GRID_DOT_SPACING ? 1 : static_cast<int>(std::ceil(GRID_DOT_SPACING / pixels));
+    const int g = views.gridStep * every;
 
     int xr = 0;
     int yr = 0;
@@ -179,7 +181,7 @@ void drawGridDots(ws::DC& dc, int width, int height)
     dc.SetROP2(ws::R2_XORPEN);
     for (int y = (yr / 2) % g; y < yr; y += g) {
         for (int x = (xr / 2) % g; x < xr; x += g)
-            dc.SetPixel(x, y, {255, 255, 0});
+            dc.SetPixel(x, y, GRID_DOT_XOR);
     }
     dc.SetROP2(ws::R2_COPYPEN);
 }

@@ -22,8 +22,14 @@ int16_t viewKindOf(ws::Window window);
 ws::DeviceMapping viewMapping(ViewKind kind, int width, int height);
 void setViewMapping(ws::DC& dc, ViewKind kind, int width, int height);
 
+// The fewest pixels between two grid dots, and the colour the dots are drawn with (XOR): light
+// blue-grey on white, paler than the figures.
+inline constexpr double GRID_DOT_SPACING = 4.0;
+inline constexpr ws::Colour GRID_DOT_XOR{80, 80, 40};
+
 // Draws the grid of an editing view (gridStep apart from the view's centre) with XOR, in a
-// mapping of its own. A grid denser than one dot per pixel is not drawn.
+// mapping of its own; where gridStep comes to fewer than GRID_DOT_SPACING pixels, only every
+// n-th dot that keeps them that far apart.
 void drawGridDots(ws::DC& dc, int width, int height);
 
 // The two model coordinates a view shows (top X, Y; front X, Z; side Y, Z).

@@ -92,7 +92,8 @@ std::vector<ws::Point> gridDots()
     for (const auto& r : tws().drawing) {
         if (r.op == "SetPixel") {
             EXPECT_EQ(r.rop, ws::R2_XORPEN);
-            EXPECT_EQ(r.colour, (ws::Colour{255, 255, 0}));
+            // Paler than the figures' blue on the white ground.
+            EXPECT_EQ(r.colour, GRID_DOT_XOR);
             dots.push_back(r.points[0]);
         }
     }
@@ -115,18 +116,31 @@ TEST_F(ViewGeometryTest, GridDotsLieOnTheStepFromTheCentre)
     EXPECT_EQ(tws().drawing.back().rop, ws::R2_COPYPEN);
 }
 
-TEST_F(ViewGeometryTest, GridDenserThanThePixelsIsNotDrawn)
+// A grid denser than four pixels shows every n-th dot, still on the step from the centre.
+TEST_F(ViewGeometryTest, GridDotsStayFourPixelsApart)
 {
-    views.gridStep = 3;
-    views.viewHalfExtent = 30000;
-    std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Top);
-    drawGridDots(*dc, 460, 460);
-    EXPECT_TRUE(gridDots().empty());
-    // One dot per 2 pixels is still drawn.
-    views.gridStep = 20;
-    views.viewHalfExtent = 2300;
-    drawGridDots(*dc, 460, 460);
-    EXPECT_EQ(gridDots().size(), 230u * 230u);
+    struct Case {
+        int16_t step;
+        int16_t halfExtent;
+        size_t dots;  // along each side of the 460 x 460 view
+    };
+    // 3 units at 1/130 pixel each: every 174th dot, 522 units apart; 15 units at 2 pixels
+    // each (the small views at the start-up zoom): every other one; 20 at 4 pixels: all.
+    for (const Case c : {Case{3, 30000, 115}, Case{15, 1725, 115}, Case{20, 1150, 115}}) {
+        tws().drawing.clear();
+        views.gridStep = c.step;
+        views.viewHalfExtent = c.halfExtent;
+        std::unique_ptr<ws::DC> dc = ws::GetDC(ws::Window::Top);
+        drawGridDots(*dc, 460, 460);
+        const std::vector<ws::Point> dots = gridDots();
+        ASSERT_EQ(dots.size(), c.dots * c.dots) << c.step;
+        // In the grid's own mapping the dots lie a whole number of steps from the centre
+        // (halfExtent) and at least four pixels apart.
+        const int spacing = dots[1].x - dots[0].x;
+        EXPECT_EQ(spacing % c.step, 0) << c.step;
+        EXPECT_EQ((c.halfExtent - dots[0].x) % c.step, 0) << c.step;
+        EXPECT_GE(spacing * 460.0 / (2.0 * c.halfExtent), 4.0 - 1e-9) << c.step;
+    }
 }
 
 struct PointerCase {
