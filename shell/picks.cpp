@@ -114,6 +114,11 @@ void lightSetting()
         // The pick is over: its buttons go and the menus come back.
         showControls({BUTTON_OK, BUTTON_CANCEL}, false);
         unlockMenus();
+    } else if (model.PickMode == PICK_LIGHT_WAIT || model.PickMode == PICK_LIGHT_DRAG) {
+        // A pick given up: the dialog comes back with what was edited in it before the pick.
+        showControls({BUTTON_OK, BUTTON_CANCEL}, false);
+        unlockMenus();
+        refreshAllViews();
     } else {
         shell.working.lights = model.scene.lights;
     }
@@ -258,11 +263,11 @@ void cancelButton(int32_t lParam)
     }
     if (model.EditMode != EDIT_SLICE)
         refreshAllViews();
-    if (ui.flags.currentScreen != commandId(Command::ScreenPerspective)) {
-        // With Ctrl, so the view steps back or cancels: a plain click would enter or execute.
-        ws::SendMessage(ui.flags.cancelTarget, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON | ws::MK_CONTROL,
-                        lParam);
-    }
+    // With Ctrl, so the view steps back or cancels: a plain click would enter or execute. With
+    // the perspective view alone on the screen the editing view used last takes it, so that
+    // cancel works in every layout.
+    ws::SendMessage(ui.flags.cancelTarget, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON | ws::MK_CONTROL,
+                    lParam);
 }
 
 }  // namespace kestrix

@@ -355,6 +355,9 @@ void controlRightClick()
         sliceStepBack();
     } else if (model.AppMode == MODE_POLYGON_CORNER) {
         dropPolygonCentre();
+    } else if (model.PickMode == PICK_LIGHT_WAIT || model.PickMode == PICK_LIGHT_DRAG) {
+        // Like a mapping pick, a light pick given up reopens its dialog as it was.
+        sendToMain(Command::LightSetting, 0);
     } else if (model.PickMode == PICK_MAPPING_FACE || model.PickMode == PICK_MAPPING_ORIGIN) {
         // A mapping pick gives its figure and selection back through its own cancel, which
         // reopens the mapping dialog.

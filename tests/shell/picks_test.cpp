@@ -76,6 +76,39 @@ TEST_F(PicksTest, StepButtonsWalkTheFacesOfAMappingPick)
     EXPECT_EQ(ui.flags.pickedFace, 2);
 }
 
+// A light pick given up (the cancel button, or Ctrl + right click in a view) reopens the light
+// dialog as it was before the pick: a light just switched on in it stays on.
+TEST_F(PicksTest, LightPickGivenUpReopensTheDialogWithItsEdits)
+{
+    for (const bool fromTheView : {false, true}) {
+        SCOPED_TRACE(fromTheView);
+        SetUp();
+        answer([](ScriptedDialog& d) {
+            d.click(LIGHT_SWITCH + 2);
+            d.click(LIGHT_POSITION + 2);
+        });
+        command(Command::LightSetting);
+        ASSERT_EQ(model.PickMode, PICK_LIGHT_WAIT);
+        int16_t shownOn = 0;
+        answer([&shownOn](ScriptedDialog& d) {
+            shownOn = shell.working.lights.on[2];
+            d.click(ID_OK);
+        });
+        if (fromTheView) {
+            ws::SendMessage(ws::Window::Top, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON | ws::MK_CONTROL,
+                            ws::MAKELPARAM(5, 5));
+        } else {
+            command(Command::ButtonCancel);
+        }
+        EXPECT_EQ(shownOn, 1);
+        EXPECT_EQ(model.PickMode, 0);
+        EXPECT_EQ(model.scene.lights.on[2], 1);
+        EXPECT_EQ(model.scene.lights.position[2].x, 0);  // the pick itself came to nothing
+        EXPECT_FALSE(visible(BUTTON_CANCEL));
+        EXPECT_EQ(ws::GetMenuTitleState(TITLE_SETTINGS), ws::MF_ENABLED);
+    }
+}
+
 TEST_F(PicksTest, LightPickRoundTripKeepsThePickedPositionUntilOk)
 {
     answer([](ScriptedDialog& d) { d.click(LIGHT_POSITION); });
@@ -157,13 +190,31 @@ TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
         EXPECT_EQ(sent[0], std::make_tuple(ws::WM_RBUTTONDOWN,
                                            uint16_t{ws::MK_RBUTTON | ws::MK_CONTROL}, lParam));
     }
+    // With the perspective view alone on the screen, the editing view used last cancels.
     testWindowSystem().sent.clear();
     testWindowSystem().window(ws::Window::Top).invalid = false;
     ui.flags.currentScreen = 155;
     command(Command::ButtonCancel, lParam);
-    for (ws::Window view : {ws::Window::Top, ws::Window::Front, ws::Window::Side})
-        EXPECT_TRUE(sentTo(view).empty());
+    EXPECT_TRUE(sentTo(ws::Window::Top).empty());
+    EXPECT_TRUE(sentTo(ws::Window::Front).empty());
+    ASSERT_EQ(sentTo(ws::Window::Side).size(), 1u);
     EXPECT_TRUE(testWindowSystem().window(ws::Window::Top).invalid);
+}
+
+// A line being drawn with only the perspective view on the screen ends with cancel, and the
+// menus come back.
+TEST_F(PicksTest, CancelEndsAnOperationWithThePerspectiveViewAloneOnTheScreen)
+{
+    command(Command::ScreenPerspective);
+    command(Command::Line);
+    ws::SendMessage(ws::Window::Top, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, ws::MAKELPARAM(10, 10));
+    ASSERT_EQ(model.AppMode, MODE_LINE_POINTS);
+    ASSERT_TRUE(menusLocked());
+    command(Command::ButtonCancel);
+    // The first press steps the one point back, the second ends the line.
+    command(Command::ButtonCancel);
+    EXPECT_EQ(model.AppMode, 0);
+    EXPECT_FALSE(menusLocked());
 }
 
 // The right-click rules of an editing view that exist so far: a plain click places a slice
