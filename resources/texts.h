@@ -70,6 +70,10 @@ inline constexpr const char* kFigureButtonFormat = "%03d:";
 inline constexpr const char* kLightOn = "ON";
 inline constexpr const char* kLightOff = "OFF";
 
+// The viewpoint pick refuses a look-at point beyond every figure.
+inline constexpr const char* kLookAtCutsAway =
+    "注視点より手前にある図形は描かれません。\nこの注視点では どの図形も見えません。";
+
 // What the program waits for, beside the status line: the figures chosen, and the step the
 // current mode takes next
 inline constexpr const char* kSelectionFormat = "選択 %d/%d";

@@ -138,10 +138,49 @@ void lightSetting()
     }
 }
 
+namespace {
+
+// True when every point of every figure lies nearer the eye than the look-at point: the
+// perspective view and the render cut away all of them.
+bool lookAtCutsAwayEverything(ModelPoint eye, ModelPoint lookAt)
+{
+    bool any = false;
+    for (const Figure& figure : model.store.figures) {
+        if (figure.kind == FIGURE_EMPTY)
+            continue;
+        const int last = std::clamp<int>(figure.lastIndex, -1, MAX_ENTRIES - 1);
+        for (int i = 0; i <= last && figure.x[i] != END_MARK; ++i) {
+            if (figure.x[i] == ROW_MARK)
+                continue;
+            any = true;
+            const auto distance2 = [&](ModelPoint q) {
+                const double dx = double(figure.x[i]) - q.x;
+                const double dy = double(figure.y[i]) - q.y;
+                const double dz = double(figure.z[i]) - q.z;
+                return dx * dx + dy * dy + dz * dz;
+            };
+            if (distance2(lookAt) <= distance2(eye))
+                return false;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
 void viewpointPicked()
 {
     if (model.PickMode != PICK_VIEWPOINT_DONE)
         return;
+    if (lookAtCutsAwayEverything(model.anchorPoint, model.cursorPoint)) {
+        // The viewpoint stays as it was: nothing would be left to see or to render.
+        showMessage(texts::kLookAtCutsAway);
+        model.PickMode = 0;
+        showControls({BUTTON_OK, BUTTON_CANCEL}, false);
+        unlockMenus();
+        refreshAllViews();
+        return;
+    }
     model.scene.viewPoint.eye = storedDoubles(model.anchorPoint);
     model.scene.viewPoint.lookAt = storedDoubles(model.cursorPoint);
     refreshCamera();

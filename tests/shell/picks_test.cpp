@@ -4,6 +4,7 @@
 
 #include "model/modelstate.h"
 #include "resources/controlids.h"
+#include "resources/texts.h"
 #include "ui/controls.h"
 #include "ui/uistate.h"
 #include "views/slice.h"
@@ -170,6 +171,34 @@ TEST_F(PicksTest, ViewpointIsTakenOnlyFromAFinishedPick)
     EXPECT_EQ(model.scene.viewPoint.eye.y, 20.0);
     EXPECT_EQ(model.scene.viewPoint.eye.z, 30.0);
     EXPECT_EQ(model.scene.viewPoint.lookAt.z, 3.0);
+}
+
+// A look-at point beyond every figure would cut all of them away (the view shows only what is
+// farther from the eye than the look-at point): the pick is refused and says why.
+TEST_F(PicksTest, ViewpointPickRefusesALookAtPointThatCutsAwayEveryFigure)
+{
+    putProfile(0, {{-10, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+    struct Case {
+        ModelPoint eye;
+        ModelPoint lookAt;
+        bool taken;
+    };
+    for (const Case c :
+         {Case{{-300, 0, 0}, {1000, 0, 0}, false}, Case{{-300, 0, 0}, {0, 0, 0}, true},
+          Case{{-300, 0, 0}, {12, 5, 0}, true}}) {
+        SCOPED_TRACE(c.lookAt.x);
+        model.scene.viewPoint = ViewPoint{};
+        tws().messageBoxes.clear();
+        command(Command::ViewpointSetting);
+        model.anchorPoint = c.eye;
+        model.cursorPoint = c.lookAt;
+        model.PickMode = PICK_VIEWPOINT_DONE;
+        command(Command::ViewpointPicked);
+        EXPECT_EQ(model.PickMode, 0);
+        EXPECT_EQ(model.scene.viewPoint.lookAt.x, c.taken ? c.lookAt.x : 0.0);
+        EXPECT_EQ(model.scene.viewPoint.eye.x, c.taken ? c.eye.x : -50.0);
+        EXPECT_EQ(lastMessage() == texts::kLookAtCutsAway, !c.taken);
+    }
 }
 
 TEST_F(PicksTest, CancelButtonMakesTheMainEditingViewCancel)
