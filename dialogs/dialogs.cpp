@@ -55,9 +55,22 @@ bool endOnOkOrCancel(ws::DialogHost& host, uint16_t wParam, int okId = ID_OK)
     return true;
 }
 
-void figureLabel(char (&text)[16], int figure)
+// "001:", and for a figure in use its kind and how many points it has beside the number.
+std::string figureLabel(int figure)
 {
+    char text[48];
     std::snprintf(text, sizeof text, texts::kFigureButtonFormat, figure + 1);
+    const Figure& f = model.store.figures[figure];
+    if (f.kind == FIGURE_EMPTY)
+        return text;
+    int points = 0;
+    const int last = std::clamp<int>(f.lastIndex, -1, MAX_ENTRIES - 1);
+    for (int i = 0; i <= last && f.x[i] != END_MARK; ++i)
+        points += f.x[i] != ROW_MARK ? 1 : 0;
+    char detail[48];
+    std::snprintf(detail, sizeof detail, texts::kFigureDetailFormat,
+                  f.kind == FIGURE_SURFACE ? texts::kKindSurface : texts::kKindProfile, points);
+    return std::string(text) + detail;
 }
 
 }  // namespace
@@ -204,9 +217,7 @@ void DLGBOXPROC_PLAN::drawPage(ws::DialogHost& host)
     for (int i = 0; i < FIGURE_BUTTONS; ++i) {
         const int figure = start + i;
         const int button = FIRST_FIGURE_BUTTON + i;
-        char label[16];
-        figureLabel(label, figure);
-        host.SetDlgItemText(button, label);
+        host.SetDlgItemText(button, figureLabel(figure));
         const bool used = model.store.figures[figure].kind != FIGURE_EMPTY;
         if (model.store.singleSelect == 0) {
             host.CheckDlgButton(button, work_.workingSelected[figure] == 1);

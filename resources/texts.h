@@ -67,6 +67,10 @@ inline constexpr const char* kScreenDataCaption = "描画ｽｸﾘ-ﾝ入力";
 inline constexpr const char* kSelectCaption = "図形選択";
 inline constexpr const char* kDialogStartError = "MakeProcInstance_ERROR!";
 inline constexpr const char* kFigureButtonFormat = "%03d:";
+// Beside the number of a figure in use: its kind (a profile or a surface) and its points.
+inline constexpr const char* kFigureDetailFormat = " %s %d";
+inline constexpr const char* kKindProfile = "線";
+inline constexpr const char* kKindSurface = "面";
 inline constexpr const char* kLightOn = "ON";
 inline constexpr const char* kLightOff = "OFF";
 

@@ -203,6 +203,24 @@ TEST_F(DialogTest, TwoValueDialogPagesByATenthOfItsRange)
     EXPECT_EQ(params.value2, 9);
 }
 
+// The points counted beside a surface's number leave out its row and end marks.
+TEST_F(DialogTest, SelectionShowsASurfacesPointsWithoutItsMarks)
+{
+    Figure& f = model.store.figures[4];
+    for (int i : {0, 1, 2, 4, 5, 6})
+        f.setEntry(i, {static_cast<int16_t>(i), 0, 0});
+    f.setMarker(3, ROW_MARK);
+    f.setMarker(7, END_MARK);
+    f.lastIndex = 7;
+    f.kind = FIGURE_SURFACE;
+    model.store.figureCount = 1;
+    model.PickMode = PICK_SELECT_EDIT;
+    SelectionWork work;
+    DLGBOXPROC_PLAN proc(work, "図形選択");
+    auto dialog = open("P_SELECT", proc);
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON + 4), "005: 面 6");
+}
+
 TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
 {
     use(0);
@@ -216,7 +234,9 @@ TEST_F(DialogTest, SelectionForCreationOffersOnlyFreeSlotsInSingleMode)
     EXPECT_EQ(model.store.singleSelect, 1);
     EXPECT_FALSE(dialog->enabled(RADIO_MULTIPLE));
     EXPECT_TRUE(dialog->checked(RADIO_SINGLE));
-    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON), "001:");
+    // A figure in use shows its kind and its points beside its number.
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON), "001: 線 1");
+    EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON + 1), "002:");
     EXPECT_EQ(dialog->text(FIRST_FIGURE_BUTTON + 9), "010:");
     EXPECT_FALSE(dialog->enabled(FIRST_FIGURE_BUTTON));
     EXPECT_TRUE(dialog->enabled(FIRST_FIGURE_BUTTON + 1));
