@@ -7,6 +7,7 @@
 #include "resources/texts.h"
 #include "shell/commandset.h"
 #include "shell/picks.h"
+#include "ui/hints.h"
 #include "ui/messages.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
@@ -139,6 +140,7 @@ void dispatchCommand(int id, int32_t lParam)
         // What the command had not done yet stays undone; the program goes on.
         showMessage(texts::kBitmapMemory);
     }
+    writeHintLine();
 }
 
 }  // namespace kestrix

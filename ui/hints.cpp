@@ -55,10 +55,13 @@ std::string appModeHint(int16_t mode)
 
 std::string editModeHint(int16_t mode, int points)
 {
-    // The ready-made solids: the high byte 0x35 ... 0x42 in order.
-    const int solid = (mode >> 8) - 0x35;
-    if (solid >= 0 && solid < 8 && ((mode & 0xFF) == 0x01 || (mode & 0xFF) == 0x02))
-        return solidHint(solid, (mode & 0xFF) == 0x02);
+    // The ready-made solids by the high byte of their modes, in the order of their names.
+    constexpr int kSolidOperations[8] = {0x35, 0x36, 0x37, 0x38, 0x39, 0x40, 0x41, 0x42};
+    for (int solid = 0; solid < 8; ++solid) {
+        if ((mode >> 8) == kSolidOperations[solid] &&
+            ((mode & 0xFF) == 0x01 || (mode & 0xFF) == 0x02))
+            return solidHint(solid, (mode & 0xFF) == 0x02);
+    }
     switch (mode) {
         case EDIT_SWEEP_WAIT:
             return texts::kHintSweepStart;

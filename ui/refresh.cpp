@@ -4,6 +4,7 @@
 #include "platform/windowsystem.h"
 #include "resources/texts.h"
 #include "ui/controls.h"
+#include "ui/hints.h"
 #include "ui/menustate.h"
 #include "ui/uistate.h"
 
@@ -23,6 +24,7 @@ void repaint(std::initializer_list<ws::Window> views)
     }
     updateMenus();
     writeStatusLine();
+    writeHintLine();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPointF>
 #include <QString>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -60,6 +61,17 @@ public:
     void move(QWidget* widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         mouse(widget, at, Qt::NoButton, QEvent::MouseMove, modifiers);
+    }
+
+    // The wheel turned by `notches` (away from the user positive) over the widget. Qt's
+    // window-system entry for the wheel is private, so the event goes to the widget itself.
+    void wheel(QWidget* widget, QPointF at, int notches,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), held_,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+        QApplication::processEvents();
     }
 
     // A key pressed and released in the window that has the keyboard focus.

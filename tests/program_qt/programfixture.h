@@ -243,10 +243,13 @@ public:
         ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(id), lParam);
     }
 
+protected:
+    // The user's hands, for input the helpers above do not give.
+    ws::qt::testing::User user_;
+
 private:
     const TestDirectory directory_{"qtprog"};
     const EnvironmentVariable config_{"XDG_CONFIG_HOME"};
-    ws::qt::testing::User user_;
     std::map<ws::Window, QPoint> lastPixel_;
 };
 

@@ -499,5 +499,27 @@ TEST_F(EditingViewRulesTest, CancelOfAPointMoveGivesTheFigureBack)
     EXPECT_FALSE(visible(BUTTON_DOWN));
 }
 
+// A move without a button leaves the cursor and the status line (the views' rule) and shows
+// where the pointer is beside them; placing at the pointer, the cursor follows it as well.
+TEST_F(EditingViewRulesTest, APlainMoveShowsThePointerAndPlacingAtItMovesTheCursor)
+{
+    drag(ws::Window::Front, 5, 17);  // the status line's Z
+    const std::string status = ws::GetControlText(CONTROL_STATUS);
+    const ModelPoint cursor = model.cursorPoint;
+    ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, 0, pixelOf(40, -12));
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), status);
+    EXPECT_EQ(model.cursorPoint, cursor);
+    EXPECT_EQ(ws::GetControlText(CONTROL_HINT), "ポインタ X=40 Y=-12 Z=17");
+
+    command(Command::PlaceAtPointer);
+    ws::SendMessage(ws::Window::Top, ws::WM_MOUSEMOVE, 0, pixelOf(60, 8));
+    EXPECT_EQ(model.cursorPoint, (ModelPoint{60, 8, 17}));
+    EXPECT_EQ(ws::GetControlText(CONTROL_STATUS), statusLineText(60, 8, 17, 0));
+    // A right click without a move puts the point where it is clicked.
+    command(Command::Line);
+    ws::SendMessage(ws::Window::Top, ws::WM_RBUTTONDOWN, ws::MK_RBUTTON, pixelOf(-30, 25));
+    EXPECT_EQ(model.sketch.entry(0), (ModelPoint{-30, 25, 17}));
+}
+
 }  // namespace
 }  // namespace kestrix::testing

@@ -1,9 +1,9 @@
 #pragma once
 
 // The pixels a view shows, rebuilt from the drawing calls the headless window system recorded:
-// lines (without their last pixel), polygon outlines and single pixels, in the copy or the XOR
-// raster operation, on a white window. Positions are device pixels of each call's mapping. A
-// dotted pen draws three pixels in its colour and three in the white background, so a black
+// lines (without their last pixel), polygon outlines, rectangles and single pixels, in the copy or
+// the XOR raster operation, on a white window. Positions are device pixels of each call's mapping.
+// A dotted pen draws three pixels in its colour and three in the white background, so a black
 // dotted band drawn with XOR shows as its inverted gaps.
 
 #include "platform/surface.h"
@@ -100,6 +100,24 @@ private:
         }
     }
 
+    // The outline in the pen and the inside in the brush, right and bottom edges excluded.
+    void rectangle(ws::Point a, ws::Point b, const ws::Pen& pen, const ws::Brush& brush, int rop)
+    {
+        const int left = std::min(a.x, b.x);
+        const int right = std::max(a.x, b.x);
+        const int top = std::min(a.y, b.y);
+        const int bottom = std::max(a.y, b.y);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const bool edge = x == left || x == right - 1 || y == top || y == bottom - 1;
+                if (edge && pen.style != ws::PenStyle::Null)
+                    plot(x, y, pen.colour, rop);
+                else if (!edge && !brush.hollow)
+                    plot(x, y, brush.colour, rop);
+            }
+        }
+    }
+
     void replay(const ws::testing::DrawRecord& r)
     {
         const auto device = [&](ws::Point p) { return ws::testing::toDevice(r.mapping, p); };
@@ -109,6 +127,8 @@ private:
             for (size_t k = 0; k < r.points.size(); ++k)
                 line(device(r.points[k]), device(r.points[(k + 1) % r.points.size()]), r.pen,
                      r.rop);
+        } else if (r.op == "Rectangle" && r.points.size() == 2) {
+            rectangle(device(r.points[0]), device(r.points[1]), r.pen, r.brush, r.rop);
         } else if (r.op == "SetPixel" && r.points.size() == 1) {
             const ws::Point p = device(r.points[0]);
             plot(p.x, p.y, r.colour, r.rop);
