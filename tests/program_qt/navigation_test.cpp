@@ -64,13 +64,13 @@ TEST_F(NavigationOnQt, TheWheelZoomsAboutThePointerInAllThreeViews)
     for (int notches : {1, 2, 3, -1, -4, 5}) {
         SCOPED_TRACE(notches);
         const int16_t before = views.viewHalfExtent;
-        const ViewCoords under = pointerToModel(kind, pixel.x(), pixel.y(), client.width,
-                                                client.height);
+        const ViewCoords under =
+            pointerToModel(kind, pixel.x(), pixel.y(), client.width, client.height);
         user_.wheel(canvas(view), at(view, pixel), notches);
         EXPECT_EQ(views.viewHalfExtent, zoomedHalfExtent(before, notches));
         // The model point under the pointer stays under it, to within a pixel of the view.
-        const ViewCoords now = pointerToModel(kind, pixel.x(), pixel.y(), client.width,
-                                              client.height);
+        const ViewCoords now =
+            pointerToModel(kind, pixel.x(), pixel.y(), client.width, client.height);
         const double pixelUnits = std::max(1.0, std::ceil(unitsPerPixel(view)));
         EXPECT_LE(std::abs(now.horizontal - under.horizontal), pixelUnits + 1);
         EXPECT_LE(std::abs(now.vertical - under.vertical), pixelUnits + 1);

@@ -55,12 +55,10 @@ TEST_P(ModeHint, SaysWhatTheModeWaitsFor)
     EXPECT_EQ(ws::GetControlText(CONTROL_HINT), c.hint);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     EveryInputMode, ModeHint,
     ::testing::Values(
-        HintCase{0, 0, 0, 0, ""},
-        HintCase{MODE_LINE_WAIT, 0, 0, 0, "ライン: 始点を右クリック"},
+        HintCase{0, 0, 0, 0, ""}, HintCase{MODE_LINE_WAIT, 0, 0, 0, "ライン: 始点を右クリック"},
         HintCase{MODE_LINE_POINTS, 0, 0, 1,
                  "ライン: 次の点を右クリック · OKで確定 · Ctrl+右クリックで戻る"},
         HintCase{MODE_SPLINE_WAIT, 0, 0, 0, "スプライン: 始点を右クリック"},
@@ -71,14 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{0, EDIT_SWEEP_WAIT, 0, 0, "スイープ: 左ボタンで方向を引く"},
         HintCase{0, EDIT_SWEEP_READY, 0, 0, "スイープ: 終点を右クリック"},
         HintCase{0, EDIT_REVOLVE, 0, 0, "回転体: 軸の位置を右クリック"},
-        HintCase{0, EDIT_SLICE, 0, 0, "スライス: 点を右クリック · OKで確定 · Ctrl+右クリックで戻る"},
+        HintCase{0, EDIT_SLICE, 0, 0,
+                 "スライス: 点を右クリック · OKで確定 · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_MOVE_WAIT, 0, 0, "移動: 基準点を右クリック"},
         HintCase{0, EDIT_MOVE_READY, 0, 1, "移動: 移動先を右クリック · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_MOVE_POINT, 0, 0, "ポイント移動: ▲▼で点を選び移動先を右クリック"},
         HintCase{0, EDIT_COPY_WAIT, 0, 0, "複写: 基準点を右クリック"},
         HintCase{0, EDIT_COPY_READY, 0, 1, "複写: 複写先を右クリック · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_ROTATE_WAIT, 0, 0, "回転: 基準の向きの点を右クリック"},
-        HintCase{0, EDIT_ROTATE_READY, 0, 1, "回転: 回転の中心を右クリック · Ctrl+右クリックで戻る"},
+        HintCase{0, EDIT_ROTATE_READY, 0, 1,
+                 "回転: 回転の中心を右クリック · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_ROTATE_READY, 0, 2, "回転: 回す先を右クリック · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_SCALE_WAIT, 0, 0, "スケール: 基準点を右クリック"},
         HintCase{0, EDIT_SCALE_READY, 0, 1,
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{0, EDIT_SCALE_READY, 0, 2,
                  "スケール: 新しい大きさの点を右クリック · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_SPHERE_WAIT, 0, 0, "球体: 基点を右クリック"},
-        HintCase{0, EDIT_SPHERE_READY, 0, 1, "球体: 向きと大きさを右クリック · Ctrl+右クリックで戻る"},
+        HintCase{0, EDIT_SPHERE_READY, 0, 1,
+                 "球体: 向きと大きさを右クリック · Ctrl+右クリックで戻る"},
         HintCase{0, EDIT_CONE_WAIT, 0, 0, "円錐: 基点を右クリック"},
         HintCase{0, EDIT_CYLINDER_READY, 0, 1,
                  "円柱: 向きと大きさを右クリック · Ctrl+右クリックで戻る"},

@@ -133,9 +133,9 @@ TEST_F(NavigationTest, TheSceneDisplayDrawsTheLightsTheEyeAndTheLookAtPointLarge
     EXPECT_GE(SCENE_MARK_SIZE, 7);
     // The eye's square outline.
     const ViewPoint& v = model.scene.viewPoint;
-    const ws::Point eye = drawnAt(
-        VIEW_TOP, {static_cast<int16_t>(v.eye.x), static_cast<int16_t>(v.eye.y),
-                   static_cast<int16_t>(v.eye.z)});
+    const ws::Point eye =
+        drawnAt(VIEW_TOP, {static_cast<int16_t>(v.eye.x), static_cast<int16_t>(v.eye.y),
+                           static_cast<int16_t>(v.eye.z)});
     EXPECT_EQ(shown.at(eye.x - half, eye.y - half), eyePen.colour);
     // Off, none of it is drawn.
     ui.flags.sceneDisplayOn = 0;
