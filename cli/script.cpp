@@ -82,6 +82,8 @@ constexpr CommandName kCommandNames[] = {
     {"SelectNone", Command::SelectNone},
     {"PlaceAtPointer", Command::PlaceAtPointer},
     {"SceneDisplay", Command::SceneDisplay},
+    {"UndoStep", Command::UndoStep},
+    {"RedoStep", Command::RedoStep},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

@@ -13,6 +13,7 @@
 
 #include "model/feedback.h"
 #include "model/figurestore.h"
+#include "model/history.h"
 #include "model/scene.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ struct ModelState {
     int16_t PickMode = 0;  // picks for a dialog: 210, 211, 0x0136 ..., 0x2301 ..., 0x2401 ...
     // The feedback the operations report through; null: a silent one.
     Feedback* feedback = nullptr;
+    // The steps that can be undone and redone.
+    History history;
 
     // Everything as at start-up (the feedback silent again).
     void reset();

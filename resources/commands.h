@@ -88,6 +88,8 @@ enum class Command : uint16_t {
     SelectNone = 405,
     PlaceAtPointer = 406,  // a right click first moves the cursor point to the pointer
     SceneDisplay = 407,    // the lights and the viewpoint drawn in the three views
+    UndoStep = 408,        // the history's undo and redo of every change
+    RedoStep = 409,
 };
 
 // The id a command travels as.

@@ -57,6 +57,9 @@ constexpr MenuEntry editItems[] = {
     separator(),
     item(Command::Delete, "図形削除(&D)"),
     item(Command::Undo, "UNDO(&U)"),
+    separator(),
+    keyed(Command::UndoStep, "元に戻す", "Ctrl+Z"),
+    keyed(Command::RedoStep, "やり直し", "Ctrl+Shift+Z; Ctrl+Y"),
 };
 
 constexpr MenuEntry solidItems[] = {

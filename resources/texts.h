@@ -117,6 +117,10 @@ inline constexpr const char* kHintMappingFace = "マッピング: ▲▼で面�
 inline constexpr const char* kHintMappingOrigin = "マッピング: 原点を決めてOK";
 inline constexpr const char* kHintMappingPlace = "マッピング: 配置ｳｨﾝﾄﾞｳで向きを決める";
 
+// The history of every change: what the step undone or redone was, beside the status line
+inline constexpr const char* kUndoneFormat = "元に戻す: %s";
+inline constexpr const char* kRedoneFormat = "やり直し: %s";
+
 // Command line (kestrix dump)
 inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";
 

@@ -14,6 +14,13 @@
 
 namespace kestrix::commands {
 
+// The history: what every command changed becomes a step (the command, and whether input was
+// waiting before it); undo and redo of the steps.
+void beforeCommand(Command command);
+void afterCommand(Command command, bool waitedBefore);
+void undoStepCommand();
+void redoStepCommand();
+
 // Shared helpers.
 CreationParams& creation();
 void showButtons(std::initializer_list<int> ids, bool shown);

@@ -110,6 +110,8 @@ constexpr CommandEntry kCommands[] = {
     {Command::SelectNone, [](int32_t) { selectAllCommand(false); }},
     {Command::PlaceAtPointer, [](int32_t) { placeAtPointerCommand(); }},
     {Command::SceneDisplay, [](int32_t) { sceneDisplayCommand(); }},
+    {Command::UndoStep, [](int32_t) { undoStepCommand(); }},
+    {Command::RedoStep, [](int32_t) { redoStepCommand(); }},
     {Command::ButtonUp, [](int32_t) { stepButton(Command::ButtonUp); }},
     {Command::ButtonDown, [](int32_t) { stepButton(Command::ButtonDown); }},
     {Command::ButtonOk, [](int32_t lParam) { okButton(lParam); }},
@@ -134,12 +136,15 @@ void dispatchCommand(int id, int32_t lParam)
                      [id](const CommandEntry& e) { return commandId(e.command) == id; });
     if (entry == std::end(kCommands))
         return;
+    const bool waited = model.AppMode != 0 || model.EditMode != 0 || model.PickMode != 0;
+    beforeCommand(entry->command);
     try {
         entry->handler(lParam);
     } catch (const std::bad_alloc&) {
         // What the command had not done yet stays undone; the program goes on.
         showMessage(texts::kBitmapMemory);
     }
+    afterCommand(entry->command, waited);
     writeHintLine();
 }
 

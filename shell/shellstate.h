@@ -27,6 +27,9 @@ struct WorkingCopies {
 struct ShellState {
     DialogParams dialogParams;
     WorkingCopies working;
+    // The command that began the input mode under way (0: none): the history names the change
+    // that mode makes after it.
+    uint16_t operation = 0;
 
     // Everything as at start-up.
     void reset();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -81,6 +82,12 @@ template <typename T>
 struct IsUniquePointer<std::unique_ptr<T>> : std::true_type {
 };
 template <typename T>
+struct IsVector<std::deque<T>> : std::true_type {
+};
+template <typename T>
+struct IsUniquePointer<std::shared_ptr<T>> : std::true_type {
+};
+template <typename T>
 struct IsDuration : std::false_type {
 };
 template <typename R, typename P>
@@ -109,7 +116,11 @@ void dirty(T& value)
         for (auto& element : value)
             dirty(element);
     } else if constexpr (IsUniquePointer<T>::value) {
-        value = std::make_unique<typename T::element_type>();
+        using Element = std::remove_const_t<typename T::element_type>;
+        if constexpr (std::is_same_v<T, std::unique_ptr<Element>>)
+            value = std::make_unique<Element>();
+        else
+            value = std::make_shared<Element>();
     } else if constexpr (IsDuration<T>::value) {
         value += T{1};
     } else {
@@ -197,7 +208,15 @@ KESTRIX_FIELDS(CreationParams, splineData, polygonData, sweepData, revoleData, r
 KESTRIX_FIELDS(MappingEntry, figure, face, kind, directory, fileName, placement, faceVertexCount,
                faceVertices);
 KESTRIX_FIELDS(Scene, materials, lights, viewPoint, ambient, background, creation, mapping);
+KESTRIX_FIELDS(FigureImage, lastIndex, kind, selected, entries);
+KESTRIX_FIELDS(MaterialTable, materials);
+KESTRIX_FIELDS(LightSet, lights, ambient);
+KESTRIX_FIELDS(MappingTable, entries);
+KESTRIX_FIELDS(ModelImage, figures, figureCount, currentFigure, singleSelect, undoKind, undoFigure,
+               undoSavedKind, undoKinds, materials, lights, viewPoint, mapping);
+KESTRIX_FIELDS(HistoryStep, name, parts, before, after);
+KESTRIX_FIELDS(History, steps, done, baseline, started, savedAt);
 KESTRIX_FIELDS(ModelState, store, sketch, backupFigure, scene, cursorPoint, anchorPoint, workPoint,
-               pointIndex, AppMode, EditMode, PickMode, feedback);
+               pointIndex, AppMode, EditMode, PickMode, feedback, history);
 
 }  // namespace kestrix::testing

@@ -152,6 +152,8 @@ void writeHintLine()
 {
     ws::SetControlText(CONTROL_SELECTION, selectionText());
     std::string hint = modeHint();
+    if (hint.empty())
+        hint = ui.notice;
     const bool rendered = ui.flags.perspectiveContent == CONTENT_RENDER_STARTED ||
                           ui.flags.perspectiveContent == CONTENT_RENDER_FINISHED;
     if (hint.empty() && rendered && ui.renderedFigures >= 0 &&

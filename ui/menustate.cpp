@@ -123,15 +123,16 @@ void updateMenus()
             }
         }
     }
+    const bool historyPending = model.history.canUndo() || model.history.canRedo();
     if (model.store.figureCount == 0) {
         titles({TITLE_FILE, TITLE_CREATE, TITLE_SOLIDS, TITLE_SELECT, TITLE_SETTINGS}, ENABLED);
-        ws::EnableMenuTitle(TITLE_EDIT, undoPending ? ENABLED : GREY);
+        ws::EnableMenuTitle(TITLE_EDIT, undoPending || historyPending ? ENABLED : GREY);
         ws::EnableMenuTitle(TITLE_RENDER, GREY);
         items({Command::SavePattern, Command::SavePartialImage, Command::SaveWholeImage},
               GREY_DISABLED);
         enable(Command::Delete, undoPending ? GREY : GREY_DISABLED);
-        // Without an UNDO the edit title is grey anyway.
-        if (undoPending)
+        // Without an UNDO or a step to undo or redo the edit title is grey anyway.
+        if (undoPending || historyPending)
             items({Command::Sweep, Command::Revolve, Command::Slice, Command::MoveFigure,
                    Command::MovePoint, Command::Copy, Command::Rotate, Command::Scale},
                   GREY);
@@ -145,6 +146,8 @@ void updateMenus()
     }
 
     enable(Command::Undo, undoPending ? ENABLED : GREY_DISABLED);
+    enable(Command::UndoStep, model.history.canUndo() ? ENABLED : GREY_DISABLED);
+    enable(Command::RedoStep, model.history.canRedo() ? ENABLED : GREY_DISABLED);
     const int16_t kind = currentKind(model.store);
     if (model.store.singleSelect == 0 || model.store.figureCount == 0 || kind == FIGURE_SURFACE)
         items({Command::Sweep, Command::Revolve, Command::Slice}, GREY_DISABLED);

@@ -18,6 +18,7 @@
 #include "resources/commands.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kestrix {
 
@@ -123,6 +124,9 @@ struct UiState {
     // (the coordinate no view shows from the status line), once it has moved over one.
     bool pointerShown = false;
     ModelPoint hoverPoint;
+    // What the last command did, when it says so beside the status line until the next one
+    // ("元に戻す: 回転移動").
+    std::string notice;
 
     // Everything as at start-up (the picture released).
     void reset();

@@ -38,7 +38,8 @@ KESTRIX_FIELDS(CameraFrame, cameraUp, cameraRight);
 KESTRIX_FIELDS(PicturePoint, sx, sy);
 KESTRIX_FIELDS(UiState, flags, perspectiveClient, screenMetrics, viewRectangles, workingMapping,
                statusCoords, pointerPoint, viewBusy, soundOn, menuLock, renderImage, paletteTables,
-               camera, lastProjected, renderedFigures, figuresAtRender, pointerShown, hoverPoint);
+               camera, lastProjected, renderedFigures, figuresAtRender, pointerShown, hoverPoint,
+               notice);
 KESTRIX_FIELDS(PlacementFrame, faceCentre, faceNormal, planeVertical, planeAcross);
 KESTRIX_FIELDS(LineEnd, x, y);
 KESTRIX_FIELDS(ViewPixel, x, y);
@@ -55,7 +56,7 @@ KESTRIX_FIELDS(DialogParams, caption, label1, label2, value1, value2, min1, max1
 KESTRIX_FIELDS(SelectionWork, workingSelected, workingFigure);
 KESTRIX_FIELDS(WorkingCopies, material, colour, lights, selection, selectionBackup,
                singleSelectBackup);
-KESTRIX_FIELDS(ShellState, dialogParams, working);
+KESTRIX_FIELDS(ShellState, dialogParams, working, operation);
 
 namespace {
 
