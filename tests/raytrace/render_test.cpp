@@ -1,4 +1,5 @@
 #include "raytrace/render.h"
+#include "raytrace/sidebyside.h"
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
@@ -8,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <random>
+#include <string>
+#include <utility>
 
 namespace kestrix {
 namespace {
@@ -226,6 +232,94 @@ TEST(Palette, OptimiseRaisesTheToleranceUntilTheColoursFit)
     EXPECT_EQ(OptimisePalette(grey, grey, grey, t), 1);
     EXPECT_EQ(t.optimisedCount, 128);
     EXPECT_EQ(t.optimisedRed[1], 2);
+}
+
+TEST(Palette, OptimisedOnSeveralThreadsAsOnOne)
+{
+    // Pictures full of ties: colours that several collected ones match at the tolerance that
+    // wins, runs of one colour, colours first seen late that recur in every stretch, and the
+    // edges of 256 colours.
+    using Picture = std::vector<uint8_t>[3];
+    std::mt19937 random(7);
+    auto push = [](Picture& p, int r, int g, int b) {
+        p[0].push_back(static_cast<uint8_t>(std::clamp(r, 0, 255)));
+        p[1].push_back(static_cast<uint8_t>(std::clamp(g, 0, 255)));
+        p[2].push_back(static_cast<uint8_t>(std::clamp(b, 0, 255)));
+    };
+    std::vector<std::pair<std::string, std::function<void(Picture&)>>> pictures = {
+        {"clusters",
+         [&](Picture& p) {
+             std::uniform_int_distribution<int> centre(0, 255), jitter(-4, 4), run(1, 40);
+             int c[3] = {0, 0, 0};
+             for (int i = 0; i < 300000;) {
+                 if (i % 3000 == 0) {
+                     c[0] = centre(random), c[1] = centre(random), c[2] = centre(random);
+                 }
+                 const int r = c[0] + jitter(random), g = c[1] + jitter(random),
+                           b = c[2] + jitter(random);
+                 for (int n = run(random); n > 0; --n, ++i) {
+                     push(p, r, g, b);
+                 }
+             }
+         }},
+        {"gradient",
+         [&](Picture& p) {
+             for (int y = 0; y < 300; ++y) {
+                 for (int x = 0; x < 640; ++x) {
+                     push(p, x * 255 / 639, y * 255 / 299, (x + y) % 256);
+                 }
+             }
+         }},
+        {"late colours recur",
+         [&](Picture& p) {
+             for (int i = 0; i < 200000; ++i) {
+                 const int k = (i / 20000) * 23 + (i % 7) * 3;
+                 push(p, k, 255 - k, (k * 5) % 256);
+             }
+         }},
+        {"256 greys",
+         [&](Picture& p) {
+             for (int i = 0; i < 256; ++i) {
+                 push(p, i, i, i);
+             }
+         }},
+        {"256 greys and one more",
+         [&](Picture& p) {
+             for (int i = 0; i < 256; ++i) {
+                 push(p, i, i, i);
+             }
+             push(p, 7, 7, 7);
+         }},
+        {"256 colours, the last seen last",
+         [&](Picture& p) {
+             for (int i = 0; i < 50000; ++i) {
+                 push(p, (i % 255) * 3 % 256, 0, 9);
+             }
+             push(p, 200, 100, 50);
+         }},
+        {"empty", [](Picture&) {}},
+    };
+    for (auto& [name, make] : pictures) {
+        Picture p;
+        make(p);
+        PaletteTables one;
+        const int tolerance = OptimisePalette(p[0], p[1], p[2], one);
+        for (int threads : {1, 3, 8}) {
+            PaletteTables several;
+            std::fill(std::begin(several.optimisedRed), std::end(several.optimisedRed), 99);
+            several.optimisedCount = -1;
+            WorkerPool pool(threads);
+            EXPECT_EQ(OptimisePalette(p[0], p[1], p[2], several, pool), tolerance)
+                << name << ", " << threads << " threads";
+            EXPECT_EQ(several.optimisedCount, one.optimisedCount) << name;
+            for (int k = 0; k < 256; ++k) {
+                ASSERT_TRUE(several.optimisedRed[k] == one.optimisedRed[k] &&
+                            several.optimisedGreen[k] == one.optimisedGreen[k] &&
+                            several.optimisedBlue[k] == one.optimisedBlue[k])
+                    << name << ", " << threads << " threads, entry " << k;
+            }
+        }
+    }
 }
 
 TEST_F(Render, EmptySceneIsBlack)
