@@ -175,6 +175,7 @@ bool parseRenderArguments(const std::vector<std::string>& args, RenderCommandOpt
                                sizeOption("--size", out.width, out.height),
                                sizeOption("--plane", out.planeWidth, out.planeHeight),
                                numberOption("--threads", 1, 1024, out.threads),
+                               numberOption("--samples", 1, 8, out.samples),
                                // Kept for the scripts of before: the optimised palette is
                                // the default now.
                                flagOption("--optimise", out.optimise),

@@ -210,6 +210,8 @@ struct RenderJob::State {
         return (launched && sharedPool->threads() > 1) || !threads.empty();
     }
     bool start();
+    // The colour of a pixel with the request's samples, into `colour`.
+    void shade(Tracer& t, int px, int row, int16_t colour[3]);
     void traceRow(Worker& worker, int row);
     void traceRows(Worker& worker);
     bool rowReady(int row, std::chrono::steady_clock::time_point deadline);
@@ -238,7 +240,7 @@ bool RenderJob::State::start()
     w = request.width;
     h = request.height;
     if (w < 0 || h < 0 || w > 32767 || h > 32767 || request.referenceWidth <= 0 ||
-        request.referenceHeight <= 0) {
+        request.referenceHeight <= 0 || request.samples < 1 || request.samples > kMostSamples) {
         return false;
     }
     pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -399,13 +401,7 @@ void RenderJob::State::traceRow(Worker& worker, int row)
             t.mappingConsulted = false;
             worker.callbacks.asked = false;
             worker.callbacks.beeps = 0;
-            for (int c = 0; c < 3; ++c) {
-                t.pixelColour[c] = parameters.background[c];
-            }
-            t.ShadePixel(px, row);
-            for (int c = 0; c < 3; ++c) {
-                colour[c] = t.pixelColour[c];
-            }
+            shade(t, px, row, colour);
             notes = static_cast<uint8_t>((worker.callbacks.asked ? kAsked : 0) |
                                          (t.mappingConsulted ? kConsulted : 0));
             if (worker.callbacks.beeps != 0) {
@@ -489,15 +485,44 @@ void RenderJob::State::shown(const int16_t colour[3], int out[3])
     first = false;
 }
 
+void RenderJob::State::shade(Tracer& t, int px, int row, int16_t colour[3])
+{
+    const int n = request.samples;
+    if (n == 1) {
+        for (int c = 0; c < 3; ++c) {
+            t.pixelColour[c] = parameters.background[c];
+        }
+        t.ShadePixel(px, row);
+        for (int c = 0; c < 3; ++c) {
+            colour[c] = t.pixelColour[c];
+        }
+        return;
+    }
+    // Rays through the centres of an N x N grid of cells over the unit square about the
+    // pixel's own point; each sample's colour starts from the background. The mean is rounded
+    // to the nearest, halves away from zero.
+    int sum[3] = {0, 0, 0};
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                t.pixelColour[c] = parameters.background[c];
+            }
+            t.ShadePixel(px + ((i + 0.5) / n - 0.5), row + ((j + 0.5) / n - 0.5));
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += t.pixelColour[c];
+            }
+        }
+    }
+    const int count = n * n;
+    for (int c = 0; c < 3; ++c) {
+        const int half = sum[c] >= 0 ? count / 2 : -(count / 2);
+        colour[c] = static_cast<int16_t>((sum[c] + half) / count);
+    }
+}
+
 void RenderJob::State::tracePixelAgain(int16_t colour[3])
 {
-    for (int c = 0; c < 3; ++c) {
-        tracer->pixelColour[c] = parameters.background[c];
-    }
-    tracer->ShadePixel(x, y);
-    for (int c = 0; c < 3; ++c) {
-        colour[c] = tracer->pixelColour[c];
-    }
+    shade(*tracer, x, y, colour);
     // A Yes gave a picture up: the tracing threads go on with the new state, and pixels they
     // traced with the old one are traced again here where it mattered.
     if (std::memcmp(tracer->mappingOff, mappingOff, sizeof mappingOff) != 0) {
@@ -518,13 +543,12 @@ void RenderJob::State::showPixel()
     int s[3];
     uint8_t index = 0;
     if (!fastPath()) {
-        for (int c = 0; c < 3; ++c) {
-            tracer->pixelColour[c] = parameters.background[c];
-        }
+        int16_t colour[3] = {parameters.background[0], parameters.background[1],
+                             parameters.background[2]};
         if (covered) {
-            tracer->ShadePixel(x, y);
+            shade(*tracer, x, y, colour);
         }
-        shown(tracer->pixelColour, s);
+        shown(colour, s);
         index = quantise(palette, quantised, s);
     } else {
         TracedRow& row = rows[static_cast<size_t>(y)];

@@ -1,4 +1,5 @@
 #include "raytrace/render.h"
+#include "raytrace/coverage.h"
 #include "raytrace/sidebyside.h"
 
 #include "../testdirectory.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -370,6 +372,73 @@ TEST_F(Render, ShownColourAveragesWithThePixelBefore)
         lit += shown[0] > 0 ? 1 : 0;
     }
     EXPECT_GT(lit, 100);
+}
+
+TEST_F(Render, SamplesAverageAGridOfRaysBeforeTheShownColour)
+{
+    // 2 x 2 rays per pixel at a quarter pixel from its point, averaged to the nearest, then
+    // the rule of one ray: the plane files hold the averaged colours, on both paths, of the
+    // covered pixels or of all.
+    sphereOnFloor();
+    constexpr int w = 24;
+    constexpr int h = 18;
+    RenderInputs inputs;
+    const RenderRequest one = request(w, h);
+    ASSERT_EQ(prepareRender(model.store, model.scene, one.camera, w, h, 10 * w, 10 * h, inputs), 0);
+    const std::vector<uint8_t> covered =
+        DrawCoverageMask(model.store, one.camera, w, h, 10 * w, 10 * h);
+    ASSERT_EQ(render(one), RenderOutcome::Finished);
+    const std::vector<uint8_t> oneRay = plane(kPlaneFileRed);
+    for (const bool traceAll : {true, false}) {
+        std::vector<std::array<int, 3>> averaged;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool traced = traceAll || IsCovered(covered, w, x, y);
+                std::array<int, 3> sum = {0, 0, 0};
+                for (const double dy : {-0.25, 0.25}) {
+                    for (const double dx : {-0.25, 0.25}) {
+                        Tracer t(inputs, callbacks);
+                        t.reset();
+                        if (traced) {
+                            t.ShadePixel(x + dx, y + dy);
+                        }
+                        for (int c = 0; c < 3; ++c) {
+                            sum[c] += t.pixelColour[c];
+                        }
+                    }
+                }
+                averaged.push_back({(sum[0] + 2) / 4, (sum[1] + 2) / 4, (sum[2] + 2) / 4});
+            }
+        }
+        for (const auto& [path, threads] :
+             {std::pair{TracePath::Reference, 1}, std::pair{TracePath::Fast, 1},
+              std::pair{TracePath::Fast, 3}}) {
+            RenderRequest r = request(w, h, traceAll);
+            r.samples = 2;
+            r.path = path;
+            r.threads = threads;
+            ASSERT_EQ(render(r), RenderOutcome::Finished);
+            const std::vector<uint8_t> planes[3] = {plane(kPlaneFileRed), plane(kPlaneFileGreen),
+                                                    plane(kPlaneFileBlue)};
+            ASSERT_EQ(planes[0].size(), averaged.size());
+            for (size_t p = 0; p < averaged.size(); ++p) {
+                int shown[3];
+                for (int c = 0; c < 3; ++c) {
+                    shown[c] = p == 0 ? averaged[p][c] : (averaged[p][c] + averaged[p - 1][c]) / 2;
+                }
+                clampShownColour(shown);
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_EQ(planes[c][p], shown[c])
+                        << "pixel " << p << ", channel " << c << ", threads " << threads
+                        << (traceAll ? ", all traced" : "");
+                }
+            }
+            EXPECT_NE(planes[0], oneRay);
+        }
+    }
+    RenderRequest tooMany = request(w, h);
+    tooMany.samples = kMostSamples + 1;
+    EXPECT_EQ(render(tooMany), RenderOutcome::NotStarted);
 }
 
 TEST_F(Render, CoverageMaskTracesEveryPixelThatHits)
