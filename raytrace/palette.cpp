@@ -284,14 +284,18 @@ struct Attempt {
     bool failed = false;
 };
 
-// The collected colours are filed by cells of 16 levels per channel, so that a colour is
-// compared with those near it only; where the cells to look at outnumber the colours, with
-// every colour.
+// The collected colours are filed by cells of 16 levels or more per channel, at least twice the
+// tolerance across, so that a colour is compared with those of the few cells near it only;
+// where the cells to look at outnumber the colours, with every colour.
 void attempt(const FirstSeen& seen, size_t pixels, int tolerance, Attempt& out)
 {
-    constexpr int kCells = 16 * 16 * 16;
-    int16_t head[kCells];
-    std::fill(std::begin(head), std::end(head), int16_t{-1});
+    int shift = 4;
+    while (shift < 7 && (1 << shift) < 2 * tolerance + 1) {
+        ++shift;
+    }
+    const int side = 256 >> shift;
+    int16_t head[16 * 16 * 16];
+    std::fill(head, head + side * side * side, int16_t{-1});
     int16_t next[256];
     int lastMatch = 0;
     auto matches = [&](int k, int r, int g, int b) {
@@ -309,10 +313,12 @@ void attempt(const FirstSeen& seen, size_t pixels, int tolerance, Attempt& out)
         const int b = static_cast<int>(seen.colour[i] & 0xFF);
         bool found = out.count > 0 && matches(lastMatch, r, g, b);
         if (!found) {
-            const int lo[3] = {std::max(r - tolerance, 0) >> 4, std::max(g - tolerance, 0) >> 4,
-                               std::max(b - tolerance, 0) >> 4};
-            const int hi[3] = {std::min(r + tolerance, 255) >> 4, std::min(g + tolerance, 255) >> 4,
-                               std::min(b + tolerance, 255) >> 4};
+            const int lo[3] = {std::max(r - tolerance, 0) >> shift,
+                               std::max(g - tolerance, 0) >> shift,
+                               std::max(b - tolerance, 0) >> shift};
+            const int hi[3] = {std::min(r + tolerance, 255) >> shift,
+                               std::min(g + tolerance, 255) >> shift,
+                               std::min(b + tolerance, 255) >> shift};
             const long cells =
                 static_cast<long>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
             if (cells > out.count) {
@@ -326,7 +332,7 @@ void attempt(const FirstSeen& seen, size_t pixels, int tolerance, Attempt& out)
                 for (int cr = lo[0]; cr <= hi[0] && !found; ++cr) {
                     for (int cg = lo[1]; cg <= hi[1] && !found; ++cg) {
                         for (int cb = lo[2]; cb <= hi[2] && !found; ++cb) {
-                            for (int k = head[(cr * 16 + cg) * 16 + cb]; k >= 0 && !found;
+                            for (int k = head[(cr * side + cg) * side + cb]; k >= 0 && !found;
                                  k = next[k]) {
                                 if (matches(k, r, g, b)) {
                                     found = true;
@@ -343,7 +349,7 @@ void attempt(const FirstSeen& seen, size_t pixels, int tolerance, Attempt& out)
             out.red[k] = static_cast<int16_t>(r);
             out.green[k] = static_cast<int16_t>(g);
             out.blue[k] = static_cast<int16_t>(b);
-            const int cell = ((r >> 4) * 16 + (g >> 4)) * 16 + (b >> 4);
+            const int cell = ((r >> shift) * side + (g >> shift)) * side + (b >> shift);
             next[k] = head[cell];
             head[cell] = static_cast<int16_t>(k);
             // A pixel after the 256th colour's first, whatever its colour, fails the attempt.

@@ -239,8 +239,8 @@ TEST(Palette, OptimiseRaisesTheToleranceUntilTheColoursFit)
 TEST(Palette, OptimisedOnSeveralThreadsAsOnOne)
 {
     // Pictures full of ties: colours that several collected ones match at the tolerance that
-    // wins, runs of one colour, colours first seen late that recur in every stretch, and the
-    // edges of 256 colours.
+    // wins, runs of one colour, colours first seen late that recur in every stretch, noise that
+    // takes a tolerance of more than 32, and the edges of 256 colours.
     using Picture = std::vector<uint8_t>[3];
     std::mt19937 random(7);
     auto push = [](Picture& p, int r, int g, int b) {
@@ -262,6 +262,13 @@ TEST(Palette, OptimisedOnSeveralThreadsAsOnOne)
                  for (int n = run(random); n > 0; --n, ++i) {
                      push(p, r, g, b);
                  }
+             }
+         }},
+        {"noise",
+         [&](Picture& p) {
+             std::uniform_int_distribution<int> any(0, 255);
+             for (int i = 0; i < 60000; ++i) {
+                 push(p, any(random), any(random), any(random));
              }
          }},
         {"gradient",
