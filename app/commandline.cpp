@@ -279,7 +279,7 @@ Syntax renderSyntax(RenderCommandOptions& out, bool& pngByName)
     return {"render",
             "kestrix render MODEL.PAT -o PICTURE.bmp|PICTURE.png [--png FILE] [--settings FILE]\n"
             "                      [--size WxH] [--plane WxH] [--default-palette] [--trace-all]\n"
-            "                      [--threads N] [--reference] [--mapping FILE]",
+            "                      [--threads N] [--samples N] [--reference] [--mapping FILE]",
             "rendered",
             "pattern file",
             true,
@@ -316,6 +316,8 @@ Syntax renderSyntax(RenderCommandOptions& out, bool& pngByName)
                            "trace every pixel, not only those the figures cover"),
                 numberOption("--threads", 1, 1024, out.threads,
                              "tracing threads (default: one per core)"),
+                numberOption("--samples", 1, 8, out.samples,
+                             "N x N rays a pixel, averaged (default 1: one ray)"),
                 flagOption("--reference", out.reference,
                            "trace by the reference path (every ray meets every triangle)"),
                 textOption("--mapping", out.mappingPath,

@@ -3,11 +3,14 @@
 // smooth-shaded, and the largest model (100 spheres of 2552 entries). The reference path on
 // the small size of the sphere scenes only; the fast path on one core and on all of them.
 //
-// Reports the time per picture, the rays (primary, shadow and secondary searches) per second
-// and per second and core, the set-up (start of the job) and the tail (from the last row shown
-// to the end of the job) with their share of the wall time (from the start of the job to its
-// end), the release of the job's memory afterwards (in the time per picture, not in the wall
-// time), and on all cores the speed-up over the same render on one core when that ran before.
+// The palette question is answered as `kestrix render` answers it: optimise. Reports the time
+// per picture, the rays (primary, shadow and secondary searches) per second and per second and
+// core, the set-up (start of the job), the trace (from there to the last row shown) and the
+// tail (from the last row shown to the end of the job: the plane files, the palette's
+// optimisation and the picture quantised again), the share of set-up and tail in the wall time
+// (from the start of the job to its end), the release of the job's memory afterwards (in the
+// time per picture, not in the wall time), and on all cores the speed-up over the same render
+// on one core when that ran before.
 
 #include "raytrace/render.h"
 #include "model/figurestore.h"
@@ -16,6 +19,7 @@
 #include "raytrace/camera.h"
 #include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
+#include "resources/texts.h"
 #include "scenes.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +53,8 @@ void buildScene(int kind, int spheres)
     }
 }
 
-// Answers every question No and notes when the last row was shown.
+// Answers the missing-picture questions No and the palette question OK, and notes when the
+// last row was shown.
 struct QuietRender : RenderCallbacks {
     int lastRow = -1;
     Clock::time_point lastRowShown;
@@ -57,7 +62,10 @@ struct QuietRender : RenderCallbacks {
     bool askYesNo(const std::string&, const std::string&) override { return false; }
     void beep() override {}
     void showMessage(const std::string&) override {}
-    bool askOkCancel(const std::string&, const std::string&) override { return false; }
+    bool askOkCancel(const std::string& text, const std::string&) override
+    {
+        return text == texts::kOptimiseQuestion;
+    }
     void rowDone(int y) override
     {
         if (y == lastRow) {
@@ -148,6 +156,7 @@ void BM_Render(benchmark::State& state)
     RenderImage image;
     PaletteTables tables;
     double setup = 0.0;
+    double trace = 0.0;
     double tail = 0.0;
     double wall = 0.0;
     double release = 0.0;
@@ -168,6 +177,7 @@ void BM_Render(benchmark::State& state)
         job.reset();
         release += std::chrono::duration<double>(Clock::now() - end).count();
         setup += std::chrono::duration<double>(traced - begin).count();
+        trace += std::chrono::duration<double>(callbacks.lastRowShown - traced).count();
         tail += std::chrono::duration<double>(end - callbacks.lastRowShown).count();
         wall += std::chrono::duration<double>(end - begin).count();
     }
@@ -181,6 +191,7 @@ void BM_Render(benchmark::State& state)
         static_cast<double>(rays) / threads, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["threads"] = threads;
     state.counters["setup_ms"] = 1000.0 * setup / iterations;
+    state.counters["trace_ms"] = 1000.0 * trace / iterations;
     state.counters["tail_ms"] = 1000.0 * tail / iterations;
     state.counters["release_ms"] = 1000.0 * release / iterations;
     state.counters["serial%"] = wall > 0.0 ? 100.0 * (setup + tail) / wall : 0.0;

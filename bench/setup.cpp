@@ -55,10 +55,11 @@ void BM_PrepareRender(benchmark::State& state)
 {
     buildScene(static_cast<int>(state.range(0)));
     const CameraView view = cameraOfScene();
+    const int threads = threadsOf(state);
     for (auto _ : state) {
         RenderInputs inputs;
-        benchmark::DoNotOptimize(
-            prepareRender(model.store, model.scene, view, kWidth, kHeight, 480, 414, inputs));
+        benchmark::DoNotOptimize(prepareRender(model.store, model.scene, view, kWidth, kHeight, 480,
+                                               414, inputs, nullptr, threads));
     }
 }
 
@@ -97,12 +98,7 @@ void arguments(benchmark::internal::Benchmark* b)
     }
 }
 
-BENCHMARK(BM_PrepareRender)
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->ArgNames({"scene", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_PrepareRender)->Apply(arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoverageMask)->Apply(arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hierarchy)->Apply(arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -271,6 +271,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     request.traceAll = options.traceAll;
     request.path = options.reference ? TracePath::Reference : TracePath::Fast;
     request.threads = options.threads;
+    request.samples = options.samples;
     CommandLineRender callbacks(err, options.optimise, options.progress, options.height);
     RenderImage image;
     const auto tables = std::make_unique<PaletteTables>();

@@ -32,6 +32,8 @@ struct RenderCommandOptions {
     bool reference = false;
     // 0: every core.
     int threads = 0;
+    // N x N rays per pixel (RenderRequest::samples).
+    int samples = 1;
     // The mapping table of this file (docs/mapping.md), or, when no file is named, these
     // entries; the settings file holds none.
     std::string mappingPath;

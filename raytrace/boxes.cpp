@@ -87,7 +87,7 @@ RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1, double along)
         const int low = std::signbit(dc[c]) ? 1 : 0;
         nearFace[c] = (3 * low + c) * 4;
         farFace[c] = (3 * (1 - low) + c) * 4;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 8; ++i) {
             originHigh[c][i] = high;
             originLow[c][i] = rest;
             inverse[c][i] = inv;
@@ -96,7 +96,7 @@ RaySpan::RaySpan(Vec3 o, Vec3 d, double t0, double t1, double along)
     // The widening of every box's stretch covers the rounding of the span's ends.
     const float t0f = toFloat(t0);
     const float t1f = toFloat(t1);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         first[i] = t0f;
         last[i] = t1f;
     }

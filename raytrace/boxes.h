@@ -71,14 +71,15 @@ struct RaySpan {
     // |direction|, a hair shortened: near * scale never exceeds a true distance along it.
     double scale = 0.0;
 
-    // Single precision, four lanes each: the origin as the sum of two floats (so that a box
-    // face minus the origin keeps its relative precision), the inverse direction and the
-    // span. Per axis, where a node's boxes keep the face met first and the face met last.
-    alignas(16) float originHigh[3][4];
-    alignas(16) float originLow[3][4];
-    alignas(16) float inverse[3][4];
-    alignas(16) float first[4];
-    alignas(16) float last[4];
+    // Single precision, eight lanes each (a four-wide node test reads the first four): the
+    // origin as the sum of two floats (so that a box face minus the origin keeps its relative
+    // precision), the inverse direction and the span. Per axis, where a four-wide node's boxes
+    // keep the face met first and the face met last (twice that for eight lanes).
+    alignas(32) float originHigh[3][8];
+    alignas(32) float originLow[3][8];
+    alignas(32) float inverse[3][8];
+    alignas(32) float first[8];
+    alignas(32) float last[8];
     int nearFace[3];
     int farFace[3];
     // 1 / scale, a hair enlarged.

@@ -20,9 +20,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Builds a binary hierarchy by binned surface-area splits, then folds it into nodes of four.
 // Every range of triangles is a task: a large one is split once and its two parts become
 // tasks, a small one is built down to its leaves; tasks run side by side on every thread.
+template <int W>
 class HierarchyBuilder {
 public:
-    using Node = TriangleHierarchy::Node;
+    using Node = TriangleHierarchy::NodeOf<W>;
 
     HierarchyBuilder(TriangleHierarchy& h, const TriangleList& list,
                      const std::vector<int16_t>& rendered, WorkerPool& pool)
@@ -149,6 +150,16 @@ private:
     void groupLeaves();
     uint32_t groupLeaf(uint32_t ref, size_t group);
 
+    // The hierarchy's nodes of W lanes.
+    Folded& nodes()
+    {
+        if constexpr (W == TriangleHierarchy::kWideWidth) {
+            return h_.wideNodes_;
+        } else {
+            return h_.nodes_;
+        }
+    }
+
     TriangleHierarchy& h_;
     const TriangleList& list_;
     const std::vector<int16_t>& rendered_;
@@ -161,7 +172,8 @@ private:
     std::vector<Subtree> subtrees_;
 };
 
-void HierarchyBuilder::makeItems()
+template <int W>
+void HierarchyBuilder<W>::makeItems()
 {
     walkStart_.assign(1, 0);
     for (int16_t f : rendered_) {
@@ -226,7 +238,8 @@ void HierarchyBuilder::makeItems()
     }
 }
 
-bool HierarchyBuilder::split(const Range& r, Range parts[2])
+template <int W>
+bool HierarchyBuilder<W>::split(const Range& r, Range parts[2])
 {
     const int32_t count = r.end - r.begin;
     const Grower& centres = r.extent.centres;
@@ -320,8 +333,9 @@ bool HierarchyBuilder::split(const Range& r, Range parts[2])
     return true;
 }
 
-void HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf,
-                              Range parts[2])
+template <int W>
+void HierarchyBuilder<W>::record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf,
+                                 Range parts[2])
 {
     BinaryNode n;
     for (int c = 0; c < 3; ++c) {
@@ -341,7 +355,8 @@ void HierarchyBuilder::record(std::vector<BinaryNode>& nodes, const Range& r, bo
     nodes[static_cast<size_t>(r.node)] = n;
 }
 
-void HierarchyBuilder::buildSerial(std::vector<BinaryNode>& nodes, const Range& r)
+template <int W>
+void HierarchyBuilder<W>::buildSerial(std::vector<BinaryNode>& nodes, const Range& r)
 {
     Range parts[2];
     const bool leaf = !split(r, parts);
@@ -352,7 +367,8 @@ void HierarchyBuilder::buildSerial(std::vector<BinaryNode>& nodes, const Range& 
     }
 }
 
-void HierarchyBuilder::buildTasks(int32_t subtree)
+template <int W>
+void HierarchyBuilder<W>::buildTasks(int32_t subtree)
 {
     // The ranges still to do; a range of at most `subtree` items is built and folded whole by
     // one thread, as a subtree of its own.
@@ -427,7 +443,8 @@ void HierarchyBuilder::buildTasks(int32_t subtree)
     }
 }
 
-void HierarchyBuilder::prepareTriangles()
+template <int W>
+void HierarchyBuilder<W>::prepareTriangles()
 {
     auto& out = h_.triangles_;
     out.resize(items_.size());
@@ -475,8 +492,9 @@ FloatBox emptyBox()
 
 }  // namespace
 
-uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const FloatBox& box,
-                                         Folded& out)
+template <int W>
+uint32_t HierarchyBuilder<W>::leafReference(int32_t first, int32_t count, const FloatBox& box,
+                                            Folded& out)
 {
     // More triangles than a reference holds make a node of up to four smaller leaves; a
     // range of 2^27 triangles needs 12 levels of them.
@@ -488,8 +506,8 @@ uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const Flo
     }
     const uint32_t at = static_cast<uint32_t>(out.size());
     out.emplace_back();
-    const int32_t parts = std::min<int32_t>(TriangleHierarchy::kWidth, (count + kMost - 1) / kMost);
-    for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
+    const int32_t parts = std::min<int32_t>(W, (count + kMost - 1) / kMost);
+    for (int i = 0; i < W; ++i) {
         uint32_t ref = TriangleHierarchy::kEmpty;
         FloatBox b = emptyBox();
         if (i < parts) {
@@ -508,8 +526,9 @@ uint32_t HierarchyBuilder::leafReference(int32_t first, int32_t count, const Flo
     return at;
 }
 
-uint32_t HierarchyBuilder::fold(const std::vector<BinaryNode>& nodes, int32_t b, Folded& out,
-                                std::vector<Later>* later)
+template <int W>
+uint32_t HierarchyBuilder<W>::fold(const std::vector<BinaryNode>& nodes, int32_t b, Folded& out,
+                                   std::vector<Later>* later)
 {
     const BinaryNode& node = nodes[static_cast<size_t>(b)];
     if (node.count > 0) {
@@ -517,9 +536,9 @@ uint32_t HierarchyBuilder::fold(const std::vector<BinaryNode>& nodes, int32_t b,
     }
     // The two children, then, while there is room, the inner child of largest surface
     // replaced by its own two; a subtree's root stays whole.
-    int32_t kids[TriangleHierarchy::kWidth] = {node.first, node.first + 1};
+    int32_t kids[W] = {node.first, node.first + 1};
     int count = 2;
-    while (count < TriangleHierarchy::kWidth) {
+    while (count < W) {
         int widest = -1;
         double surface = -1.0;
         for (int i = 0; i < count; ++i) {
@@ -544,7 +563,7 @@ uint32_t HierarchyBuilder::fold(const std::vector<BinaryNode>& nodes, int32_t b,
     }
     const uint32_t at = static_cast<uint32_t>(out.size());
     out.emplace_back();
-    for (int i = 0; i < TriangleHierarchy::kWidth; ++i) {
+    for (int i = 0; i < W; ++i) {
         uint32_t ref = TriangleHierarchy::kEmpty;
         FloatBox box = emptyBox();
         if (i < count) {
@@ -566,10 +585,11 @@ uint32_t HierarchyBuilder::fold(const std::vector<BinaryNode>& nodes, int32_t b,
     return at;
 }
 
-void HierarchyBuilder::gather()
+template <int W>
+void HierarchyBuilder<W>::gather()
 {
     // The top folded first, then each subtree's nodes at its base, side by side.
-    Folded& all = h_.nodes_;
+    Folded& all = nodes();
     std::vector<Later> later;
     const BinaryNode& top = binary_[0];
     const bool whole = top.subtree >= 0;
@@ -606,7 +626,8 @@ void HierarchyBuilder::gather()
     }
 }
 
-void HierarchyBuilder::build()
+template <int W>
+void HierarchyBuilder<W>::build()
 {
     makeItems();
     const int32_t count = static_cast<int32_t>(items_.size());
@@ -624,7 +645,8 @@ void HierarchyBuilder::build()
     groupLeaves();
 }
 
-uint32_t HierarchyBuilder::groupLeaf(uint32_t ref, size_t group)
+template <int W>
+uint32_t HierarchyBuilder<W>::groupLeaf(uint32_t ref, size_t group)
 {
     const uint32_t first = TriangleHierarchy::leafFirst(ref);
     const uint32_t count = TriangleHierarchy::leafCount(ref);
@@ -649,9 +671,10 @@ uint32_t HierarchyBuilder::groupLeaf(uint32_t ref, size_t group)
            count;
 }
 
-void HierarchyBuilder::groupLeaves()
+template <int W>
+void HierarchyBuilder<W>::groupLeaves()
 {
-    auto& nodes = h_.nodes_;
+    auto& nodes = this->nodes();
     auto isLeaf = [](uint32_t ref) {
         return ref != TriangleHierarchy::kEmpty && (ref & TriangleHierarchy::kLeafFlag) != 0;
     };
@@ -698,23 +721,40 @@ void HierarchyBuilder::groupLeaves()
     });
 }
 
-void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
-                              int threads)
+bool TriangleHierarchy::wideNodesRun()
 {
-    WorkerPool pool(threads);
-    build(list, rendered, pool);
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
 }
 
 void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
-                              WorkerPool& pool)
+                              int threads, NodeWidth width)
+{
+    WorkerPool pool(threads);
+    build(list, rendered, pool, width);
+}
+
+void TriangleHierarchy::build(const TriangleList& list, const std::vector<int16_t>& rendered,
+                              WorkerPool& pool, NodeWidth width)
 {
     nodes_.clear();
+    wideNodes_.clear();
     triangles_.clear();
     planes_.clear();
     root_ = kEmpty;
-    HierarchyBuilder builder(*this, list, rendered, pool);
-    builder.build();
-    nodes_.shrink_to_fit();
+    wide_ = width == NodeWidth::Eight || (width == NodeWidth::Chosen && wideNodesRun());
+    if (wide_) {
+        HierarchyBuilder<kWideWidth> builder(*this, list, rendered, pool);
+        builder.build();
+        wideNodes_.shrink_to_fit();
+    } else {
+        HierarchyBuilder<kWidth> builder(*this, list, rendered, pool);
+        builder.build();
+        nodes_.shrink_to_fit();
+    }
 }
 
 }  // namespace kestrix

@@ -28,6 +28,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace kestrix {
 
@@ -88,11 +91,19 @@ struct UnsetAllocator : std::allocator<T> {
 
 class TriangleHierarchy {
 public:
+    // Nodes of four lanes, of eight (which only a processor with AVX2 can search), or eight
+    // where the processor has AVX2. Either gives every search the same answer.
+    enum class NodeWidth { Chosen, Four, Eight };
+    // True when this processor can search eight-wide nodes.
+    static bool wideNodesRun();
+
     // Builds the hierarchy over every triangle of the rendered figures on up to `threads`
     // threads.
-    void build(const TriangleList& list, const std::vector<int16_t>& rendered, int threads = 1);
+    void build(const TriangleList& list, const std::vector<int16_t>& rendered, int threads = 1,
+               NodeWidth width = NodeWidth::Chosen);
     // The same on a pool the caller shares.
-    void build(const TriangleList& list, const std::vector<int16_t>& rendered, WorkerPool& pool);
+    void build(const TriangleList& list, const std::vector<int16_t>& rendered, WorkerPool& pool,
+               NodeWidth width = NodeWidth::Chosen);
 
     size_t triangleCount() const { return triangles_.size(); }
 
@@ -104,84 +115,16 @@ public:
     template <bool kNearestFirst = true, typename Leaf>
     void search(const RaySpan& ray, const double& bound, Leaf&& leaf) const
     {
-        struct Entry {
-            uint32_t ref;
-            float near;
-        };
-        Entry stack[kStackSize];
-        int top = 0;
-        if (root_ == kEmpty) {
-            return;
-        }
-        // The bound as a largest |t|, rounded up; worked out again after every leaf.
-        float limit = ray.limitOf(bound);
-        uint32_t ref = root_;
-        for (;;) {
-            if ((ref & kLeafFlag) == 0) {
-                // A node: on to its nearest child met, the others on the stack farthest
-                // first.
-                const Node& n = nodes_[ref];
-                alignas(16) float near[4];
-                int hits = childrenMet(n, ray, limit, near);
-                if (hits != 0 && !kNearestFirst) {
-                    int i = std::countr_zero(static_cast<unsigned>(hits));
-                    hits &= hits - 1;
-                    ref = n.child[i];
-                    while (hits != 0) {
-                        i = std::countr_zero(static_cast<unsigned>(hits));
-                        hits &= hits - 1;
-                        stack[top++] = {n.child[i], near[i]};
-                    }
-                    continue;
-                }
-                if (hits != 0) {
-                    const int base = top;
-                    int i = std::countr_zero(static_cast<unsigned>(hits));
-                    hits &= hits - 1;
-                    Entry nearest{n.child[i], near[i]};
-                    while (hits != 0) {
-                        i = std::countr_zero(static_cast<unsigned>(hits));
-                        hits &= hits - 1;
-                        Entry e{n.child[i], near[i]};
-                        if (e.near < nearest.near) {
-                            std::swap(e, nearest);
-                        }
-                        int at = top++;
-                        while (at > base && stack[at - 1].near < e.near) {
-                            stack[at] = stack[at - 1];
-                            --at;
-                        }
-                        stack[at] = e;
-                    }
-                    ref = nearest.ref;
-                    continue;
-                }
-            } else {
-                // A leaf: its triangles four at a time.
-                const LeafPlanes* g = planes_.data() + leafFirst(ref);
-                const uint32_t count = leafCount(ref);
-                for (uint32_t done = 0; done < count; done += kWidth, ++g) {
-                    alignas(16) double at[3][kWidth];
-                    for (int m = crossingsMet(*g, ray, at); m != 0; m &= m - 1) {
-                        const int i = std::countr_zero(static_cast<unsigned>(m));
-                        if (leaf(triangles_[g->first + static_cast<uint32_t>(i)],
-                                 Vec3{at[0][i], at[1][i], at[2][i]})) {
-                            return;
-                        }
-                    }
-                }
-                limit = ray.limitOf(bound);
-            }
-            // The next stretch on the stack still nearer than the limit.
-            do {
-                if (top == 0) {
-                    return;
-                }
-                --top;
-            } while (stack[top].near > limit);
-            ref = stack[top].ref;
+        if (wide_) {
+            searchWide<kNearestFirst>(ray, bound, leaf);
+        } else {
+            walk<kWidth, kNearestFirst>(nodes_.data(), ray, bound, leaf);
         }
     }
+
+    // True when the nodes are eight-wide (the processor has AVX2 and the build was free to
+    // choose them).
+    bool wide() const { return wide_; }
 
     // Lanes of a node.
     static constexpr int kWidth = 4;
@@ -193,13 +136,19 @@ public:
     // relative rounding of the single-precision box test (a few units of 2^-24).
     static constexpr float kWiden = 1.0f / (1 << 20);
 
-    // Four children: their boxes by face (0 low, 1 high), axis and lane, and their references
-    // (a node, a leaf of triangles, or kEmpty with an empty box).
-    // On two whole cache lines of their own.
-    struct alignas(64) Node {
-        float box[2][3][kWidth];
-        uint32_t child[kWidth];
+    // Lanes of a wide node.
+    static constexpr int kWideWidth = 8;
+
+    // W children: their boxes by face (0 low, 1 high), axis and lane, and their references
+    // (a node, a leaf of triangles, or kEmpty with an empty box). On whole cache lines of their
+    // own: two for four lanes, four for eight.
+    template <int W>
+    struct alignas(64) NodeOf {
+        float box[2][3][W];
+        uint32_t child[W];
     };
+    using Node = NodeOf<kWidth>;
+    using WideNode = NodeOf<kWideWidth>;
 
     // The lanes whose boxes the span meets nearer than |t| = limit, as bits; near[i] is a
     // lower bound of the smallest |t| of lane i's part of the span.
@@ -236,21 +185,62 @@ public:
 #endif
     }
 
+    // Eight children at a time with AVX2, lane for lane the bits of the four-wide test; only
+    // where the processor has it.
+    [[gnu::target("avx2")]] static int childrenMetWide(const WideNode& n, const RaySpan& ray,
+                                                       float limit, float near[8])
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        const float* faces = &n.box[0][0][0];
+        __m256 t0 = _mm256_load_ps(ray.first);
+        __m256 t1 = _mm256_load_ps(ray.last);
+        for (int c = 0; c < 3; ++c) {
+            const __m256 high = _mm256_load_ps(ray.originHigh[c]);
+            const __m256 low = _mm256_load_ps(ray.originLow[c]);
+            const __m256 inverse = _mm256_load_ps(ray.inverse[c]);
+            const __m256 nearFace = _mm256_load_ps(faces + 2 * ray.nearFace[c]);
+            const __m256 farFace = _mm256_load_ps(faces + 2 * ray.farFace[c]);
+            const __m256 tn =
+                _mm256_mul_ps(_mm256_sub_ps(_mm256_sub_ps(nearFace, high), low), inverse);
+            const __m256 tf =
+                _mm256_mul_ps(_mm256_sub_ps(_mm256_sub_ps(farFace, high), low), inverse);
+            t0 = _mm256_max_ps(tn, t0);
+            t1 = _mm256_min_ps(tf, t1);
+        }
+        const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+        const __m256 widen = _mm256_set1_ps(kWiden);
+        const __m256 w0 = _mm256_sub_ps(t0, _mm256_mul_ps(_mm256_and_ps(t0, magnitude), widen));
+        const __m256 w1 = _mm256_add_ps(t1, _mm256_mul_ps(_mm256_and_ps(t1, magnitude), widen));
+        const __m256 zero = _mm256_setzero_ps();
+        const __m256 nearest = _mm256_max_ps(_mm256_max_ps(w0, _mm256_sub_ps(zero, w1)), zero);
+        _mm256_store_ps(near, nearest);
+        return _mm256_movemask_ps(
+            _mm256_and_ps(_mm256_cmp_ps(w0, w1, _CMP_LE_OQ),
+                          _mm256_cmp_ps(nearest, _mm256_set1_ps(limit), _CMP_LE_OQ)));
+#else
+        return childrenMetOneByOne(n, ray, limit, near);
+#endif
+    }
+
     // The same, a lane at a time: the build's choice where SSE2 is missing.
-    static int childrenMetOneByOne(const Node& n, const RaySpan& ray, float limit, float near[4])
+    template <int W>
+    static int childrenMetOneByOne(const NodeOf<W>& n, const RaySpan& ray, float limit,
+                                   float near[W])
     {
         const float* faces = &n.box[0][0][0];
         int hits = 0;
-        for (int i = 0; i < kWidth; ++i) {
+        // A face's lanes start at (3 face + axis) W.
+        constexpr int scale = W / kWidth;
+        for (int i = 0; i < W; ++i) {
             float t0 = ray.first[i];
             float t1 = ray.last[i];
             for (int c = 0; c < 3; ++c) {
-                const float tn =
-                    ((faces[ray.nearFace[c] + i] - ray.originHigh[c][i]) - ray.originLow[c][i]) *
-                    ray.inverse[c][i];
-                const float tf =
-                    ((faces[ray.farFace[c] + i] - ray.originHigh[c][i]) - ray.originLow[c][i]) *
-                    ray.inverse[c][i];
+                const float tn = ((faces[scale * ray.nearFace[c] + i] - ray.originHigh[c][i]) -
+                                  ray.originLow[c][i]) *
+                                 ray.inverse[c][i];
+                const float tf = ((faces[scale * ray.farFace[c] + i] - ray.originHigh[c][i]) -
+                                  ray.originLow[c][i]) *
+                                 ray.inverse[c][i];
                 t0 = tn > t0 ? tn : t0;
                 t1 = tf < t1 ? tf : t1;
             }
@@ -344,14 +334,111 @@ public:
         return met;
     }
 
+    // The search over nodes of W lanes.
+    template <int W, bool kNearestFirst, typename Leaf>
+    [[gnu::always_inline]] inline void walk(const NodeOf<W>* nodes, const RaySpan& ray,
+                                            const double& bound, Leaf& leaf) const
+    {
+        struct Entry {
+            uint32_t ref;
+            float near;
+        };
+        Entry stack[(W - 1) * (kMaxDepth + kLeafLevels) + 8];
+        int top = 0;
+        if (root_ == kEmpty) {
+            return;
+        }
+        // The bound as a largest |t|, rounded up; worked out again after every leaf.
+        float limit = ray.limitOf(bound);
+        uint32_t ref = root_;
+        for (;;) {
+            if ((ref & kLeafFlag) == 0) {
+                // A node: on to its nearest child met, the others on the stack farthest
+                // first.
+                const NodeOf<W>& n = nodes[ref];
+                alignas(32) float near[W];
+                int hits = 0;
+                if constexpr (W == kWideWidth) {
+                    hits = childrenMetWide(n, ray, limit, near);
+                } else {
+                    hits = childrenMet(n, ray, limit, near);
+                }
+                if (hits != 0 && !kNearestFirst) {
+                    int i = std::countr_zero(static_cast<unsigned>(hits));
+                    hits &= hits - 1;
+                    ref = n.child[i];
+                    while (hits != 0) {
+                        i = std::countr_zero(static_cast<unsigned>(hits));
+                        hits &= hits - 1;
+                        stack[top++] = {n.child[i], near[i]};
+                    }
+                    continue;
+                }
+                if (hits != 0) {
+                    const int base = top;
+                    int i = std::countr_zero(static_cast<unsigned>(hits));
+                    hits &= hits - 1;
+                    Entry nearest{n.child[i], near[i]};
+                    while (hits != 0) {
+                        i = std::countr_zero(static_cast<unsigned>(hits));
+                        hits &= hits - 1;
+                        Entry e{n.child[i], near[i]};
+                        if (e.near < nearest.near) {
+                            std::swap(e, nearest);
+                        }
+                        int at = top++;
+                        while (at > base && stack[at - 1].near < e.near) {
+                            stack[at] = stack[at - 1];
+                            --at;
+                        }
+                        stack[at] = e;
+                    }
+                    ref = nearest.ref;
+                    continue;
+                }
+            } else {
+                // A leaf: its triangles four at a time.
+                const LeafPlanes* g = planes_.data() + leafFirst(ref);
+                const uint32_t count = leafCount(ref);
+                for (uint32_t done = 0; done < count; done += kWidth, ++g) {
+                    alignas(16) double at[3][kWidth];
+                    for (int m = crossingsMet(*g, ray, at); m != 0; m &= m - 1) {
+                        const int i = std::countr_zero(static_cast<unsigned>(m));
+                        if (leaf(triangles_[g->first + static_cast<uint32_t>(i)],
+                                 Vec3{at[0][i], at[1][i], at[2][i]})) {
+                            return;
+                        }
+                    }
+                }
+                limit = ray.limitOf(bound);
+            }
+            // The next stretch on the stack still nearer than the limit.
+            do {
+                if (top == 0) {
+                    return;
+                }
+                --top;
+            } while (stack[top].near > limit);
+            ref = stack[top].ref;
+        }
+    }
+
+    // The eight-wide search, compiled for AVX2 with everything it calls.
+    template <bool kNearestFirst, typename Leaf>
+    [[gnu::target("avx2"), gnu::flatten]] void searchWide(const RaySpan& ray, const double& bound,
+                                                          Leaf& leaf) const
+    {
+        walk<kWideWidth, kNearestFirst>(wideNodes_.data(), ray, bound, leaf);
+    }
+
 private:
+    template <int W>
     friend class HierarchyBuilder;
 
     static constexpr int kMaxDepth = 60;
     // Leaves of more triangles than a reference holds become nodes of their own, at most this
     // many levels of them.
     static constexpr int kLeafLevels = 16;
-    static constexpr int kStackSize = 3 * (kMaxDepth + kLeafLevels) + 8;
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
     static constexpr uint32_t kLeafFlag = 0x80000000u;
     static constexpr int kCountBits = 4;
@@ -367,6 +454,8 @@ private:
 
     uint32_t root_ = kEmpty;
     std::vector<Node, UnsetAllocator<Node>> nodes_;
+    std::vector<WideNode, UnsetAllocator<WideNode>> wideNodes_;
+    bool wide_ = false;
     std::vector<PreparedTriangle, UnsetAllocator<PreparedTriangle>> triangles_;
     // The leaves' triangles in groups of four; a leaf's reference names its first group.
     std::vector<LeafPlanes, UnsetAllocator<LeafPlanes>> planes_;

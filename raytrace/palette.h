@@ -11,6 +11,8 @@
 
 namespace kestrix {
 
+class WorkerPool;
+
 struct PaletteTables {
     int16_t defaultRed[256] = {};
     int16_t defaultGreen[256] = {};
@@ -37,8 +39,14 @@ uint8_t GetNearestPaletteIndex(const RenderImage& image, int r, int g, int b);
 void clampShownColour(int colour[3]);
 
 // Collects the picture's colours, W x H bytes per channel in row order, with the smallest
-// tolerance at which at most 256 colours remain; returns that tolerance.
+// tolerance at which at most 256 colours remain; returns that tolerance. Pixel by pixel on one
+// thread, as the tables are defined.
 int OptimisePalette(const std::vector<uint8_t>& red, const std::vector<uint8_t>& green,
                     const std::vector<uint8_t>& blue, PaletteTables& tables);
+// The same tables and tolerance on the pool's threads: the picture's distinct colours in the
+// order they are first seen (a pixel whose colour was seen before never adds one), then the
+// attempts of several tolerances side by side.
+int OptimisePalette(const std::vector<uint8_t>& red, const std::vector<uint8_t>& green,
+                    const std::vector<uint8_t>& blue, PaletteTables& tables, WorkerPool& pool);
 
 }  // namespace kestrix

@@ -67,15 +67,16 @@ uint8_t quantise(const Palette& p, QuantiseCache& cache, int colour[3])
 // The picture's palette indices of the plane files' colours for its new palette, stretches of
 // pixels side by side, a colour met again looked up once.
 void quantiseAgain(RenderImage& image, const std::vector<uint8_t>& red,
-                   const std::vector<uint8_t>& green, const std::vector<uint8_t>& blue, int threads)
+                   const std::vector<uint8_t>& green, const std::vector<uint8_t>& blue,
+                   WorkerPool& pool)
 {
     Palette p;
     std::memcpy(p.red, image.paletteRed, sizeof p.red);
     std::memcpy(p.green, image.paletteGreen, sizeof p.green);
     std::memcpy(p.blue, image.paletteBlue, sizeof p.blue);
     const size_t pixels = image.pixels.size();
-    const size_t pieces =
-        std::clamp<size_t>(static_cast<size_t>(threads), 1, std::max<size_t>(pixels / 256, 1));
+    const size_t pieces = std::clamp<size_t>(static_cast<size_t>(pool.threads()) * 4, 1,
+                                             std::max<size_t>(pixels / 4096, 1));
     auto piece = [&](size_t k) {
         QuantiseCache cache;
         for (size_t at = pixels * k / pieces; at < pixels * (k + 1) / pieces; ++at) {
@@ -83,7 +84,7 @@ void quantiseAgain(RenderImage& image, const std::vector<uint8_t>& red,
             image.pixels[at] = quantise(p, cache, colour);
         }
     };
-    sideBySide(static_cast<int>(pieces), pieces, piece);
+    sideBySide(pool, pieces, piece);
 }
 
 // What a tracing thread noted about a pixel: it met a missing-picture question, or its colour
@@ -149,8 +150,6 @@ struct RenderJob::State {
     int w = 0;
     int h = 0;
     size_t pixels = 0;
-    // The threads of the fast path (1 for the reference path).
-    int threadCount = 1;
     std::vector<uint8_t> mask;
     std::string paths[3];
     // The shown colours, red, green and blue, pixel by pixel as they are shown (W x H each at
@@ -189,8 +188,10 @@ struct RenderJob::State {
     std::unique_ptr<int16_t[]> rowColours;
     std::unique_ptr<uint8_t[]> rowBytes;
     std::vector<std::unique_ptr<Worker>> workers;
-    // The set-up's pool, whose threads go on to trace, and the tracing threads beyond them.
-    std::unique_ptr<WorkerPool> tracingPool;
+    // The set-up's pool, whose threads go on to trace (while `launched`) and then share the
+    // tail, and the tracing threads beyond them.
+    std::unique_ptr<WorkerPool> sharedPool;
+    bool launched = false;
     std::function<void(size_t)> tracing;
     std::vector<std::thread> threads;
     std::atomic<int> nextRow{0};
@@ -206,9 +207,11 @@ struct RenderJob::State {
     // True when some thread other than the pixel loop's traces the rows.
     bool tracedElsewhere() const
     {
-        return (tracingPool && tracingPool->threads() > 1) || !threads.empty();
+        return (launched && sharedPool->threads() > 1) || !threads.empty();
     }
     bool start();
+    // The colour of a pixel with the request's samples, into `colour`.
+    void shade(Tracer& t, int px, int row, int16_t colour[3]);
     void traceRow(Worker& worker, int row);
     void traceRows(Worker& worker);
     bool rowReady(int row, std::chrono::steady_clock::time_point deadline);
@@ -237,7 +240,7 @@ bool RenderJob::State::start()
     w = request.width;
     h = request.height;
     if (w < 0 || h < 0 || w > 32767 || h > 32767 || request.referenceWidth <= 0 ||
-        request.referenceHeight <= 0) {
+        request.referenceHeight <= 0 || request.samples < 1 || request.samples > kMostSamples) {
         return false;
     }
     pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -246,11 +249,10 @@ bool RenderJob::State::start()
                       : request.threads > 0
                           ? request.threads
                           : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    threadCount = count;
 
     // The set-up's stages share one pool of threads.
-    auto setUp = std::make_unique<WorkerPool>(count);
-    WorkerPool& pool = *setUp;
+    sharedPool = std::make_unique<WorkerPool>(count);
+    WorkerPool& pool = *sharedPool;
 
     // The picture and its mask.
     try {
@@ -360,7 +362,7 @@ bool RenderJob::State::start()
     const size_t pooled = static_cast<size_t>(pool.threads() - 1);
     tracing = [this](size_t k) { traceRows(*workers[k]); };
     pool.launch(tracing);
-    tracingPool = std::move(setUp);
+    launched = true;
     for (size_t k = pooled; k < workers.size(); ++k) {
         try {
             threads.emplace_back([this, k] { traceRows(*workers[k]); });
@@ -399,13 +401,7 @@ void RenderJob::State::traceRow(Worker& worker, int row)
             t.mappingConsulted = false;
             worker.callbacks.asked = false;
             worker.callbacks.beeps = 0;
-            for (int c = 0; c < 3; ++c) {
-                t.pixelColour[c] = parameters.background[c];
-            }
-            t.ShadePixel(px, row);
-            for (int c = 0; c < 3; ++c) {
-                colour[c] = t.pixelColour[c];
-            }
+            shade(t, px, row, colour);
             notes = static_cast<uint8_t>((worker.callbacks.asked ? kAsked : 0) |
                                          (t.mappingConsulted ? kConsulted : 0));
             if (worker.callbacks.beeps != 0) {
@@ -489,15 +485,44 @@ void RenderJob::State::shown(const int16_t colour[3], int out[3])
     first = false;
 }
 
+void RenderJob::State::shade(Tracer& t, int px, int row, int16_t colour[3])
+{
+    const int n = request.samples;
+    if (n == 1) {
+        for (int c = 0; c < 3; ++c) {
+            t.pixelColour[c] = parameters.background[c];
+        }
+        t.ShadePixel(px, row);
+        for (int c = 0; c < 3; ++c) {
+            colour[c] = t.pixelColour[c];
+        }
+        return;
+    }
+    // Rays through the centres of an N x N grid of cells over the unit square about the
+    // pixel's own point; each sample's colour starts from the background. The mean is rounded
+    // to the nearest, halves away from zero.
+    int sum[3] = {0, 0, 0};
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                t.pixelColour[c] = parameters.background[c];
+            }
+            t.ShadePixel(px + ((i + 0.5) / n - 0.5), row + ((j + 0.5) / n - 0.5));
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += t.pixelColour[c];
+            }
+        }
+    }
+    const int count = n * n;
+    for (int c = 0; c < 3; ++c) {
+        const int half = sum[c] >= 0 ? count / 2 : -(count / 2);
+        colour[c] = static_cast<int16_t>((sum[c] + half) / count);
+    }
+}
+
 void RenderJob::State::tracePixelAgain(int16_t colour[3])
 {
-    for (int c = 0; c < 3; ++c) {
-        tracer->pixelColour[c] = parameters.background[c];
-    }
-    tracer->ShadePixel(x, y);
-    for (int c = 0; c < 3; ++c) {
-        colour[c] = tracer->pixelColour[c];
-    }
+    shade(*tracer, x, y, colour);
     // A Yes gave a picture up: the tracing threads go on with the new state, and pixels they
     // traced with the old one are traced again here where it mattered.
     if (std::memcmp(tracer->mappingOff, mappingOff, sizeof mappingOff) != 0) {
@@ -518,13 +543,12 @@ void RenderJob::State::showPixel()
     int s[3];
     uint8_t index = 0;
     if (!fastPath()) {
-        for (int c = 0; c < 3; ++c) {
-            tracer->pixelColour[c] = parameters.background[c];
-        }
+        int16_t colour[3] = {parameters.background[0], parameters.background[1],
+                             parameters.background[2]};
         if (covered) {
-            tracer->ShadePixel(x, y);
+            shade(*tracer, x, y, colour);
         }
-        shown(tracer->pixelColour, s);
+        shown(colour, s);
         index = quantise(palette, quantised, s);
     } else {
         TracedRow& row = rows[static_cast<size_t>(y)];
@@ -618,9 +642,9 @@ void RenderJob::State::stopThreads()
         }
     }
     threads.clear();
-    if (tracingPool) {
-        tracingPool->finish();
-        tracingPool.reset();
+    if (launched) {
+        sharedPool->finish();
+        launched = false;
     }
 }
 
@@ -742,7 +766,10 @@ RenderOutcome RenderJob::finish()
     for (int c = 0; c < 3; ++c) {
         s.planes[c].resize(rowsShown);
     }
-    sideBySide(std::min(s.threadCount, 3), 3,
+    // The set-up's threads share the tail, then end with it.
+    const std::unique_ptr<WorkerPool> tail = std::move(s.sharedPool);
+    WorkerPool& pool = *tail;
+    sideBySide(pool, 3,
                [&](size_t c) { written[c] = s.callbacks.writeFile(s.paths[c], s.planes[c]); });
     if (!written[0] || !written[1] || !written[2]) {
         s.callbacks.showMessage(texts::kPlaneFileOpenError);
@@ -760,13 +787,19 @@ RenderOutcome RenderJob::finish()
         const std::vector<uint8_t>& red = s.planes[0];
         const std::vector<uint8_t>& green = s.planes[1];
         const std::vector<uint8_t>& blue = s.planes[2];
-        OptimisePalette(red, green, blue, tables);
+        // The reference path keeps the pixel-by-pixel collection, which the fast path's
+        // must match.
+        if (s.fastPath()) {
+            OptimisePalette(red, green, blue, tables, pool);
+        } else {
+            OptimisePalette(red, green, blue, tables);
+        }
         for (int i = 0; i < 256; ++i) {
             image.paletteRed[i] = static_cast<uint8_t>(tables.optimisedRed[i]);
             image.paletteGreen[i] = static_cast<uint8_t>(tables.optimisedGreen[i]);
             image.paletteBlue[i] = static_cast<uint8_t>(tables.optimisedBlue[i]);
         }
-        quantiseAgain(image, red, green, blue, s.threadCount);
+        quantiseAgain(image, red, green, blue, pool);
     } else {
         for (int i = 0; i < 256; ++i) {
             image.paletteRed[i] = static_cast<uint8_t>(tables.defaultRed[i]);

@@ -73,7 +73,14 @@ struct RenderRequest {
     TracePath path = TracePath::Fast;
     // Tracing threads of the fast path: 0 for one per core; 1 traces on the calling thread.
     int threads = 0;
+    // N x N rays per pixel on a regular grid over its unit square (1 ... kMostSamples), their
+    // colours averaged before the shown colour and the palette; 1 traces the pixel's own ray
+    // alone. The covered pixels are those traced either way: a pixel is covered when its
+    // square meets a figure.
+    int samples = 1;
 };
+
+inline constexpr int kMostSamples = 8;
 
 enum class RenderOutcome {
     Finished,

@@ -160,12 +160,21 @@ int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::s
     // Each figure from the state a render starts with; what each left is settled in order
     // afterwards.
     TessellationState states[MAX_FIGURES];
+    // A figure is tessellated into a list and a state of the thread's own, moved to the
+    // figure's slot when done: neighbouring slots share cache lines, and every triangle and
+    // ear choice written there would bounce those lines between the threads.
     auto tessellate = [&](int f, TessellationState& state) {
         const PolygonList polygons = figurePolygons(figures.figures[f]);
+        FigureTriangles out;
+        out.estimate = list.figures[f].estimate;
+        out.triangles.reserve(static_cast<size_t>(out.estimate));
+        TessellationState own = state;
         for (int p = 0; p < polygons.count(); ++p) {
-            TriangulatePolygon(polygons.polygon(p), polygons.size(p), list.figures[f],
-                               static_cast<int16_t>(p), state);
+            TriangulatePolygon(polygons.polygon(p), polygons.size(p), out, static_cast<int16_t>(p),
+                               own);
         }
+        state = own;
+        list.figures[f] = std::move(out);
     };
     try {
         sideBySide(pool, MAX_FIGURES, [&](size_t k) {
@@ -173,9 +182,7 @@ int16_t BuildTriangleList(const FigureStore& figures, TriangleList& list, std::s
             if (!isRendered(figures, f)) {
                 return;
             }
-            FigureTriangles& out = list.figures[f];
-            out.estimate = estimateTriangles(figures.figures[f]);
-            out.triangles.reserve(static_cast<size_t>(out.estimate));
+            list.figures[f].estimate = estimateTriangles(figures.figures[f]);
             tessellate(f, states[f]);
         });
         // A figure that fell back on its first state before choosing is done again from the

@@ -79,7 +79,7 @@ void Tracer::reset()
     mappingConsulted = false;
 }
 
-Vec3 Tracer::PrimaryRay(int x, int y) const
+Vec3 Tracer::PrimaryRay(double x, double y) const
 {
     const CameraView& c = inputs_.camera;
     const double dist = length(c.eye - c.lookAt);
@@ -523,7 +523,7 @@ std::unique_ptr<PictureSource> Tracer::openPicture(const std::string& path)
     return FilePictureSource::open(callbacks_.resolvePath(path));
 }
 
-int16_t Tracer::ShadePixel(int x, int y)
+int16_t Tracer::ShadePixel(double x, double y)
 {
     const CameraView& view = inputs_.camera;
     level = 0;

@@ -98,11 +98,12 @@ public:
     void reset();
 
     // The colour of pixel (x, y) into pixelColour (which the caller set to the background).
-    // Returns 1 when a picture question asked to stop this pixel, else 0.
-    int16_t ShadePixel(int x, int y);
+    // Returns 1 when a picture question asked to stop this pixel, else 0. A point between
+    // pixels traces the ray through it.
+    int16_t ShadePixel(double x, double y);
 
     // The unit direction from the eye through pixel (x, y) of the W x H picture.
-    Vec3 PrimaryRay(int x, int y) const;
+    Vec3 PrimaryRay(double x, double y) const;
 
     // The nearest triangle the ray crosses, skipping `from` (the triangle the ray starts on);
     // the figure index or NO_HIT. Fills `hit`. Ties keep the earlier figure and triangle.

@@ -419,6 +419,30 @@ TEST_F(CommandLine, TheStillLifesPngIsCompressedAsAnOptimiserWouldWithItsColourS
     EXPECT_FALSE(fs::exists(dir / "STILL.bmp"));
 }
 
+TEST_F(CommandLine, SamplesSmoothThePicture)
+{
+    // --samples 1 is the picture of one ray per pixel; more rays per pixel another, the same
+    // on both paths; beyond 8 is bad usage.
+    writeModel("M.PAT");
+    const std::vector<std::string> common = {"render", "M.PAT",   "--size",
+                                             "48x36",  "--plane", "480x414"};
+    auto render = [&](const std::vector<std::string>& more) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return fileBytes(dir / "MAPTEST.GRN");
+    };
+    const std::vector<uint8_t> plain = render({"-o", "P.BMP"});
+    EXPECT_EQ(render({"-o", "S1.BMP", "--samples", "1"}), plain);
+    EXPECT_EQ(fileBytes(dir / "S1.BMP"), fileBytes(dir / "P.BMP"));
+    const std::vector<uint8_t> smooth = render({"-o", "S3.BMP", "--samples", "3"});
+    EXPECT_NE(smooth, plain);
+    EXPECT_EQ(render({"-o", "R3.BMP", "--samples", "3", "--reference"}), smooth);
+    EXPECT_EQ(fileBytes(dir / "R3.BMP"), fileBytes(dir / "S3.BMP"));
+    EXPECT_EQ(run({"render", "M.PAT", "-o", "X.BMP", "--samples", "9"}).code, 2);
+}
+
 TEST_F(CommandLine, DumpListsTheFigures)
 {
     writeModel("M.PAT");

@@ -1,20 +1,24 @@
 // The hierarchy's pieces against what they stand for: its boxes hold every crossing the
-// triangle test accepts, and its four-wide node and leaf tests give the bits of the tests one
-// lane at a time.
+// triangle test accepts, its four-wide and eight-wide node tests and its leaf tests give the
+// bits of the tests one lane at a time, and both widths of node find the same.
 
 #include "raytrace/hierarchy.h"
 #include "raytrace/fasttracer.h"
 #include "raytrace/intersect.h"
 
+#include "../../bench/scenes.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <vector>
 
 namespace kestrix {
 namespace {
@@ -128,10 +132,12 @@ TEST(Hierarchy, BoxesHoldAcceptedCrossingsOffThePlane)
     EXPECT_GT(highest, 0.05);
 }
 
-// The node test of the build (SSE2 here) and the portable one a lane at a time agree bit for
-// bit, on boxes through the origins of rays parallel to their faces too.
+// The node test of the build (SSE2 here), the portable one a lane at a time and, where the
+// processor has AVX2, the eight-wide one on two four-wide nodes side by side agree bit for bit,
+// on boxes through the origins of rays parallel to their faces too.
 TEST(Hierarchy, NodeTestAgreesWithTheLaneByLaneOne)
 {
+    const bool wide = TriangleHierarchy::wideNodesRun();
     const unsigned seed = 99;
     std::mt19937 random(seed);
     auto uniform = [&](double lo, double hi) {
@@ -144,6 +150,7 @@ TEST(Hierarchy, NodeTestAgreesWithTheLaneByLaneOne)
     };
     using H = TriangleHierarchy;
     int met = 0;
+    H::Node before{};
     for (int trial = 0; trial < 20000; ++trial) {
         Vec3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
         // Axis-parallel rays, and zeros of both signs.
@@ -178,6 +185,35 @@ TEST(Hierarchy, NodeTestAgreesWithTheLaneByLaneOne)
             }
         }
         met += std::popcount(static_cast<unsigned>(hitsA));
+        if (!wide) {
+            continue;
+        }
+        // This node beside the one of the trial before, as the eight lanes of a wide node.
+        H::WideNode both{};
+        for (int f = 0; f < 2; ++f) {
+            for (int c = 0; c < 3; ++c) {
+                for (int i = 0; i < H::kWidth; ++i) {
+                    both.box[f][c][i] = before.box[f][c][i];
+                    both.box[f][c][H::kWidth + i] = n.box[f][c][i];
+                }
+            }
+        }
+        alignas(32) float nearWide[8];
+        alignas(32) float nearLanes[8];
+        alignas(16) float nearBefore[4];
+        const int hitsWide = H::childrenMetWide(both, ray, limit, nearWide);
+        ASSERT_EQ(hitsWide, H::childrenMet(before, ray, limit, nearBefore) | hitsA << 4)
+            << "seed " << seed << ", trial " << trial;
+        ASSERT_EQ(hitsWide, H::childrenMetOneByOne(both, ray, limit, nearLanes));
+        for (int i = 0; i < 8; ++i) {
+            if ((hitsWide >> i & 1) != 0) {
+                const float* four = i < 4 ? &nearBefore[i] : &nearA[i - 4];
+                ASSERT_EQ(std::memcmp(&nearWide[i], four, sizeof(float)), 0)
+                    << "seed " << seed << ", trial " << trial;
+                ASSERT_EQ(std::memcmp(&nearWide[i], &nearLanes[i], sizeof(float)), 0);
+            }
+        }
+        before = n;
     }
     // Both outcomes are common.
     EXPECT_GT(met, 2000);
@@ -258,6 +294,51 @@ TEST(Hierarchy, LeafCrossingsAgreeWithTheLaneByLaneOnes)
     // Both outcomes are common.
     EXPECT_GT(met, 5000);
     EXPECT_LT(met, 60000);
+}
+
+// Nodes of four lanes and of eight find the same triangles and the same crossings for every
+// span (searched without a bound, so that the walk's order cannot matter), over the spheres of
+// the benchmarks.
+TEST(Hierarchy, FourAndEightWideNodesFindTheSame)
+{
+    if (!TriangleHierarchy::wideNodesRun()) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    testing::resetModel();
+    benchscenes::buildSpheres(10);
+    RenderInputs inputs;
+    ASSERT_EQ(
+        prepareRender(model.store, model.scene, testing::sceneCamera(), 40, 30, 400, 300, inputs),
+        0);
+    TriangleHierarchy four;
+    TriangleHierarchy eight;
+    four.build(inputs.triangles, inputs.rendered, 3, TriangleHierarchy::NodeWidth::Four);
+    eight.build(inputs.triangles, inputs.rendered, 3, TriangleHierarchy::NodeWidth::Eight);
+    ASSERT_FALSE(four.wide());
+    ASSERT_TRUE(eight.wide());
+    std::mt19937 random(5);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const double unbounded = std::numeric_limits<double>::infinity();
+    size_t found = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const Vec3 o{uniform(-80, 80), uniform(-80, 80), uniform(-30, 60)};
+        const Vec3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+        const RaySpan span(o, d, -uniform(0, 300), uniform(0, 300));
+        std::vector<std::array<double, 4>> met[2];
+        for (int k = 0; k < 2; ++k) {
+            (k == 0 ? four : eight)
+                .search<false>(span, unbounded, [&](const PreparedTriangle& p, Vec3 at) {
+                    met[k].push_back({static_cast<double>(p.order), at.x, at.y, at.z});
+                    return false;
+                });
+            std::sort(met[k].begin(), met[k].end());
+        }
+        ASSERT_EQ(met[0], met[1]) << "trial " << trial;
+        found += met[0].size();
+    }
+    EXPECT_GT(found, 1000u);
 }
 
 TEST(Hierarchy, BoxesAreCutToTheTriangle)

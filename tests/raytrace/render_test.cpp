@@ -1,4 +1,6 @@
 #include "raytrace/render.h"
+#include "raytrace/coverage.h"
+#include "raytrace/sidebyside.h"
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
@@ -8,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <random>
+#include <string>
+#include <utility>
 
 namespace kestrix {
 namespace {
@@ -228,6 +236,101 @@ TEST(Palette, OptimiseRaisesTheToleranceUntilTheColoursFit)
     EXPECT_EQ(t.optimisedRed[1], 2);
 }
 
+TEST(Palette, OptimisedOnSeveralThreadsAsOnOne)
+{
+    // Pictures full of ties: colours that several collected ones match at the tolerance that
+    // wins, runs of one colour, colours first seen late that recur in every stretch, noise that
+    // takes a tolerance of more than 32, and the edges of 256 colours.
+    using Picture = std::vector<uint8_t>[3];
+    std::mt19937 random(7);
+    auto push = [](Picture& p, int r, int g, int b) {
+        p[0].push_back(static_cast<uint8_t>(std::clamp(r, 0, 255)));
+        p[1].push_back(static_cast<uint8_t>(std::clamp(g, 0, 255)));
+        p[2].push_back(static_cast<uint8_t>(std::clamp(b, 0, 255)));
+    };
+    std::vector<std::pair<std::string, std::function<void(Picture&)>>> pictures = {
+        {"clusters",
+         [&](Picture& p) {
+             std::uniform_int_distribution<int> centre(0, 255), jitter(-4, 4), run(1, 40);
+             int c[3] = {0, 0, 0};
+             for (int i = 0; i < 300000;) {
+                 if (i % 3000 == 0) {
+                     c[0] = centre(random), c[1] = centre(random), c[2] = centre(random);
+                 }
+                 const int r = c[0] + jitter(random), g = c[1] + jitter(random),
+                           b = c[2] + jitter(random);
+                 for (int n = run(random); n > 0; --n, ++i) {
+                     push(p, r, g, b);
+                 }
+             }
+         }},
+        {"noise",
+         [&](Picture& p) {
+             std::uniform_int_distribution<int> any(0, 255);
+             for (int i = 0; i < 60000; ++i) {
+                 push(p, any(random), any(random), any(random));
+             }
+         }},
+        {"gradient",
+         [&](Picture& p) {
+             for (int y = 0; y < 300; ++y) {
+                 for (int x = 0; x < 640; ++x) {
+                     push(p, x * 255 / 639, y * 255 / 299, (x + y) % 256);
+                 }
+             }
+         }},
+        {"late colours recur",
+         [&](Picture& p) {
+             for (int i = 0; i < 200000; ++i) {
+                 const int k = (i / 20000) * 23 + (i % 7) * 3;
+                 push(p, k, 255 - k, (k * 5) % 256);
+             }
+         }},
+        {"256 greys",
+         [&](Picture& p) {
+             for (int i = 0; i < 256; ++i) {
+                 push(p, i, i, i);
+             }
+         }},
+        {"256 greys and one more",
+         [&](Picture& p) {
+             for (int i = 0; i < 256; ++i) {
+                 push(p, i, i, i);
+             }
+             push(p, 7, 7, 7);
+         }},
+        {"256 colours, the last seen last",
+         [&](Picture& p) {
+             for (int i = 0; i < 50000; ++i) {
+                 push(p, (i % 255) * 3 % 256, 0, 9);
+             }
+             push(p, 200, 100, 50);
+         }},
+        {"empty", [](Picture&) {}},
+    };
+    for (auto& [name, make] : pictures) {
+        Picture p;
+        make(p);
+        PaletteTables one;
+        const int tolerance = OptimisePalette(p[0], p[1], p[2], one);
+        for (int threads : {1, 3, 8}) {
+            PaletteTables several;
+            std::fill(std::begin(several.optimisedRed), std::end(several.optimisedRed), 99);
+            several.optimisedCount = -1;
+            WorkerPool pool(threads);
+            EXPECT_EQ(OptimisePalette(p[0], p[1], p[2], several, pool), tolerance)
+                << name << ", " << threads << " threads";
+            EXPECT_EQ(several.optimisedCount, one.optimisedCount) << name;
+            for (int k = 0; k < 256; ++k) {
+                ASSERT_TRUE(several.optimisedRed[k] == one.optimisedRed[k] &&
+                            several.optimisedGreen[k] == one.optimisedGreen[k] &&
+                            several.optimisedBlue[k] == one.optimisedBlue[k])
+                    << name << ", " << threads << " threads, entry " << k;
+            }
+        }
+    }
+}
+
 TEST_F(Render, EmptySceneIsBlack)
 {
     ASSERT_EQ(render(request(16, 8)), RenderOutcome::Finished);
@@ -276,6 +379,73 @@ TEST_F(Render, ShownColourAveragesWithThePixelBefore)
         lit += shown[0] > 0 ? 1 : 0;
     }
     EXPECT_GT(lit, 100);
+}
+
+TEST_F(Render, SamplesAverageAGridOfRaysBeforeTheShownColour)
+{
+    // 2 x 2 rays per pixel at a quarter pixel from its point, averaged to the nearest, then
+    // the rule of one ray: the plane files hold the averaged colours, on both paths, of the
+    // covered pixels or of all.
+    sphereOnFloor();
+    constexpr int w = 24;
+    constexpr int h = 18;
+    RenderInputs inputs;
+    const RenderRequest one = request(w, h);
+    ASSERT_EQ(prepareRender(model.store, model.scene, one.camera, w, h, 10 * w, 10 * h, inputs), 0);
+    const std::vector<uint8_t> covered =
+        DrawCoverageMask(model.store, one.camera, w, h, 10 * w, 10 * h);
+    ASSERT_EQ(render(one), RenderOutcome::Finished);
+    const std::vector<uint8_t> oneRay = plane(kPlaneFileRed);
+    for (const bool traceAll : {true, false}) {
+        std::vector<std::array<int, 3>> averaged;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool traced = traceAll || IsCovered(covered, w, x, y);
+                std::array<int, 3> sum = {0, 0, 0};
+                for (const double dy : {-0.25, 0.25}) {
+                    for (const double dx : {-0.25, 0.25}) {
+                        Tracer t(inputs, callbacks);
+                        t.reset();
+                        if (traced) {
+                            t.ShadePixel(x + dx, y + dy);
+                        }
+                        for (int c = 0; c < 3; ++c) {
+                            sum[c] += t.pixelColour[c];
+                        }
+                    }
+                }
+                averaged.push_back({(sum[0] + 2) / 4, (sum[1] + 2) / 4, (sum[2] + 2) / 4});
+            }
+        }
+        for (const auto& [path, threads] :
+             {std::pair{TracePath::Reference, 1}, std::pair{TracePath::Fast, 1},
+              std::pair{TracePath::Fast, 3}}) {
+            RenderRequest r = request(w, h, traceAll);
+            r.samples = 2;
+            r.path = path;
+            r.threads = threads;
+            ASSERT_EQ(render(r), RenderOutcome::Finished);
+            const std::vector<uint8_t> planes[3] = {plane(kPlaneFileRed), plane(kPlaneFileGreen),
+                                                    plane(kPlaneFileBlue)};
+            ASSERT_EQ(planes[0].size(), averaged.size());
+            for (size_t p = 0; p < averaged.size(); ++p) {
+                int shown[3];
+                for (int c = 0; c < 3; ++c) {
+                    shown[c] = p == 0 ? averaged[p][c] : (averaged[p][c] + averaged[p - 1][c]) / 2;
+                }
+                clampShownColour(shown);
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_EQ(planes[c][p], shown[c])
+                        << "pixel " << p << ", channel " << c << ", threads " << threads
+                        << (traceAll ? ", all traced" : "");
+                }
+            }
+            EXPECT_NE(planes[0], oneRay);
+        }
+    }
+    RenderRequest tooMany = request(w, h);
+    tooMany.samples = kMostSamples + 1;
+    EXPECT_EQ(render(tooMany), RenderOutcome::NotStarted);
 }
 
 TEST_F(Render, CoverageMaskTracesEveryPixelThatHits)
