@@ -230,7 +230,8 @@ void History::restart(const ModelState& now)
     savedAt = 0;
 }
 
-bool History::record(const ModelState& now, const std::string& name, uint8_t considered)
+bool History::record(const ModelState& now, const std::string& name, uint8_t considered,
+                     bool follow)
 {
     if (!started)
         restart(now);
@@ -251,7 +252,8 @@ bool History::record(const ModelState& now, const std::string& name, uint8_t con
             savedAt = savedAt > 0 ? savedAt - 1 : -1;
         }
     }
-    baseline = std::move(image);
+    if (parts != 0 || follow)
+        baseline = std::move(image);
     return parts != 0;
 }
 

@@ -92,8 +92,10 @@ struct History {
     void restart(const ModelState& now);
     // Records a step named `name` when the model differs from the baseline in one of the
     // `considered` parts (the store ignoring which figures are selected and the undo records).
-    // The baseline follows the model whether or not a step was recorded. Returns whether one was.
-    bool record(const ModelState& now, const std::string& name, uint8_t considered = PART_ALL);
+    // The baseline follows the model after a step, and without one when `follow` is set.
+    // Returns whether a step was recorded.
+    bool record(const ModelState& now, const std::string& name, uint8_t considered = PART_ALL,
+                bool follow = true);
     // Puts back the model as before the last step done (after the next step undone); the
     // step's name, or an empty string when there is none.
     std::string undo(ModelState& state);

@@ -137,14 +137,21 @@ void dispatchCommand(int id, int32_t lParam)
     if (entry == std::end(kCommands))
         return;
     const bool waited = model.AppMode != 0 || model.EditMode != 0 || model.PickMode != 0;
-    beforeCommand(entry->command);
+    // A command that a command sends is part of it: only the outermost one is a step.
+    static int depth = 0;
+    const bool outermost = depth == 0;
+    if (outermost)
+        beforeCommand(entry->command);
+    ++depth;
     try {
         entry->handler(lParam);
     } catch (const std::bad_alloc&) {
         // What the command had not done yet stays undone; the program goes on.
         showMessage(texts::kBitmapMemory);
     }
-    afterCommand(entry->command, waited);
+    --depth;
+    if (outermost)
+        afterCommand(entry->command, waited);
     writeHintLine();
 }
 

@@ -61,7 +61,8 @@ void afterCommand(Command command, bool waitedBefore)
     if (command == Command::UndoStep || command == Command::RedoStep)
         return;
     const uint16_t id = commandId(command);
-    if (!waitedBefore && inputWaiting())
+    // The operation a step is named after is the menu item that started the input.
+    if (!waitedBefore && inputWaiting() && !menuName(id).empty())
         shell.operation = id;
     // The viewpoint is a step only when a command sets it; turning the view is no edit.
     const bool setsViewpoint =
@@ -72,7 +73,9 @@ void afterCommand(Command command, bool waitedBefore)
         name = menuName(id);
     const bool couldUndo = model.history.canUndo();
     const bool couldRedo = model.history.canRedo();
-    model.history.record(model, name, considered);
+    // While input is awaited the model keeps what it was when the operation began, so that
+    // its step puts back the current figure of then.
+    model.history.record(model, name, considered, !inputWaiting());
     if (!inputWaiting())
         shell.operation = 0;
     // The edit menu's undo and redo follow what the history holds now.
