@@ -134,6 +134,7 @@ public:
             {
                 auto& system = testWindowSystem();
                 system.whileMessageBox = nullptr;
+                system.unanswered = nullptr;
                 system.dialogScripts.clear();
                 system.messageBoxAnswers.clear();
             }
@@ -207,16 +208,26 @@ private:
         }
         if (screen_.mainHeight > 0)
             system.mainWindowHeight = static_cast<int16_t>(screen_.mainHeight);
-        system.whileMessageBox = [this, &system](const ws::testing::MessageBoxRecord& box) {
+        // A question with no answer line is answered cancel, so that nothing is done that the
+        // script did not ask for, and the run stops; but the questions the program asks before
+        // it drops work get the answer that does what it did before it asked them, so that
+        // scripts written before them run as they did.
+        system.unanswered = [](const ws::testing::MessageBoxRecord& box) {
+            if (box.caption == texts::kSaveChangesCaption)
+                return ws::IDNO;
+            if (box.caption == texts::kPartialSaveCaption)
+                return ws::IDOK;
+            return ws::IDCANCEL;
+        };
+        system.whileMessageBox = [this](const ws::testing::MessageBoxRecord& box) {
             if (answersQueued_ > 0) {
                 --answersQueued_;
                 answerLines_.erase(answerLines_.begin());
                 return;
             }
-            // The box took the cancel kept behind the script's answers: a question with no
-            // answer line changes nothing before the run stops.
-            system.messageBoxAnswers.push_back(ws::IDCANCEL);
-            if ((box.style & 0x000F) != ws::MB_OK)
+            const bool keepsTheOldWay = box.caption == texts::kSaveChangesCaption ||
+                                        box.caption == texts::kPartialSaveCaption;
+            if ((box.style & 0x000F) != ws::MB_OK && !keepsTheOldWay)
                 stop(current_, "a message box asks \"" + box.text +
                                    "\" and no answer line is before this line");
         };
@@ -272,13 +283,11 @@ private:
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
         const size_t queued = system.dialogScripts.size();
-        system.messageBoxAnswers.push_back(ws::IDCANCEL);
         if (line.message == ws::WM_SETFOCUS)
             ws::SetFocus(line.window);  // the window system tells both windows
         else
             ws::SendMessage(line.window, line.message, line.wParam, line.lParam);
         settle();
-        system.messageBoxAnswers.pop_back();  // the cancel kept behind the answers
         if (stopped())
             return;
         const size_t taken = queued - system.dialogScripts.size();

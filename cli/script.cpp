@@ -84,6 +84,7 @@ constexpr CommandName kCommandNames[] = {
     {"SceneDisplay", Command::SceneDisplay},
     {"UndoStep", Command::UndoStep},
     {"RedoStep", Command::RedoStep},
+    {"SaveAllFigures", Command::SaveAllFigures},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

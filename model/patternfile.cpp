@@ -126,14 +126,31 @@ std::vector<const Figure*> patternTargets(const FigureStore& store)
     return targets;
 }
 
+std::vector<const Figure*> figuresInUse(const FigureStore& store)
+{
+    std::vector<const Figure*> figures;
+    for (const Figure& f : store.figures) {
+        if (f.kind != FIGURE_EMPTY) {
+            figures.push_back(&f);
+        }
+    }
+    return figures;
+}
+
 PatternLoad addPatternToStore(FigureStore& store, const std::vector<uint8_t>& bytes)
 {
+    // A picture, a text or an empty file has no count word a pattern file can hold, which
+    // tells it from a model file that is damaged or too large for the free slots.
+    if (bytes.size() < 2) {
+        return PatternLoad::NotPattern;
+    }
+    const auto count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+    if (count < 0 || count > MAX_FIGURES) {
+        return PatternLoad::NotPattern;
+    }
     // The free-space test comes first, on the count word alone.
-    if (bytes.size() >= 2) {
-        const auto count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-        if (store.figureCount + count > MAX_FIGURES) {
-            return PatternLoad::NoSpace;
-        }
+    if (store.figureCount + count > MAX_FIGURES) {
+        return PatternLoad::NoSpace;
     }
     const PatternFile file = parsePatternFile(bytes);
     if (!file.ok()) {

@@ -42,11 +42,14 @@ std::vector<uint8_t> encodePatternFile(const std::vector<const Figure*>& figures
 
 // The figures a save writes: the targets that hold a figure.
 std::vector<const Figure*> patternTargets(const FigureStore& store);
+// Every figure in use, whatever the selection.
+std::vector<const Figure*> figuresInUse(const FigureStore& store);
 
 enum class PatternLoad {
     Loaded,
-    Broken,   // short, truncated or holding values the store cannot hold
-    NoSpace,  // more figures than the store has free slots
+    Broken,      // short, truncated or holding values the store cannot hold
+    NoSpace,     // more figures than the store has free slots
+    NotPattern,  // no pattern file at all: empty, or a count word outside 0 ... 100
 };
 // Adds the figures of a pattern file's bytes to the store, selected. A file that is refused
 // leaves the store exactly as it was.

@@ -197,6 +197,7 @@ void DrawMenuBar();
 // Message boxes.
 inline constexpr unsigned MB_OK = 0x0000;
 inline constexpr unsigned MB_OKCANCEL = 0x0001;
+inline constexpr unsigned MB_YESNOCANCEL = 0x0003;  // save / discard / cancel
 inline constexpr unsigned MB_YESNO = 0x0004;
 inline constexpr unsigned MB_ICONHAND = 0x0010;
 inline constexpr unsigned MB_ICONQUESTION = 0x0020;

@@ -90,6 +90,8 @@ enum class Command : uint16_t {
     SceneDisplay = 407,    // the lights and the viewpoint drawn in the three views
     UndoStep = 408,        // the history's undo and redo of every change
     RedoStep = 409,
+    // Files
+    SaveAllFigures = 430,  // every figure in use, whatever the selection
 };
 
 // The id a command travels as.

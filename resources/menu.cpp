@@ -25,6 +25,7 @@ constexpr MenuEntry fileItems[] = {
     item(Command::NewModel, "新規作成(&N)"),
     separator(),
     item(Command::SavePattern, "データセーブ(&W)"),
+    item(Command::SaveAllFigures, "全図形セーブ(&E)"),
     item(Command::LoadPattern, "データロード(&R)"),
     separator(),
     item(Command::SavePartialImage, "部分セーブ(&P)"),

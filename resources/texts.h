@@ -25,6 +25,13 @@ inline constexpr const char* kFileBroken = "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正�
 inline constexpr const char* kFileCannotWrite = "ﾌｧｲﾙ に 書き込めません";
 inline constexpr const char* kSettingsTooLarge = "設定ﾌｧｲﾙ が 大きすぎます (1MB まで)";
 inline constexpr const char* kNoFreeFigureSpace = "図形の空領域が足りません！";
+inline constexpr const char* kNotPatternFile = "ﾓﾃﾞﾙ の ﾌｧｲﾙ ではありません";
+// Work about to be dropped
+inline constexpr const char* kSaveChangesQuestion = "変更を保存しますか？";
+inline constexpr const char* kSaveChangesCaption = "変更の保存";
+inline constexpr const char* kPartialSaveQuestion =
+    "使用中の図形 %d 個のうち %d 個を書き込みます。よろしいでしょうか？";
+inline constexpr const char* kPartialSaveCaption = "データセーブ";
 inline constexpr const char* kOverwriteQuestion = "上書きしてもよろしいでしょうか1";
 inline constexpr const char* kOverwriteCaption = "MESSAGE";
 inline constexpr const char* kPatternSaveCaption = "座標ﾃﾞ-ﾀｾ-ﾌﾞ";
@@ -120,6 +127,8 @@ inline constexpr const char* kHintMappingPlace = "マッピング: 配置ｳｨ�
 // The history of every change: what the step undone or redone was, beside the status line
 inline constexpr const char* kUndoneFormat = "元に戻す: %s";
 inline constexpr const char* kRedoneFormat = "やり直し: %s";
+// What a load added, beside the status line
+inline constexpr const char* kLoadedFormat = "%d 個の図形を読み込みました";
 
 // Command line (kestrix dump)
 inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";

@@ -66,6 +66,7 @@ void materialCommand();
 // Files and pictures.
 void newCommand();
 void patternSaveCommand();
+void saveAllFiguresCommand();
 void patternLoadCommand();
 void imageSaveCommand();
 void imageLoadCommand();

@@ -26,6 +26,7 @@ using namespace commands;
 constexpr CommandEntry kCommands[] = {
     {Command::NewModel, [](int32_t) { newCommand(); }},
     {Command::SavePattern, [](int32_t) { patternSaveCommand(); }},
+    {Command::SaveAllFigures, [](int32_t) { saveAllFiguresCommand(); }},
     {Command::LoadPattern, [](int32_t) { patternLoadCommand(); }},
     {Command::SavePartialImage, [](int32_t) { ui.flags.imageSelectMode = IMAGE_SELECT_PARTIAL; }},
     {Command::SaveWholeImage, [](int32_t) { wholeImageSave(); }},

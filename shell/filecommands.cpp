@@ -27,9 +27,16 @@
 
 namespace kestrix {
 
-bool savePatternFile(const std::string& path)
+namespace commands {
+bool chooseFile(bool save, const char* caption, const char* filter);
+}
+
+namespace {
+
+// The figures to the file, and what the user is told when it cannot be written.
+bool writePatternFigures(const std::string& path, const std::vector<const Figure*>& figures)
 {
-    switch (platform::writeFileSafely(path, encodePatternFile(patternTargets(model.store)))) {
+    switch (platform::writeFileSafely(path, encodePatternFile(figures))) {
         case platform::WriteResult::Done:
             return true;
         case platform::WriteResult::CannotOpen:
@@ -42,6 +49,24 @@ bool savePatternFile(const std::string& path)
     return false;
 }
 
+// After a save: a file holding every figure in use is the model as saved.
+void afterPatternSave(const std::vector<const Figure*>& written)
+{
+    if (written.size() == figuresInUse(model.store).size())
+        model.history.markSaved(model);
+}
+
+}  // namespace
+
+bool savePatternFile(const std::string& path)
+{
+    const std::vector<const Figure*> targets = patternTargets(model.store);
+    if (!writePatternFigures(path, targets))
+        return false;
+    afterPatternSave(targets);
+    return true;
+}
+
 bool loadPatternFile(const std::string& path)
 {
     const std::optional<std::vector<uint8_t>> bytes =
@@ -50,17 +75,56 @@ bool loadPatternFile(const std::string& path)
         showMessage(texts::kFileCannotOpen);
         return false;
     }
+    // Figures added to an unchanged empty model make the model the file holds.
+    const bool fresh = model.store.figureCount == 0 && !model.history.changedSinceSaved(model);
+    const int before = model.store.figureCount;
     switch (addPatternToStore(model.store, *bytes)) {
-        case PatternLoad::Loaded:
+        case PatternLoad::Loaded: {
+            char notice[96];
+            std::snprintf(notice, sizeof notice, texts::kLoadedFormat,
+                          model.store.figureCount - before);
+            ui.notice = notice;
+            if (fresh)
+                shell.savedByCommand = true;
             return true;
+        }
         case PatternLoad::Broken:
             showMessage(texts::kFileBroken);
             return false;
         case PatternLoad::NoSpace:
             showMessage(texts::kNoFreeFigureSpace);
             return false;
+        case PatternLoad::NotPattern:
+            showMessage(texts::kNotPatternFile);
+            return false;
     }
     return false;
+}
+
+bool saveAllFigures()
+{
+    if (!commands::chooseFile(true, texts::kPatternSaveCaption, texts::kPatternFilter))
+        return false;
+    const std::vector<const Figure*> figures = figuresInUse(model.store);
+    if (!writePatternFigures(selectedFilePath(".PAT"), figures))
+        return false;
+    afterPatternSave(figures);
+    return true;
+}
+
+bool askToSaveChanges()
+{
+    if (!model.history.changedSinceSaved(model))
+        return true;
+    switch (ws::MessageBox(ws::Window::Main, texts::kSaveChangesQuestion,
+                           texts::kSaveChangesCaption, ws::MB_YESNOCANCEL | ws::MB_ICONQUESTION)) {
+        case ws::IDYES:
+            return saveAllFigures();
+        case ws::IDNO:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool savePattern()
@@ -102,9 +166,26 @@ bool chooseFile(bool save, const char* caption, const char* filter)
 
 void patternSaveCommand()
 {
+    // A save of fewer figures than are in use says so first: the rest would not be in the file.
+    const size_t written = patternTargets(model.store).size();
+    const size_t inUse = figuresInUse(model.store).size();
+    if (written < inUse) {
+        char question[160];
+        std::snprintf(question, sizeof question, texts::kPartialSaveQuestion,
+                      static_cast<int>(inUse), static_cast<int>(written));
+        if (ws::MessageBox(ws::Window::Main, question, texts::kPartialSaveCaption,
+                           ws::MB_OKCANCEL | ws::MB_ICONQUESTION) != ws::IDOK)
+            return;
+    }
     if (!chooseFile(true, texts::kPatternSaveCaption, texts::kPatternFilter))
         return;
     savePattern();
+    forgetUndo(model.store);
+}
+
+void saveAllFiguresCommand()
+{
+    saveAllFigures();
     forgetUndo(model.store);
 }
 
@@ -180,6 +261,8 @@ void imageClearCommand()
 
 void newCommand()
 {
+    if (!askToSaveChanges())
+        return;
     clearStore(model.store);
     // New changes the model: an UNDO pending from before must not act on the empty store.
     forgetUndo(model.store);
@@ -190,6 +273,8 @@ void newCommand()
     model.PickMode = 0;
     ui.flags.perspectiveContent = CONTENT_MODEL;
     refreshAllViews();
+    // The empty model needs no saving; undoing the new brings back a changed one.
+    shell.savedByCommand = true;
 }
 
 }  // namespace commands

@@ -19,6 +19,13 @@ bool loadPattern();
 bool savePatternFile(const std::string& path);
 bool loadPatternFile(const std::string& path);
 
+// Every figure in use to a file chosen in the save dialog. False when the dialog was cancelled
+// or the file could not be written (after the message).
+bool saveAllFigures();
+// Before the model is dropped: when it changed since it was saved, asks whether to save it
+// (save, discard, cancel). False when the model must stay: cancelled, or the save failed.
+bool askToSaveChanges();
+
 // Loads the pattern file named by fileSelection and refreshes, as command 101 does after OK;
 // a file that is refused leaves everything as it was.
 void loadSelectedPattern();

@@ -65,8 +65,9 @@ void afterCommand(Command command, bool waitedBefore)
     if (!waitedBefore && inputWaiting() && !menuName(id).empty())
         shell.operation = id;
     // The viewpoint is a step only when a command sets it; turning the view is no edit.
-    const bool setsViewpoint =
-        command == Command::ViewpointPicked || command == Command::ViewpointSetting;
+    const bool setsViewpoint = command == Command::ViewpointPicked ||
+                               command == Command::ViewpointSetting ||
+                               command == Command::LoadPattern;
     const uint8_t considered = setsViewpoint ? PART_ALL : PART_ALL & ~PART_VIEWPOINT;
     std::string name = menuName(shell.operation != 0 ? shell.operation : id);
     if (name.empty())
@@ -76,6 +77,10 @@ void afterCommand(Command command, bool waitedBefore)
     // While input is awaited the model keeps what it was when the operation began, so that
     // its step puts back the current figure of then.
     model.history.record(model, name, considered, !inputWaiting());
+    if (shell.savedByCommand) {
+        model.history.markSaved(model);
+        shell.savedByCommand = false;
+    }
     if (!inputWaiting())
         shell.operation = 0;
     // The edit menu's undo and redo follow what the history holds now.

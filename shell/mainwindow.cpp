@@ -188,6 +188,8 @@ void removeFile(const char* name)
 
 void onClose()
 {
+    if (!askToSaveChanges())
+        return;
     setCursorKind(10);
     writeSettings();
     removeFile("MAPTEST.RED");

@@ -30,6 +30,9 @@ struct ShellState {
     // The command that began the input mode under way (0: none): the history names the change
     // that mode makes after it.
     uint16_t operation = 0;
+    // The command under way left the model as a file now holds it (a save of every figure, a
+    // load into an empty model, a new one): its step is the state saved.
+    bool savedByCommand = false;
 
     // Everything as at start-up.
     void reset();

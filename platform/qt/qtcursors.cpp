@@ -108,6 +108,8 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
         // Without windows (a command-line run) the text goes to standard error and the box
         // answers with its first button.
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        if ((style & 0x000F) == MB_YESNOCANCEL)
+            return IDNO;  // nothing to save into without a window
         return (style & 0x000F) == MB_YESNO ? IDYES : IDOK;
     }
     QWidget* parent = &qt::frame();
@@ -141,6 +143,11 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
             box.setDefaultButton(QMessageBox::Ok);
             box.setEscapeButton(QMessageBox::Cancel);
             break;
+        case MB_YESNOCANCEL:
+            box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Save);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
         case MB_YESNO:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
@@ -158,8 +165,10 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
         case QMessageBox::Ok:
             return IDOK;
         case QMessageBox::Yes:
+        case QMessageBox::Save:
             return IDYES;
         case QMessageBox::No:
+        case QMessageBox::Discard:
             return IDNO;
         case QMessageBox::Cancel:
             return IDCANCEL;

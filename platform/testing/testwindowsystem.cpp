@@ -305,10 +305,13 @@ void DrawMenuBar()
 
 int MessageBox(Window owner, const std::string& text, const std::string& caption, unsigned style)
 {
-    int answer = (style & 0x000F) == MB_YESNO ? IDYES : IDOK;
+    const unsigned buttons = style & 0x000F;
+    int answer = buttons == MB_YESNO ? IDYES : buttons == MB_YESNOCANCEL ? IDNO : IDOK;
     if (!tws().messageBoxAnswers.empty()) {
         answer = tws().messageBoxAnswers.front();
         tws().messageBoxAnswers.pop_front();
+    } else if (tws().unanswered) {
+        answer = tws().unanswered({owner, text, caption, style, answer});
     }
     const testing::MessageBoxRecord box{owner, text, caption, style, answer};
     if (tws().whileMessageBox) {

@@ -185,9 +185,11 @@ struct MenuRecord {
 
 // The whole state of the headless window system. `reset()` returns it to a fresh start.
 struct TestWindowSystem {
-    // Scripts, consumed in order. With no message-box script queued a box answers IDOK (or
-    // IDYES for MB_YESNO).
+    // Scripts, consumed in order. With no message-box script queued a box answers with
+    // `unanswered` when it is set, else IDOK (IDYES for MB_YESNO, IDNO for MB_YESNOCANCEL:
+    // what leaves things as they were before the box was asked).
     std::deque<int> messageBoxAnswers;
+    std::function<int(const MessageBoxRecord&)> unanswered;
     std::deque<DialogScript> dialogScripts;
     // Called while a message box is open (before it answers), to look at the program's state.
     std::function<void(const MessageBoxRecord&)> whileMessageBox;

@@ -213,7 +213,16 @@ TEST_F(PatternFileTest, MissingFileShowsTheOpenMessage)
 struct BrokenCase {
     const char* name;
     Bytes bytes;
+    // What the user is told: a damaged model file unless it is no model file at all.
+    const char* message = "ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません";
 };
+
+constexpr const char* kNotAModel = "ﾓﾃﾞﾙ の ﾌｧｲﾙ ではありません";
+
+Bytes textBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 void PrintTo(const BrokenCase& c, std::ostream* os)
 {
@@ -232,7 +241,7 @@ TEST_P(BrokenPatternFileTest, IsRefusedWholeAndTheStoreStaysAsItWas)
     const auto before = snapshot();
     EXPECT_FALSE(loadPatternFile(at("broken.PAT")));
     EXPECT_TRUE(unchanged(*before));
-    EXPECT_EQ(messages(), std::vector<std::string>{"ﾌｧｲﾙ の ﾃﾞ-ﾀ が 正しくありません"});
+    EXPECT_EQ(messages(), std::vector<std::string>{GetParam().message});
     EXPECT_FALSE(parsePatternFile(GetParam().bytes).ok());
 }
 
@@ -245,8 +254,12 @@ Bytes cut(Bytes b, size_t size)
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenPatternFileTest,
     ::testing::Values(
-        BrokenCase{"Empty", {}}, BrokenCase{"HalfACount", {1}},
-        BrokenCase{"NegativeCount", le16Words({-1})}, BrokenCase{"NoRecord", le16Words({1})},
+        BrokenCase{"Empty", {}, kNotAModel}, BrokenCase{"HalfACount", {1}, kNotAModel},
+        BrokenCase{"NegativeCount", le16Words({-1}), kNotAModel},
+        BrokenCase{"CountAboveTheStore", le16Words({101}) + profileRecord(2), kNotAModel},
+        BrokenCase{"Text", textBytes("a text file, renamed\n"), kNotAModel},
+        BrokenCase{"Picture", textBytes("BM") + Bytes(60, 0), kNotAModel},
+        BrokenCase{"NoRecord", le16Words({1})},
         BrokenCase{"LastIndexTooLarge", le16Words({1, 2560}) + Bytes(6 * 2561 + 2, 0)},
         BrokenCase{"LastIndexNegative", le16Words({1, -1, 0, 0, 0, 1})},
         BrokenCase{"EntriesCutShort", cut(le16Words({1}) + profileRecord(3), 2 + 2 + 6 * 4 - 1)},

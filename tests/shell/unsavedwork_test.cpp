@@ -1,0 +1,216 @@
+// No work dropped without a question: New, Exit and the window's close button ask before a
+// changed model goes, a save of fewer figures than are in use says so, and 全図形セーブ writes
+// every figure whatever the selection.
+
+#include "editviewfixture.h"
+
+#include "../testdirectory.h"
+#include "../testfiles.h"
+
+#include "model/history.h"
+#include "model/modelstate.h"
+#include "model/patternfile.h"
+#include "resources/controlids.h"
+#include "ui/uistate.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UnsavedWorkTest : public EditingViewTest {
+protected:
+    void SetUp() override
+    {
+        EditingViewTest::SetUp();
+        config_.set(directory_.string());
+        state_.set(directory_.string());
+    }
+
+    // Three lines, drawn as a user draws them; the model has changed.
+    static void drawThreeLines()
+    {
+        for (int16_t y : {0, 20, 40}) {
+            command(Command::Line);
+            clickAt({0, y, 0});
+            clickAt({40, y, 0});
+            command(Command::ButtonOk);
+            command(Command::ButtonCancel);
+        }
+        ASSERT_EQ(model.store.figureCount, 3);
+    }
+
+    static void saveAs(const std::string& name)
+    {
+        answer([name](ScriptedDialog& d) {
+            d.type(FILE_NAME_EDIT, name);
+            d.click(ID_OK);
+        });
+    }
+
+    static int figuresInFile(const std::string& name)
+    {
+        const std::vector<uint8_t> bytes = fileBytes(name);
+        return bytes.size() < 2 ? -1 : bytes[0] | (bytes[1] << 8);
+    }
+
+    // The load dialog selects the file in its listing.
+    static void loadFrom(const std::string& name)
+    {
+        answer([name](ScriptedDialog& d) {
+            const std::vector<std::string> lines = d.lines(FILE_LIST);
+            const auto line = std::find(lines.begin(), lines.end(), name);
+            ASSERT_NE(line, lines.end()) << name;
+            d.selectLine(FILE_LIST, static_cast<int>(line - lines.begin()));
+            d.click(ID_OK);
+        });
+    }
+
+    static size_t questionsAsked()
+    {
+        size_t asked = 0;
+        for (const auto& box : boxes())
+            asked += box.text == "変更を保存しますか？" ? 1 : 0;
+        return asked;
+    }
+
+    const TestDirectory directory_{"unsaved"};
+
+private:
+    const CurrentDirectory current_{directory_};
+    const EnvironmentVariable config_{"XDG_CONFIG_HOME"};
+    const EnvironmentVariable state_{"XDG_STATE_HOME"};
+};
+
+struct DropCase {
+    const char* name;
+    bool close;  // the window closed (終了 or its close button), else 新規作成
+    int answer;
+    bool dropped;  // the model went
+    bool saved;    // and was written first
+};
+
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DroppingAChangedModel : public UnsavedWorkTest,
+                              public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DroppingAChangedModel, AsksFirst)
+{
+    const DropCase c = GetParam();
+    drawThreeLines();
+    model.store.singleSelect = 1;  // one-figure mode: the answer's save still writes all three
+    testWindowSystem().messageBoxAnswers.push_back(c.answer);
+    if (c.answer == ws::IDYES)
+        saveAs("KEPT");
+    if (c.close)
+        ws::SendMessage(ws::Window::Main, ws::WM_CLOSE, 0, 0);
+    else
+        command(Command::NewModel);
+    ASSERT_EQ(questionsAsked(), 1u);
+    EXPECT_EQ(boxes().back().style & 0x000F, ws::MB_YESNOCANCEL);
+    if (c.close) {
+        EXPECT_EQ(testWindowSystem().quitPosted, c.dropped);
+    } else {
+        EXPECT_EQ(model.store.figureCount, c.dropped ? 0 : 3);
+    }
+    EXPECT_EQ(fs::exists("KEPT.PAT"), c.saved);
+    EXPECT_EQ(figuresInFile("KEPT.PAT"), c.saved ? 3 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DroppingAChangedModel,
+                         ::testing::Values(DropCase{"NewSave", false, ws::IDYES, true, true},
+                                           DropCase{"NewDiscard", false, ws::IDNO, true, false},
+                                           DropCase{"NewCancel", false, ws::IDCANCEL, false, false},
+                                           DropCase{"CloseSave", true, ws::IDYES, true, true},
+                                           DropCase{"CloseDiscard", true, ws::IDNO, true, false},
+                                           DropCase{"CloseCancel", true, ws::IDCANCEL, false,
+                                                    false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Answering save and then cancelling the file dialog keeps the model, as cancel does.
+TEST_F(UnsavedWorkTest, ACancelledSaveDialogKeepsTheModel)
+{
+    drawThreeLines();
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDYES);
+    answer([](ScriptedDialog& d) { d.click(ID_CANCEL); });
+    command(Command::NewModel);
+    EXPECT_EQ(model.store.figureCount, 3);
+    ws::SendMessage(ws::Window::Main, ws::WM_CLOSE, 0, 0);  // discard by default
+    EXPECT_TRUE(testWindowSystem().quitPosted);
+}
+
+// Nothing is asked of a model as it was saved, loaded into an empty program, or made new; an
+// undo back to the saved state needs no saving either, a step past it does.
+TEST_F(UnsavedWorkTest, NoQuestionForAnUnchangedModel)
+{
+    command(Command::NewModel);  // a fresh program
+    EXPECT_EQ(questionsAsked(), 0u);
+    drawThreeLines();
+    saveAs("ALL");
+    command(Command::SaveAllFigures);
+    EXPECT_EQ(figuresInFile("ALL.PAT"), 3);
+    command(Command::NewModel);
+    EXPECT_EQ(questionsAsked(), 0u);
+    EXPECT_EQ(model.store.figureCount, 0);
+
+    loadFrom("ALL.PAT");
+    command(Command::LoadPattern);
+    ASSERT_EQ(model.store.figureCount, 3);
+    EXPECT_EQ(ui.notice, "3 個の図形を読み込みました");
+    EXPECT_FALSE(model.history.changedSinceSaved(model));
+
+    command(Command::UndoStep);  // the load undone: the empty model after New
+    EXPECT_TRUE(model.history.changedSinceSaved(model));
+    command(Command::RedoStep);
+    EXPECT_FALSE(model.history.changedSinceSaved(model));
+    ws::SendMessage(ws::Window::Main, ws::WM_CLOSE, 0, 0);
+    EXPECT_EQ(questionsAsked(), 0u);
+    EXPECT_TRUE(testWindowSystem().quitPosted);
+}
+
+// データセーブ in one-figure mode writes the current figure only: it says how many of how many
+// first, and cancel writes nothing; 全図形セーブ writes every figure in use.
+TEST_F(UnsavedWorkTest, APartialSaveSaysHowManyItWrites)
+{
+    drawThreeLines();
+    model.store.singleSelect = 1;
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
+    command(Command::SavePattern);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "使用中の図形 3 個のうち 1 個を書き込みます。よろしいでしょうか？");
+    EXPECT_TRUE(testWindowSystem().dialogsRun.empty());
+
+    saveAs("ONE");
+    command(Command::SavePattern);  // OK by default
+    EXPECT_EQ(figuresInFile("ONE.PAT"), 1);
+    EXPECT_TRUE(model.history.changedSinceSaved(model));  // two figures are in no file
+
+    saveAs("ALL");
+    command(Command::SaveAllFigures);
+    EXPECT_EQ(figuresInFile("ALL.PAT"), 3);
+    EXPECT_FALSE(model.history.changedSinceSaved(model));
+    EXPECT_EQ(boxes().size(), 2u);  // 全図形セーブ asks nothing
+}
+
+// Files that are no model files are told apart from damaged ones and from a full store.
+TEST_F(UnsavedWorkTest, LoadingAFileThatIsNoModelSaysSo)
+{
+    writeBytes(directory_.path() / "NOTES.PAT", {'h', 'e', 'l', 'l', 'o', '\n'});
+    loadFrom("NOTES.PAT");
+    command(Command::LoadPattern);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "ﾓﾃﾞﾙ の ﾌｧｲﾙ ではありません");
+    EXPECT_EQ(model.store.figureCount, 0);
+}
+
+}  // namespace
+}  // namespace kestrix::testing
