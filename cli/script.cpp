@@ -85,6 +85,7 @@ constexpr CommandName kCommandNames[] = {
     {"UndoStep", Command::UndoStep},
     {"RedoStep", Command::RedoStep},
     {"SaveAllFigures", Command::SaveAllFigures},
+    {"SceneWithModel", Command::SceneWithModel},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

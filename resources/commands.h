@@ -92,6 +92,7 @@ enum class Command : uint16_t {
     RedoStep = 409,
     // Files
     SaveAllFigures = 430,  // every figure in use, whatever the selection
+    SceneWithModel = 431,  // the scene and the mappings saved and opened beside the model
 };
 
 // The id a command travels as.

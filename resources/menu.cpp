@@ -120,6 +120,7 @@ constexpr MenuEntry settingItems[] = {
     item(Command::MappingSetting, "マッピング(&M)"),
     separator(),
     item(Command::PlaceAtPointer, "ポインタ位置に配置"),
+    item(Command::SceneWithModel, "描画設定をモデルと一緒に", true),
 };
 
 constexpr MenuEntry renderItems[] = {

@@ -26,6 +26,7 @@ inline constexpr const char* kFileCannotWrite = "ﾌｧｲﾙ に 書き込め�
 inline constexpr const char* kSettingsTooLarge = "設定ﾌｧｲﾙ が 大きすぎます (1MB まで)";
 inline constexpr const char* kNoFreeFigureSpace = "図形の空領域が足りません！";
 inline constexpr const char* kNotPatternFile = "ﾓﾃﾞﾙ の ﾌｧｲﾙ ではありません";
+inline constexpr const char* kMappingFileBroken = "%s の ﾏｯﾋﾟﾝｸﾞ が 正しくありません (%s)";
 // Work about to be dropped
 inline constexpr const char* kSaveChangesQuestion = "変更を保存しますか？";
 inline constexpr const char* kSaveChangesCaption = "変更の保存";
@@ -129,6 +130,7 @@ inline constexpr const char* kUndoneFormat = "元に戻す: %s";
 inline constexpr const char* kRedoneFormat = "やり直し: %s";
 // What a load added, beside the status line
 inline constexpr const char* kLoadedFormat = "%d 個の図形を読み込みました";
+inline constexpr const char* kLoadedBesideFormat = "%d 個の図形を読み込みました · %s から描画設定";
 
 // Command line (kestrix dump)
 inline constexpr const char* kDumpUsage = "usage: kestrix dump MODEL.PAT [--json]";

@@ -83,6 +83,7 @@ void frameCommand(bool selectionOnly);
 // Multiple selection with every figure in use selected, or none.
 void selectAllCommand(bool all);
 void placeAtPointerCommand();
+void sceneWithModelCommand();
 void sceneDisplayCommand();
 void gridCommand(Command grid);
 void fieldOfViewCommand();

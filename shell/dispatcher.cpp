@@ -110,6 +110,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::SelectAll, [](int32_t) { selectAllCommand(true); }},
     {Command::SelectNone, [](int32_t) { selectAllCommand(false); }},
     {Command::PlaceAtPointer, [](int32_t) { placeAtPointerCommand(); }},
+    {Command::SceneWithModel, [](int32_t) { sceneWithModelCommand(); }},
     {Command::SceneDisplay, [](int32_t) { sceneDisplayCommand(); }},
     {Command::UndoStep, [](int32_t) { undoStepCommand(); }},
     {Command::RedoStep, [](int32_t) { redoStepCommand(); }},

@@ -12,7 +12,10 @@
 #include "resources/texts.h"
 #include "shell/actions.h"
 #include "shell/commandset.h"
+#include "shell/modelfiles.h"
+#include "shell/picks.h"
 #include "shell/shellstate.h"
+#include "ui/hints.h"
 #include "ui/messages.h"
 #include "ui/picture.h"
 #include "ui/refresh.h"
@@ -49,11 +52,24 @@ bool writePatternFigures(const std::string& path, const std::vector<const Figure
     return false;
 }
 
-// After a save: a file holding every figure in use is the model as saved.
-void afterPatternSave(const std::vector<const Figure*>& written)
+// After a save: the scene beside the file, and a file holding every figure in use is the
+// model as saved.
+void afterPatternSave(const std::string& path, const std::vector<const Figure*>& written)
 {
+    if (ui.flags.sceneApart == 0 && !writeFilesBesidePattern(path, written))
+        return;
     if (written.size() == figuresInUse(model.store).size())
         model.history.markSaved(model);
+}
+
+// The free slots that a load fills, in the order it fills them.
+std::vector<int> freeSlots()
+{
+    std::vector<int> slots;
+    for (int slot = 0; slot < MAX_FIGURES; ++slot)
+        if (model.store.figures[slot].kind == FIGURE_EMPTY)
+            slots.push_back(slot);
+    return slots;
 }
 
 }  // namespace
@@ -63,7 +79,7 @@ bool savePatternFile(const std::string& path)
     const std::vector<const Figure*> targets = patternTargets(model.store);
     if (!writePatternFigures(path, targets))
         return false;
-    afterPatternSave(targets);
+    afterPatternSave(path, targets);
     return true;
 }
 
@@ -78,11 +94,22 @@ bool loadPatternFile(const std::string& path)
     // Figures added to an unchanged empty model make the model the file holds.
     const bool fresh = model.store.figureCount == 0 && !model.history.changedSinceSaved(model);
     const int before = model.store.figureCount;
+    std::vector<int> slots = freeSlots();
     switch (addPatternToStore(model.store, *bytes)) {
         case PatternLoad::Loaded: {
-            char notice[96];
-            std::snprintf(notice, sizeof notice, texts::kLoadedFormat,
-                          model.store.figureCount - before);
+            const int added = model.store.figureCount - before;
+            slots.resize(static_cast<size_t>(added));
+            // Opening a model takes its whole scene; figures added to others their own part.
+            const std::string beside =
+                ui.flags.sceneApart == 0 ? takeFilesBesidePattern(path, slots, fresh) : "";
+            if (fresh && !beside.empty())
+                refreshCamera();
+            char notice[256];
+            if (beside.empty())
+                std::snprintf(notice, sizeof notice, texts::kLoadedFormat, added);
+            else
+                std::snprintf(notice, sizeof notice, texts::kLoadedBesideFormat, added,
+                              beside.c_str());
             ui.notice = notice;
             if (fresh)
                 shell.savedByCommand = true;
@@ -106,9 +133,10 @@ bool saveAllFigures()
     if (!commands::chooseFile(true, texts::kPatternSaveCaption, texts::kPatternFilter))
         return false;
     const std::vector<const Figure*> figures = figuresInUse(model.store);
-    if (!writePatternFigures(selectedFilePath(".PAT"), figures))
+    const std::string path = selectedFilePath(".PAT");
+    if (!writePatternFigures(path, figures))
         return false;
-    afterPatternSave(figures);
+    afterPatternSave(path, figures);
     return true;
 }
 
@@ -294,6 +322,13 @@ void loadPatternFromPath(const std::string& path)
     updateLastFilePath();
     if (loadPatternFile(path))
         commands::afterPatternLoad();
+    // Opened before any command (the program's start): the model as loaded is the start of the
+    // history and needs no saving.
+    if (!model.history.started) {
+        model.history.restart(model);
+        shell.savedByCommand = false;
+    }
+    writeHintLine();
 }
 
 }  // namespace kestrix

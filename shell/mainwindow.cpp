@@ -157,6 +157,7 @@ int32_t onCreate()
     convertLoadedRectangles();
     ws::CheckMenuItem(commandId(Command::PlaceAtPointer), ui.flags.placeAtPointer != 0);
     ws::CheckMenuItem(commandId(Command::SceneDisplay), ui.flags.sceneDisplayOn != 0);
+    ws::CheckMenuItem(commandId(Command::SceneWithModel), ui.flags.sceneApart == 0);
     createStore(model.store, model.backupFigure);
     BuildDefaultPalette(ui.paletteTables, ui.renderImage);  // also the colour dialog's palette
     ws::ShowWindow(ws::Window::Title, false);

@@ -28,6 +28,7 @@ struct FlagSetting {
 constexpr FlagSetting kFlagSettings[] = {
     {"PLACE_AT_POINTER", &SharedFlags::placeAtPointer},
     {"SCENE_DISPLAY", &SharedFlags::sceneDisplayOn},
+    {"SCENE_APART", &SharedFlags::sceneApart},
 };
 
 constexpr const char* kRectKeys[VIEW_RECT_COUNT][4] = {

@@ -47,6 +47,12 @@ void placeAtPointerCommand()
     toggle(ui.flags.placeAtPointer, Command::PlaceAtPointer);
 }
 
+void sceneWithModelCommand()
+{
+    ui.flags.sceneApart = ui.flags.sceneApart != 0 ? 0 : 1;
+    ws::CheckMenuItem(commandId(Command::SceneWithModel), ui.flags.sceneApart == 0);
+}
+
 void sceneDisplayCommand()
 {
     toggle(ui.flags.sceneDisplayOn, Command::SceneDisplay);

@@ -117,7 +117,10 @@ void makeStillLife(const fs::path& dir)
     }
     dialogs.fileSelection.fileDirectory = dir.string() + "/";
     dialogs.fileSelection.fileName = kModel;
+    // The settings file beside the model is written whole below, with the view rectangles.
+    ui.flags.sceneApart = 1;
     ASSERT_TRUE(savePattern());
+    ui.flags.sceneApart = 0;
 
     // The scene: a mirroring table, a glass ball, smooth round things, two lights.
     auto colour = [](int f, int r, int g, int b) {

@@ -4,6 +4,7 @@
 
 #include "editviewfixture.h"
 
+#include "../model/storehelpers.h"
 #include "../testdirectory.h"
 #include "../testfiles.h"
 
@@ -13,8 +14,11 @@
 #include "resources/controlids.h"
 #include "ui/uistate.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,7 +169,7 @@ TEST_F(UnsavedWorkTest, NoQuestionForAnUnchangedModel)
     loadFrom("ALL.PAT");
     command(Command::LoadPattern);
     ASSERT_EQ(model.store.figureCount, 3);
-    EXPECT_EQ(ui.notice, "3 個の図形を読み込みました");
+    EXPECT_EQ(ui.notice, "3 個の図形を読み込みました · ALL.INI から描画設定");
     EXPECT_FALSE(model.history.changedSinceSaved(model));
 
     command(Command::UndoStep);  // the load undone: the empty model after New
@@ -210,6 +214,82 @@ TEST_F(UnsavedWorkTest, LoadingAFileThatIsNoModelSaysSo)
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "ﾓﾃﾞﾙ の ﾌｧｲﾙ ではありません");
     EXPECT_EQ(model.store.figureCount, 0);
+}
+
+// Saving writes the scene and the mappings of the figures saved beside the model, numbered as
+// the file holds them; opening takes them into the slots the figures went to, the lights and
+// the viewpoint only into an empty model.
+TEST_F(UnsavedWorkTest, TheSceneAndTheMappingsTravelWithTheModel)
+{
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    writeProfile(2, {{0, 5, 0}, {10, 5, 0}});
+    model.scene.materials[0].mirror = 11;
+    model.scene.materials[2].mirror = 33;
+    model.scene.viewPoint.eye = {1.0, 2.0, 3.0};
+    MappingEntry& map = model.scene.mapping[0];
+    map.figure = 2;
+    map.kind = 8;
+    std::strcpy(map.directory, directory_.path().c_str());
+    std::strcpy(map.fileName, "WOOD.BMP");
+    saveAs("M");
+    command(Command::SaveAllFigures);
+    const std::string settings = fileText("M.INI");
+    for (const char* key :
+         {"MIRROR_DATA0=11\n", "MIRROR_DATA1=33\n", "MIRROR_DATA2=0\n", "VIEW_X100=1.000000\n"})
+        EXPECT_NE(settings.find(key), std::string::npos) << key;
+    EXPECT_NE(fileText("M.MAP").find("\nwhole 2 " + (directory_.path() / "WOOD.BMP").string() +
+                                     " 0 0 0\n"),
+              std::string::npos)
+        << fileText("M.MAP");
+
+    // Opened in an empty model: the scene as it was saved, the figures in slots 0 and 1.
+    model.scene.viewPoint.eye = {-5.0, -5.0, -5.0};  // turning the view is no change
+    command(Command::NewModel);
+    EXPECT_EQ(questionsAsked(), 0u);
+    loadFrom("M.PAT");
+    command(Command::LoadPattern);
+    EXPECT_EQ(ui.notice, "2 個の図形を読み込みました · M.INI, M.MAP から描画設定");
+    EXPECT_EQ(model.scene.materials[0].mirror, 11);
+    EXPECT_EQ(model.scene.materials[1].mirror, 33);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, 1.0);
+    EXPECT_EQ(model.scene.mapping[0].figure, 1);
+    EXPECT_STREQ(model.scene.mapping[0].fileName, "WOOD.BMP");
+
+    // Added to figures on screen: their materials and mappings, the scene's viewpoint kept.
+    model.scene.viewPoint.eye.x = 7.0;
+    loadFrom("M.PAT");
+    command(Command::LoadPattern);
+    EXPECT_EQ(model.scene.materials[2].mirror, 11);
+    EXPECT_EQ(model.scene.materials[3].mirror, 33);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, 7.0);
+    EXPECT_EQ(model.scene.mapping[1].figure, 3);
+
+    // A save without mappings leaves no table of an earlier one beside it.
+    for (MappingEntry& entry : model.scene.mapping)
+        entry.kind = 0;
+    saveAs("M");
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDOK);  // overwrite
+    command(Command::SaveAllFigures);
+    EXPECT_EQ(figuresInFile("M.PAT"), 4);
+    EXPECT_FALSE(fs::exists("M.MAP"));
+}
+
+// With the setting off, nothing is written beside a model or taken from beside it.
+TEST_F(UnsavedWorkTest, TheSettingKeepsTheSceneApart)
+{
+    command(Command::SceneWithModel);
+    EXPECT_FALSE(ws::IsMenuItemChecked(commandId(Command::SceneWithModel)));
+    writeProfile(0, {{0, 0, 0}, {10, 0, 0}});
+    saveAs("M");
+    command(Command::SaveAllFigures);
+    EXPECT_TRUE(fs::exists("M.PAT"));
+    EXPECT_FALSE(fs::exists("M.INI"));
+    writeBytes(directory_.path() / "M.INI", {});
+    std::ofstream(directory_.path() / "M.INI") << "[Kestrix]\nMIRROR_DATA0=99\n";
+    loadFrom("M.PAT");
+    command(Command::LoadPattern);
+    EXPECT_EQ(model.scene.materials[1].mirror, 0);
+    EXPECT_EQ(ui.notice, "1 個の図形を読み込みました");
 }
 
 }  // namespace
