@@ -228,6 +228,7 @@ void History::restart(const ModelState& now)
     baseline = captureModel(now, nullptr);
     started = true;
     savedAt = 0;
+    ++revision;
 }
 
 bool History::record(const ModelState& now, const std::string& name, uint8_t considered,
@@ -244,6 +245,7 @@ bool History::record(const ModelState& now, const std::string& name, uint8_t con
             savedAt = -1;
         steps.push_back({name, parts, baseline, image});
         done = steps.size();
+        ++revision;
         // The oldest steps go once there are more than the least kept and they take much memory.
         while (steps.size() > HISTORY_MOST_STEPS ||
                (steps.size() > HISTORY_LEAST_STEPS && bytes() > HISTORY_BUDGET_BYTES)) {
@@ -264,6 +266,7 @@ std::string History::undo(ModelState& state)
     const HistoryStep& step = steps[done - 1];
     restoreModel(step.before, step.parts, state);
     --done;
+    ++revision;
     baseline = captureModel(state, &baseline);
     return step.name;
 }
@@ -275,6 +278,7 @@ std::string History::redo(ModelState& state)
     const HistoryStep& step = steps[done];
     restoreModel(step.after, step.parts, state);
     ++done;
+    ++revision;
     baseline = captureModel(state, &baseline);
     return step.name;
 }

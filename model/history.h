@@ -87,6 +87,8 @@ struct History {
     // The number of steps done when the model was last saved, or -1 when no state since the
     // last save is in the history any more.
     long savedAt = 0;
+    // Counts every change the history made or recorded, so that a copy can tell it is behind.
+    uint64_t revision = 0;
 
     // Forgets every step; the model as it is now is the start.
     void restart(const ModelState& now);

@@ -33,6 +33,10 @@ inline constexpr const char* kSaveChangesCaption = "変更の保存";
 inline constexpr const char* kPartialSaveQuestion =
     "使用中の図形 %d 個のうち %d 個を書き込みます。よろしいでしょうか？";
 inline constexpr const char* kPartialSaveCaption = "データセーブ";
+inline constexpr const char* kRestoreQuestion =
+    "前回の作業が保存されずに残っています。復元しますか？";
+inline constexpr const char* kRestoreCaption = "作業の復元";
+inline constexpr const char* kRestoreFailed = "前回の作業を復元できませんでした";
 inline constexpr const char* kOverwriteQuestion = "上書きしてもよろしいでしょうか1";
 inline constexpr const char* kOverwriteCaption = "MESSAGE";
 inline constexpr const char* kPatternSaveCaption = "座標ﾃﾞ-ﾀｾ-ﾌﾞ";

@@ -1,4 +1,5 @@
 #include "shell/dispatcher.h"
+#include "shell/autosave.h"
 
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -152,8 +153,10 @@ void dispatchCommand(int id, int32_t lParam)
         showMessage(texts::kBitmapMemory);
     }
     --depth;
-    if (outermost)
+    if (outermost) {
         afterCommand(entry->command, waited);
+        noteChangeForAutosave();
+    }
     writeHintLine();
 }
 

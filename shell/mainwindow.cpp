@@ -13,6 +13,7 @@
 #include "raytrace/renderimage.h"
 #include "resources/menu.h"
 #include "resources/texts.h"
+#include "shell/autosave.h"
 #include "shell/dispatcher.h"
 #include "shell/filecommands.h"
 #include "shell/picks.h"
@@ -191,6 +192,7 @@ void onClose()
 {
     if (!askToSaveChanges())
         return;
+    endAutosave();
     setCursorKind(10);
     writeSettings();
     removeFile("MAPTEST.RED");
@@ -269,6 +271,10 @@ int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lPara
         case ws::WM_MOVE:
             onMove();
             return 0;
+        case ws::WM_TIMER:
+            if (wParam == AUTOSAVE_TIMER_ID)
+                autosaveNow();
+            return 0;
         case ws::WM_LBUTTONDOWN:
         case ws::WM_RBUTTONDOWN:
             ws::MessageBeep(0);
@@ -298,7 +304,9 @@ int runProgram(const std::string& modelPath)
         return -1;
     ws::ShowWindow(ws::Window::Main, true);
     ws::UpdateWindow(ws::Window::Main);
-    if (!modelPath.empty()) {
+    if (startAutosave()) {
+        // The work restored comes first; the file named can be loaded to it afterwards.
+    } else if (!modelPath.empty()) {
         loadPatternFromPath(modelPath);
     } else {
         // Setting up takes no time that anyone would see the title in: it stays a moment

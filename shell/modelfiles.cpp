@@ -33,25 +33,18 @@ std::string besidePatternFile(const std::string& patternPath, const char* extens
     return std::filesystem::path(patternPath).replace_extension(extension).string();
 }
 
-bool writeFilesBesidePattern(const std::string& patternPath,
-                             const std::vector<const Figure*>& figures)
+std::unique_ptr<Scene> sceneOfFigures(const std::vector<const Figure*>& figures)
 {
-    // The scene as the file's figures number: record k has the material of its slot.
     auto scene = std::make_unique<Scene>(model.scene);
     for (int k = 0; k < MAX_FIGURES; ++k)
         scene->materials[k] = k < static_cast<int>(figures.size())
                                   ? model.scene.materials[slotOf(figures[static_cast<size_t>(k)])]
                                   : Material{};
-    const std::string settingsPath = besidePatternFile(patternPath, ".INI");
-    platform::ProfileDocument settings = platform::ProfileDocument::load(settingsPath);
-    if (settings.tooLarge())
-        settings = platform::ProfileDocument::parse("");
-    writeSceneSettings(settings, *scene);
-    if (!settings.save(settingsPath)) {
-        showMessage(texts::kFileCannotWrite);
-        return false;
-    }
+    return scene;
+}
 
+std::vector<MappingEntry> mappingsOfFigures(const std::vector<const Figure*>& figures)
+{
     std::vector<MappingEntry> mappings;
     for (const MappingEntry& entry : model.scene.mapping) {
         if (entry.kind == 0)
@@ -63,6 +56,24 @@ bool writeFilesBesidePattern(const std::string& patternPath,
             }
         }
     }
+    return mappings;
+}
+
+bool writeFilesBesidePattern(const std::string& patternPath,
+                             const std::vector<const Figure*>& figures)
+{
+    const std::unique_ptr<Scene> scene = sceneOfFigures(figures);
+    const std::string settingsPath = besidePatternFile(patternPath, ".INI");
+    platform::ProfileDocument settings = platform::ProfileDocument::load(settingsPath);
+    if (settings.tooLarge())
+        settings = platform::ProfileDocument::parse("");
+    writeSceneSettings(settings, *scene);
+    if (!settings.save(settingsPath)) {
+        showMessage(texts::kFileCannotWrite);
+        return false;
+    }
+
+    const std::vector<MappingEntry> mappings = mappingsOfFigures(figures);
     const std::string mappingPath = besidePatternFile(patternPath, ".MAP");
     if (mappings.empty()) {
         // A table left from an earlier save would put pictures on figures that have none now.

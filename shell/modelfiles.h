@@ -6,7 +6,9 @@
 // them, not by the slots they had in the store.
 
 #include "model/figurestore.h"
+#include "model/scene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@ namespace kestrix {
 // The name beside a pattern file with another extension: "dir/A.PAT" with ".INI" gives
 // "dir/A.INI".
 std::string besidePatternFile(const std::string& patternPath, const char* extension);
+
+// The scene with the materials of the figures as a file of them numbers them (record k has
+// the material of its slot; the rest the default), and the mapping entries of those figures
+// renumbered alike.
+std::unique_ptr<Scene> sceneOfFigures(const std::vector<const Figure*>& figures);
+std::vector<MappingEntry> mappingsOfFigures(const std::vector<const Figure*>& figures);
 
 // Writes the scene of the figures saved (their materials, the lights, the viewpoint) beside
 // the pattern file, and their mappings when they have any (an earlier mapping table beside it

@@ -5,12 +5,15 @@
 // with the views, ui/uistate.h).
 //
 // Who writes it: the shell's commands that run a dialog (they fill the block and the copies
-// and apply them on OK), and the program's reset.
+// and apply them on OK), the history's hooks of the dispatcher (the operation, the saved
+// mark), the autosave, and the program's reset.
 
 #include "dialogs/dialogs.h"
 #include "model/scene.h"
+#include "platform/filelock.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kestrix {
 
@@ -33,6 +36,15 @@ struct ShellState {
     // The command under way left the model as a file now holds it (a save of every figure, a
     // load into an empty model, a new one): its step is the state saved.
     bool savedByCommand = false;
+    // Autosave (shell/autosave.h): on in the program, off in a replay; the session whose files
+    // this program writes and the lock that keeps them its own; whether its timer runs, what
+    // the files hold (the history's revision) and whether they are there.
+    bool autosaveOn = false;
+    int autosaveSession = -1;
+    std::shared_ptr<platform::FileLock> autosaveLock;
+    bool autosavePending = false;
+    uint64_t autosavedRevision = 0;
+    bool autosaveHeld = false;
 
     // Everything as at start-up.
     void reset();

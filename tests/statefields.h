@@ -215,7 +215,7 @@ KESTRIX_FIELDS(MappingTable, entries);
 KESTRIX_FIELDS(ModelImage, figures, figureCount, currentFigure, singleSelect, undoKind, undoFigure,
                undoSavedKind, undoKinds, materials, lights, viewPoint, mapping);
 KESTRIX_FIELDS(HistoryStep, name, parts, before, after);
-KESTRIX_FIELDS(History, steps, done, baseline, started, savedAt);
+KESTRIX_FIELDS(History, steps, done, baseline, started, savedAt, revision);
 KESTRIX_FIELDS(ModelState, store, sketch, backupFigure, scene, cursorPoint, anchorPoint, workPoint,
                pointIndex, AppMode, EditMode, PickMode, feedback, history);
 

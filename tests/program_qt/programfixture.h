@@ -72,6 +72,7 @@ protected:
         ws::qt::testing::application();
         // Settings neither read from nor written to the user's own.
         config_.set(directory_.string());
+        state_.set(directory_.string());
         start();
     }
     void TearDown() override { ws::qt::resetWindowSystem(); }
@@ -250,6 +251,7 @@ protected:
 private:
     const TestDirectory directory_{"qtprog"};
     const EnvironmentVariable config_{"XDG_CONFIG_HOME"};
+    const EnvironmentVariable state_{"XDG_STATE_HOME"};
     std::map<ws::Window, QPoint> lastPixel_;
 };
 

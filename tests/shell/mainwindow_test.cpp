@@ -31,6 +31,7 @@ protected:
         ShellTest::SetUp();
         fs::create_directories(directory_ / "config");
         config_.set((directory_ / "config").string());
+        state_.set((directory_ / "state").string());
     }
 
     static void create(int width, int height, int16_t mainHeight = 60)
@@ -47,6 +48,7 @@ protected:
 private:
     const CurrentDirectory current_{directory_};
     const EnvironmentVariable config_{"XDG_CONFIG_HOME"};
+    const EnvironmentVariable state_{"XDG_STATE_HOME"};
 };
 
 void expectRect(ws::Rect actual, int x, int y, int width, int height)

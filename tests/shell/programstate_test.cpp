@@ -56,7 +56,8 @@ KESTRIX_FIELDS(DialogParams, caption, label1, label2, value1, value2, min1, max1
 KESTRIX_FIELDS(SelectionWork, workingSelected, workingFigure);
 KESTRIX_FIELDS(WorkingCopies, material, colour, lights, selection, selectionBackup,
                singleSelectBackup);
-KESTRIX_FIELDS(ShellState, dialogParams, working, operation, savedByCommand);
+KESTRIX_FIELDS(ShellState, dialogParams, working, operation, savedByCommand, autosaveOn,
+               autosaveSession, autosaveLock, autosavePending, autosavedRevision, autosaveHeld);
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "model/history.h"
 #include "model/modelstate.h"
 #include "model/patternfile.h"
+#include "platform/filelock.h"
 #include "resources/controlids.h"
+#include "shell/autosave.h"
 #include "ui/uistate.h"
 
 #include <cstring>
@@ -290,6 +292,113 @@ TEST_F(UnsavedWorkTest, TheSettingKeepsTheSceneApart)
     command(Command::LoadPattern);
     EXPECT_EQ(model.scene.materials[1].mirror, 0);
     EXPECT_EQ(ui.notice, "1 個の図形を読み込みました");
+}
+
+class AutosaveTest : public UnsavedWorkTest {
+protected:
+    static fs::path session(int n, const char* extension)
+    {
+        return fs::path(autosaveDirectory()) / ("session-" + std::to_string(n) + extension);
+    }
+    // The program's end without closing, as a kill leaves it: the files stay, the lock goes.
+    void die()
+    {
+        shell.autosaveLock.reset();
+        restart();
+    }
+    static void answerNext(int answer) { testWindowSystem().messageBoxAnswers.push_back(answer); }
+};
+
+// A session killed after its autosave comes back whole on the next start: the figures in
+// their slots, their materials and mappings, the selection, the viewpoint; and it is a changed
+// model, so that closing asks again.
+TEST_F(AutosaveTest, AKilledSessionIsOfferedAndRestoredExactly)
+{
+    EXPECT_FALSE(startAutosave());
+    EXPECT_TRUE(boxes().empty());  // nothing left behind to offer
+    model.store.singleSelect = 1;
+    drawThreeLines();
+    command(Command::Delete);  // the middle slot freed: slots 0 and 2 in use
+    ASSERT_EQ(model.store.figureCount, 2);
+    answer([](ScriptedDialog& d) {
+        d.type(MATERIAL_EDIT, "77");
+        d.click(ID_OK);
+    });
+    command(Command::MaterialSetting);
+    model.scene.viewPoint.eye = {4.0, 5.0, 6.0};
+    MappingEntry& map = model.scene.mapping[3];
+    map.figure = model.store.currentFigure;
+    map.kind = 8;
+    std::strcpy(map.fileName, "WOOD.BMP");
+    EXPECT_EQ(testWindowSystem().timers.count({ws::Window::Main, AUTOSAVE_TIMER_ID}), 1u);
+    testWindowSystem().fireTimers();
+    ASSERT_TRUE(fs::exists(session(0, ".PAT")));
+    const auto before = figures();
+    const Scene scene = model.scene;
+    const int16_t current = model.store.currentFigure;
+
+    die();
+    EXPECT_EQ(model.store.figureCount, 0);
+    answerNext(ws::IDYES);
+    EXPECT_TRUE(startAutosave());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "前回の作業が保存されずに残っています。復元しますか？");
+    expectSameFigures(before->store, model.store);
+    for (int f = 0; f < MAX_FIGURES; ++f) {
+        EXPECT_EQ(model.store.figures[f].selected, before->store.figures[f].selected) << f;
+        EXPECT_EQ(model.scene.materials[f].mirror, scene.materials[f].mirror) << f;
+    }
+    EXPECT_EQ(model.store.currentFigure, current);
+    EXPECT_EQ(model.store.singleSelect, 1);
+    EXPECT_EQ(model.scene.viewPoint.eye.x, 4.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.z, 5.0);
+    EXPECT_EQ(model.scene.viewPoint.eye.y, 6.0);
+    EXPECT_EQ(model.scene.mapping[0].figure, current);
+    EXPECT_STREQ(model.scene.mapping[0].fileName, "WOOD.BMP");
+    EXPECT_TRUE(model.history.changedSinceSaved(model));
+    // Kept again at once by this session, and asked about before it closes.
+    EXPECT_TRUE(fs::exists(session(0, ".PAT")));
+    answerNext(ws::IDNO);
+    ws::SendMessage(ws::Window::Main, ws::WM_CLOSE, 0, 0);
+    EXPECT_EQ(questionsAsked(), 1u);
+    // A clean exit leaves nothing to offer.
+    EXPECT_FALSE(fs::exists(session(0, ".PAT")));
+    EXPECT_FALSE(fs::exists(session(0, ".INI")));
+}
+
+// Declined, the files go; a saved model needs no autosave; a running program's session is
+// never offered to another.
+TEST_F(AutosaveTest, DeclinedSavedAndRunningSessionsAreNotOffered)
+{
+    startAutosave();
+    drawThreeLines();
+    testWindowSystem().fireTimers();
+    die();
+    answerNext(ws::IDNO);
+    EXPECT_FALSE(startAutosave());
+    EXPECT_EQ(model.store.figureCount, 0);
+    EXPECT_FALSE(fs::exists(session(0, ".PAT")));
+
+    drawThreeLines();
+    testWindowSystem().fireTimers();
+    ASSERT_TRUE(fs::exists(session(0, ".PAT")));
+    saveAs("M");
+    command(Command::SaveAllFigures);
+    testWindowSystem().fireTimers();
+    EXPECT_FALSE(fs::exists(session(0, ".PAT")));  // saved: nothing to recover
+
+    command(Command::UndoStep);  // changed again
+    testWindowSystem().fireTimers();
+    ASSERT_TRUE(fs::exists(session(0, ".PAT")));
+    // Another program starting now: this one still runs and holds its session.
+    platform::FileLock running;
+    ASSERT_FALSE(running.tryLock(session(0, ".lock").string()));
+    auto kept = shell.autosaveLock;
+    restart();
+    EXPECT_FALSE(startAutosave());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(shell.autosaveSession, 1);
+    EXPECT_TRUE(fs::exists(session(0, ".PAT")));
 }
 
 }  // namespace
