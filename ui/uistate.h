@@ -55,6 +55,9 @@ struct SharedFlags {
     // "光源と視点の表示": the lights that are on, the eye and the look-at point drawn in the three
     // editing views, large enough to see.
     int16_t sceneDisplayOn = 0;
+    // Off "描画設定をモデルと一緒に": a saved model gets no MODEL.INI and MODEL.MAP beside it
+    // and an opened one takes none.
+    int16_t sceneApart = 0;
 };
 
 // The perspective client size as last taken, with its halves.
