@@ -88,6 +88,13 @@ enum class Command : uint16_t {
     SelectNone = 405,
     PlaceAtPointer = 406,  // a right click first moves the cursor point to the pointer
     SceneDisplay = 407,    // the lights and the viewpoint drawn in the three views
+    // The keyboard, the language and the help
+    EnterCoordinates = 204,  // Enter in the coordinate field: the typed point, placed
+    CancelOperation = 420,   // Escape: the waiting operation given up whole
+    LanguageJapanese = 421,
+    LanguageEnglish = 422,
+    Guide = 423,
+    About = 424,
 };
 
 // The id a command travels as.

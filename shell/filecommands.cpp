@@ -173,8 +173,8 @@ void imageClearCommand()
     ws::UpdateWindow(ws::Window::Perspective);
     const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
     char caption[64];
-    std::snprintf(caption, sizeof caption, texts::kPerspectiveSizeCaption, client.width,
-                  client.height);
+    std::snprintf(caption, sizeof caption, ws::tr(texts::kPerspectiveSizeCaption).c_str(),
+                  client.width, client.height);
     ws::SetWindowText(ws::Window::Perspective, caption);
 }
 

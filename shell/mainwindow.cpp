@@ -15,6 +15,7 @@
 #include "resources/texts.h"
 #include "shell/dispatcher.h"
 #include "shell/filecommands.h"
+#include "shell/language.h"
 #include "shell/picks.h"
 #include "shell/programstate.h"
 #include "shell/settings.h"
@@ -156,6 +157,7 @@ int32_t onCreate()
     readSettings();
     convertLoadedRectangles();
     ws::CheckMenuItem(commandId(Command::PlaceAtPointer), ui.flags.placeAtPointer != 0);
+    checkLanguageItems();
     ws::CheckMenuItem(commandId(Command::SceneDisplay), ui.flags.sceneDisplayOn != 0);
     createStore(model.store, model.backupFigure);
     BuildDefaultPalette(ui.paletteTables, ui.renderImage);  // also the colour dialog's palette

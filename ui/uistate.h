@@ -54,6 +54,9 @@ struct SharedFlags {
     // "光源と視点の表示": the lights that are on, the eye and the look-at point drawn in the three
     // editing views, large enough to see.
     int16_t sceneDisplayOn = 0;
+    // The language chosen from the menu in this session (0 none, 1 Japanese, 2 English), kept in
+    // the settings file once chosen.
+    int16_t languageChosen = 0;
 };
 
 // The perspective client size as last taken, with its halves.

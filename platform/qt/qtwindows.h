@@ -132,6 +132,10 @@ public:
     QMdiArea* area() const { return area_; }
     Strip* strip() const { return strip_; }
     QWidget* control(int id) const;
+    // Shows one of the program's texts on a control of the strip, translated.
+    void setControlLabel(int id, const std::string& source);
+    // Shows the menus, the strip and the captions in the language now in force.
+    void retranslate();
     QMdiSubWindow* subWindow(Window window) const;
     ProgramWindow* programWindow(Window window) const;
     // Height of the menu bar plus the strip in logical pixels: where the MDI area starts.
@@ -162,6 +166,8 @@ private:
     ProgramWindow* windows_[kWindowCount] = {};
     std::vector<QMenu*> titles_;
     std::map<int, QAction*> actions_;
+    // The program's text of every menu entry and title, as given.
+    std::map<QAction*, std::string> menuSources_;
 };
 
 // A value as a 16-bit coordinate, clamped.
@@ -198,6 +204,11 @@ private:
     std::deque<QueuedMessage> savedKept_;
     bool frameWasActive_;
 };
+
+// The guide's window, or null before it is first shown; whether it has the keyboard (the
+// menu's keys then do nothing).
+QWidget* guideWindow();
+bool guideIsActive();
 
 // Whether a message is running outside any modal loop.
 bool busy();
