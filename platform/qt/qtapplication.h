@@ -16,5 +16,7 @@ void prepareApplication(QApplication& app);
 // for Japanese the toolkit's own (its buttons). False when a translation could not be loaded;
 // the texts then stay as they are.
 bool installLanguage(Language language);
+// Japanese with no translation installed: a test's fresh start.
+void resetLanguage();
 
 }  // namespace kestrix::ws::qt

@@ -4,6 +4,7 @@
 // screen and the strip's controls.
 #include "platform/qt/qtwindows.h"
 
+#include "platform/qt/qtapplication.h"
 #include "platform/qt/qtcursors.h"
 #include "platform/qt/qtinternal.h"
 #include "resources/dialoglayouts.h"
@@ -351,6 +352,7 @@ void resetWindowSystem()
     delete s.frame;
     delete s.poster;
     restoreClassCursor();
+    resetLanguage();
     s = detail::State();
 }
 

@@ -82,6 +82,14 @@ bool installLanguage(Language language)
     return loaded;
 }
 
+void resetLanguage()
+{
+    LanguageState& s = languageState();
+    removeTranslator(s.program);
+    removeTranslator(s.toolkit);
+    s.language = Language::Japanese;
+}
+
 namespace detail {
 
 QString translated(const std::string& source)
