@@ -103,6 +103,9 @@ bool hasDoubleClicks(Window window);
 // The focus moves to the window now: the old one loses it, the new one gets it, and Qt's
 // keyboard focus follows.
 void moveFocus(Window window);
+// After a modal window: when nothing has Qt's keyboard focus, the program window that has the
+// program's focus takes it again (no focus messages), so the menu's keys work at once.
+void restoreKeyboardFocus();
 
 // ---- Painting (qtpainting.cpp) ------------------------------------------------------------------
 

@@ -43,6 +43,27 @@ bool itemActs(int id)
 
 }  // namespace
 
+// Qt gives no key to an item of a greyed menu: the keys of an item that must work while its
+// title is greyed are an action of the main window's own, and the item only shows them.
+void MainFrame::addLockedShortcut(QAction* item, const char* keys)
+{
+    auto* keyAction = new QAction(this);
+    addShortcuts(keyAction, keys);
+    addAction(keyAction);
+    QObject::connect(keyAction, &QAction::triggered, item, &QAction::trigger);
+    lockedKeys_[item] = QKeySequence::listFromString(QString::fromUtf8(keys));
+    showLockedKeys(item);
+}
+
+void MainFrame::showLockedKeys(QAction* item)
+{
+    const auto keys = lockedKeys_.find(item);
+    if (keys == lockedKeys_.end() || keys->second.isEmpty())
+        return;
+    item->setText(detail::translated(menuSources_[item]) + QLatin1Char('\t') +
+                  keys->second.first().toString(QKeySequence::NativeText));
+}
+
 void MainFrame::createMenus()
 {
     for (const resources::MenuTitle& t : resources::menuTitles()) {
@@ -59,7 +80,11 @@ void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> en
                 if (e.checked) {
                     detail::windowSystemState().items[e.id].checked = true;
                 }
-                addShortcuts(addItem(menu, e.id, e.text), e.shortcut);
+                if (e.whileLocked) {
+                    addLockedShortcut(addItem(menu, e.id, e.text), e.shortcut);
+                } else {
+                    addShortcuts(addItem(menu, e.id, e.text), e.shortcut);
+                }
                 break;
             case resources::MenuEntryKind::Separator:
                 addSeparator(menu);
@@ -97,7 +122,8 @@ QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
     menuSources_[action] = text;
     actions_[id] = action;
     QObject::connect(action, &QAction::triggered, action, [id, action] {
-        if (QApplication::activeModalWidget() != nullptr || guideIsActive() || !itemActs(id))
+        if (QApplication::activeModalWidget() != nullptr || guideIsActive() || !itemActs(id) ||
+            !action->isEnabled())
             return;
         // The program sets the check marks itself.
         if (action->isCheckable()) {
@@ -118,8 +144,10 @@ QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
 
 void MainFrame::retranslate()
 {
-    for (const auto& [action, source] : menuSources_)
+    for (const auto& [action, source] : menuSources_) {
         action->setText(detail::translated(source));
+        showLockedKeys(action);
+    }
     setWindowTitle(detail::translated(texts::kMainWindowTitle));
     for (const resources::ControlLayout& c : resources::mainWindowControls()) {
         const auto given = detail::windowSystemState().controlTexts.find(c.id);

@@ -8,6 +8,8 @@
 #include "resources/menu.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -146,6 +148,8 @@ public:
     QMenu* addSubmenu(QMenu* parent, const std::string& text);
     QAction* addItem(QMenu* menu, int id, const std::string& text);
     void addSeparator(QMenu* menu);
+    void addLockedShortcut(QAction* item, const char* keys);
+    void showLockedKeys(QAction* item);
     QAction* action(int id) const;
     QMenu* title(int position) const;
     int titleCount() const { return static_cast<int>(titles_.size()); }
@@ -168,6 +172,8 @@ private:
     std::map<int, QAction*> actions_;
     // The program's text of every menu entry and title, as given.
     std::map<QAction*, std::string> menuSources_;
+    // The keys of the items whose keys work while their title is greyed.
+    std::map<QAction*, QList<QKeySequence>> lockedKeys_;
 };
 
 // A value as a 16-bit coordinate, clamped.

@@ -107,7 +107,8 @@ std::vector<std::string> japaneseTexts()
         std::stringstream text;
         text << file.rdbuf();
         for (const std::string& literal : literals(text.str())) {
-            if (beyondAscii(literal) && std::find(texts.begin(), texts.end(), literal) == texts.end())
+            if (beyondAscii(literal) &&
+                std::find(texts.begin(), texts.end(), literal) == texts.end())
                 texts.push_back(literal);
         }
     }
@@ -120,7 +121,8 @@ std::vector<std::string> conversions(const std::string& text)
     std::vector<std::string> found;
     for (size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i)) {
         size_t end = i + 1;
-        while (end < text.size() && std::string("0123456789.-+ #").find(text[end]) != std::string::npos)
+        while (end < text.size() &&
+               std::string("0123456789.-+ #").find(text[end]) != std::string::npos)
             ++end;
         if (end < text.size() && text[end] != '%')
             found.push_back(text.substr(i, end - i + 1));
@@ -185,8 +187,9 @@ void expectDistinctKeys(std::span<const resources::MenuEntry> entries, const std
         const qsizetype amp = text.indexOf(QLatin1Char('&'));
         if (amp >= 0 && amp + 1 < text.size()) {
             const QChar key = text[amp + 1].toLower();
-            EXPECT_EQ(keys.count(key), 0u) << menu << ": " << text.toStdString() << " and "
-                                           << keys[key] << " share the key " << QString(key).toStdString();
+            EXPECT_EQ(keys.count(key), 0u)
+                << menu << ": " << text.toStdString() << " and " << keys[key] << " share the key "
+                << QString(key).toStdString();
             keys[key] = text.toStdString();
         }
         if (entry.kind == resources::MenuEntryKind::Submenu)
@@ -289,7 +292,8 @@ TEST_F(EnglishDialogs, EveryLabelFitsItsControlAtTheDialogsFont)
         for (const resources::ControlLayout& c : layout.controls) {
             // Controls without an id have one widget each, in the layout's order.
             const QString name = QString::number(c.id);
-            for (const QWidget* w : dialog.findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
+            for (const QWidget* w :
+                 dialog.findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
                 expectFits(w, std::string(layout.name) + " control " + std::to_string(c.id));
                 checked += shownText(w).isEmpty() ? 0 : 1;
             }
@@ -316,8 +320,7 @@ TEST_F(EnglishDialogs, TheTextsTheProceduresSetFitToo)
         {"DATA_IN2", texts::kRevolveDataCaption, texts::kRevolveDivisionLabel,
          texts::kRevolveAngleLabel},
         {"DATA_IN2", texts::kConeDataCaption, texts::kCornerCountLabel, texts::kBaseRatioLabel},
-        {"DATA_IN2", texts::kCylinderDataCaption, texts::kCornerCountLabel,
-         texts::kBaseRatioLabel},
+        {"DATA_IN2", texts::kCylinderDataCaption, texts::kCornerCountLabel, texts::kBaseRatioLabel},
     };
     for (const Asked& a : asked) {
         DialogParams params;
