@@ -121,7 +121,7 @@ TEST_F(Keyboard, TheMenusKeysRunTheirCommands)
         press(Qt::Key_O, Qt::ControlModifier);
         ASSERT_TRUE(ws::qt::testing::pumpUntil([&] { return watch.seen.size() == 2; }));
         EXPECT_EQ(watch.seen, (std::vector<std::string>{texts::kPatternSaveCaption,
-                                                         texts::kPatternLoadCaption}));
+                                                        texts::kPatternLoadCaption}));
     }
 
     // Delete asks first; Ctrl+Z gives the figure back.
@@ -272,7 +272,8 @@ std::vector<Waiting> waitingModes()
         {"SliceWithARowAdded", profile,
          [](Keyboard& t) {
              t.command(Command::Slice);
-             for (ModelPoint p : {ModelPoint{0, 0, 20}, ModelPoint{40, 0, 20}, ModelPoint{40, 30, 20}})
+             for (ModelPoint p :
+                  {ModelPoint{0, 0, 20}, ModelPoint{40, 0, 20}, ModelPoint{40, 30, 20}})
                  t.clickAt(p);
              ASSERT_EQ(model.EditMode, EDIT_SLICE);
          }},
@@ -344,14 +345,14 @@ std::vector<Waiting> waitingModes()
         Command command;
         bool dialog;
     };
-    for (const Solid& s : {Solid{"Sphere", Command::Sphere, false},
-                           Solid{"Cone", Command::Cone, true},
-                           Solid{"Cylinder", Command::Cylinder, true},
-                           Solid{"Tetrahedron", Command::Tetrahedron, false},
-                           Solid{"Hexahedron", Command::Hexahedron, false},
-                           Solid{"Octahedron", Command::Octahedron, false},
-                           Solid{"Dodecahedron", Command::Dodecahedron, false},
-                           Solid{"Icosahedron", Command::Icosahedron, false}}) {
+    for (const Solid& s :
+         {Solid{"Sphere", Command::Sphere, false}, Solid{"Cone", Command::Cone, true},
+          Solid{"Cylinder", Command::Cylinder, true},
+          Solid{"Tetrahedron", Command::Tetrahedron, false},
+          Solid{"Hexahedron", Command::Hexahedron, false},
+          Solid{"Octahedron", Command::Octahedron, false},
+          Solid{"Dodecahedron", Command::Dodecahedron, false},
+          Solid{"Icosahedron", Command::Icosahedron, false}}) {
         modes.push_back({std::string(s.name) + "WaitingForItsBase", nullptr, [s](Keyboard& t) {
                              if (s.dialog)
                                  t.okDialog();
