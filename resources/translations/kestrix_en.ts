@@ -879,5 +879,25 @@ Build: %s
             <source>SMOOTHLY</source>
             <translation>Smooth shading</translation>
         </message>
+        <message>
+            <source>UNDO(&amp;U)</source>
+            <translation>&amp;Undo</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>ON</source>
+            <translation>ON</translation>
+        </message>
+        <message>
+            <source>OFF</source>
+            <translation>OFF</translation>
+        </message>
     </context>
 </TS>

@@ -95,6 +95,53 @@ bool beyondAscii(const std::string& text)
     return false;
 }
 
+std::vector<std::string> japaneseTexts();
+
+bool hasLetter(const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) {
+        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))
+            return true;
+    }
+    return false;
+}
+
+void addText(std::vector<std::string>& texts, const std::string& text)
+{
+    if (std::find(texts.begin(), texts.end(), text) == texts.end())
+        texts.push_back(text);
+}
+
+void addMenuTexts(std::vector<std::string>& texts, std::span<const resources::MenuEntry> entries)
+{
+    for (const resources::MenuEntry& entry : entries) {
+        if (entry.kind != resources::MenuEntryKind::Separator && hasLetter(entry.text))
+            addText(texts, entry.text);
+        if (entry.kind == resources::MenuEntryKind::Submenu)
+            addMenuTexts(texts, entry.children);
+    }
+}
+
+// Every text of resources/ the user reads: those in Japanese, and the words of the menus, the
+// dialogs and the strip written in Latin letters.
+std::vector<std::string> programTexts()
+{
+    std::vector<std::string> texts = japaneseTexts();
+    for (const resources::MenuTitle& title : resources::menuTitles())
+        addMenuTexts(texts, title.entries);
+    for (const resources::DialogLayout& layout : resources::dialogLayouts()) {
+        for (const resources::ControlLayout& c : layout.controls) {
+            if (hasLetter(c.text))
+                addText(texts, c.text);
+        }
+    }
+    for (const resources::ControlLayout& c : resources::mainWindowControls()) {
+        if (hasLetter(c.text))
+            addText(texts, c.text);
+    }
+    return texts;
+}
+
 // Every text of resources/ the user reads in Japanese.
 std::vector<std::string> japaneseTexts()
 {
@@ -145,12 +192,13 @@ protected:
     QTranslator translator;
 };
 
-TEST_F(BuiltInTranslation, EveryJapaneseTextOfTheResourcesHasOne)
+TEST_F(BuiltInTranslation, EveryTextOfTheResourcesHasOne)
 {
-    const std::vector<std::string> texts = japaneseTexts();
+    const std::vector<std::string> texts = programTexts();
     // The walk finds the texts of all three kinds of resource, not a few by chance.
     ASSERT_GT(texts.size(), 150u);
-    for (const char* known : {texts::kFileCannotOpen, "新規作成(&N)", "ﾏｯﾋﾟﾝｸﾞ番号"})
+    for (const char* known :
+         {texts::kFileCannotOpen, "新規作成(&N)", "ﾏｯﾋﾟﾝｸﾞ番号", "UNDO(&U)", "MIRROR"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), known), texts.end()) << known;
 
     std::string missing;
@@ -160,13 +208,13 @@ TEST_F(BuiltInTranslation, EveryJapaneseTextOfTheResourcesHasOne)
     }
     EXPECT_TRUE(missing.empty())
         << "without an English translation in resources/translations/kestrix_en.ts (run "
-           "scripts/update-translations, then write the English):"
+           "scripts/update-translations, which adds the Japanese ones, then write the English):"
         << missing;
 }
 
 TEST_F(BuiltInTranslation, KeepsEveryPrintfConversionInOrder)
 {
-    for (const std::string& text : japaneseTexts()) {
+    for (const std::string& text : programTexts()) {
         const std::string translated = english(text);
         if (!translated.empty()) {
             EXPECT_EQ(conversions(translated), conversions(text)) << text << " -> " << translated;
