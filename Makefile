@@ -8,11 +8,13 @@ BUILD_BENCH ?= build-bench
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
-# Where `make install` puts the program: PREFIX/bin, PREFIX/share/applications and the icon.
+# Where `make install` puts the program (PREFIX/bin, the rest under PREFIX/lib and PREFIX/share);
+# DESTDIR is put before every path, for a staging directory.
 PREFIX      ?= $(HOME)/.local
+DESTDIR     ?=
 
-.PHONY: all deps build run install install-files test test-format test-includes test-plain \
-	test-shuffle test-asan test-tsan test-fuzz bench clean
+.PHONY: all deps build run install install-files uninstall test test-format test-includes \
+	test-plain test-shuffle test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -26,19 +28,44 @@ build: deps
 run: build
 	$(BUILD)/app/kestrix
 
-# The program, the replaying executable that `kestrix run` starts from the same directory, a
-# desktop entry and the icon.
+# The program (stripped), the replaying executable that `kestrix run` starts (not on the PATH:
+# PREFIX/lib/kestrix), the manual page, the guide in both languages, the compiled translation,
+# a desktop entry and the icon. `make uninstall` removes exactly these files, and the program's
+# own directories once they are empty.
+BINDIR  = $(PREFIX)/bin
+LIBDIR  = $(PREFIX)/lib/kestrix
+MANDIR  = $(PREFIX)/share/man/man1
+DOCDIR  = $(PREFIX)/share/doc/kestrix
+DATADIR = $(PREFIX)/share/kestrix
+INSTALLED = $(BINDIR)/kestrix $(LIBDIR)/kestrix-run $(MANDIR)/kestrix.1.gz \
+	$(DOCDIR)/guide.en.html $(DOCDIR)/guide.ja.html $(DATADIR)/translations/kestrix_en.qm \
+	$(PREFIX)/share/applications/kestrix.desktop \
+	$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
+
 install: build
 	$(MAKE) install-files
 
 install-files:
-	install -Dm755 $(BUILD)/app/kestrix $(DESTDIR)$(PREFIX)/bin/kestrix
-	install -Dm755 $(BUILD)/app/kestrix-run $(DESTDIR)$(PREFIX)/bin/kestrix-run
+	install -Dm755 -s $(BUILD)/app/kestrix $(DESTDIR)$(BINDIR)/kestrix
+	install -Dm755 -s $(BUILD)/app/kestrix-run $(DESTDIR)$(LIBDIR)/kestrix-run
+	install -d $(DESTDIR)$(MANDIR)
+	gzip -9n < app/kestrix.1 > $(DESTDIR)$(MANDIR)/kestrix.1.gz
+	chmod 644 $(DESTDIR)$(MANDIR)/kestrix.1.gz
+	install -Dm644 docs/guide/guide.en.html $(DESTDIR)$(DOCDIR)/guide.en.html
+	install -Dm644 docs/guide/guide.ja.html $(DESTDIR)$(DOCDIR)/guide.ja.html
+	install -Dm644 $(BUILD)/platform/qt/kestrix_en.qm \
+	    $(DESTDIR)$(DATADIR)/translations/kestrix_en.qm
 	mkdir -p $(DESTDIR)$(PREFIX)/share/applications
-	sed 's|@BINDIR@|$(PREFIX)/bin|' app/kestrix.desktop.in \
+	sed 's|@BINDIR@|$(BINDIR)|' app/kestrix.desktop.in \
 	    > $(DESTDIR)$(PREFIX)/share/applications/kestrix.desktop
 	install -Dm644 app/kestrix.svg \
 	    $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
+
+uninstall:
+	rm -f $(addprefix $(DESTDIR),$(INSTALLED))
+	for d in $(LIBDIR) $(DATADIR)/translations $(DATADIR) $(DOCDIR); do \
+	    if [ -d "$(DESTDIR)$$d" ]; then rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$d"; fi; \
+	done
 
 # The whole suite: the source format, the includes against the table of docs/architecture.md,
 # the normal build with its tests (among them the checks that the lower layers' executables link

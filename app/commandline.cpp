@@ -4,6 +4,7 @@
 #include "cli/dumpcommand.h"
 #include "model/decimal.h"
 #include "resources/texts.h"
+#include "shell/language.h"
 
 #include <getopt.h>
 #include <unistd.h>
@@ -240,19 +241,28 @@ bool parseArguments(const std::vector<std::string>& args, const Syntax& syntax, 
 
 Syntax programSyntax(ProgramArguments& out)
 {
-    return {"",
-            "kestrix [MODEL.PAT] [--record SCRIPT]",
-            "opened",
-            "pattern file",
-            false,
-            {{"--record", true,
-              [&out](const std::string& value) {
-                  out.recordPath = value;
-                  return std::string();
-              },
-              "write the session as a script that kestrix run replays", "SCRIPT"},
-             flagOption("--version", out.version, "print the version")},
-            ""};
+    return {
+        "",
+        "kestrix [MODEL.PAT] [--record SCRIPT]",
+        "opened",
+        "pattern file",
+        false,
+        {{"--record", true,
+          [&out](const std::string& value) {
+              out.recordPath = value;
+              return std::string();
+          },
+          "write the session as a script that kestrix run replays", "SCRIPT"},
+         {"--lang", true,
+          [&out](const std::string& value) {
+              if (!languageNamed(value))
+                  return "--lang takes ja or en, not " + value;
+              out.language = value;
+              return std::string();
+          },
+          "the language of the windows (default: the one chosen last, else the locale's)", "ja|en"},
+         flagOption("--version", out.version, "print the version")},
+        ""};
 }
 
 constexpr const char* kTwoPngs = "-o and --png both name the PNG picture";
@@ -432,13 +442,17 @@ std::string helpOf(const Syntax& syntax)
     return text + syntax.notes;
 }
 
-// The replay runs in kestrix-run beside this binary (see app/CMakeLists.txt): it is started in
-// this process's place, with the same arguments.
-int startReplay(const std::vector<std::string>& args)
+std::filesystem::path ownDirectory()
 {
     std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string helper = (self.parent_path() / "kestrix-run").string();
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// The replay runs in kestrix-run (see app/CMakeLists.txt): it is started in this process's
+// place, with the same arguments.
+int startReplay(const std::vector<std::string>& args)
+{
+    const std::string helper = replayHelperPath();
     std::vector<char*> argv;
     std::string name = "kestrix-run";
     argv.push_back(name.data());
@@ -461,7 +475,7 @@ int answerUsage(const std::string& command, bool parsed, bool help, const std::s
         return kExitBadUsage;
     }
     if (help) {
-        std::cout << helpText(command);
+        std::cout << helpText(command) << guideText();
         return kExitDone;
     }
     return -1;
@@ -548,7 +562,7 @@ int runSubcommand(const std::vector<std::string>& args)
         return runDumpCommand(dump.modelPath, dump.json, std::cout, std::cerr);
     }
     if (args[0] == "help") {
-        std::cout << usageText();
+        std::cout << usageText() << guideText();
         return kExitDone;
     }
     if (args[0] == "export") {
@@ -602,6 +616,31 @@ std::string helpText(const std::string& command)
     if (command == "export")
         return helpOf(exportSyntax(exported));
     return usageText();
+}
+
+std::string replayHelperPath()
+{
+    const std::filesystem::path self = ownDirectory();
+    const std::filesystem::path beside = self / "kestrix-run";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec))
+        return beside.string();
+    return (self.parent_path() / "lib/kestrix/kestrix-run").string();
+}
+
+std::string guideText()
+{
+    // The program in PREFIX/bin, the replay in PREFIX/lib/kestrix; the build keeps a copy of
+    // the guides in build/share.
+    const std::string name =
+        std::string("guide.") + nameOfLanguage(languageOfEnvironment()) + ".html";
+    const std::filesystem::path self = ownDirectory();
+    std::filesystem::path guide = self.parent_path() / "share/doc/kestrix" / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(guide, ec))
+        guide = self.parent_path().parent_path() / "share/doc/kestrix" / name;
+    guide = guide.lexically_normal();
+    return "The guide: " + guide.string() + " (also in the program: F1); the manual: man kestrix\n";
 }
 
 std::string badUsageText(const std::string& command, const std::string& error)

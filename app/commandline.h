@@ -19,6 +19,7 @@ inline constexpr int kExitBadUsage = 2;
 struct ProgramArguments {
     std::string modelPath;   // empty: start with an empty model
     std::string recordPath;  // empty: no recording
+    std::string language;    // "ja" or "en"; empty: the settings file's or the locale's
     bool version = false;
     bool help = false;
 };
@@ -74,6 +75,12 @@ int runSubcommand(const std::vector<std::string>& args);
 std::string usageText();
 std::string synopsisText(const std::string& command);
 std::string helpText(const std::string& command);
+// Where the guide and the manual are, after the help: the installed guide in the locale's
+// language (the build's copy when the program runs from the build).
+std::string guideText();
+// The replaying executable `kestrix run` starts: beside the program (the build) or in
+// ../lib/kestrix (installed).
+std::string replayHelperPath();
 // What `kestrix COMMAND` writes after bad usage: the message, the synopsis and where the
 // options are listed.
 std::string badUsageText(const std::string& command, const std::string& error);

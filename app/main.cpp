@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/qt/qtapplication.h"
 #include "resources/texts.h"
+#include "shell/language.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
 
@@ -40,7 +41,7 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
         return kExitBadUsage;
     }
     if (parsed.help) {
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs((usageText() + guideText()).c_str(), stdout);
         return kExitDone;
     }
     if (parsed.version) {
@@ -62,6 +63,8 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
     }
     QApplication app(argc, argv);
     kestrix::ws::qt::prepareApplication(app);
+    kestrix::ws::qt::installLanguage(
+        kestrix::startLanguage(parsed.language, kestrix::settingsFilePath()));
     if (!parsed.recordPath.empty() &&
         !kestrix::sessionRecorder.open(parsed.recordPath, kestrix::settingsFilePath(),
                                        parsed.modelPath, error)) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
             return kExitBadUsage;
         }
         if (parsed.help) {
-            std::cout << helpText("run");
+            std::cout << helpText("run") << guideText();
             return kExitDone;
         }
         kestrix::RunCommandOptions options;

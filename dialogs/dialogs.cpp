@@ -68,8 +68,10 @@ std::string figureLabel(int figure)
     for (int i = 0; i <= last && f.x[i] != END_MARK; ++i)
         points += f.x[i] != ROW_MARK ? 1 : 0;
     char detail[48];
-    std::snprintf(detail, sizeof detail, texts::kFigureDetailFormat,
-                  f.kind == FIGURE_SURFACE ? texts::kKindSurface : texts::kKindProfile, points);
+    std::snprintf(
+        detail, sizeof detail, ws::tr(texts::kFigureDetailFormat).c_str(),
+        ws::tr(f.kind == FIGURE_SURFACE ? texts::kKindSurface : texts::kKindProfile).c_str(),
+        points);
     return std::string(text) + detail;
 }
 
@@ -110,6 +112,9 @@ bool DLGBOXPROC::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam,
     switch (message) {
         case ws::WM_INITDIALOG:
             host.SetCaption(params_.caption);
+            // What the number is, inside the dialog too: not every window manager shows the
+            // caption.
+            host.SetDlgItemText(LABEL_1, ws::tr(params_.caption.c_str()));
             host.SetDlgFocus(EDIT_1);
             host.SetDlgItemText(EDIT_1, number(params_.value1));
             host.SetDlgScrollRange(SCROLL_1, params_.min1, params_.max1);
@@ -158,8 +163,8 @@ bool DLGBOXPROC2::handle(ws::DialogHost& host, uint16_t message, uint16_t wParam
 {
     switch (message) {
         case ws::WM_INITDIALOG:
-            host.SetDlgItemText(LABEL_1, params_.label1);
-            host.SetDlgItemText(LABEL_2, params_.label2);
+            host.SetDlgItemText(LABEL_1, ws::tr(params_.label1.c_str()));
+            host.SetDlgItemText(LABEL_2, ws::tr(params_.label2.c_str()));
             host.SetCaption(params_.caption);
             host.SetDlgFocus(EDIT_1);
             showValues(host);
@@ -443,7 +448,7 @@ bool DLGBOXPROC_COLOR::handle(ws::DialogHost& host, uint16_t message, uint16_t w
 void DLGBOXPROC_LIGHT::showSwitch(ws::DialogHost& host, int light)
 {
     const bool on = lights_.on[light] == 1;
-    host.SetDlgItemText(LIGHT_SWITCH + light, on ? texts::kLightOn : texts::kLightOff);
+    host.SetDlgItemText(LIGHT_SWITCH + light, ws::tr(on ? texts::kLightOn : texts::kLightOff));
     host.CheckDlgButton(LIGHT_SWITCH + light, on);
     host.EnableDlgItem(LIGHT_POSITION + light, on);
 }

@@ -225,6 +225,22 @@ int WaitSoundState(int state);
 void StopSound();
 void CloseSound();
 
+// The user's language. The program's texts are Japanese (resources/texts.h, the menu and the
+// dialog layouts); the window system shows each in the language in force, and `tr` gives the
+// program a text to format in that language before it reaches the window system.
+enum class Language : int16_t { Japanese, English };
+// One of the program's texts (its Japanese UTF-8 source) in the language in force: the source
+// itself where there is no translation.
+std::string tr(const char* source);
+// Changes the language of the menus, the main window's controls, the windows' captions and
+// every text given from now on; the program rewrites the texts it formats itself.
+void SetLanguage(Language language);
+Language GetLanguage();
+
+// The program's guide in a window of its own, in the language in force (one window: asking
+// again brings it to the front).
+void ShowGuide();
+
 // Modal dialogs. A dialog procedure works on the controls of its dialog through the host; the
 // platform builds the dialog from its resource layout and forwards the user's actions to the
 // procedure as messages (WM_INITDIALOG, WM_COMMAND with the control id in wParam and the

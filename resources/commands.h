@@ -93,6 +93,13 @@ enum class Command : uint16_t {
     // Files
     SaveAllFigures = 430,  // every figure in use, whatever the selection
     SceneWithModel = 431,  // the scene and the mappings saved and opened beside the model
+    // The keyboard, the language and the help
+    EnterCoordinates = 204,  // Enter in the coordinate field: the typed point, placed
+    CancelOperation = 420,   // Escape: the waiting operation given up whole
+    LanguageJapanese = 421,
+    LanguageEnglish = 422,
+    Guide = 423,
+    About = 424,
 };
 
 // The id a command travels as.

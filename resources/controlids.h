@@ -16,6 +16,8 @@ inline constexpr int CONTROL_STATUS = 200;     // the status line
 inline constexpr int CONTROL_VALUE = 201;      // the value field
 inline constexpr int CONTROL_HINT = 202;       // what the program waits for next
 inline constexpr int CONTROL_SELECTION = 203;  // the figures chosen
+// A point typed as "X Y Z" (or two numbers in the focused view's plane); Enter sends its id.
+inline constexpr int CONTROL_COORDINATES = commandId(Command::EnterCoordinates);
 // A push button sends its id to the main window: the command of the same id.
 inline constexpr int BUTTON_UP = commandId(Command::ButtonUp);      // ▲
 inline constexpr int BUTTON_DOWN = commandId(Command::ButtonDown);  // ▼

@@ -1,6 +1,7 @@
 #include "resources/dialoglayouts.h"
 
 #include "resources/controlids.h"
+#include "resources/texts.h"
 
 namespace kestrix::resources {
 
@@ -10,18 +11,21 @@ using K = ControlKind;
 
 // clang-format off
 
+// The label above the field says what the number is (the caption's text).
 constexpr ControlLayout kDataIn1[] = {
-    {EDIT_1, K::Edit, "", 12, 10, 36, 12},
-    {SCROLL_1, K::HScroll, "", 56, 11, 96, 10},
-    {ID_OK, K::DefaultButton, "了解", 22, 36, 50, 14},
-    {ID_CANCEL, K::PushButton, "取消", 92, 36, 50, 14},
+    {LABEL_1, K::Static, "", 12, 6, 140, 10},
+    {EDIT_1, K::Edit, "", 12, 20, 36, 12},
+    {SCROLL_1, K::HScroll, "", 56, 21, 96, 10},
+    {ID_OK, K::DefaultButton, "了解", 22, 46, 50, 14},
+    {ID_CANCEL, K::PushButton, "取消", 92, 46, 50, 14},
 };
 
 constexpr ControlLayout kScData[] = {
-    {EDIT_1, K::Edit, "", 12, 10, 44, 12},
-    {SCROLL_1, K::HScroll, "", 64, 11, 100, 10},
-    {ID_OK, K::DefaultButton, "了解", 28, 36, 50, 14},
-    {ID_CANCEL, K::PushButton, "取消", 98, 36, 50, 14},
+    {LABEL_1, K::Static, "", 12, 6, 152, 10},
+    {EDIT_1, K::Edit, "", 12, 20, 44, 12},
+    {SCROLL_1, K::HScroll, "", 64, 21, 100, 10},
+    {ID_OK, K::DefaultButton, "了解", 28, 46, 50, 14},
+    {ID_CANCEL, K::PushButton, "取消", 98, 46, 50, 14},
 };
 
 constexpr ControlLayout kDataIn2[] = {
@@ -191,8 +195,8 @@ constexpr ControlLayout kWMapping[] = {
 };
 
 constexpr DialogLayout kDialogs[] = {
-    {"DATA_IN1", "", 164, 58, kDataIn1},
-    {"SC_DATA", "", 176, 58, kScData},
+    {"DATA_IN1", "", 164, 68, kDataIn1},
+    {"SC_DATA", "", 176, 68, kScData},
     {"DATA_IN2", "", 206, 76, kDataIn2},
     {"P_SELECT", "図形選択", 196, 152, kPSelect},
     {"F_DSAVE", "", 186, 132, kFDSave},
@@ -211,7 +215,9 @@ constexpr ControlLayout kMainControls[] = {
     {BUTTON_DOWN, K::PushButton, "▼", 85, 3, 45, 17},
     {CONTROL_VALUE, K::Static, "", 145, 3, 45, 17},
     {CONTROL_SELECTION, K::Static, "", 390, 3, 105, 20},
-    {CONTROL_HINT, K::Static, "", 640, 3, 380, 20},
+    {CONTROL_HINT, K::Static, "", 640, 3, 250, 20},
+    // Its text is what the empty field shows.
+    {CONTROL_COORDINATES, K::Edit, texts::kCoordinatesPrompt, 895, 2, 125, 21},
 };
 
 // clang-format on

@@ -51,8 +51,9 @@ inline constexpr int kDialogUnitPixels = 2;
 const DialogLayout* findDialogLayout(std::string_view name);
 std::span<const DialogLayout> dialogLayouts();
 
-// The child controls of the main window: the status line, the value field and the push
-// buttons "▲", "▼", "OK", "ｷｬﾝｾﾙ" (their ids in resources/controlids.h), in pixels of the strip.
+// The child controls of the main window: the status line, the value field, the push buttons
+// "▲", "▼", "OK", "ｷｬﾝｾﾙ", the selection, the hint and the field of a typed point (their ids
+// in resources/controlids.h), in pixels of the strip.
 std::span<const ControlLayout> mainWindowControls();
 
 }  // namespace kestrix::resources

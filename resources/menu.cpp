@@ -7,6 +7,17 @@ constexpr MenuEntry item(Command command, const char* text, bool checked = false
 {
     return {MenuEntryKind::Item, static_cast<int16_t>(commandId(command)), text, checked, {}, ""};
 }
+// An item whose keys work while an operation waits, when its title is greyed.
+constexpr MenuEntry keyedWhileLocked(Command command, const char* text, const char* shortcut)
+{
+    return {MenuEntryKind::Item,
+            static_cast<int16_t>(commandId(command)),
+            text,
+            false,
+            {},
+            shortcut,
+            true};
+}
 constexpr MenuEntry keyed(Command command, const char* text, const char* shortcut)
 {
     return {
@@ -22,11 +33,11 @@ constexpr MenuEntry submenu(const char* text, std::span<const MenuEntry> childre
 }
 
 constexpr MenuEntry fileItems[] = {
-    item(Command::NewModel, "新規作成(&N)"),
+    keyed(Command::NewModel, "新規作成(&N)", "Ctrl+N"),
     separator(),
-    item(Command::SavePattern, "データセーブ(&W)"),
-    item(Command::SaveAllFigures, "全図形セーブ(&E)"),
-    item(Command::LoadPattern, "データロード(&R)"),
+    keyed(Command::SavePattern, "データセーブ(&W)", "Ctrl+S"),
+    keyed(Command::SaveAllFigures, "全図形セーブ(&E)", "Ctrl+Shift+S"),
+    keyed(Command::LoadPattern, "データロード(&R)", "Ctrl+O"),
     separator(),
     item(Command::SavePartialImage, "部分セーブ(&P)"),
     item(Command::SaveWholeImage, "全画像セーブ(&A)"),
@@ -56,11 +67,13 @@ constexpr MenuEntry editItems[] = {
     item(Command::Rotate, "回転移動(&T)"),
     item(Command::Scale, "スケール(&B)"),
     separator(),
-    item(Command::Delete, "図形削除(&D)"),
+    keyed(Command::Delete, "図形削除(&D)", "Del"),
     item(Command::Undo, "UNDO(&U)"),
     separator(),
     keyed(Command::UndoStep, "元に戻す", "Ctrl+Z"),
     keyed(Command::RedoStep, "やり直し", "Ctrl+Shift+Z; Ctrl+Y"),
+    separator(),
+    keyedWhileLocked(Command::CancelOperation, "操作の中止", "Esc"),
 };
 
 constexpr MenuEntry solidItems[] = {
@@ -111,6 +124,12 @@ constexpr MenuEntry selectItems[] = {
     item(Command::Sound, "サウンド(&M)"),
 };
 
+// Each language under its own name.
+constexpr MenuEntry languageItems[] = {
+    item(Command::LanguageJapanese, "日本語"),
+    item(Command::LanguageEnglish, "English"),
+};
+
 constexpr MenuEntry settingItems[] = {
     item(Command::LightSetting, "光源設定(&L)"),
     item(Command::ViewpointSetting, "視点設定(&V)"),
@@ -121,6 +140,8 @@ constexpr MenuEntry settingItems[] = {
     separator(),
     item(Command::PlaceAtPointer, "ポインタ位置に配置"),
     item(Command::SceneWithModel, "描画設定をモデルと一緒に", true),
+    separator(),
+    submenu("言語 / Language", languageItems),
 };
 
 constexpr MenuEntry renderItems[] = {
@@ -128,10 +149,16 @@ constexpr MenuEntry renderItems[] = {
     item(Command::ClearImage, "画像クリア(&C)"),
 };
 
+constexpr MenuEntry helpItems[] = {
+    keyed(Command::Guide, "操作ガイド(&G)", "F1"),
+    separator(),
+    item(Command::About, "Kestrix について(&A)"),
+};
+
 constexpr MenuTitle titles[MENU_TITLE_COUNT] = {
     {"ﾌｧｲﾙ(&F)", fileItems},      {"作成(&M)", createItems},     {"編集(&E)", editItems},
     {"既存図形(&S)", solidItems}, {"図形選択(&P)", selectItems}, {"設定(&K)", settingItems},
-    {"描画(&R)", renderItems},
+    {"描画(&R)", renderItems},    {"ヘルプ(&H)", helpItems},
 };
 
 const MenuEntry* findIn(std::span<const MenuEntry> entries, int id)

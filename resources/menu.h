@@ -13,7 +13,7 @@
 namespace kestrix::resources {
 
 inline constexpr const char* MENU_RESOURCE = "ORVANEMENU";
-inline constexpr int MENU_TITLE_COUNT = 7;
+inline constexpr int MENU_TITLE_COUNT = 8;
 
 enum class MenuEntryKind : int16_t { Item, Separator, Submenu };
 
@@ -25,6 +25,8 @@ struct MenuEntry {
     std::span<const MenuEntry> children;  // entries of a submenu
     // The keys that choose the item without the menu ("Ctrl+A"; several separated by "; ").
     const char* shortcut = "";
+    // The keys work while the item's title is greyed: they end what greyed it.
+    bool whileLocked = false;
 };
 
 struct MenuTitle {
@@ -32,7 +34,8 @@ struct MenuTitle {
     std::span<const MenuEntry> entries;
 };
 
-// The titles in menu-bar order; a title's position is its index.
+// The titles in menu-bar order; a title's position is its index. The last, the help, is never
+// greyed.
 std::span<const MenuTitle> menuTitles();
 
 // The item with the command id anywhere in the menu, or nullptr.

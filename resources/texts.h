@@ -167,4 +167,16 @@ inline constexpr const char* kBitmapMemory = "ﾒﾓﾘ が足りません";
 inline constexpr const char* kBitmapFormatUnsupported = "この ﾋﾞｯﾄﾏｯﾌﾟ の 形式 は 読めません";
 inline constexpr const char* kBitmapBroken = "ﾋﾞｯﾄﾏｯﾌﾟ の ﾃﾞ-ﾀ が 正しくありません";
 
+// The main window, the typed point, the help and the about box
+inline constexpr const char* kMainWindowTitle = "Kestrix";
+inline constexpr const char* kCoordinatesPrompt = "座標 X Y Z";
+inline constexpr const char* kCoordinatesRefused = "座標は X Y Z か 2つの数で入力します";
+inline constexpr const char* kCoordinatesUnwanted = "今は点を入力できません";
+inline constexpr const char* kGuideCaption = "Kestrix 操作ガイド";
+inline constexpr const char* kAboutCaption = "Kestrix について";
+// The version, the build and the licence line, each on a line of its own.
+inline constexpr const char* kAboutFormat =
+    "Kestrix %s\nマウスで作る3次元モデラーとレイトレーサー\n\nビルド: %s\n%s";
+inline constexpr const char* kLicenceLine = "ライセンスは未定です (著作権は作者にあります)";
+
 }  // namespace kestrix::texts

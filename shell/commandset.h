@@ -7,10 +7,12 @@
 // (commandhelpers.cpp).
 
 #include "model/scene.h"
+#include "platform/windowsystem.h"
 #include "resources/commands.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 namespace kestrix::commands {
 
@@ -88,5 +90,19 @@ void sceneDisplayCommand();
 void gridCommand(Command grid);
 void fieldOfViewCommand();
 void viewpointSetting();
+
+// The keyboard: Escape gives up the waiting operation whole (as many steps back as it takes,
+// the modes 0 and the menus unlocked); Enter in the coordinate field places the point typed
+// there ("X Y Z", or two numbers in the focused view's plane) as a right click would.
+void cancelOperationCommand();
+void enterCoordinatesCommand();
+
+// The help and the language.
+void guideCommand();
+// The about box's text: the version, the build and the licence line.
+std::string aboutText();
+void aboutCommand();
+// Speaks the language from now on and keeps the choice in the settings file.
+void languageCommand(ws::Language language);
 
 }  // namespace kestrix::commands

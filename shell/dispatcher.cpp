@@ -119,6 +119,13 @@ constexpr CommandEntry kCommands[] = {
     {Command::ButtonDown, [](int32_t) { stepButton(Command::ButtonDown); }},
     {Command::ButtonOk, [](int32_t lParam) { okButton(lParam); }},
     {Command::ButtonCancel, [](int32_t lParam) { cancelButton(lParam); }},
+    // The keyboard, the language and the help
+    {Command::CancelOperation, [](int32_t) { cancelOperationCommand(); }},
+    {Command::EnterCoordinates, [](int32_t) { enterCoordinatesCommand(); }},
+    {Command::LanguageJapanese, [](int32_t) { languageCommand(ws::Language::Japanese); }},
+    {Command::LanguageEnglish, [](int32_t) { languageCommand(ws::Language::English); }},
+    {Command::Guide, [](int32_t) { guideCommand(); }},
+    {Command::About, [](int32_t) { aboutCommand(); }},
 };
 
 }  // namespace

@@ -106,10 +106,10 @@ bool loadPatternFile(const std::string& path)
                 refreshCamera();
             char notice[256];
             if (beside.empty())
-                std::snprintf(notice, sizeof notice, texts::kLoadedFormat, added);
+                std::snprintf(notice, sizeof notice, ws::tr(texts::kLoadedFormat).c_str(), added);
             else
-                std::snprintf(notice, sizeof notice, texts::kLoadedBesideFormat, added,
-                              beside.c_str());
+                std::snprintf(notice, sizeof notice, ws::tr(texts::kLoadedBesideFormat).c_str(),
+                              added, beside.c_str());
             ui.notice = notice;
             if (fresh)
                 shell.savedByCommand = true;
@@ -199,7 +199,7 @@ void patternSaveCommand()
     const size_t inUse = figuresInUse(model.store).size();
     if (written < inUse) {
         char question[160];
-        std::snprintf(question, sizeof question, texts::kPartialSaveQuestion,
+        std::snprintf(question, sizeof question, ws::tr(texts::kPartialSaveQuestion).c_str(),
                       static_cast<int>(inUse), static_cast<int>(written));
         if (ws::MessageBox(ws::Window::Main, question, texts::kPartialSaveCaption,
                            ws::MB_OKCANCEL | ws::MB_ICONQUESTION) != ws::IDOK)
@@ -282,8 +282,8 @@ void imageClearCommand()
     ws::UpdateWindow(ws::Window::Perspective);
     const ws::Size client = ws::GetClientSize(ws::Window::Perspective);
     char caption[64];
-    std::snprintf(caption, sizeof caption, texts::kPerspectiveSizeCaption, client.width,
-                  client.height);
+    std::snprintf(caption, sizeof caption, ws::tr(texts::kPerspectiveSizeCaption).c_str(),
+                  client.width, client.height);
     ws::SetWindowText(ws::Window::Perspective, caption);
 }
 

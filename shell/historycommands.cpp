@@ -32,17 +32,24 @@ std::string menuName(uint16_t id)
     const resources::MenuEntry* entry = resources::findMenuItem(id);
     if (entry == nullptr)
         return {};
-    std::string text = entry->text;
+    // In the language shown, without the access key ("(&T)", or the "&" of an English name)
+    // and the dots of an item that opens a dialog.
+    std::string text = ws::tr(entry->text);
     const size_t key = text.find("(&");
     if (key != std::string::npos)
         text.erase(key);
+    std::erase(text, '&');
+    const std::string dots = "…";
+    if (text.size() >= dots.size() &&
+        text.compare(text.size() - dots.size(), dots.size(), dots) == 0)
+        text.erase(text.size() - dots.size());
     return text;
 }
 
 void noticeOf(const char* format, const std::string& name)
 {
     char text[160];
-    std::snprintf(text, sizeof text, format, name.c_str());
+    std::snprintf(text, sizeof text, ws::tr(format).c_str(), name.c_str());
     ui.notice = text;
 }
 

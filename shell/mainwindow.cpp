@@ -16,6 +16,7 @@
 #include "shell/autosave.h"
 #include "shell/dispatcher.h"
 #include "shell/filecommands.h"
+#include "shell/language.h"
 #include "shell/picks.h"
 #include "shell/programstate.h"
 #include "shell/settings.h"
@@ -157,6 +158,7 @@ int32_t onCreate()
     readSettings();
     convertLoadedRectangles();
     ws::CheckMenuItem(commandId(Command::PlaceAtPointer), ui.flags.placeAtPointer != 0);
+    checkLanguageItems();
     ws::CheckMenuItem(commandId(Command::SceneDisplay), ui.flags.sceneDisplayOn != 0);
     ws::CheckMenuItem(commandId(Command::SceneWithModel), ui.flags.sceneApart == 0);
     createStore(model.store, model.backupFigure);

@@ -4,6 +4,7 @@
 #include "model/scene.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/windowsystem.h"
 #include "resources/texts.h"
 #include "scenefile/mappingfile.h"
 #include "scenefile/scenesettings.h"
@@ -125,7 +126,7 @@ std::string takeFilesBesidePattern(const std::string& patternPath, const std::ve
     if (!bytes ||
         !parseMappingTable(std::string(bytes->begin(), bytes->end()), directory, entries, error)) {
         char text[256];
-        std::snprintf(text, sizeof text, texts::kMappingFileBroken,
+        std::snprintf(text, sizeof text, ws::tr(texts::kMappingFileBroken).c_str(),
                       std::filesystem::path(mappingPath).filename().string().c_str(),
                       error.c_str());
         showMessage(text);

@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "resources/texts.h"
 #include "scenefile/scenesettings.h"
+#include "shell/language.h"
 #include "ui/messages.h"
 #include "ui/uistate.h"
 
@@ -240,6 +241,11 @@ void writeSettingsInto(platform::ProfileDocument& file)
         const int16_t value = ui.flags.*s.flag;
         if (value != 0 || file.get(SETTINGS_SECTION, s.key, "", SETTINGS_VALUE_BUFFER) != "")
             file.set(SETTINGS_SECTION, s.key, std::to_string(value));
+    }
+    if (ui.flags.languageChosen != 0) {
+        file.set(SETTINGS_SECTION, kLanguageKey,
+                 nameOfLanguage(ui.flags.languageChosen == 2 ? ws::Language::English
+                                                             : ws::Language::Japanese));
     }
 }
 

@@ -13,39 +13,41 @@ namespace kestrix {
 
 namespace {
 
+// The hints are formatted and joined here, so each piece is taken in the user's language.
 std::string formatted(const char* format, int a, int b)
 {
     char text[96];
-    std::snprintf(text, sizeof text, format, a, b);
+    std::snprintf(text, sizeof text, ws::tr(format).c_str(), a, b);
     return text;
 }
 
 std::string withStepBack(const char* text)
 {
-    return std::string(text) + texts::kStepBack;
+    return ws::tr(text) + ws::tr(texts::kStepBack);
 }
 
 std::string solidHint(int solid, bool sized)
 {
     char text[128];
-    std::snprintf(text, sizeof text, sized ? texts::kHintSolidSize : texts::kHintSolidStart,
-                  texts::kSolidNames[solid]);
-    return sized ? withStepBack(text) : std::string(text);
+    std::snprintf(text, sizeof text,
+                  ws::tr(sized ? texts::kHintSolidSize : texts::kHintSolidStart).c_str(),
+                  ws::tr(texts::kSolidNames[solid]).c_str());
+    return sized ? text + ws::tr(texts::kStepBack) : std::string(text);
 }
 
 std::string appModeHint(int16_t mode)
 {
     switch (mode) {
         case MODE_LINE_WAIT:
-            return texts::kHintLineStart;
+            return ws::tr(texts::kHintLineStart);
         case MODE_LINE_POINTS:
             return withStepBack(texts::kHintLinePoints);
         case MODE_SPLINE_WAIT:
-            return texts::kHintSplineStart;
+            return ws::tr(texts::kHintSplineStart);
         case MODE_SPLINE_POINTS:
             return withStepBack(texts::kHintSplinePoints);
         case MODE_POLYGON_CENTRE:
-            return texts::kHintPolygonCentre;
+            return ws::tr(texts::kHintPolygonCentre);
         case MODE_POLYGON_CORNER:
             return withStepBack(texts::kHintPolygonCorner);
         default:
@@ -64,29 +66,29 @@ std::string editModeHint(int16_t mode, int points)
     }
     switch (mode) {
         case EDIT_SWEEP_WAIT:
-            return texts::kHintSweepStart;
+            return ws::tr(texts::kHintSweepStart);
         case EDIT_SWEEP_READY:
-            return texts::kHintSweepEnd;
+            return ws::tr(texts::kHintSweepEnd);
         case EDIT_REVOLVE:
-            return texts::kHintRevolve;
+            return ws::tr(texts::kHintRevolve);
         case EDIT_SLICE:
             return withStepBack(texts::kHintSlice);
         case EDIT_MOVE_WAIT:
-            return texts::kHintMoveFrom;
+            return ws::tr(texts::kHintMoveFrom);
         case EDIT_MOVE_READY:
             return withStepBack(texts::kHintMoveTo);
         case EDIT_MOVE_POINT:
-            return texts::kHintMovePoint;
+            return ws::tr(texts::kHintMovePoint);
         case EDIT_COPY_WAIT:
-            return texts::kHintCopyFrom;
+            return ws::tr(texts::kHintCopyFrom);
         case EDIT_COPY_READY:
             return withStepBack(texts::kHintCopyTo);
         case EDIT_ROTATE_WAIT:
-            return texts::kHintRotateStart;
+            return ws::tr(texts::kHintRotateStart);
         case EDIT_ROTATE_READY:
             return withStepBack(points < 2 ? texts::kHintRotateCentre : texts::kHintRotateTo);
         case EDIT_SCALE_WAIT:
-            return texts::kHintScaleCentre;
+            return ws::tr(texts::kHintScaleCentre);
         case EDIT_SCALE_READY:
             return withStepBack(points < 2 ? texts::kHintScaleFrom : texts::kHintScaleTo);
         default:
@@ -98,19 +100,19 @@ std::string pickModeHint(int16_t mode)
 {
     switch (mode) {
         case PICK_LIGHT_WAIT:
-            return texts::kHintLightPosition;
+            return ws::tr(texts::kHintLightPosition);
         case PICK_LIGHT_DRAG:
             return withStepBack(texts::kHintLightTarget);
         case PICK_VIEWPOINT_WAIT:
-            return texts::kHintEye;
+            return ws::tr(texts::kHintEye);
         case PICK_VIEWPOINT_DRAG:
             return withStepBack(texts::kHintLookAt);
         case PICK_MAPPING_FACE:
-            return texts::kHintMappingFace;
+            return ws::tr(texts::kHintMappingFace);
         case PICK_MAPPING_ORIGIN:
-            return texts::kHintMappingOrigin;
+            return ws::tr(texts::kHintMappingOrigin);
         case PICK_MAPPING_PLACE:
-            return texts::kHintMappingPlace;
+            return ws::tr(texts::kHintMappingPlace);
         default:
             return {};
     }
@@ -161,8 +163,8 @@ void writeHintLine()
         hint = formatted(texts::kRenderedFormat, ui.renderedFigures, ui.figuresAtRender);
     } else if (hint.empty() && ui.pointerShown && ui.flags.placeAtPointer == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, texts::kPointerFormat, ui.hoverPoint.x, ui.hoverPoint.y,
-                      ui.hoverPoint.z);
+        std::snprintf(text, sizeof text, ws::tr(texts::kPointerFormat).c_str(), ui.hoverPoint.x,
+                      ui.hoverPoint.y, ui.hoverPoint.z);
         hint = text;
     }
     ws::SetControlText(CONTROL_HINT, hint);

@@ -100,9 +100,11 @@ bool menusLocked()
 void setPerspectiveCaption(int width, int height)
 {
     char caption[64];
-    std::snprintf(caption, sizeof caption,
-                  ui.renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption,
-                  width, height);
+    std::snprintf(
+        caption, sizeof caption,
+        ws::tr(ui.renderImage.held ? texts::kPictureSizeCaption : texts::kPerspectiveSizeCaption)
+            .c_str(),
+        width, height);
     ws::SetWindowText(ws::Window::Perspective, caption);
 }
 

@@ -159,9 +159,9 @@ void trackPointer(const EditingView& view, int32_t lParam)
     ui.pointerShown = true;
 }
 
-void moveCursor(const EditingView& view, int32_t lParam)
+// The cursor point goes where the pointer point now is, and the bands follow it.
+void followPointer()
 {
-    updateCursor(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
     if (ui.pointerPoint == model.cursorPoint)
         return;
     if (inRubberModes()) {
@@ -173,6 +173,12 @@ void moveCursor(const EditingView& view, int32_t lParam)
         drawPolygonRubberInEditingViews(model.anchorPoint, ui.pointerPoint);
     }
     model.cursorPoint = ui.pointerPoint;
+}
+
+void moveCursor(const EditingView& view, int32_t lParam)
+{
+    updateCursor(view.kind, ws::LOWORD_X(lParam), ws::HIWORD_Y(lParam));
+    followPointer();
 }
 
 // ---- Left button: the sweep's vector starts at the profile's first point ------------------
@@ -442,7 +448,8 @@ void wheel(const EditingView& view, uint16_t wParam, int32_t lParam)
 }
 
 // Keys of the virtual-key codes: +, - and the page keys zoom about the view's centre, the arrows
-// move the view a tenth of its half-extent.
+// move the view a tenth of its half-extent; Enter presses the OK button while it is shown.
+constexpr uint16_t kKeyReturn = 0x0D;
 constexpr uint16_t kKeyPageUp = 0x21;
 constexpr uint16_t kKeyPageDown = 0x22;
 constexpr uint16_t kKeyLeft = 0x25;
@@ -455,6 +462,10 @@ constexpr uint16_t kKeyMinus = 0xBD;
 void key(const EditingView& view, uint16_t code)
 {
     switch (code) {
+        case kKeyReturn:
+            if (ws::IsControlVisible(BUTTON_OK))
+                sendToMain(Command::ButtonOk, 0);
+            break;
         case kKeyPlus:
         case kKeyPageUp:
             zoomAtCentre(view.kind, 1);
@@ -593,6 +604,51 @@ bool inRubberModes()
            model.EditMode == EDIT_SWEEP_READY || model.EditMode == EDIT_MOVE_POINT ||
            model.EditMode == EDIT_SLICE || model.PickMode == PICK_LIGHT_DRAG ||
            model.PickMode == PICK_VIEWPOINT_DRAG || model.PickMode == PICK_MAPPING_ORIGIN;
+}
+
+bool takesPoint()
+{
+    if (ui.flags.perspectiveContent == CONTENT_LOADED_PICTURE)
+        return false;
+    switch (model.AppMode) {
+        case MODE_LINE_WAIT:
+        case MODE_LINE_POINTS:
+        case MODE_SPLINE_WAIT:
+        case MODE_SPLINE_POINTS:
+        case MODE_POLYGON_CENTRE:
+        case MODE_POLYGON_CORNER:
+            return true;
+        default:
+            break;
+    }
+    switch (model.PickMode) {
+        case PICK_LIGHT_WAIT:
+        case PICK_LIGHT_DRAG:
+        case PICK_VIEWPOINT_WAIT:
+        case PICK_VIEWPOINT_DRAG:
+            return true;
+        default:
+            break;
+    }
+    return inStage1TwoClick(model.EditMode) || inStage2TwoClick(model.EditMode) ||
+           model.EditMode == EDIT_SWEEP_WAIT || model.EditMode == EDIT_SWEEP_READY ||
+           model.EditMode == EDIT_REVOLVE || model.EditMode == EDIT_SLICE ||
+           model.EditMode == EDIT_MOVE_POINT;
+}
+
+void placeTypedPoint(ws::Window window, ModelPoint point)
+{
+    const EditingView& view = window == ws::Window::Front  ? kFrontView
+                              : window == ws::Window::Side ? kSideView
+                                                           : kTopView;
+    // The sweep's vector starts at the profile's first point as a press of the left button
+    // starts it.
+    if (model.EditMode == EDIT_SWEEP_WAIT)
+        startSweep();
+    updateCursorTo(point);
+    followPointer();
+    rightClick(view, 0);
+    writeHintLine();
 }
 
 void installEditingViewProcs()

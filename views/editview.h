@@ -28,4 +28,11 @@ bool inStage2TwoClick(int16_t editMode);
 // True while mouse movements drag a rubber band from anchorPoint.
 bool inRubberModes();
 
+// True when a right click in an editing view would place a point (or start the sweep's vector,
+// which the left button starts).
+bool takesPoint();
+// A point given whole (typed): the cursor goes there as a drag would take it, and the view
+// places it as its right click would.
+void placeTypedPoint(ws::Window view, ModelPoint point);
+
 }  // namespace kestrix

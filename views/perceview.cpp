@@ -41,7 +41,7 @@ void selectionOutline(ws::DC& dc, int left, int top, int right, int bottom)
 void setCaption(const char* format, int width, int height)
 {
     char caption[64];
-    std::snprintf(caption, sizeof caption, format, width, height);
+    std::snprintf(caption, sizeof caption, ws::tr(format).c_str(), width, height);
     ws::SetWindowText(ws::Window::Perspective, caption);
 }
 

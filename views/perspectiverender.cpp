@@ -30,10 +30,11 @@ constexpr ws::Window kDisabledDuringRender[] = {ws::Window::Top, ws::Window::Sid
 void setCaption(const char* format, int width, int height, int percent = -1)
 {
     char caption[96];
+    const std::string local = ws::tr(format);
     if (percent >= 0) {
-        std::snprintf(caption, sizeof caption, format, width, height, percent);
+        std::snprintf(caption, sizeof caption, local.c_str(), width, height, percent);
     } else {
-        std::snprintf(caption, sizeof caption, format, width, height);
+        std::snprintf(caption, sizeof caption, local.c_str(), width, height);
     }
     ws::SetWindowText(ws::Window::Perspective, caption);
 }

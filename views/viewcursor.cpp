@@ -28,8 +28,14 @@ void updateCursor(ViewKind kind, int px, int py)
             ui.statusCoords.z = c.vertical;
             break;
     }
+    updateCursorTo({ui.statusCoords.x, ui.statusCoords.y, ui.statusCoords.z});
+}
+
+void updateCursorTo(ModelPoint point)
+{
+    ui.statusCoords = {point.x, point.y, point.z};
     writeStatusLine();
-    ui.pointerPoint = {ui.statusCoords.x, ui.statusCoords.y, ui.statusCoords.z};
+    ui.pointerPoint = point;
     views.crossAt = ui.pointerPoint;
     if (ui.flags.coordDisplayOn != 0)
         moveCoordinateCross();

@@ -13,5 +13,7 @@ namespace kestrix {
 // gave it), the status line is rewritten, pointerPoint and crossAt follow, and the cross moves
 // when the coordinate display is on.
 void updateCursor(ViewKind kind, int px, int py);
+// The same for a model point given whole (a typed point): all three coordinates.
+void updateCursorTo(ModelPoint point);
 
 }  // namespace kestrix

@@ -1,6 +1,7 @@
 // Message boxes, the beep and the cursors on Qt.
 #include "platform/qt/qtcursors.h"
 
+#include "platform/qt/qtinternal.h"
 #include "platform/qt/qtwindows.h"
 
 #include <QApplication>
@@ -118,8 +119,8 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
     }
     QMessageBox box(parent);
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QString::fromUtf8(caption.data(), caption.size()));
-    box.setText(QString::fromUtf8(text.data(), text.size()));
+    box.setWindowTitle(qt::detail::translated(caption));
+    box.setText(qt::detail::translated(text));
     box.setTextFormat(Qt::PlainText);
     switch (style & 0x00F0) {
         case MB_ICONHAND:

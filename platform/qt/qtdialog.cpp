@@ -2,6 +2,7 @@
 // as the messages of the old dialog manager.
 #include "platform/qt/qtdialog.h"
 
+#include "platform/qt/qtinternal.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/qtwindows.h"
 #include "resources/controlids.h"
@@ -74,7 +75,7 @@ QtDialog::QtDialog(const resources::DialogLayout& layout, DialogProc& proc, QWid
     : QDialog(parent), proc_(proc)
 {
     const int unit = resources::kDialogUnitPixels;
-    setWindowTitle(QString::fromUtf8(layout.caption));
+    setWindowTitle(detail::translated(layout.caption));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(layout.width * unit, layout.height * unit);
     surface_ = QImage(size(), QImage::Format_RGB32);
@@ -96,7 +97,7 @@ QtDialog::QtDialog(const resources::DialogLayout& layout, DialogProc& proc, QWid
 QWidget* QtDialog::createControl(const resources::ControlLayout& c)
 {
     using K = resources::ControlKind;
-    const QString text = QString::fromUtf8(c.text);
+    const QString text = detail::translated(c.text);
     const int id = c.id;
     switch (c.kind) {
         case K::Static: {
@@ -273,7 +274,7 @@ QWidget* QtDialog::control(int id) const
 
 void QtDialog::SetCaption(const std::string& text)
 {
-    setWindowTitle(fromUtf8(text));
+    setWindowTitle(detail::translated(text));
 }
 
 void QtDialog::SetDlgItemText(int id, const std::string& text)

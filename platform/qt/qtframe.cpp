@@ -4,15 +4,18 @@
 // screen and the strip's controls.
 #include "platform/qt/qtwindows.h"
 
+#include "platform/qt/qtapplication.h"
 #include "platform/qt/qtcursors.h"
 #include "platform/qt/qtinternal.h"
 #include "resources/dialoglayouts.h"
+#include "resources/texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -59,23 +62,27 @@ QString fromUtf8(const std::string& text)
 
 }  // namespace detail
 
-namespace {
+namespace detail {
 
-QString defaultCaption(Window window)
+const char* defaultCaption(Window window)
 {
     switch (window) {
         case Window::Top:
-            return QStringLiteral("平面図(X-Y)");
+            return texts::kTopViewCaption;
         case Window::Front:
-            return QStringLiteral("正面図(X-Z)");
+            return texts::kFrontViewCaption;
         case Window::Side:
-            return QStringLiteral("側面図(Y-Z)");
+            return texts::kSideViewCaption;
         case Window::Perspective:
-            return QStringLiteral("透視図(X-Y-Z)");
+            return texts::kPerspectiveViewCaption;
         default:
-            return QString();
+            return "";
     }
 }
+
+}  // namespace detail
+
+namespace {
 
 // Keeps the sub-windows open: the program's windows live as long as the main window.
 class CloseBlocker : public QObject {
@@ -158,7 +165,7 @@ MainFrame::MainFrame() : strip_(new Strip), area_(new QMdiArea)
 {
     // The windows built below already reach the frame through frame().
     detail::windowSystemState().frame = this;
-    setWindowTitle(QStringLiteral("Kestrix"));
+    setWindowTitle(detail::translated(texts::kMainWindowTitle));
     setWindowIcon(programIcon());
     menuBar()->setNativeMenuBar(false);
     auto* central = new QWidget;
@@ -186,12 +193,21 @@ void MainFrame::createControls()
     for (const resources::ControlLayout& c : resources::mainWindowControls()) {
         QWidget* widget;
         if (c.kind == resources::ControlKind::Static) {
-            auto* label = new QLabel(QString::fromUtf8(c.text), strip_);
+            auto* label = new QLabel(detail::translated(c.text), strip_);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             widget = label;
+        } else if (c.kind == resources::ControlKind::Edit) {
+            // Typed text; Enter sends the field's id. The layout's text shows while it is empty.
+            auto* edit = new QLineEdit(strip_);
+            edit->setPlaceholderText(detail::translated(c.text));
+            const int id = c.id;
+            QObject::connect(edit, &QLineEdit::returnPressed, edit, [id] {
+                deliverInput(Window::Main, WM_COMMAND, static_cast<uint16_t>(id), 0);
+            });
+            widget = edit;
         } else {
-            auto* button = new QPushButton(QString::fromUtf8(c.text), strip_);
+            auto* button = new QPushButton(detail::translated(c.text), strip_);
             button->setFocusPolicy(Qt::NoFocus);
             const int id = c.id;
             QObject::connect(button, &QPushButton::clicked, button, [id] {
@@ -221,7 +237,7 @@ void MainFrame::createWindows()
         QMdiSubWindow* sub = area_->addSubWindow(pw, flags);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->installEventFilter(&blocker);
-        sub->setWindowTitle(defaultCaption(w));
+        sub->setWindowTitle(detail::translated(detail::defaultCaption(w)));
         sub->setWindowIcon(programIcon());
         sub->setMinimumSize(1, 1);
         subs_[detail::indexOf(w)] = sub;
@@ -253,6 +269,18 @@ QWidget* MainFrame::control(int id) const
 {
     auto it = controls_.find(id);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+void MainFrame::setControlLabel(int id, const std::string& source)
+{
+    QWidget* w = control(id);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(detail::translated(source));
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setText(detail::translated(source));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setPlaceholderText(detail::translated(source));
+    }
 }
 
 QMdiSubWindow* MainFrame::subWindow(Window window) const
@@ -324,6 +352,7 @@ void resetWindowSystem()
     delete s.frame;
     delete s.poster;
     restoreClassCursor();
+    resetLanguage();
     s = detail::State();
 }
 
@@ -368,16 +397,22 @@ bool IsControlVisible(int id)
 
 void SetControlText(int id, const std::string& text)
 {
-    QWidget* w = frame().control(id);
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(qt::detail::fromUtf8(text));
-    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-        button->setText(qt::detail::fromUtf8(text));
+    // A field's text is the user's, as typed.
+    if (auto* edit = qobject_cast<QLineEdit*>(frame().control(id))) {
+        edit->setText(qt::detail::fromUtf8(text));
+        return;
     }
+    qt::detail::windowSystemState().controlTexts[id] = text;
+    frame().setControlLabel(id, text);
 }
 
 std::string GetControlText(int id)
 {
+    if (auto* edit = qobject_cast<QLineEdit*>(frame().control(id)))
+        return edit->text().toStdString();
+    const auto& given = qt::detail::windowSystemState().controlTexts;
+    if (const auto found = given.find(id); found != given.end())
+        return found->second;
     QWidget* w = frame().control(id);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         return label->text().toStdString();

@@ -115,6 +115,16 @@ uint16_t virtualKey(int key)
     }
 }
 
+void restoreKeyboardFocus()
+{
+    State& s = windowSystemState();
+    if (!frameExists() || s.focus == Window::None || QApplication::focusWidget() != nullptr)
+        return;
+    ++s.focusGuard;
+    focusWidgetOf(s.focus)->setFocus(Qt::OtherFocusReason);
+    --s.focusGuard;
+}
+
 void moveFocus(Window window)
 {
     State& s = windowSystemState();

@@ -62,7 +62,11 @@ struct State {
     std::map<int, MenuState> items;
     std::map<int, MenuState> titles;
     std::map<int, std::string> texts[kWindowCount];
+    // The texts the program gave the strip's controls, as given (they are shown translated).
+    std::map<int, std::string> controlTexts;
     MainFrame* frame = nullptr;
+    // The guide's window, once shown; a child of the frame.
+    QWidget* guide = nullptr;
     Poster* poster = nullptr;
     QElapsedTimer lastPump;
     // The timers of SetTimer by window index and id; children of the poster.
@@ -76,6 +80,10 @@ State& windowSystemState();
 [[noreturn]] void fail(const char* what, int value);
 int indexOf(Window window);
 QString fromUtf8(const std::string& text);
+// One of the program's texts as the user reads it, in the language in force (qtlanguage.cpp).
+QString translated(const std::string& source);
+// The caption a program window has before the program gives it one (qtframe.cpp).
+const char* defaultCaption(Window window);
 
 // ---- The message loop (qtmessageloop.cpp) -------------------------------------------------------
 
@@ -95,6 +103,9 @@ bool hasDoubleClicks(Window window);
 // The focus moves to the window now: the old one loses it, the new one gets it, and Qt's
 // keyboard focus follows.
 void moveFocus(Window window);
+// After a modal window: when nothing has Qt's keyboard focus, the program window that has the
+// program's focus takes it again (no focus messages), so the menu's keys work at once.
+void restoreKeyboardFocus();
 
 // ---- Painting (qtpainting.cpp) ------------------------------------------------------------------
 

@@ -3,11 +3,14 @@
 #include "platform/qt/qtwindows.h"
 
 #include "platform/qt/qtinternal.h"
+#include "resources/dialoglayouts.h"
 #include "resources/menu.h"
+#include "resources/texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -25,7 +28,41 @@ void addShortcuts(QAction* action, const char* keys)
     action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
+// An item acts only when it can be seen enabled: neither it nor its title is greyed (the keys of
+// an item that ends a waiting operation work under a greyed title too).
+bool itemActs(int id)
+{
+    const resources::MenuEntry* entry = resources::findMenuItem(id);
+    if (entry == nullptr || entry->whileLocked)
+        return true;
+    const int position = resources::menuTitleOf(id);
+    const auto& titles = detail::windowSystemState().titles;
+    const auto title = titles.find(position);
+    return title == titles.end() || (title->second.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
 }  // namespace
+
+// Qt gives no key to an item of a greyed menu: the keys of an item that must work while its
+// title is greyed are an action of the main window's own, and the item only shows them.
+void MainFrame::addLockedShortcut(QAction* item, const char* keys)
+{
+    auto* keyAction = new QAction(this);
+    addShortcuts(keyAction, keys);
+    addAction(keyAction);
+    QObject::connect(keyAction, &QAction::triggered, item, &QAction::trigger);
+    lockedKeys_[item] = QKeySequence::listFromString(QString::fromUtf8(keys));
+    showLockedKeys(item);
+}
+
+void MainFrame::showLockedKeys(QAction* item)
+{
+    const auto keys = lockedKeys_.find(item);
+    if (keys == lockedKeys_.end() || keys->second.isEmpty())
+        return;
+    item->setText(detail::translated(menuSources_[item]) + QLatin1Char('\t') +
+                  keys->second.first().toString(QKeySequence::NativeText));
+}
 
 void MainFrame::createMenus()
 {
@@ -43,7 +80,11 @@ void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> en
                 if (e.checked) {
                     detail::windowSystemState().items[e.id].checked = true;
                 }
-                addShortcuts(addItem(menu, e.id, e.text), e.shortcut);
+                if (e.whileLocked) {
+                    addLockedShortcut(addItem(menu, e.id, e.text), e.shortcut);
+                } else {
+                    addShortcuts(addItem(menu, e.id, e.text), e.shortcut);
+                }
                 break;
             case resources::MenuEntryKind::Separator:
                 addSeparator(menu);
@@ -57,7 +98,8 @@ void MainFrame::addEntries(QMenu* menu, std::span<const resources::MenuEntry> en
 
 QMenu* MainFrame::addTitle(const std::string& text)
 {
-    QMenu* menu = menuBar()->addMenu(detail::fromUtf8(text));
+    QMenu* menu = menuBar()->addMenu(detail::translated(text));
+    menuSources_[menu->menuAction()] = text;
     titles_.push_back(menu);
     int position = static_cast<int>(titles_.size()) - 1;
     auto it = detail::windowSystemState().titles.find(position);
@@ -69,15 +111,19 @@ QMenu* MainFrame::addTitle(const std::string& text)
 
 QMenu* MainFrame::addSubmenu(QMenu* parent, const std::string& text)
 {
-    return parent->addMenu(detail::fromUtf8(text));
+    QMenu* menu = parent->addMenu(detail::translated(text));
+    menuSources_[menu->menuAction()] = text;
+    return menu;
 }
 
 QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
 {
-    QAction* action = menu->addAction(detail::fromUtf8(text));
+    QAction* action = menu->addAction(detail::translated(text));
+    menuSources_[action] = text;
     actions_[id] = action;
     QObject::connect(action, &QAction::triggered, action, [id, action] {
-        if (QApplication::activeModalWidget() != nullptr)
+        if (QApplication::activeModalWidget() != nullptr || guideIsActive() || !itemActs(id) ||
+            !action->isEnabled())
             return;
         // The program sets the check marks itself.
         if (action->isCheckable()) {
@@ -94,6 +140,30 @@ QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
         }
     }
     return action;
+}
+
+void MainFrame::retranslate()
+{
+    for (const auto& [action, source] : menuSources_) {
+        action->setText(detail::translated(source));
+        showLockedKeys(action);
+    }
+    setWindowTitle(detail::translated(texts::kMainWindowTitle));
+    for (const resources::ControlLayout& c : resources::mainWindowControls()) {
+        const auto given = detail::windowSystemState().controlTexts.find(c.id);
+        setControlLabel(c.id, given != detail::windowSystemState().controlTexts.end()
+                                  ? given->second
+                                  : std::string(c.text));
+    }
+    for (int index = 0; index < kWindowCount; ++index) {
+        const auto window = static_cast<Window>(index);
+        if (window == Window::Main || window == Window::None || subs_[index] == nullptr)
+            continue;
+        const auto& texts = detail::windowSystemState().texts[index];
+        const auto given = texts.find(0);
+        subs_[index]->setWindowTitle(detail::translated(
+            given != texts.end() ? given->second : std::string(detail::defaultCaption(window))));
+    }
 }
 
 void MainFrame::addSeparator(QMenu* menu)

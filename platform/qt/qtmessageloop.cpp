@@ -138,6 +138,7 @@ ModalScope::~ModalScope()
     if (frameWasActive_ && frameExists() && !frame().isActiveWindow()) {
         frame().activateWindow();
     }
+    detail::restoreKeyboardFocus();
     if (s.busy == 0) {
         detail::scheduleReplay();
     }

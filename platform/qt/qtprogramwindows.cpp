@@ -203,9 +203,9 @@ void SetWindowText(Window window, const std::string& text)
     }
     windowSystemState().texts[qt::detail::indexOf(window)][0] = text;
     if (window == Window::Main) {
-        frame().setWindowTitle(qt::detail::fromUtf8(text));
+        frame().setWindowTitle(qt::detail::translated(text));
     } else {
-        frame().subWindow(window)->setWindowTitle(qt::detail::fromUtf8(text));
+        frame().subWindow(window)->setWindowTitle(qt::detail::translated(text));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "resources/menu.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -132,6 +134,10 @@ public:
     QMdiArea* area() const { return area_; }
     Strip* strip() const { return strip_; }
     QWidget* control(int id) const;
+    // Shows one of the program's texts on a control of the strip, translated.
+    void setControlLabel(int id, const std::string& source);
+    // Shows the menus, the strip and the captions in the language now in force.
+    void retranslate();
     QMdiSubWindow* subWindow(Window window) const;
     ProgramWindow* programWindow(Window window) const;
     // Height of the menu bar plus the strip in logical pixels: where the MDI area starts.
@@ -142,6 +148,8 @@ public:
     QMenu* addSubmenu(QMenu* parent, const std::string& text);
     QAction* addItem(QMenu* menu, int id, const std::string& text);
     void addSeparator(QMenu* menu);
+    void addLockedShortcut(QAction* item, const char* keys);
+    void showLockedKeys(QAction* item);
     QAction* action(int id) const;
     QMenu* title(int position) const;
     int titleCount() const { return static_cast<int>(titles_.size()); }
@@ -162,6 +170,10 @@ private:
     ProgramWindow* windows_[kWindowCount] = {};
     std::vector<QMenu*> titles_;
     std::map<int, QAction*> actions_;
+    // The program's text of every menu entry and title, as given.
+    std::map<QAction*, std::string> menuSources_;
+    // The keys of the items whose keys work while their title is greyed.
+    std::map<QAction*, QList<QKeySequence>> lockedKeys_;
 };
 
 // A value as a 16-bit coordinate, clamped.
@@ -198,6 +210,11 @@ private:
     std::deque<QueuedMessage> savedKept_;
     bool frameWasActive_;
 };
+
+// The guide's window, or null before it is first shown; whether it has the keyboard (the
+// menu's keys then do nothing).
+QWidget* guideWindow();
+bool guideIsActive();
 
 // Whether a message is running outside any modal loop.
 bool busy();

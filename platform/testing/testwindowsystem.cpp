@@ -321,6 +321,27 @@ int MessageBox(Window owner, const std::string& text, const std::string& caption
     return answer;
 }
 
+std::string tr(const char* source)
+{
+    const auto found = tws().translations.find(source);
+    return found != tws().translations.end() ? found->second : std::string(source);
+}
+
+void SetLanguage(Language language)
+{
+    tws().language = language;
+}
+
+Language GetLanguage()
+{
+    return tws().language;
+}
+
+void ShowGuide()
+{
+    ++tws().guidesShown;
+}
+
 void MessageBeep(unsigned)
 {
     ++tws().beeps;

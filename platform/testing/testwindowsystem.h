@@ -227,6 +227,11 @@ struct TestWindowSystem {
     std::map<int, MenuRecord> menuItems;
     std::map<int, MenuRecord> menuTitles;
     int menuBarDraws = 0;
+    // The language: none but the source texts unless a test gives a table of its own, by
+    // source text; tr() looks there. SetLanguage only records the choice.
+    std::map<std::string, std::string> translations;
+    Language language = Language::Japanese;
+    int guidesShown = 0;
     Size screen{640, 480};
     int16_t mainWindowHeight = 60;
 

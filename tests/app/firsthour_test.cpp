@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace kestrix {
 namespace {
@@ -58,29 +59,75 @@ TEST_F(FirstHour, WithoutADisplayTheProgramSaysSoInOneLine)
         EXPECT_NE(message.find(named), std::string::npos) << named << " in " << message;
 }
 
-TEST_F(FirstHour, MakeInstallPutsTheProgramTheDesktopEntryAndTheIcon)
+// Installed as a Debian program is: into a staging directory (DESTDIR) for PREFIX /usr, the
+// binaries stripped, the replay off the PATH, the manual page, the guide and the translation;
+// from there `kestrix run` works in another directory and `kestrix help` names the guide; and
+// `make uninstall` takes away every file it put there.
+TEST_F(FirstHour, MakeInstallAndUninstallLikeADebianProgram)
 {
-    const fs::path prefix = dir.path() / "prefix";
+    const fs::path stage = dir.path() / "stage";
     const fs::path build = kBinary.parent_path().parent_path();
-    ASSERT_EQ(run("make -s -C " + shellQuoted(kSource.string()) + " install-files BUILD=" +
-                  shellQuoted(build.string()) + " PREFIX=" + shellQuoted(prefix.string())),
+    const std::string make = "make -s -C " + shellQuoted(kSource.string()) +
+                             " BUILD=" + shellQuoted(build.string()) +
+                             " DESTDIR=" + shellQuoted(stage.string()) + " PREFIX=/usr ";
+    ASSERT_EQ(run(make + "install-files"), 0) << err();
+    const fs::path usr = stage / "usr";
+    const std::vector<fs::path> files = {
+        usr / "bin/kestrix",
+        usr / "lib/kestrix/kestrix-run",
+        usr / "share/man/man1/kestrix.1.gz",
+        usr / "share/doc/kestrix/guide.en.html",
+        usr / "share/doc/kestrix/guide.ja.html",
+        usr / "share/kestrix/translations/kestrix_en.qm",
+        usr / "share/applications/kestrix.desktop",
+        usr / "share/icons/hicolor/scalable/apps/kestrix.svg",
+    };
+    for (const fs::path& file : files)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_FALSE(fs::exists(usr / "bin/kestrix-run"));
+    const std::string entry = fileText(usr / "share/applications/kestrix.desktop");
+    EXPECT_NE(entry.find("Exec=/usr/bin/kestrix %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=kestrix\n"), std::string::npos);
+    for (const char* binary : {"bin/kestrix", "lib/kestrix/kestrix-run"}) {
+        ASSERT_EQ(run("readelf -S " + shellQuoted((usr / binary).string())), 0) << err();
+        EXPECT_EQ(out().find(".debug_info"), std::string::npos) << binary;
+        EXPECT_EQ(out().find(".symtab"), std::string::npos) << binary;
+    }
+
+    // The manual page reads without a warning, and covers every subcommand.
+    ASSERT_EQ(run("MANWIDTH=80 man --warnings -E UTF-8 -l " +
+                  shellQuoted((usr / "share/man/man1/kestrix.1.gz").string())),
               0)
         << err();
-    const fs::path bin = prefix / "bin";
-    for (const fs::path& file :
-         {bin / "kestrix", bin / "kestrix-run", prefix / "share/applications/kestrix.desktop",
-          prefix / "share/icons/hicolor/scalable/apps/kestrix.svg"})
-        EXPECT_TRUE(fs::is_regular_file(file)) << file;
-    const std::string entry = fileText(prefix / "share/applications/kestrix.desktop");
-    EXPECT_NE(entry.find("Exec=" + bin.string() + "/kestrix %f\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("Icon=kestrix\n"), std::string::npos);
+    EXPECT_EQ(err(), "");
+    for (const char* named : {"render", "dump", "export", "run", "help", "--lang", "VELDRA.INI"})
+        EXPECT_NE(out().find(named), std::string::npos) << named;
 
-    // Found on the PATH, and `kestrix run` finds its replay beside it.
-    std::ofstream(dir.path() / "s.txt") << "command Sphere\n";
-    ASSERT_EQ(run("PATH=" + shellQuoted(bin.string()) + ":/usr/bin:/bin kestrix run s.txt --dump"),
-              0)
+    // From another directory, by its path: the replay is found under lib/kestrix, and the help
+    // names the installed guide of the locale's language.
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "s.txt") << "command Sphere\n";
+    const std::string kestrix = shellQuoted((usr / "bin/kestrix").string());
+    ASSERT_EQ(
+        run("(cd " + shellQuoted(elsewhere.string()) + " && " + kestrix + " run s.txt --dump)"), 0)
         << err();
     EXPECT_NE(out().find("\"count\": 0"), std::string::npos) << out();
+    ASSERT_EQ(run("LANG=en_US.UTF-8 " + kestrix + " help"), 0) << err();
+    EXPECT_NE(out().find("The guide: " + (usr / "share/doc/kestrix/guide.en.html").string()),
+              std::string::npos)
+        << out();
+    ASSERT_EQ(run("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + kestrix + " run --help"), 0)
+        << err();
+    EXPECT_NE(out().find("The guide: " + (usr / "share/doc/kestrix/guide.ja.html").string()),
+              std::string::npos)
+        << out();
+
+    ASSERT_EQ(run(make + "uninstall"), 0) << err();
+    for (const auto& left : fs::recursive_directory_iterator(stage))
+        EXPECT_FALSE(left.is_regular_file()) << left.path();
+    for (const char* own : {"lib/kestrix", "share/kestrix", "share/doc/kestrix"})
+        EXPECT_FALSE(fs::exists(usr / own)) << own;
 }
 
 // The commands of the README's first example, as written, from a copy of the repository's

@@ -186,7 +186,7 @@ const ControlUse kControlUses[] = {
      [](ScriptedDialog& d, int id) { EXPECT_TRUE(d.enabled(id)); }},
     {"lines", "F_DSAVE", FILE_LIST, FILE_LIST, MAP_KIND_NONE, false,
      [](ScriptedDialog& d, int id) { EXPECT_EQ(d.lines(id).size(), 2u); }},
-    {"the procedure sets a text", "DATA_IN1", 0, EDIT_1, LABEL_1, false,
+    {"the procedure sets a text", "DATA_IN1", 0, EDIT_1, LABEL_2, false,
      [](ScriptedDialog& d, int id) { d.SetDlgItemText(id, "a"); }},
     {"the procedure checks a button", "P_SELECT", 0, RADIO_SINGLE, SMOOTHLY_CHECK, false,
      [](ScriptedDialog& d, int id) { d.CheckDlgButton(id, true); }},

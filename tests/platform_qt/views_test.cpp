@@ -488,12 +488,12 @@ TEST_F(Input, AClickMovesTheFocusBeforeItsButtonAndKeysGoToTheFocus)
     user.key(canvas(Window::Front), Qt::Key_Return);
     user.key(canvas(Window::Front), Qt::Key_Enter, Qt::AltModifier);
     user.key(canvas(Window::Front), Qt::Key_Left);
-    user.key(canvas(Window::Front), Qt::Key_F1);
+    user.key(canvas(Window::Front), Qt::Key_F2);
     user.key(canvas(Window::Front), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
     user.key(canvas(Window::Front), Qt::Key_Tab);
     const std::vector<Message> keys = {
         {f, WM_KEYDOWN, 0x0D, 1}, {f, WM_SYSKEYDOWN, 0x0D, 1}, {f, WM_KEYDOWN, 0x25, 1},
-        {f, WM_KEYDOWN, 0x70, 1}, {f, WM_KEYDOWN, 'Q', 1},     {f, WM_KEYDOWN, 0x09, 1},
+        {f, WM_KEYDOWN, 0x71, 1}, {f, WM_KEYDOWN, 'Q', 1},     {f, WM_KEYDOWN, 0x09, 1},
     };
     EXPECT_EQ(received, keys);
     EXPECT_EQ(GetFocus(), Window::Front);

@@ -209,8 +209,9 @@ TEST(MenuTable, HoldsEveryCommandOnceUnderItsTitle)
     for (int id : ids)
         EXPECT_NE(resources::findMenuItem(id), nullptr) << id;
     EXPECT_EQ(resources::findMenuItem(130), nullptr);
-    EXPECT_EQ(resources::menuTitles().size(), 7u);
+    EXPECT_EQ(resources::menuTitles().size(), 8u);
     EXPECT_STREQ(resources::menuTitles()[4].text, "図形選択(&P)");
+    EXPECT_STREQ(resources::menuTitles()[7].text, "ヘルプ(&H)");
     // lockMenus relies on where the items are.
     EXPECT_EQ(resources::menuTitleOf(114), TITLE_CREATE);
     EXPECT_EQ(resources::menuTitleOf(124), TITLE_EDIT);

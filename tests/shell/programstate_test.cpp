@@ -25,7 +25,7 @@ KESTRIX_FIELDS(Vec3, x, y, z);
 KESTRIX_FIELDS(SharedFlags, connectOn, coordDisplayOn, viewpointDisplayOn, currentScreen,
                gridMenuItem, perspectiveContent, imageSelectMode, faceCount, pickedFace,
                lightPickIndex, mappingIndex, savedSingleSelect, cancelTarget, placeAtPointer,
-               sceneDisplayOn, sceneApart);
+               sceneDisplayOn, sceneApart, languageChosen);
 KESTRIX_FIELDS(PerspectiveClient, width, height, halfWidth, halfHeight);
 KESTRIX_FIELDS(ScreenMetrics, width, height, mainHeight);
 KESTRIX_FIELDS(ViewRectangles, rect);
