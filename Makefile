@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 PREFIX      ?= $(HOME)/.local
 DESTDIR     ?=
 
-.PHONY: all deps build run install install-files uninstall test test-format test-includes \
+.PHONY: all deps build run install install-files update-desktop-databases uninstall test test-format test-includes \
 	test-plain test-shuffle test-asan test-tsan test-fuzz bench clean
 
 all: build
@@ -40,7 +40,8 @@ DATADIR = $(PREFIX)/share/kestrix
 INSTALLED = $(BINDIR)/kestrix $(LIBDIR)/kestrix-run $(MANDIR)/kestrix.1.gz \
 	$(DOCDIR)/guide.en.html $(DOCDIR)/guide.ja.html $(DATADIR)/translations/kestrix_en.qm \
 	$(PREFIX)/share/applications/kestrix.desktop \
-	$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
+	$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg \
+	$(PREFIX)/share/mime/packages/kestrix.xml
 
 install: build
 	$(MAKE) install-files
@@ -60,9 +61,22 @@ install-files:
 	    > $(DESTDIR)$(PREFIX)/share/applications/kestrix.desktop
 	install -Dm644 app/kestrix.svg \
 	    $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/kestrix.svg
+	install -Dm644 app/kestrix-mime.xml $(DESTDIR)$(PREFIX)/share/mime/packages/kestrix.xml
+	$(MAKE) -s update-desktop-databases
+
+# Installed for this machine (not into a staging DESTDIR), the desktop learns of the model
+# files' type at once.
+update-desktop-databases:
+	@if [ -z "$(DESTDIR)" ]; then \
+	    if command -v update-mime-database >/dev/null; then \
+	        update-mime-database $(PREFIX)/share/mime || true; fi; \
+	    if command -v update-desktop-database >/dev/null; then \
+	        update-desktop-database -q $(PREFIX)/share/applications || true; fi; \
+	fi
 
 uninstall:
 	rm -f $(addprefix $(DESTDIR),$(INSTALLED))
+	$(MAKE) -s update-desktop-databases
 	for d in $(LIBDIR) $(DATADIR)/translations $(DATADIR) $(DOCDIR); do \
 	    if [ -d "$(DESTDIR)$$d" ]; then rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$d"; fi; \
 	done

@@ -86,6 +86,18 @@ constexpr CommandName kCommandNames[] = {
     {"RedoStep", Command::RedoStep},
     {"SaveAllFigures", Command::SaveAllFigures},
     {"SceneWithModel", Command::SceneWithModel},
+    {"RecentFile1", Command::RecentFile1},
+    {"RecentFile2", static_cast<Command>(commandId(Command::RecentFile1) + 1)},
+    {"RecentFile3", static_cast<Command>(commandId(Command::RecentFile1) + 2)},
+    {"RecentFile4", static_cast<Command>(commandId(Command::RecentFile1) + 3)},
+    {"RecentFile5", static_cast<Command>(commandId(Command::RecentFile1) + 4)},
+    {"RecentFile6", static_cast<Command>(commandId(Command::RecentFile1) + 5)},
+    {"RecentFile7", static_cast<Command>(commandId(Command::RecentFile1) + 6)},
+    {"RecentFile8", static_cast<Command>(commandId(Command::RecentFile1) + 7)},
+    {"RecentNone", Command::RecentNone},
+    {"DesktopFileDialog", Command::DesktopFileDialog},
+    {"OpenDropped", Command::OpenDropped},
+    {"LoadDroppedPicture", Command::LoadDroppedPicture},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

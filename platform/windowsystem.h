@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrix::ws {
 
@@ -193,6 +195,22 @@ unsigned GetMenuItemState(int id);
 unsigned GetMenuTitleState(int position);
 bool IsMenuItemChecked(int id);
 void DrawMenuBar();
+// A menu item's text given while the program runs (a file's name, shown as given), and whether
+// the item is in its menu at all.
+void SetMenuItemText(int id, const std::string& text);
+void ShowMenuItem(int id, bool shown);
+
+// Files dropped on the program's windows: WM_DROPFILES comes to the main window, and
+// DroppedFiles() gives the paths of the local files of the last drop, in their order.
+inline constexpr uint16_t WM_DROPFILES = 0x0233;
+std::vector<std::string> DroppedFiles();
+
+// The desktop's own file dialog, where the window system has one: the path chosen, or nothing
+// when the user cancelled. `filter` is the program's ("*.PAT"); `directory` where it opens.
+bool HasDesktopFileDialog();
+std::optional<std::string> DesktopFileDialog(bool save, const std::string& caption,
+                                             const std::string& filter,
+                                             const std::string& directory);
 
 // Message boxes.
 inline constexpr unsigned MB_OK = 0x0000;

@@ -32,12 +32,25 @@ constexpr MenuEntry submenu(const char* text, std::span<const MenuEntry> childre
     return {MenuEntryKind::Submenu, 0, text, false, children, ""};
 }
 
+constexpr MenuEntry recentItems[] = {
+    item(Command::RecentNone, "(なし)"),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 0), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 1), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 2), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 3), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 4), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 5), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 6), ""),
+    item(static_cast<Command>(commandId(Command::RecentFile1) + 7), ""),
+};
+
 constexpr MenuEntry fileItems[] = {
     keyed(Command::NewModel, "新規作成(&N)", "Ctrl+N"),
     separator(),
     keyed(Command::SavePattern, "データセーブ(&W)", "Ctrl+S"),
     keyed(Command::SaveAllFigures, "全図形セーブ(&E)", "Ctrl+Shift+S"),
     keyed(Command::LoadPattern, "データロード(&R)", "Ctrl+O"),
+    submenu("最近のファイル(&F)", recentItems),
     separator(),
     item(Command::SavePartialImage, "部分セーブ(&P)"),
     item(Command::SaveWholeImage, "全画像セーブ(&A)"),
@@ -140,6 +153,7 @@ constexpr MenuEntry settingItems[] = {
     separator(),
     item(Command::PlaceAtPointer, "ポインタ位置に配置"),
     item(Command::SceneWithModel, "描画設定をモデルと一緒に", true),
+    item(Command::DesktopFileDialog, "デスクトップのファイルダイアログ"),
     separator(),
     submenu("言語 / Language", languageItems),
 };

@@ -132,6 +132,7 @@ inline constexpr const char* kHintMappingPlace = "マッピング: 配置ｳｨ�
 // The history of every change: what the step undone or redone was, beside the status line
 inline constexpr const char* kUndoneFormat = "元に戻す: %s";
 inline constexpr const char* kRedoneFormat = "やり直し: %s";
+inline constexpr const char* kOpenStepName = "ファイルを開く";
 // What a load added, beside the status line
 inline constexpr const char* kLoadedFormat = "%d 個の図形を読み込みました";
 inline constexpr const char* kLoadedBesideFormat = "%d 個の図形を読み込みました · %s から描画設定";

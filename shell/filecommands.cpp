@@ -14,6 +14,7 @@
 #include "shell/commandset.h"
 #include "shell/modelfiles.h"
 #include "shell/picks.h"
+#include "shell/recentfiles.h"
 #include "shell/shellstate.h"
 #include "ui/hints.h"
 #include "ui/messages.h"
@@ -80,6 +81,7 @@ bool savePatternFile(const std::string& path)
     if (!writePatternFigures(path, targets))
         return false;
     afterPatternSave(path, targets);
+    rememberFile(path);
     return true;
 }
 
@@ -92,7 +94,8 @@ bool loadPatternFile(const std::string& path)
         return false;
     }
     // Figures added to an unchanged empty model make the model the file holds.
-    const bool fresh = model.store.figureCount == 0 && !model.history.changedSinceSaved(model);
+    const bool fresh = model.store.figureCount == 0 &&
+                       (shell.savedByCommand || !model.history.changedSinceSaved(model));
     const int before = model.store.figureCount;
     std::vector<int> slots = freeSlots();
     switch (addPatternToStore(model.store, *bytes)) {
@@ -113,6 +116,7 @@ bool loadPatternFile(const std::string& path)
             ui.notice = notice;
             if (fresh)
                 shell.savedByCommand = true;
+            rememberFile(path);
             return true;
         }
         case PatternLoad::Broken:
@@ -137,6 +141,7 @@ bool saveAllFigures()
     if (!writePatternFigures(path, figures))
         return false;
     afterPatternSave(path, figures);
+    rememberFile(path);
     return true;
 }
 
@@ -179,11 +184,24 @@ void afterPatternLoad()
     forgetUndo(model.store);
 }
 
-// F_DSAVE or F_DLOAD with the caption and filter; true when it ended with OK.
+// F_DSAVE or F_DLOAD with the caption and filter (or the desktop's dialog, when the setting
+// asks for it); true when it ended with OK.
 bool chooseFile(bool save, const char* caption, const char* filter)
 {
     shell.dialogParams.caption = caption;
     dialogs.fileSelection.fileFilter = filter;
+    if (ui.flags.desktopFileDialog != 0 && ws::HasDesktopFileDialog()) {
+        const std::optional<std::string> chosen =
+            ws::DesktopFileDialog(save, caption, filter, dialogs.fileSelection.fileDirectory);
+        if (!chosen)
+            return false;
+        const std::filesystem::path file(*chosen);
+        const std::string directory = file.parent_path().string();
+        dialogs.fileSelection.fileDirectory = directory.empty() ? std::string() : directory + "/";
+        dialogs.fileSelection.fileName = file.filename().string();
+        updateLastFilePath();
+        return true;
+    }
     if (save) {
         DLGBOXPROC_DSAVE proc(caption);
         return runDialog("F_DSAVE", proc) == 1;
@@ -235,19 +253,8 @@ void imageSaveCommand()
 
 void imageLoadCommand()
 {
-    if (!chooseFile(false, texts::kImageLoadCaption, texts::kBitmapFilter))
-        return;
-    const int16_t before = ui.flags.perspectiveContent;
-    ui.flags.perspectiveContent = CONTENT_LOADED_PICTURE;
-    if (!loadBitmapFile(dialogs.fileSelection.fileDirectory + dialogs.fileSelection.fileName)) {
-        // The earlier picture stays; with none, the views must not wait for one.
-        if (!ui.renderImage.held)
-            ui.flags.perspectiveContent = before;
-        refreshAllViews();
-        return;
-    }
-    refreshAllViews();
-    soundCue(0);
+    if (chooseFile(false, texts::kImageLoadCaption, texts::kBitmapFilter))
+        loadPictureFile(dialogs.fileSelection.fileDirectory + dialogs.fileSelection.fileName);
 }
 
 void wholeImageSave()
@@ -289,8 +296,43 @@ void imageClearCommand()
 
 void newCommand()
 {
-    if (!askToSaveChanges())
+    if (askToSaveChanges())
+        clearModel();
+}
+
+void recentFileCommand(int index)
+{
+    if (index < 0 || index >= static_cast<int>(shell.recentFiles.size()))
         return;
+    const std::string path = shell.recentFiles[static_cast<size_t>(index)];
+    if (!platform::fileExists(path)) {
+        showMessage(texts::kFileCannotOpen);
+        updateRecentMenu();
+        return;
+    }
+    openPatternFile(path);
+}
+
+void openDroppedCommand()
+{
+    openPatternFile(shell.droppedPath);
+}
+
+void loadDroppedPictureCommand()
+{
+    loadPictureFile(shell.droppedPath);
+}
+
+void desktopFileDialogCommand()
+{
+    ui.flags.desktopFileDialog = ui.flags.desktopFileDialog != 0 ? 0 : 1;
+    ws::CheckMenuItem(commandId(Command::DesktopFileDialog), ui.flags.desktopFileDialog != 0);
+}
+
+}  // namespace commands
+
+void clearModel()
+{
     clearStore(model.store);
     // New changes the model: an UNDO pending from before must not act on the empty store.
     forgetUndo(model.store);
@@ -305,7 +347,28 @@ void newCommand()
     shell.savedByCommand = true;
 }
 
-}  // namespace commands
+void openPatternFile(const std::string& path)
+{
+    if (!askToSaveChanges())
+        return;
+    clearModel();
+    loadPatternFromPath(path);
+}
+
+void loadPictureFile(const std::string& path)
+{
+    const int16_t before = ui.flags.perspectiveContent;
+    ui.flags.perspectiveContent = CONTENT_LOADED_PICTURE;
+    if (!loadBitmapFile(path)) {
+        // The earlier picture stays; with none, the views must not wait for one.
+        if (!ui.renderImage.held)
+            ui.flags.perspectiveContent = before;
+        refreshAllViews();
+        return;
+    }
+    refreshAllViews();
+    soundCue(0);
+}
 
 void loadSelectedPattern()
 {

@@ -26,6 +26,14 @@ bool saveAllFigures();
 // (save, discard, cancel). False when the model must stay: cancelled, or the save failed.
 bool askToSaveChanges();
 
+// New's work without its question: an empty model, the modes ended, the picture released.
+void clearModel();
+// Opens a model in place of the one on screen (after the question of a changed one): a new
+// model, then the file's figures and the scene beside it. A recent file or a dropped one.
+void openPatternFile(const std::string& path);
+// Loads a picture into the perspective view, as 画像ロード does after its dialog.
+void loadPictureFile(const std::string& path);
+
 // Loads the pattern file named by fileSelection and refreshes, as command 101 does after OK;
 // a file that is refused leaves everything as it was.
 void loadSelectedPattern();

@@ -79,6 +79,11 @@ void afterCommand(Command command, bool waitedBefore)
     std::string name = menuName(shell.operation != 0 ? shell.operation : id);
     if (name.empty())
         name = menuName(id);
+    const bool opens =
+        (id >= commandId(Command::RecentFile1) && id < commandId(Command::RecentFile1) + 8) ||
+        command == Command::OpenDropped;
+    if (name.empty() && opens)
+        name = ws::tr(texts::kOpenStepName);
     const bool couldUndo = model.history.canUndo();
     const bool couldRedo = model.history.canRedo();
     // While input is awaited the model keeps what it was when the operation began, so that

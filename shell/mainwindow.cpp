@@ -19,7 +19,9 @@
 #include "shell/language.h"
 #include "shell/picks.h"
 #include "shell/programstate.h"
+#include "shell/recentfiles.h"
 #include "shell/settings.h"
+#include "shell/shellstate.h"
 #include "ui/controls.h"
 #include "ui/menustate.h"
 #include "ui/messages.h"
@@ -32,6 +34,8 @@
 #include "views/titlescreen.h"
 #include "views/viewstate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -161,6 +165,8 @@ int32_t onCreate()
     checkLanguageItems();
     ws::CheckMenuItem(commandId(Command::SceneDisplay), ui.flags.sceneDisplayOn != 0);
     ws::CheckMenuItem(commandId(Command::SceneWithModel), ui.flags.sceneApart == 0);
+    ws::CheckMenuItem(commandId(Command::DesktopFileDialog), ui.flags.desktopFileDialog != 0);
+    updateRecentMenu();
     createStore(model.store, model.backupFigure);
     BuildDefaultPalette(ui.paletteTables, ui.renderImage);  // also the colour dialog's palette
     ws::ShowWindow(ws::Window::Title, false);
@@ -205,6 +211,35 @@ void onClose()
     destroyStore(model.store);
     setCursorKind(0);
     ws::SendMessage(ws::Window::Main, ws::WM_DESTROY, 0, 0);
+}
+
+bool hasExtension(const std::string& path, const char* extension)
+{
+    std::string found = std::filesystem::path(path).extension().string();
+    for (char& c : found)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return found == extension;
+}
+
+// A model dropped on the window opens (the first of them); else a picture loads as 画像ロード
+// loads one.
+void onDrop()
+{
+    const std::vector<std::string> files = ws::DroppedFiles();
+    for (const char* extension : {".PAT", ".BMP"}) {
+        const auto file = std::find_if(files.begin(), files.end(), [extension](const auto& f) {
+            return hasExtension(f, extension);
+        });
+        if (file == files.end())
+            continue;
+        shell.droppedPath = *file;
+        dispatchCommand(commandId(std::string(extension) == ".PAT" ? Command::OpenDropped
+                                                                   : Command::LoadDroppedPicture),
+                        0);
+        shell.droppedPath.clear();
+        return;
+    }
+    ws::MessageBeep(0);
 }
 
 void onMove()
@@ -276,6 +311,9 @@ int32_t MAINWNDPROC(ws::Window, uint16_t message, uint16_t wParam, int32_t lPara
         case ws::WM_TIMER:
             if (wParam == AUTOSAVE_TIMER_ID)
                 autosaveNow();
+            return 0;
+        case ws::WM_DROPFILES:
+            onDrop();
             return 0;
         case ws::WM_LBUTTONDOWN:
         case ws::WM_RBUTTONDOWN:

@@ -5,6 +5,7 @@
 #include "resources/texts.h"
 #include "scenefile/scenesettings.h"
 #include "shell/language.h"
+#include "shell/recentfiles.h"
 #include "ui/messages.h"
 #include "ui/uistate.h"
 
@@ -30,6 +31,7 @@ constexpr FlagSetting kFlagSettings[] = {
     {"PLACE_AT_POINTER", &SharedFlags::placeAtPointer},
     {"SCENE_DISPLAY", &SharedFlags::sceneDisplayOn},
     {"SCENE_APART", &SharedFlags::sceneApart},
+    {"DESKTOP_FILE_DIALOG", &SharedFlags::desktopFileDialog},
 };
 
 constexpr const char* kRectKeys[VIEW_RECT_COUNT][4] = {
@@ -167,6 +169,7 @@ void readSettingsFrom(const platform::ProfileDocument& file)
         ui.flags.*s.flag = parseSettingInteger(
             file.get(SETTINGS_SECTION, s.key, "0", SETTINGS_VALUE_BUFFER), 0, 1);
     }
+    readRecentFiles(file);
 }
 
 void convertLoadedRectangles()
@@ -242,6 +245,7 @@ void writeSettingsInto(platform::ProfileDocument& file)
         if (value != 0 || file.get(SETTINGS_SECTION, s.key, "", SETTINGS_VALUE_BUFFER) != "")
             file.set(SETTINGS_SECTION, s.key, std::to_string(value));
     }
+    writeRecentFiles(file);
     if (ui.flags.languageChosen != 0) {
         file.set(SETTINGS_SECTION, kLanguageKey,
                  nameOfLanguage(ui.flags.languageChosen == 2 ? ws::Language::English

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kestrix {
 
@@ -45,6 +47,10 @@ struct ShellState {
     bool autosavePending = false;
     uint64_t autosavedRevision = 0;
     bool autosaveHeld = false;
+    // The models last opened or saved, the newest first (at most eight), kept in the settings
+    // file; and the file a drop asks to open.
+    std::vector<std::string> recentFiles;
+    std::string droppedPath;
 
     // Everything as at start-up.
     void reset();

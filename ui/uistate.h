@@ -58,6 +58,8 @@ struct SharedFlags {
     // Off "描画設定をモデルと一緒に": a saved model gets no MODEL.INI and MODEL.MAP beside it
     // and an opened one takes none.
     int16_t sceneApart = 0;
+    // "デスクトップのファイルダイアログ": the file commands ask with the desktop's dialog.
+    int16_t desktopFileDialog = 0;
     // The language chosen from the menu in this session (0 none, 1 Japanese, 2 English), kept in
     // the settings file once chosen.
     int16_t languageChosen = 0;

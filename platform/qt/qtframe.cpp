@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
@@ -19,9 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -178,6 +182,7 @@ MainFrame::MainFrame() : strip_(new Strip), area_(new QMdiArea)
     createMenus();
     createControls();
     createWindows();
+    setAcceptDrops(true);
 
     // The program's screen of 1024 x 768 pixels, or the available screen when that is smaller.
     const PixelScale scale = pixelScaleOf(this);
@@ -316,6 +321,40 @@ void MainFrame::closeEvent(QCloseEvent* event)
     deliverInput(Window::Main, WM_CLOSE, 0, 0);
 }
 
+namespace {
+
+std::vector<std::string> localFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    }
+    return files;
+}
+
+}  // namespace
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (menuBar()->isEnabled() && !localFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files = localFiles(event->mimeData());
+    // A disabled main window (a render, a modal dialog) takes nothing.
+    if (files.empty() || !menuBar()->isEnabled() ||
+        detail::windowSystemState().procs[detail::indexOf(Window::Main)] == nullptr)
+        return;
+    event->acceptProposedAction();
+    detail::windowSystemState().dropped = std::move(files);
+    deliverInput(Window::Main, WM_DROPFILES, 0, 0);
+}
+
 // ---- Shared helpers -------------------------------------------------------------------------
 
 MainFrame& frame()
@@ -375,6 +414,11 @@ Size GetScreenSize()
     const QSize area = f.area()->size();
     return {qt::clampTo16(scale.pixelAt(area.width())),
             qt::clampTo16(GetMainWindowHeight() + scale.pixelAt(area.height()))};
+}
+
+std::vector<std::string> DroppedFiles()
+{
+    return qt::detail::windowSystemState().dropped;
 }
 
 int16_t GetMainWindowHeight()

@@ -71,6 +71,8 @@ struct State {
     QElapsedTimer lastPump;
     // The timers of SetTimer by window index and id; children of the poster.
     std::map<std::pair<int, int>, QTimer*> timers;
+    // The local files of the last drop.
+    std::vector<std::string> dropped;
 };
 
 // ---- The state and the shared helpers (qtframe.cpp) ---------------------------------------------

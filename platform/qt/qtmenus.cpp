@@ -142,6 +142,14 @@ QAction* MainFrame::addItem(QMenu* menu, int id, const std::string& text)
     return action;
 }
 
+void MainFrame::setItemText(int id, const std::string& text)
+{
+    if (QAction* a = action(id)) {
+        menuSources_[a] = text;
+        a->setText(detail::translated(text));
+    }
+}
+
 void MainFrame::retranslate()
 {
     for (const auto& [action, source] : menuSources_) {
@@ -242,6 +250,18 @@ bool IsMenuItemChecked(int id)
 void DrawMenuBar()
 {
     frame().menuBar()->update();
+}
+
+void SetMenuItemText(int id, const std::string& text)
+{
+    frame().setItemText(id, text);
+}
+
+void ShowMenuItem(int id, bool shown)
+{
+    if (QAction* a = frame().action(id)) {
+        a->setVisible(shown);
+    }
 }
 
 }  // namespace kestrix::ws

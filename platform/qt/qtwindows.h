@@ -151,11 +151,16 @@ public:
     void addLockedShortcut(QAction* item, const char* keys);
     void showLockedKeys(QAction* item);
     QAction* action(int id) const;
+    // A menu item's text set while the program runs.
+    void setItemText(int id, const std::string& text);
     QMenu* title(int position) const;
     int titleCount() const { return static_cast<int>(titles_.size()); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on any of the program's windows come to the main window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createMenus();

@@ -300,6 +300,35 @@ void DrawMenuBar()
 {
     ++tws().menuBarDraws;
 }
+void SetMenuItemText(int id, const std::string& text)
+{
+    tws().menuItems[id].text = text;
+}
+void ShowMenuItem(int id, bool shown)
+{
+    tws().menuItems[id].shown = shown;
+}
+
+std::vector<std::string> DroppedFiles()
+{
+    return tws().droppedFiles;
+}
+
+bool HasDesktopFileDialog()
+{
+    return tws().desktopFileDialog;
+}
+std::optional<std::string> DesktopFileDialog(bool save, const std::string& caption,
+                                             const std::string& filter,
+                                             const std::string& directory)
+{
+    tws().desktopDialogs.push_back({save, caption, filter, directory});
+    if (tws().desktopChoices.empty())
+        return std::nullopt;
+    std::optional<std::string> choice = tws().desktopChoices.front();
+    tws().desktopChoices.pop_front();
+    return choice;
+}
 
 // ---- Message boxes, beeps, cursors, sound ---------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -181,6 +182,16 @@ struct WindowRecord {
 struct MenuRecord {
     unsigned state = MF_ENABLED;
     bool checked = false;
+    std::string text;  // as SetMenuItemText gave it
+    bool shown = true;
+};
+
+// A desktop file dialog the program opened.
+struct DesktopDialogRecord {
+    bool save = false;
+    std::string caption;
+    std::string filter;
+    std::string directory;
 };
 
 // The whole state of the headless window system. `reset()` returns it to a fresh start.
@@ -227,6 +238,13 @@ struct TestWindowSystem {
     std::map<int, MenuRecord> menuItems;
     std::map<int, MenuRecord> menuTitles;
     int menuBarDraws = 0;
+    // The paths of the next drop (a test sets them, then sends WM_DROPFILES).
+    std::vector<std::string> droppedFiles;
+    // Whether there is a desktop file dialog; what it answers, in order (nothing: cancelled,
+    // also when no answer is queued), and the dialogs opened.
+    bool desktopFileDialog = false;
+    std::deque<std::optional<std::string>> desktopChoices;
+    std::vector<DesktopDialogRecord> desktopDialogs;
     // The language: none but the source texts unless a test gives a table of its own, by
     // source text; tr() looks there. SetLanguage only records the choice.
     std::map<std::string, std::string> translations;

@@ -967,5 +967,21 @@ Build: %s
             <source>%d 個の図形を読み込みました · %s から描画設定</source>
             <translation>%d figures loaded · scene from %s</translation>
         </message>
+        <message>
+            <source>(なし)</source>
+            <translation>(None)</translation>
+        </message>
+        <message>
+            <source>最近のファイル(&amp;F)</source>
+            <translation>Recent &amp;Files</translation>
+        </message>
+        <message>
+            <source>デスクトップのファイルダイアログ</source>
+            <translation>Use the Desktop&apos;s File Dialog</translation>
+        </message>
+        <message>
+            <source>ファイルを開く</source>
+            <translation>Open File</translation>
+        </message>
     </context>
 </TS>

@@ -18,6 +18,7 @@
 #include "platform/testing/testwindowsystem.h"
 #include "shell/filecommands.h"
 #include "shell/settings.h"
+#include "shell/shellstate.h"
 #include "ui/focus.h"
 #include "ui/messages.h"
 #include "ui/uistate.h"
@@ -161,6 +162,7 @@ void makeStillLife(const fs::path& dir)
     for (int r = 0; r < VIEW_RECT_COUNT; ++r) {
         ws::MoveWindow(viewWindowOf(r), ui.viewRectangles.rect[r], false);
     }
+    shell.recentFiles.clear();  // the example's settings name no file of this machine
     ASSERT_TRUE(writeSettingsTo((dir / kSettings).string()));
 }
 

@@ -81,6 +81,7 @@ TEST_F(FirstHour, MakeInstallAndUninstallLikeADebianProgram)
         usr / "share/kestrix/translations/kestrix_en.qm",
         usr / "share/applications/kestrix.desktop",
         usr / "share/icons/hicolor/scalable/apps/kestrix.svg",
+        usr / "share/mime/packages/kestrix.xml",
     };
     for (const fs::path& file : files)
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
@@ -88,6 +89,28 @@ TEST_F(FirstHour, MakeInstallAndUninstallLikeADebianProgram)
     const std::string entry = fileText(usr / "share/applications/kestrix.desktop");
     EXPECT_NE(entry.find("Exec=/usr/bin/kestrix %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Icon=kestrix\n"), std::string::npos);
+    EXPECT_NE(entry.find("MimeType=application/x-kestrix-model;\n"), std::string::npos);
+
+    // The desktop's tools take the entry and the type of the model files as they are: the
+    // validator says nothing, and the type's database (built aside, not in the staging
+    // directory) gives *.PAT to the program's type.
+    ASSERT_EQ(run("desktop-file-validate " +
+                  shellQuoted((usr / "share/applications/kestrix.desktop").string())),
+              0)
+        << out() << err();
+    EXPECT_EQ(out() + err(), "");
+    const fs::path mime = dir.path() / "share/mime";
+    fs::create_directories(mime / "packages");
+    fs::copy_file(usr / "share/mime/packages/kestrix.xml", mime / "packages/kestrix.xml");
+    ASSERT_EQ(run("XDG_DATA_DIRS=" + shellQuoted((dir.path() / "share").string()) +
+                  " update-mime-database " + shellQuoted(mime.string())),
+              0)
+        << err();
+    EXPECT_EQ(out() + err(), "");
+    const std::string globs = fileText(mime / "globs2");
+    for (const char* glob :
+         {"application/x-kestrix-model:*.PAT:cs", "application/x-kestrix-model:*.pat"})
+        EXPECT_NE(globs.find(glob), std::string::npos) << globs;
     for (const char* binary : {"bin/kestrix", "lib/kestrix/kestrix-run"}) {
         ASSERT_EQ(run("readelf -S " + shellQuoted((usr / binary).string())), 0) << err();
         EXPECT_EQ(out().find(".debug_info"), std::string::npos) << binary;

@@ -25,7 +25,7 @@ KESTRIX_FIELDS(Vec3, x, y, z);
 KESTRIX_FIELDS(SharedFlags, connectOn, coordDisplayOn, viewpointDisplayOn, currentScreen,
                gridMenuItem, perspectiveContent, imageSelectMode, faceCount, pickedFace,
                lightPickIndex, mappingIndex, savedSingleSelect, cancelTarget, placeAtPointer,
-               sceneDisplayOn, sceneApart, languageChosen);
+               sceneDisplayOn, sceneApart, desktopFileDialog, languageChosen);
 KESTRIX_FIELDS(PerspectiveClient, width, height, halfWidth, halfHeight);
 KESTRIX_FIELDS(ScreenMetrics, width, height, mainHeight);
 KESTRIX_FIELDS(ViewRectangles, rect);
@@ -57,7 +57,8 @@ KESTRIX_FIELDS(SelectionWork, workingSelected, workingFigure);
 KESTRIX_FIELDS(WorkingCopies, material, colour, lights, selection, selectionBackup,
                singleSelectBackup);
 KESTRIX_FIELDS(ShellState, dialogParams, working, operation, savedByCommand, autosaveOn,
-               autosaveSession, autosaveLock, autosavePending, autosavedRevision, autosaveHeld);
+               autosaveSession, autosaveLock, autosavePending, autosavedRevision, autosaveHeld,
+               recentFiles, droppedPath);
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "platform/filelock.h"
 #include "resources/controlids.h"
 #include "shell/autosave.h"
+#include "shell/recentfiles.h"
+#include "shell/settings.h"
 #include "ui/uistate.h"
 
 #include <cstring>
@@ -59,7 +61,7 @@ protected:
         });
     }
 
-    static int figuresInFile(const std::string& name)
+    static int figuresInFile(const fs::path& name)
     {
         const std::vector<uint8_t> bytes = fileBytes(name);
         return bytes.size() < 2 ? -1 : bytes[0] | (bytes[1] << 8);
@@ -399,6 +401,99 @@ TEST_F(AutosaveTest, DeclinedSavedAndRunningSessionsAreNotOffered)
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(shell.autosaveSession, 1);
     EXPECT_TRUE(fs::exists(session(0, ".PAT")));
+}
+
+// The models last saved or opened, newest first, in the file menu and the settings file; a
+// file that has gone leaves the list, and choosing one opens it in place of the model.
+TEST_F(UnsavedWorkTest, RecentFilesAreListedKeptAndOpened)
+{
+    auto item = [](int n) {
+        return testWindowSystem().menuItems[commandId(Command::RecentFile1) + n];
+    };
+    updateRecentMenu();
+    EXPECT_TRUE(testWindowSystem().menuItems[commandId(Command::RecentNone)].shown);
+    EXPECT_FALSE(item(0).shown);
+
+    drawThreeLines();
+    saveAs("A");
+    command(Command::SaveAllFigures);
+    saveAs("B&C");
+    command(Command::SaveAllFigures);
+    const std::string a = (directory_.path() / "A.PAT").string();
+    const std::string b = (directory_.path() / "B&C.PAT").string();
+    EXPECT_EQ(shell.recentFiles, (std::vector<std::string>{b, a}));
+    EXPECT_EQ(item(0).text, "&1 " + (directory_.path() / "B&&C.PAT").string());
+    EXPECT_EQ(item(1).text, "&2 " + a);
+    EXPECT_FALSE(item(2).shown);
+    EXPECT_FALSE(testWindowSystem().menuItems[commandId(Command::RecentNone)].shown);
+
+    // Kept in the settings file, and read back at the next start.
+    ASSERT_TRUE(writeSettings());
+    const std::string settings = fileText(settingsFilePath());
+    EXPECT_NE(settings.find("RECENT_FILE1=" + b + "\n"), std::string::npos) << settings;
+    restart();
+    readSettings();
+    EXPECT_EQ(shell.recentFiles, (std::vector<std::string>{b, a}));
+
+    // A file removed since leaves the list; the other opens in place of the model.
+    fs::remove(b);
+    updateRecentMenu();
+    EXPECT_EQ(shell.recentFiles, (std::vector<std::string>{a}));
+    writeProfile(9, {{0, 0, 0}, {1, 1, 1}});
+    command(Command::RecentFile1);
+    EXPECT_EQ(model.store.figureCount, 3);
+    EXPECT_EQ(model.store.figures[9].kind, FIGURE_EMPTY);
+    EXPECT_FALSE(model.history.changedSinceSaved(model));
+}
+
+// A model dropped on the window opens as a recent file does, after the question for a changed
+// one; a picture loads into the perspective view; anything else is refused with a beep.
+TEST_F(UnsavedWorkTest, DroppedFilesOpen)
+{
+    drawThreeLines();
+    saveAs("M");
+    command(Command::SaveAllFigures);
+    command(Command::NewModel);
+    writeProfile(0, {{0, 0, 0}, {1, 1, 1}});
+    command(Command::SelectAll);  // a command after the change: the history has it
+    testWindowSystem().droppedFiles = {(directory_.path() / "notes.txt").string(),
+                                       (directory_.path() / "M.PAT").string()};
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
+    ws::SendMessage(ws::Window::Main, ws::WM_DROPFILES, 0, 0);
+    EXPECT_EQ(questionsAsked(), 1u);
+    EXPECT_EQ(model.store.figureCount, 1);  // cancelled: the model stays
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDNO);
+    ws::SendMessage(ws::Window::Main, ws::WM_DROPFILES, 0, 0);
+    EXPECT_EQ(model.store.figureCount, 3);
+    EXPECT_EQ(model.store.figures[0].entry(0), (ModelPoint{0, 0, 0}));
+
+    const int beeps = testWindowSystem().beeps;
+    testWindowSystem().droppedFiles = {(directory_.path() / "notes.txt").string()};
+    ws::SendMessage(ws::Window::Main, ws::WM_DROPFILES, 0, 0);
+    EXPECT_EQ(testWindowSystem().beeps, beeps + 1);
+    EXPECT_EQ(model.store.figureCount, 3);
+}
+
+// With the setting on, the file commands ask with the desktop's dialog: its path is the file,
+// and cancel writes nothing.
+TEST_F(UnsavedWorkTest, TheDesktopsFileDialogChoosesTheFile)
+{
+    drawThreeLines();
+    command(Command::DesktopFileDialog);
+    EXPECT_TRUE(ws::IsMenuItemChecked(commandId(Command::DesktopFileDialog)));
+    testWindowSystem().desktopFileDialog = true;
+    const std::string chosen = (directory_.path() / "sub dir" / "Chosen.pat").string();
+    fs::create_directories(directory_.path() / "sub dir");
+    testWindowSystem().desktopChoices.push_back(std::nullopt);
+    command(Command::SaveAllFigures);
+    EXPECT_TRUE(testWindowSystem().dialogsRun.empty());
+    testWindowSystem().desktopChoices.push_back(chosen);
+    command(Command::SaveAllFigures);
+    ASSERT_EQ(testWindowSystem().desktopDialogs.size(), 2u);
+    EXPECT_TRUE(testWindowSystem().desktopDialogs[0].save);
+    EXPECT_EQ(testWindowSystem().desktopDialogs[0].filter, "*.PAT");
+    EXPECT_EQ(figuresInFile(directory_.path() / "sub dir" / "Chosen.PAT"), 3);
+    EXPECT_TRUE(testWindowSystem().dialogsRun.empty());  // the program's own never opened
 }
 
 }  // namespace
