@@ -91,12 +91,12 @@ enum class Command : uint16_t {
     UndoStep = 408,        // the history's undo and redo of every change
     RedoStep = 409,
     // Files
-    SaveAllFigures = 430,  // every figure in use, whatever the selection
-    SceneWithModel = 431,  // the scene and the mappings saved and opened beside the model
-    RecentFile1 = 432,     // ... RecentFile1 + 7: the models last opened or saved
-    RecentNone = 440,      // the list's place while it is empty
-    DesktopFileDialog = 441,  // the desktop's file dialog in place of the program's
-    OpenDropped = 442,        // a model dropped on the window, opened as a recent file is
+    SaveAllFigures = 430,      // every figure in use, whatever the selection
+    SceneWithModel = 431,      // the scene and the mappings saved and opened beside the model
+    RecentFile1 = 432,         // ... RecentFile1 + 7: the models last opened or saved
+    RecentNone = 440,          // the list's place while it is empty
+    DesktopFileDialog = 441,   // the desktop's file dialog in place of the program's
+    OpenDropped = 442,         // a model dropped on the window, opened as a recent file is
     LoadDroppedPicture = 443,  // a picture dropped on the window, loaded as 画像ロード does
     // The keyboard, the language and the help
     EnterCoordinates = 204,  // Enter in the coordinate field: the typed point, placed
