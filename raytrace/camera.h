@@ -49,7 +49,25 @@ struct PicturePoint {
 // gives `previous` back unchanged. `previous` is updated with every new result.
 PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous);
 
+// Projects p into `out` and returns true, or returns false (out untouched) when the projection
+// refuses it; projectPoint is this with `previous` for a refused point.
+bool projectOnce(const CameraView& view, Vec3 p, PicturePoint& out);
+
 // 0 when the segment p1-p2 is drawn, -1 when it is skipped.
 int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2);
+
+// What segmentInView asks of each end: whether the point is farther from the look-at point
+// than from the eye, and whether it is more than 60
+// degrees off the line of sight. A segment is skipped when both its ends are beyond the eye or
+// both are off the line.
+struct SegmentEnd {
+    bool beyondEye = false;
+    bool offSight = false;
+};
+SegmentEnd segmentEnd(const CameraView& view, Vec3 p);
+inline int16_t segmentInView(SegmentEnd a, SegmentEnd b)
+{
+    return (a.beyondEye && b.beyondEye) || (a.offSight && b.offSight) ? -1 : 0;
+}
 
 }  // namespace kestrix
