@@ -88,6 +88,13 @@ OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, Ca
     return check;
 }
 
+PointProjection::PointProjection(const CameraView& view) : view_(view)
+{
+    dist_ = length(view.eye - view.lookAt);
+    sight_ = (view.eye - view.lookAt) / dist_;
+    k_ = 0.05 * dist_;
+}
+
 bool projectOnce(const CameraView& view, Vec3 p, PicturePoint& out)
 {
     const double dist = length(view.eye - view.lookAt);

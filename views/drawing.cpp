@@ -237,10 +237,9 @@ public:
         : dc_(dc),
           kind_(kind),
           size_(ws::GetClientSize(windowOfView(kind))),
-          mapping_(viewMapping(kind, size_.width, size_.height))
+          mapping_(viewMapping(kind, size_.width, size_.height)),
+          projection_(currentCameraView())
     {
-        if (kind == VIEW_PERSPECTIVE)
-            camera_ = currentCameraView();
     }
 
     void figure(const Figure& f, int number)
@@ -309,13 +308,15 @@ private:
         projected_.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const ModelPoint p = f.entry(static_cast<int>(i));
-            const Vec3 v{static_cast<double>(p.x), static_cast<double>(p.y),
-                         static_cast<double>(p.z)};
-            ends3_[i] = segmentEnd(camera_, v);
             PicturePoint s;
-            refused_[i] = !projectOnce(camera_, v, s);
+            refused_[i] =
+                projection_.projectAndTest(
+                    {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)},
+                    s, ends3_[i])
+                    ? 0
+                    : 1;
             projected_[i] = s;
-            if (!refused_[i])
+            if (refused_[i] == 0)
                 device_[i] = mapping_.toDevice(s.sx, s.sy);
         }
     }
@@ -324,7 +325,7 @@ private:
     // takes the last result.
     ws::Point perspectiveEnd(size_t i)
     {
-        if (!refused_[i]) {
+        if (refused_[i] == 0) {
             previous_ = projected_[i];
             previousDevice_ = device_[i];
             havePreviousDevice_ = true;
@@ -405,14 +406,14 @@ private:
     ViewKind kind_;
     ws::Size size_;
     ws::PreparedMapping mapping_;
-    CameraView camera_;
+    PointProjection projection_;
     PicturePoint previous_ = ui.lastProjected;
     ws::Point previousDevice_;
     bool havePreviousDevice_ = false;
     bool mapped_ = false;
     bool issued_ = false;
     std::vector<ws::Point> device_;
-    std::vector<bool> refused_;
+    std::vector<uint8_t> refused_;
     std::vector<SegmentEnd> ends3_;
     std::vector<PicturePoint> projected_;
     std::vector<Segment> lowerBefore_;
