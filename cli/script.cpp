@@ -84,6 +84,11 @@ constexpr CommandName kCommandNames[] = {
     {"SceneDisplay", Command::SceneDisplay},
     {"UndoStep", Command::UndoStep},
     {"RedoStep", Command::RedoStep},
+    {"LivePreview", Command::LivePreview},
+    {"Samples1", Command::Samples1},
+    {"Samples2", Command::Samples2},
+    {"Samples3", Command::Samples3},
+    {"Samples4", Command::Samples4},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

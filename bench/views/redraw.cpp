@@ -4,6 +4,14 @@
 // - BM_StartWithLargestModel: the program started with the model's pattern file, from the reset
 //   of its state to the message loop's end, by which the four views have drawn the wire frames.
 // - BM_RedrawView/view: one view painted again (1 top, 2 front, 3 side, 4 perspective).
+// - BM_LivePreviewWhileDragging/drag: the still life of examples/ with its settings, the live
+//   preview on in a perspective view of 480 x 414 on the picture plane of that size, for three
+//   seconds of a drag at 60 moves a second: drag 0 moves the glass ball one unit a move (a
+//   change of the store, as a drag of a figure makes it), drag 1 turns the eye with the left
+//   button in the perspective view. The view's timer ticks every 10 ms, as the message loop
+//   runs it. Reports the pictures shown a second (refreshes, and whole ones among them), how
+//   old the scene a picture shows is when it is shown, and after the drag how long until the
+//   last scene's whole picture is shown.
 //
 // The recorded calls of one iteration are dropped before the next, outside the time.
 
@@ -13,12 +21,18 @@
 #include "model/patternfile.h"
 #include "platform/testing/testwindowsystem.h"
 #include "platform/windowsystem.h"
+#include "resources/commands.h"
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
+#include "views/livepreview.h"
 #include "views/viewgeometry.h"
+#include "views/viewstate.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,5 +120,115 @@ BENCHMARK(BM_RedrawView)
     ->DenseRange(VIEW_TOP, VIEW_PERSPECTIVE)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The still life opened in the program with its settings as the program's own.
+void startWithStillLife()
+{
+    largestModelFile();
+    const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(config / "kestrix");
+    const std::filesystem::path examples = std::filesystem::path(KESTRIX_SOURCE_DIR) / "examples";
+    std::filesystem::copy_file(examples / "STILL.INI", config / "kestrix" / "VELDRA.INI",
+                               std::filesystem::copy_options::overwrite_existing);
+    ws::testing::testWindowSystem().reset();
+    ws::testing::testWindowSystem().screen = {1024, 768};
+    runProgram((examples / "STILL.PAT").string());
+    std::filesystem::remove(config / "kestrix" / "VELDRA.INI");
+    ws::testing::testWindowSystem().window(ws::Window::Perspective).client = {480, 414};
+    views.referenceWidth = 480;
+    views.referenceHeight = 414;
+}
+
+void BM_LivePreviewWhileDragging(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::duration;
+    const bool turnEye = state.range(0) == 1;
+    startWithStillLife();
+    const ws::Window view = ws::Window::Perspective;
+    ws::SendMessage(ws::Window::Main, ws::WM_COMMAND, commandId(Command::LivePreview), 0);
+    int pictures = 0;
+    int whole = 0;
+    double age = 0.0;
+    double settle = 0.0;
+    for (auto _ : state) {
+        // When each scene was handed to the trace, by its number.
+        std::vector<Clock::time_point> traced{Clock::now(), Clock::now()};
+        const LiveScene* lastTraced = views.live->traced.get();
+        const LiveFrame* lastShown = views.live->shown.get();
+        const auto look = [&] {
+            if (views.live->traced.get() != lastTraced) {
+                lastTraced = views.live->traced.get();
+                traced.push_back(Clock::now());
+            }
+        };
+        const auto tick = [&] {
+            ws::testing::testWindowSystem().fireTimers();
+            ws::testing::testWindowSystem().pump();
+            ws::testing::testWindowSystem().drawing.clear();
+            const LiveFrame* shown = views.live->shown.get();
+            if (shown != nullptr && shown != lastShown) {
+                lastShown = shown;
+                ++pictures;
+                whole += shown->whole ? 1 : 0;
+                if (shown->scene < traced.size())
+                    age +=
+                        duration<double, std::milli>(Clock::now() - traced[shown->scene]).count();
+            }
+        };
+        ws::SendMessage(view, ws::WM_LBUTTONDOWN, ws::MK_LBUTTON, ws::MAKELPARAM(240, 207));
+        const Clock::time_point start = Clock::now();
+        const auto moveEvery = std::chrono::microseconds(16667);
+        const auto tickEvery = std::chrono::milliseconds(LIVE_TIMER_MILLISECONDS);
+        Clock::time_point nextMove = start;
+        Clock::time_point nextTick = start + tickEvery;
+        for (int move = 0; Clock::now() - start < std::chrono::seconds(3);) {
+            std::this_thread::sleep_until(std::min(nextMove, nextTick));
+            if (Clock::now() >= nextMove) {
+                ++move;
+                // Back and forth over 40 units.
+                const int step = (move / 40) % 2 == 0 ? 1 : -1;
+                if (turnEye) {
+                    const int x = 240 + ((move / 40) % 2 == 0 ? move % 40 : 40 - move % 40);
+                    ws::SendMessage(view, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, ws::MAKELPARAM(x, 207));
+                } else {
+                    Figure& ball = model.store.figures[1];
+                    for (int i = 0; i < MAX_ENTRIES; ++i) {
+                        if (ball.x[i] != ROW_MARK && ball.x[i] != END_MARK)
+                            ball.x[i] = static_cast<int16_t>(ball.x[i] + step);
+                    }
+                    // What a drag's handler does after it changed the model.
+                    livePreviewCheck();
+                }
+                look();
+                nextMove += moveEvery;
+            }
+            if (Clock::now() >= nextTick) {
+                tick();
+                nextTick += tickEvery;
+            }
+        }
+        ws::SendMessage(view, ws::WM_LBUTTONUP, 0, ws::MAKELPARAM(240, 207));
+        const Clock::time_point released = Clock::now();
+        views.live->trace.waitForWhole(std::chrono::seconds(10));
+        tick();
+        settle = duration<double, std::milli>(Clock::now() - released).count();
+        state.SetIterationTime(duration<double>(released - start).count());
+    }
+    const double seconds = 3.0 * static_cast<double>(state.iterations());
+    state.counters["refreshes_per_s"] = pictures / seconds;
+    state.counters["whole_per_s"] = whole / seconds;
+    state.counters["picture_age_ms"] = pictures > 0 ? age / pictures : 0.0;
+    state.counters["settle_ms"] = settle;
+    state.counters["threads"] = std::thread::hardware_concurrency();
+    views.reset();
+    ws::testing::testWindowSystem().reset();
+}
+BENCHMARK(BM_LivePreviewWhileDragging)
+    ->ArgName("drag")
+    ->DenseRange(0, 1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
