@@ -10,8 +10,13 @@
 //   change of the store, as a drag of a figure makes it), drag 1 turns the eye with the left
 //   button in the perspective view. The view's timer ticks every 10 ms, as the message loop
 //   runs it. Reports the pictures shown a second (refreshes, and whole ones among them), how
-//   old the scene a picture shows is when it is shown, and after the drag how long until the
-//   last scene's whole picture is shown.
+//   old the scene a picture shows is when it is shown, the longest the message loop's thread
+//   spent on one move and one tick, the repaint left out (the preview never makes it wait for a
+//   trace; this window system records every pixel of a picture, which the real one does not
+//   have to), and after the
+//   drag how long until the last scene's whole picture is shown.
+// - BM_LivePreviewPasses: the same scene of the still life traced from a standstill: the time
+//   until its quarter picture is out and until its whole one is.
 //
 // The recorded calls of one iteration are dropped before the next, outside the time.
 
@@ -23,21 +28,22 @@
 #include "platform/windowsystem.h"
 #include "resources/commands.h"
 #include "shell/mainwindow.h"
-#include "shell/programstate.h"
+#include "ui/picture.h"
 #include "views/livepreview.h"
 #include "views/viewgeometry.h"
 #include "views/viewstate.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <chrono>
-#include <thread>
-#include <vector>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -151,6 +157,7 @@ void BM_LivePreviewWhileDragging(benchmark::State& state)
     int whole = 0;
     double age = 0.0;
     double settle = 0.0;
+    double longest = 0.0;
     for (auto _ : state) {
         // When each scene was handed to the trace, by its number.
         std::vector<Clock::time_point> traced{Clock::now(), Clock::now()};
@@ -162,8 +169,12 @@ void BM_LivePreviewWhileDragging(benchmark::State& state)
                 traced.push_back(Clock::now());
             }
         };
+        double busy = 0.0;
         const auto tick = [&] {
+            const Clock::time_point from = Clock::now();
             ws::testing::testWindowSystem().fireTimers();
+            busy += duration<double, std::milli>(Clock::now() - from).count();
+            // The repaint: on this window system a record of every pixel, not timed.
             ws::testing::testWindowSystem().pump();
             ws::testing::testWindowSystem().drawing.clear();
             const LiveFrame* shown = views.live->shown.get();
@@ -184,7 +195,9 @@ void BM_LivePreviewWhileDragging(benchmark::State& state)
         Clock::time_point nextTick = start + tickEvery;
         for (int move = 0; Clock::now() - start < std::chrono::seconds(3);) {
             std::this_thread::sleep_until(std::min(nextMove, nextTick));
+            busy = 0.0;
             if (Clock::now() >= nextMove) {
+                const Clock::time_point from = Clock::now();
                 ++move;
                 // Back and forth over 40 units.
                 const int step = (move / 40) % 2 == 0 ? 1 : -1;
@@ -200,6 +213,7 @@ void BM_LivePreviewWhileDragging(benchmark::State& state)
                     // What a drag's handler does after it changed the model.
                     livePreviewCheck();
                 }
+                busy += duration<double, std::milli>(Clock::now() - from).count();
                 look();
                 nextMove += moveEvery;
             }
@@ -207,6 +221,7 @@ void BM_LivePreviewWhileDragging(benchmark::State& state)
                 tick();
                 nextTick += tickEvery;
             }
+            longest = std::max(longest, busy);
         }
         ws::SendMessage(view, ws::WM_LBUTTONUP, 0, ws::MAKELPARAM(240, 207));
         const Clock::time_point released = Clock::now();
@@ -220,10 +235,42 @@ void BM_LivePreviewWhileDragging(benchmark::State& state)
     state.counters["whole_per_s"] = whole / seconds;
     state.counters["picture_age_ms"] = pictures > 0 ? age / pictures : 0.0;
     state.counters["settle_ms"] = settle;
+    state.counters["longest_ui_ms"] = longest;
     state.counters["threads"] = std::thread::hardware_concurrency();
     views.reset();
     ws::testing::testWindowSystem().reset();
 }
+void BM_LivePreviewPasses(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::duration;
+    startWithStillLife();
+    LiveScene scene;
+    scene.figures = model.store;
+    scene.parameters = model.scene;
+    scene.request.width = 480;
+    scene.request.height = 414;
+    scene.request.referenceWidth = 480;
+    scene.request.referenceHeight = 414;
+    scene.request.camera = currentCameraView();
+    Clock::time_point quarterOut;
+    LiveTrace trace({}, [&](const LiveFrame& frame) {
+        if (!frame.whole)
+            quarterOut = Clock::now();
+    });
+    double quarter = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        trace.trace(std::make_unique<LiveScene>(scene));
+        trace.waitForWhole(std::chrono::seconds(10));
+        state.SetIterationTime(duration<double>(Clock::now() - start).count());
+        quarter += duration<double, std::milli>(quarterOut - start).count();
+    }
+    state.counters["quarter_ms"] = quarter / static_cast<double>(state.iterations());
+    ws::testing::testWindowSystem().reset();
+}
+BENCHMARK(BM_LivePreviewPasses)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LivePreviewWhileDragging)
     ->ArgName("drag")
     ->DenseRange(0, 1)
