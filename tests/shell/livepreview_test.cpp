@@ -257,7 +257,7 @@ TEST_F(LivePreviewTest, LeavesTheRenderOfTheMenuAsItIs)
     EXPECT_EQ(shownPicture(), renderedNow());
 }
 
-TEST_F(LivePreviewTest, TheSamplesAreTheRendersAndTheirItemIsChecked)
+TEST_F(LivePreviewTest, TheSamplesAreThoseOfTheMenuAndTheirItemIsChecked)
 {
     const auto checked = [](Command c) {
         return testWindowSystem().menuItems[commandId(c)].checked;
@@ -275,6 +275,25 @@ TEST_F(LivePreviewTest, TheSamplesAreTheRendersAndTheirItemIsChecked)
     EXPECT_FALSE(checked(Command::Samples2));
     untilWhole();
     EXPECT_EQ(shownPicture(), renderedNow(1));
+
+    // The render of the menu traces them too: its picture in the fixed palette (the palette
+    // question answered Cancel) is the render's of three by three rays.
+    command(Command::Samples3);
+    const TestDirectory dir{"live-preview-samples"};
+    const CurrentDirectory inDir{dir};
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
+    command(Command::RayTrace);
+    for (int i = 0; i < 100000 && renderRunning(); ++i)
+        testWindowSystem().fireTimers();
+    ASSERT_TRUE(ui.renderImage.held);
+    std::vector<uint8_t> rendered;
+    for (uint8_t i : ui.renderImage.pixels) {
+        rendered.push_back(ui.renderImage.paletteRed[i]);
+        rendered.push_back(ui.renderImage.paletteGreen[i]);
+        rendered.push_back(ui.renderImage.paletteBlue[i]);
+    }
+    EXPECT_EQ(rendered, renderedNow(3));
+    EXPECT_NE(rendered, renderedNow(1));
 }
 
 }  // namespace
