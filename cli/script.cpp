@@ -98,6 +98,11 @@ constexpr CommandName kCommandNames[] = {
     {"DesktopFileDialog", Command::DesktopFileDialog},
     {"OpenDropped", Command::OpenDropped},
     {"LoadDroppedPicture", Command::LoadDroppedPicture},
+    {"LivePreview", Command::LivePreview},
+    {"Samples1", Command::Samples1},
+    {"Samples2", Command::Samples2},
+    {"Samples3", Command::Samples3},
+    {"Samples4", Command::Samples4},
 };
 
 constexpr std::pair<const char*, ws::Window> kWindowNames[] = {

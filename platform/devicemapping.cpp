@@ -45,16 +45,6 @@ void DeviceMapping::setViewportExt(int x, int y)
     viewportExtY = y;
 }
 
-int64_t mulDivRound(int64_t a, int64_t b, int64_t c)
-{
-    int64_t product = a * b;
-    bool negative = (product < 0) != (c < 0);
-    int64_t n = std::llabs(product);
-    int64_t d = std::llabs(c);
-    int64_t q = (2 * n + d) / (2 * d);
-    return negative ? -q : q;
-}
-
 Point effectiveViewportExt(const DeviceMapping& m)
 {
     if (m.mode == MM_TEXT) {
@@ -78,13 +68,7 @@ Point effectiveViewportExt(const DeviceMapping& m)
 
 Point logicalToDevice(const DeviceMapping& m, int x, int y)
 {
-    if (m.mode == MM_TEXT) {
-        return {x - m.windowOrgX + m.viewportOrgX, y - m.windowOrgY + m.viewportOrgY};
-    }
-    Point ext = effectiveViewportExt(m);
-    auto dx = mulDivRound(int64_t{x} - m.windowOrgX, ext.x, m.windowExtX) + m.viewportOrgX;
-    auto dy = mulDivRound(int64_t{y} - m.windowOrgY, ext.y, m.windowExtY) + m.viewportOrgY;
-    return {static_cast<int32_t>(dx), static_cast<int32_t>(dy)};
+    return PreparedMapping(m).toDevice(x, y);
 }
 
 Point deviceToLogical(const DeviceMapping& m, int x, int y)

@@ -61,6 +61,10 @@ public:
     virtual void SetPolyFillMode(int mode) = 0;
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
+    // The segments from ends[2i] to ends[2i + 1], given in device pixels whatever the mapping,
+    // each drawn as MoveTo and LineTo draw one (its end point left out, a dotted pen's pattern
+    // starting afresh) in the pen and raster operation in force. The current position stays.
+    virtual void DrawSegments(const Point* ends, int segments) = 0;
     virtual void Polygon(const Point* points, int count) = 0;
     virtual void Rectangle(int left, int top, int right, int bottom) = 0;
     virtual void SetPixel(int x, int y, Colour colour) = 0;

@@ -88,39 +88,47 @@ OrbitCheck updateCamera(ViewPoint& viewPoint, int16_t orbitH, int16_t orbitV, Ca
     return check;
 }
 
-PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous)
+PointProjection::PointProjection(const CameraView& view) : view_(view)
+{
+    dist_ = length(view.eye - view.lookAt);
+    sight_ = (view.eye - view.lookAt) / dist_;
+    k_ = 0.05 * dist_;
+}
+
+bool projectOnce(const CameraView& view, Vec3 p, PicturePoint& out)
 {
     const double dist = length(view.eye - view.lookAt);
     const Vec3 n = (view.eye - view.lookAt) / dist;
     const Vec3 v = normalise(p - view.eye);
     const double c = dot(v, n);
     if (-0.01 < c && c < 0.01) {
-        return previous;
+        return false;
     }
     // Where the ray from the eye through p meets the picture plane.
     const double t = -dist / c;
     const Vec3 q = view.eye + t * v;
     const Vec3 r = q - view.lookAt;
     const double k = 0.05 * dist;
-    previous = {roundToInt16(k * dot(r, view.cameraRight)),
-                roundToInt16(k * dot(r, view.cameraUp))};
+    out = {roundToInt16(k * dot(r, view.cameraRight)), roundToInt16(k * dot(r, view.cameraUp))};
+    return true;
+}
+
+PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous)
+{
+    projectOnce(view, p, previous);
     return previous;
+}
+
+SegmentEnd segmentEnd(const CameraView& view, Vec3 p)
+{
+    const Vec3 axis = normalise(view.eye - view.lookAt);
+    const double angle = std::acos(dot(axis, normalise(view.eye - p))) * 180.0 * 0.3183098861827565;
+    return {distance(view.lookAt, p) > distance(view.eye, p), angle > 60.0};
 }
 
 int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2)
 {
-    if (distance(view.lookAt, p1) > distance(view.eye, p1) &&
-        distance(view.lookAt, p2) > distance(view.eye, p2)) {
-        return -1;
-    }
-    const Vec3 axis = normalise(view.eye - view.lookAt);
-    auto angle = [&](Vec3 p) {
-        return std::acos(dot(axis, normalise(view.eye - p))) * 180.0 * 0.3183098861827565;
-    };
-    if (angle(p1) > 60.0 && angle(p2) > 60.0) {
-        return -1;
-    }
-    return 0;
+    return segmentInView(segmentEnd(view, p1), segmentEnd(view, p2));
 }
 
 }  // namespace kestrix

@@ -8,6 +8,7 @@
 #include "model/scene.h"
 #include "raytrace/vec3.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kestrix {
@@ -49,7 +50,80 @@ struct PicturePoint {
 // gives `previous` back unchanged. `previous` is updated with every new result.
 PicturePoint projectPoint(const CameraView& view, Vec3 p, PicturePoint& previous);
 
+// Projects p into `out` and returns true, or returns false (out untouched) when the projection
+// refuses it; projectPoint is this with `previous` for a refused point.
+bool projectOnce(const CameraView& view, Vec3 p, PicturePoint& out);
+
 // 0 when the segment p1-p2 is drawn, -1 when it is skipped.
 int16_t segmentInView(const CameraView& view, Vec3 p1, Vec3 p2);
+
+// What segmentInView asks of each end: whether the point is farther from the look-at point
+// than from the eye, and whether it is more than 60 degrees off the line of sight. A segment is
+// skipped when both its ends are beyond the eye or both are off the line.
+struct SegmentEnd {
+    bool beyondEye = false;
+    bool offSight = false;
+};
+SegmentEnd segmentEnd(const CameraView& view, Vec3 p);
+
+// The projection and the visibility test of many points under one camera, with what depends on
+// the camera alone worked out once: each result is the one projectOnce and segmentEnd give.
+class PointProjection {
+public:
+    explicit PointProjection(const CameraView& view);
+
+    bool project(Vec3 p, PicturePoint& out) const
+    {
+        return projectAlong(p - view_.eye, length(p - view_.eye), out);
+    }
+    SegmentEnd end(Vec3 p) const { return endAt(p, length(view_.eye - p)); }
+    // Both for one point, its distance from the eye taken once.
+    bool projectAndTest(Vec3 p, PicturePoint& out, SegmentEnd& end) const
+    {
+        const double toEye = length(view_.eye - p);
+        end = endAt(p, toEye);
+        return projectAlong(p - view_.eye, toEye, out);
+    }
+
+private:
+    bool projectAlong(Vec3 fromEye, double toEye, PicturePoint& out) const
+    {
+        const Vec3 v = fromEye / toEye;
+        const double c = dot(v, sight_);
+        if (-0.01 < c && c < 0.01) {
+            return false;
+        }
+        // Where the ray from the eye through p meets the picture plane.
+        const double t = -dist_ / c;
+        const Vec3 q = view_.eye + t * v;
+        const Vec3 r = q - view_.lookAt;
+        out = {roundToInt16(k_ * dot(r, view_.cameraRight)),
+               roundToInt16(k_ * dot(r, view_.cameraUp))};
+        return true;
+    }
+    SegmentEnd endAt(Vec3 p, double toEye) const
+    {
+        const double c = dot(sight_, (view_.eye - p) / toEye);
+        // Well away from 60 degrees the cosine answers; near it (and beyond -1, where the
+        // angle is not a number) the angle is worked out.
+        bool off = c >= -1.0 && c < 0.49;
+        if (!off && !(c > 0.51)) {
+            off = std::acos(c) * 180.0 * 0.3183098861827565 > 60.0;
+        }
+        return {distance(view_.lookAt, p) > toEye, off};
+    }
+
+    CameraView view_;
+    // The eye's distance from the look-at point, the unit vector from the look-at point to the
+    // eye, and the scale of the picture plane.
+    double dist_ = 0.0;
+    Vec3 sight_;
+    double k_ = 0.0;
+};
+
+inline int16_t segmentInView(SegmentEnd a, SegmentEnd b)
+{
+    return (a.beyondEye && b.beyondEye) || (a.offSight && b.offSight) ? -1 : 0;
+}
 
 }  // namespace kestrix

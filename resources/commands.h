@@ -90,6 +90,12 @@ enum class Command : uint16_t {
     SceneDisplay = 407,    // the lights and the viewpoint drawn in the three views
     UndoStep = 408,        // the history's undo and redo of every change
     RedoStep = 409,
+    // The render menu's settings
+    LivePreview = 410,  // the perspective view shows the ray-traced model as it stands
+    Samples1 = 411,     // N x N rays a pixel in a render of the program
+    Samples2 = 412,
+    Samples3 = 413,
+    Samples4 = 414,
     // Files
     SaveAllFigures = 430,      // every figure in use, whatever the selection
     SceneWithModel = 431,      // the scene and the mappings saved and opened beside the model

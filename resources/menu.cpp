@@ -158,9 +158,19 @@ constexpr MenuEntry settingItems[] = {
     submenu("言語 / Language", languageItems),
 };
 
+constexpr MenuEntry sampleItems[] = {
+    item(Command::Samples1, "なし(1×1)", true),
+    item(Command::Samples2, "2×2"),
+    item(Command::Samples3, "3×3"),
+    item(Command::Samples4, "4×4"),
+};
+
 constexpr MenuEntry renderItems[] = {
     item(Command::RayTrace, "レイトレーシング(&R)"),
     item(Command::ClearImage, "画像クリア(&C)"),
+    separator(),
+    item(Command::LivePreview, "ライブ描画"),
+    submenu("アンチエイリアス", sampleItems),
 };
 
 constexpr MenuEntry helpItems[] = {

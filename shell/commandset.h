@@ -3,8 +3,8 @@
 // The handlers of the dispatcher's table, one file per concern: creation (createcommands.cpp),
 // edit (editcommands.cpp), attributes (attributecommands.cpp), files and pictures
 // (filecommands.cpp), screens and display (screencommands.cpp), the views' zoom, framing and
-// selection (viewcommands.cpp), the picks and buttons (picks.cpp), and the helpers they share
-// (commandhelpers.cpp).
+// selection (viewcommands.cpp), the render menu's settings (rendercommands.cpp), the picks and
+// buttons (picks.cpp), and the helpers they share (commandhelpers.cpp).
 
 #include "model/scene.h"
 #include "platform/windowsystem.h"
@@ -79,6 +79,10 @@ void imageLoadCommand();
 void wholeImageSave();
 void renderCommand();
 void imageClearCommand();
+// The render menu's settings (rendercommands.cpp): the live preview on or off, and the
+// samples of a render, n x n rays a pixel.
+void livePreviewCommand();
+void samplesCommand(int n);
 
 // Screens and display.
 void screenCommand(Command screen);

@@ -12,6 +12,7 @@
 #include "ui/messages.h"
 #include "ui/refresh.h"
 #include "ui/uistate.h"
+#include "views/livepreview.h"
 #include "views/perspectiverender.h"
 
 #include <algorithm>
@@ -134,6 +135,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::SceneDisplay, [](int32_t) { sceneDisplayCommand(); }},
     {Command::UndoStep, [](int32_t) { undoStepCommand(); }},
     {Command::RedoStep, [](int32_t) { redoStepCommand(); }},
+    {Command::LivePreview, [](int32_t) { livePreviewCommand(); }},
+    {Command::Samples1, [](int32_t) { samplesCommand(1); }},
+    {Command::Samples2, [](int32_t) { samplesCommand(2); }},
+    {Command::Samples3, [](int32_t) { samplesCommand(3); }},
+    {Command::Samples4, [](int32_t) { samplesCommand(4); }},
     {Command::ButtonUp, [](int32_t) { stepButton(Command::ButtonUp); }},
     {Command::ButtonDown, [](int32_t) { stepButton(Command::ButtonDown); }},
     {Command::ButtonOk, [](int32_t lParam) { okButton(lParam); }},
@@ -182,6 +188,7 @@ void dispatchCommand(int id, int32_t lParam)
     if (outermost) {
         afterCommand(entry->command, waited);
         noteChangeForAutosave();
+        livePreviewCheck();
     }
     writeHintLine();
 }

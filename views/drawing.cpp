@@ -5,6 +5,7 @@
 #include "raytrace/camera.h"
 #include "raytrace/tessellate.h"
 #include "ui/picture.h"
+#include "ui/uistate.h"
 #include "views/viewgeometry.h"
 
 #include <algorithm>
@@ -185,28 +186,34 @@ void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q)
         drawRubberLine(p, q, view);
 }
 
-void forEachFigureSegment(const Figure& f, const std::function<void(ModelPoint, ModelPoint)>& visit)
+FrameLayout frameLayout(const Figure& f)
 {
     // The row length (the last row marker's index) and where the points end.
     const int limit = std::clamp<int>(f.lastIndex + 1, 0, MAX_ENTRIES);
-    int rowLength = 0;
-    int end = 0;
-    while (end < limit && f.x[end] != END_MARK) {
-        if (f.x[end] == ROW_MARK)
-            rowLength = end;
-        ++end;
+    FrameLayout layout;
+    while (layout.end < limit && f.x[layout.end] != END_MARK) {
+        if (f.x[layout.end] == ROW_MARK)
+            layout.rowLength = layout.end;
+        ++layout.end;
     }
-    if (rowLength == 0) {
-        for (int k = 0; k + 1 < end; ++k)
+    // Whole rows only: a last row cut short (no end mark) is not drawn.
+    if (layout.rowLength != 0)
+        layout.strips = FigureShape{layout.end, layout.rowLength}.strips();
+    return layout;
+}
+
+void forEachFigureSegment(const Figure& f, const std::function<void(ModelPoint, ModelPoint)>& visit)
+{
+    const FrameLayout layout = frameLayout(f);
+    if (layout.rowLength == 0) {
+        for (int k = 0; k + 1 < layout.end; ++k)
             visit(f.entry(k), f.entry(k + 1));
         return;
     }
-    // Whole rows only: a last row cut short (no end mark) is not drawn.
-    const int strips = FigureShape{end, rowLength}.strips();
-    for (int k = 0; k < strips; ++k) {
-        for (int l = 0; l + 1 < rowLength; ++l) {
-            const int d = k == 0 ? l : k * rowLength + 1 + l;
-            const int e = (k + 1) * rowLength + 1 + l;
+    for (int k = 0; k < layout.strips; ++k) {
+        for (int l = 0; l + 1 < layout.rowLength; ++l) {
+            const int d = layout.upperIndex(k, l);
+            const int e = layout.lowerIndex(k, l);
             visit(f.entry(d), f.entry(d + 1));
             visit(f.entry(e), f.entry(e + 1));
             visit(f.entry(d + 1), f.entry(e + 1));
@@ -215,14 +222,213 @@ void forEachFigureSegment(const Figure& f, const std::function<void(ModelPoint, 
     }
 }
 
+namespace {
+
+// The wire frames of one repaint in bulk. The mapping is worked out once; each figure's points
+// are mapped (and in the perspective kind projected and tested) once, not once for every segment
+// they end; and a figure's segments go to the context in one call, in device pixels. What is
+// left out draws no pixel the segment-by-segment drawing would have drawn in the figure's pen:
+// an edge two cells share, drawn again with the same ends; a segment of no length; one wholly
+// on one side outside the client area. The context is left with the mapping and the pen that
+// segment-by-segment drawing leaves.
+class FrameDrawing {
+public:
+    FrameDrawing(ws::DC& dc, ViewKind kind)
+        : dc_(dc),
+          kind_(kind),
+          size_(ws::GetClientSize(windowOfView(kind))),
+          mapping_(viewMapping(kind, size_.width, size_.height)),
+          projection_(currentCameraView())
+    {
+    }
+
+    void figure(const Figure& f, int number)
+    {
+        const FrameLayout layout = frameLayout(f);
+        if (layout.end < 2)
+            return;
+        mapPoints(f, layout.end);
+        ends_.clear();
+        issued_ = false;
+        if (layout.rowLength == 0) {
+            for (int k = 0; k + 1 < layout.end; ++k) {
+                Segment s;
+                place(k, k + 1, s);
+                emit(s);
+            }
+        } else {
+            surface(layout);
+        }
+        if (!issued_)
+            return;
+        if (!mapped_) {
+            setViewMapping(dc_, kind_, size_.width, size_.height);
+            mapped_ = true;
+        }
+        dc_.SelectPen(penFor(number));
+        if (!ends_.empty())
+            dc_.DrawSegments(ends_.data(), static_cast<int>(ends_.size() / 2));
+    }
+
+    // The projection's last result, as segment-by-segment drawing leaves it.
+    ~FrameDrawing()
+    {
+        if (kind_ == VIEW_PERSPECTIVE)
+            ui.lastProjected = previous_;
+    }
+
+private:
+    // A segment as segment-by-segment drawing would draw it: whether it is drawn at all (in the
+    // perspective kind, whether it is in view) and its ends in device pixels.
+    struct Segment {
+        bool issued = false;
+        ws::Point a;
+        ws::Point b;
+        bool sameAs(const Segment& other) const
+        {
+            return issued && other.issued && a == other.a && b == other.b;
+        }
+    };
+
+    // Device pixels of the first `count` entries; in the perspective kind also their projection
+    // (or its refusal) and what the visibility test asks of them.
+    void mapPoints(const Figure& f, int count)
+    {
+        const size_t n = static_cast<size_t>(count);
+        device_.resize(n);
+        if (kind_ != VIEW_PERSPECTIVE) {
+            for (size_t i = 0; i < n; ++i) {
+                const ws::Point v = viewPointOf(f.entry(static_cast<int>(i)), kind_);
+                device_[i] = mapping_.toDevice(v.x, v.y);
+            }
+            return;
+        }
+        refused_.resize(n);
+        ends3_.resize(n);
+        projected_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const ModelPoint p = f.entry(static_cast<int>(i));
+            PicturePoint s;
+            refused_[i] =
+                projection_.projectAndTest(
+                    {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)},
+                    s, ends3_[i])
+                    ? 0
+                    : 1;
+            projected_[i] = s;
+            if (refused_[i] == 0)
+                device_[i] = mapping_.toDevice(s.sx, s.sy);
+        }
+    }
+
+    // The ends of entry i as the next projection in drawing order gives it: a refused point
+    // takes the last result.
+    ws::Point perspectiveEnd(size_t i)
+    {
+        if (refused_[i] == 0) {
+            previous_ = projected_[i];
+            previousDevice_ = device_[i];
+            havePreviousDevice_ = true;
+        } else if (!havePreviousDevice_) {
+            previousDevice_ = mapping_.toDevice(previous_.sx, previous_.sy);
+            havePreviousDevice_ = true;
+        }
+        return previousDevice_;
+    }
+
+    void place(int from, int to, Segment& s)
+    {
+        const auto i = static_cast<size_t>(from);
+        const auto j = static_cast<size_t>(to);
+        if (kind_ != VIEW_PERSPECTIVE) {
+            s = {true, device_[i], device_[j]};
+            return;
+        }
+        s.issued = segmentInView(ends3_[i], ends3_[j]) == 0;
+        if (!s.issued)
+            return;
+        s.a = perspectiveEnd(i);
+        s.b = perspectiveEnd(j);
+    }
+
+    void emit(const Segment& s)
+    {
+        if (!s.issued)
+            return;
+        issued_ = true;
+        if (s.a == s.b)
+            return;
+        const bool outside = (s.a.x < 0 && s.b.x < 0) || (s.a.y < 0 && s.b.y < 0) ||
+                             (s.a.x >= size_.width && s.b.x >= size_.width) ||
+                             (s.a.y >= size_.height && s.b.y >= size_.height);
+        if (outside)
+            return;
+        ends_.push_back(s.a);
+        ends_.push_back(s.b);
+    }
+
+    // The cells strip by strip, each by its upper, lower, right and left edge, as
+    // forEachFigureSegment visits them; an upper edge the strip above drew as its lower one and
+    // a left edge the cell before drew as its right one are not drawn again.
+    void surface(const FrameLayout& layout)
+    {
+        const auto cells = static_cast<size_t>(layout.rowLength - 1);
+        lowerBefore_.assign(cells, Segment{});
+        for (int k = 0; k < layout.strips; ++k) {
+            Segment rightBefore;
+            for (int l = 0; l + 1 < layout.rowLength; ++l) {
+                const int d = layout.upperIndex(k, l);
+                const int e = layout.lowerIndex(k, l);
+                Segment upper;
+                Segment lower;
+                Segment right;
+                Segment left;
+                place(d, d + 1, upper);
+                place(e, e + 1, lower);
+                place(d + 1, e + 1, right);
+                place(d, e, left);
+                Segment& lowerAbove = lowerBefore_[static_cast<size_t>(l)];
+                if (!(k > 0 && upper.sameAs(lowerAbove)))
+                    emit(upper);
+                emit(lower);
+                emit(right);
+                if (!(l > 0 && left.sameAs(rightBefore)))
+                    emit(left);
+                // The skipped copies were drawn by segment-by-segment drawing too.
+                issued_ = issued_ || upper.issued || left.issued;
+                lowerAbove = lower;
+                rightBefore = right;
+            }
+        }
+    }
+
+    ws::DC& dc_;
+    ViewKind kind_;
+    ws::Size size_;
+    ws::PreparedMapping mapping_;
+    PointProjection projection_;
+    PicturePoint previous_ = ui.lastProjected;
+    ws::Point previousDevice_;
+    bool havePreviousDevice_ = false;
+    bool mapped_ = false;
+    bool issued_ = false;
+    std::vector<ws::Point> device_;
+    std::vector<uint8_t> refused_;
+    std::vector<SegmentEnd> ends3_;
+    std::vector<PicturePoint> projected_;
+    std::vector<Segment> lowerBefore_;
+    std::vector<ws::Point> ends_;
+};
+
+}  // namespace
+
 void drawFigures(ws::DC& dc, ViewKind kind)
 {
+    FrameDrawing frames(dc, kind);
     for (int i = 0; i < MAX_FIGURES; ++i) {
         const Figure& f = model.store.figures[i];
-        if (f.kind == FIGURE_EMPTY)
-            continue;
-        forEachFigureSegment(
-            f, [&](ModelPoint p, ModelPoint q) { drawModelSegment(p, q, dc, kind, i); });
+        if (f.kind != FIGURE_EMPTY)
+            frames.figure(f, i);
     }
 }
 

@@ -58,12 +58,27 @@ void drawEnteredSegment(ModelPoint p, ModelPoint q, ws::Window window);
 // The rubber band in the top, front and side views.
 void drawRubberLineInEditingViews(ModelPoint p, ModelPoint q);
 
-// The wire frames of all figures in a repaint of the kind: a profile's consecutive points
+// Where a figure's wire frame lies in its entries: the points end before `end`; a surface's
+// first row is entries 0 ... rowLength - 1 (its row marker at rowLength), and it has `strips`
+// whole strips of cells. A profile has rowLength 0.
+struct FrameLayout {
+    int end = 0;
+    int rowLength = 0;
+    int strips = 0;
+    // The entries of the upper and the lower left corner of cell l of strip k.
+    int upperIndex(int k, int l) const { return k == 0 ? l : k * rowLength + 1 + l; }
+    int lowerIndex(int k, int l) const { return (k + 1) * rowLength + 1 + l; }
+};
+FrameLayout frameLayout(const Figure& figure);
+
 // Calls visit(P, Q) for every segment of the figure's wire frame, in the order the frame is
-// drawn: a profile's consecutive points, a surface's cells by their four edges.
+// drawn: a profile's consecutive points joined, a surface's cells strip by strip, each by its
+// upper, lower, right and left edge.
 void forEachFigureSegment(const Figure& figure,
                           const std::function<void(ModelPoint, ModelPoint)>& visit);
-// joined, a surface's cells with their four edges each.
+// The wire frames of all figures in a repaint of the kind, each figure in its pen (copy raster
+// operation), the pixels drawModelSegment gives for every segment of forEachFigureSegment, in
+// bulk: the client size asked and the mapping set up once.
 void drawFigures(ws::DC& dc, ViewKind kind);
 // One segment of figure f in the kind's projection, in the figure's pen (copy raster
 // operation); in the perspective kind only when the segment is in view.

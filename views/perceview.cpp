@@ -11,6 +11,7 @@
 #include "ui/refresh.h"
 #include "ui/uistate.h"
 #include "views/drawing.h"
+#include "views/livepreview.h"
 #include "views/perspectiverender.h"
 #include "views/viewstate.h"
 
@@ -74,8 +75,10 @@ void repaint(ws::Window window)
     bool pictureShown = true;
     {
         const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
-        // The wire frame only while there is no picture to show, whole or in rows.
-        if (ui.viewBusy == 0 && model.store.figureCount != 0 && !ui.renderImage.held && !rendering)
+        // The wire frame (or the live preview in its place) only while there is no picture to
+        // show, whole or in rows.
+        if (ui.viewBusy == 0 && model.store.figureCount != 0 && !ui.renderImage.held &&
+            !rendering && !paintLivePreview(*dc))
             drawFigures(*dc, VIEW_PERSPECTIVE);
         pictureShown = paintPerspectivePicture(*dc);
         if (model.PickMode == PICK_MAPPING_FACE)
@@ -282,6 +285,7 @@ void placeEye(Vec3 offset)
     ws::InvalidateRect(ws::Window::Perspective, true);
     if (ui.flags.sceneDisplayOn != 0 || ui.flags.viewpointDisplayOn != 0)
         refreshEditingViews();
+    livePreviewCheck();
 }
 
 void startTurn(int32_t lParam)
@@ -348,6 +352,8 @@ int32_t PERCEWNDPROC(ws::Window window, uint16_t message, uint16_t wParam, int32
         case ws::WM_TIMER:
             if (wParam == RENDER_TIMER_ID)
                 renderTimerTick();
+            else if (wParam == LIVE_TIMER_ID)
+                livePreviewCheck();
             return 0;
         case ws::WM_LBUTTONDOWN:
             if (selectingRectangle())

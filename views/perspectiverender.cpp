@@ -11,6 +11,7 @@
 #include "ui/messages.h"
 #include "ui/picture.h"
 #include "ui/uistate.h"
+#include "views/livepreview.h"
 #include "views/programrender.h"
 #include "views/viewstate.h"
 
@@ -177,6 +178,8 @@ void renderFromDispatcher()
         ws::EnableWindow(w, false);
     }
     views.render = std::make_unique<ProgramRender>();
+    // The live preview leaves every core to the render.
+    livePreviewCheck();
     ProgramRender& r = *views.render;
     r.figures = model.store;
     // How many figures the picture takes, of those in use, for the hint beside the status line.
@@ -201,6 +204,7 @@ void renderFromDispatcher()
     request.referenceWidth = views.referenceWidth;
     request.referenceHeight = views.referenceHeight;
     request.camera = currentCameraView();
+    request.samples = views.renderSamples;
     r.job = std::make_unique<RenderJob>(r.figures, r.parameters, request, r.callbacks,
                                         ui.renderImage, ui.paletteTables);
     ui.viewBusy = 1;

@@ -1,5 +1,6 @@
 #include "views/viewstate.h"
 
+#include "views/livepreview.h"
 #include "views/programrender.h"
 
 namespace kestrix {

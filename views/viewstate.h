@@ -3,12 +3,12 @@
 // The views' state, one object, `views`: the shared parameters of the four views (zoom, grid,
 // the shared scroll origins, the size of the perspective picture plane, the pending orbit of
 // the perspective view), the slice's row count, the face fill, the coordinate cross, the
-// mapping placement window's frame and line, the perspective view's selection, and the render
-// shown in the perspective view.
+// mapping placement window's frame and line, the perspective view's selection, the render
+// shown in the perspective view, its samples and the live preview.
 //
 // Who writes it: the views' window procedures, the shell's screen commands and settings (the
 // parameters and the origins), the render in the perspective view (views/perspectiverender.h),
-// and the program's reset.
+// the live preview (views/livepreview.h), the render menu's commands, and the program's reset.
 
 #include "model/figurestore.h"
 #include "platform/windowsystem.h"
@@ -52,8 +52,10 @@ struct ViewPixel {
     int16_t y = 0;
 };
 
-// A render running in the perspective view (views/perspectiverender.cpp).
+// A render running in the perspective view (views/perspectiverender.cpp), and the live
+// preview (views/livepreview.h).
 struct ProgramRender;
+struct LivePreview;
 
 struct ViewsState {
     int16_t viewHalfExtent = 230;
@@ -112,6 +114,12 @@ struct ViewsState {
     std::chrono::milliseconds renderTimeSlice{20};
     // The render running in the perspective view, or null.
     std::unique_ptr<ProgramRender> render;
+    // N x N rays a pixel in a render of the program (the render menu's sampling).
+    int16_t renderSamples = 1;
+    // The live preview is on; its trace and picture (kept, paused, while it is off once it has
+    // been on).
+    int16_t livePreview = 0;
+    std::unique_ptr<LivePreview> live;
 
     ViewsState();
     ~ViewsState();

@@ -48,6 +48,19 @@ public:
         position_ = {x, y};
     }
 
+    void DrawSegments(const Point* ends, int segments) override
+    {
+        auto r = rasterizer();
+        if (!r || ends == nullptr) {
+            return;
+        }
+        const uint32_t colour = packRgb(pen_.colour);
+        for (int i = 0; i < segments; ++i) {
+            int step = 0;
+            r->line(ends[2 * i], ends[2 * i + 1], colour, pen_.style, step);
+        }
+    }
+
     void Polygon(const Point* points, int count) override
     {
         auto r = rasterizer();

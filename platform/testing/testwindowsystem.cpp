@@ -474,6 +474,11 @@ public:
         add("LineTo", {position_, {x, y}});
         position_ = {x, y};
     }
+    void DrawSegments(const Point* ends, int segments) override
+    {
+        add("DrawSegments",
+            std::vector<Point>(ends, ends + (segments > 0 && ends != nullptr ? 2 * segments : 0)));
+    }
     void Polygon(const Point* points, int count) override
     {
         add("Polygon", std::vector<Point>(points, points + (count > 0 ? count : 0)));

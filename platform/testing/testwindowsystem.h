@@ -50,8 +50,8 @@ Point toDevice(const DeviceMapping& mapping, Point logical);
 struct DrawRecord {
     Window window = Window::None;
     bool inPaint = false;
-    std::string op;             // "MoveTo", "LineTo", "Polygon", "Rectangle", "SetPixel", ...
-    std::vector<Point> points;  // logical coordinates as passed
+    std::string op;  // "MoveTo", "LineTo", "DrawSegments", "Polygon", "Rectangle", "SetPixel", ...
+    std::vector<Point> points;  // logical coordinates as passed (DrawSegments: device pixels)
     int rop = R2_COPYPEN;
     Pen pen;
     Brush brush;

@@ -977,11 +977,35 @@ Build: %s
         </message>
         <message>
             <source>デスクトップのファイルダイアログ</source>
-            <translation>Use the Desktop&apos;s File Dialog</translation>
+            <translation>Use the Desktop's File Dialog</translation>
         </message>
         <message>
             <source>ファイルを開く</source>
             <translation>Open File</translation>
+        </message>
+        <message>
+            <source>なし(1×1)</source>
+            <translation>None (1×1)</translation>
+        </message>
+        <message>
+            <source>2×2</source>
+            <translation>2×2</translation>
+        </message>
+        <message>
+            <source>3×3</source>
+            <translation>3×3</translation>
+        </message>
+        <message>
+            <source>4×4</source>
+            <translation>4×4</translation>
+        </message>
+        <message>
+            <source>ライブ描画</source>
+            <translation>&amp;Live Preview</translation>
+        </message>
+        <message>
+            <source>アンチエイリアス</source>
+            <translation>&amp;Anti-aliasing</translation>
         </message>
     </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace kestrix {
 namespace {
@@ -167,6 +168,52 @@ TEST(Projection, SegmentVisibility)
     EXPECT_EQ(segmentInView(view, {200, -90, 0}, {-200, -90, 0}), -1);
     // One end inside: drawn whole.
     EXPECT_EQ(segmentInView(view, {200, -90, 0}, {0, 50, 0}), 0);
+}
+
+// The projection of many points under one camera answers as the one-point functions do, for
+// integer points all round the eye: on it, beside it where the projection is refused, about
+// the 60 degree cone and behind the eye.
+TEST(Projection, ManyPointsAtOnceAsOneByOne)
+{
+    const uint32_t seed = 20270104;
+    std::mt19937 random(seed);
+    for (const auto& [eye, lookAt] : {std::pair<Vec3, Vec3>{{-50, -40, 60}, {0, 0, 0}},
+                                      std::pair<Vec3, Vec3>{{0, -1000, 700}, {0, -920, 644}},
+                                      std::pair<Vec3, Vec3>{{3, 7, 2}, {3, 7, -40}}}) {
+        ViewPoint v = viewFrom(eye, lookAt);
+        CameraFrame frame;
+        updateCamera(v, 0, 0, frame);
+        const CameraView view = viewOf(v, frame);
+        const PointProjection projection(view);
+        std::uniform_int_distribution<int> offset(-300, 300);
+        int refused = 0;
+        int nearTheCone = 0;
+        for (int i = 0; i < 200000; ++i) {
+            const Vec3 p = i == 0 ? view.eye
+                                  : Vec3{std::round(view.eye.x) + offset(random),
+                                         std::round(view.eye.y) + offset(random),
+                                         std::round(view.eye.z) + offset(random)};
+            PicturePoint one{1, 2};
+            PicturePoint many{1, 2};
+            PicturePoint both{1, 2};
+            SegmentEnd end;
+            const bool projected = projectOnce(view, p, one);
+            ASSERT_EQ(projection.project(p, many), projected) << "seed " << seed << " i " << i;
+            ASSERT_EQ(projection.projectAndTest(p, both, end), projected) << "seed " << seed;
+            ASSERT_EQ(many, one) << "seed " << seed << " i " << i;
+            ASSERT_EQ(both, one) << "seed " << seed << " i " << i;
+            const SegmentEnd single = segmentEnd(view, p);
+            ASSERT_EQ(projection.end(p).beyondEye, single.beyondEye) << "seed " << seed;
+            ASSERT_EQ(projection.end(p).offSight, single.offSight) << "seed " << seed << " i " << i;
+            ASSERT_EQ(end.beyondEye, single.beyondEye) << "seed " << seed;
+            ASSERT_EQ(end.offSight, single.offSight) << "seed " << seed;
+            refused += projected ? 0 : 1;
+            const double c = dot(normalise(view.eye - view.lookAt), normalise(view.eye - p));
+            nearTheCone += std::abs(c - 0.5) < 0.01 ? 1 : 0;
+        }
+        EXPECT_GT(refused, 100);
+        EXPECT_GT(nearTheCone, 100);
+    }
 }
 
 }  // namespace

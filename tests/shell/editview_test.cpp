@@ -168,7 +168,7 @@ TEST_F(EditingViewRulesTest, RepaintDrawsTheGridFirstThenTheFigures)
         testWindowSystem().drawingOf(ws::Window::Top);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front().op, "SetPixel");
-    EXPECT_EQ(records.back().op, "LineTo");
+    EXPECT_EQ(records.back().op, "DrawSegments");
     const ViewPixels shown(ws::Window::Top);
     // Dots 10 pixels apart from the centre; the profile drawn over them.
     EXPECT_TRUE(shown.drawn(250, 250));

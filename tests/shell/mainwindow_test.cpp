@@ -2,6 +2,7 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "../views/viewpixels.h"
 
 #include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
@@ -238,7 +239,7 @@ TEST_F(MainWindowTest, ProgramShowsTheModelInAllFourViewsAndTakesTheMouse)
     const auto linesIn = [](ws::Window view) {
         int lines = 0;
         for (const auto& r : testWindowSystem().drawingOf(view))
-            lines += r.op == "LineTo" ? 1 : 0;
+            lines += segmentsOf(r);
         return lines;
     };
     for (ws::Window view :

@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "../testdirectory.h"
+#include "../views/viewpixels.h"
 
 #include "model/modelstate.h"
 #include "raytrace/bmp.h"
@@ -60,6 +61,14 @@ protected:
         int n = 0;
         for (const ws::testing::DrawRecord& r : testWindowSystem().drawing)
             n += r.window == kView && r.inPaint && r.op == op ? 1 : 0;
+        return n;
+    }
+    // The wire frame's segments drawn in repaints of the view.
+    static int paintedSegments()
+    {
+        int n = 0;
+        for (const ws::testing::DrawRecord& r : testWindowSystem().drawing)
+            n += r.window == kView && r.inPaint ? segmentsOf(r) : 0;
         return n;
     }
     static std::vector<ws::testing::DrawRecord> rectangles()
@@ -187,14 +196,14 @@ TEST_F(PerspectiveViewTest, TheWireFrameShowsOnlyWhileNoPictureIsHeld)
     writeProfile(0, {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}});
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
-    const int wire = paintCalls("LineTo");
+    const int wire = paintedSegments();
     EXPECT_GT(wire, 0);
     EXPECT_EQ(paintCalls("StretchPicture"), 0);
 
     holdPicture(8, 6);
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
-    EXPECT_EQ(paintCalls("LineTo"), wire);
+    EXPECT_EQ(paintedSegments(), wire);
     EXPECT_EQ(paintCalls("StretchPicture"), 1);
 
     // While a message box is open the repaint leaves the window alone.
@@ -202,7 +211,7 @@ TEST_F(PerspectiveViewTest, TheWireFrameShowsOnlyWhileNoPictureIsHeld)
     ui.viewBusy = 1;
     ws::InvalidateRect(kView, true);
     testWindowSystem().pump();
-    EXPECT_EQ(paintCalls("LineTo"), wire);
+    EXPECT_EQ(paintedSegments(), wire);
     ui.viewBusy = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/programstate.h"
 #include "shell/shellstate.h"
 #include "ui/uistate.h"
+#include "views/livepreview.h"
 #include "views/programrender.h"
 #include "views/viewstate.h"
 
@@ -47,7 +48,8 @@ KESTRIX_FIELDS(ViewsState, viewHalfExtent, gridStep, originX, originY, originZ, 
                referenceHeight, orbitH, orbitV, orbitPending, sliceRows, faceVertexCount, crossAt,
                crossWas, placementFrame, lineEnd, lineEndWas, placementClient, perspectiveSelecting,
                stretchFailed, panning, panFrom, panOriginH, panOriginV, boxSelecting, boxFrom,
-               boxTo, turning, turnFrom, turnAzimuth, turnElevation, renderTimeSlice, render);
+               boxTo, turning, turnFrom, turnAzimuth, turnElevation, renderTimeSlice, render,
+               renderSamples, livePreview, live);
 KESTRIX_FIELDS(FileSelection, fileFilter, fileDirectory, fileName, typedName, lastFilePath,
                currentDirectory);
 KESTRIX_FIELDS(SelectPages, multiPageStart, singlePageStart);

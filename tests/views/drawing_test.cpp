@@ -3,6 +3,7 @@
 // the eye and look-at marks, the coordinate cross and the face fill.
 
 #include "../shell/programfixture.h"
+#include "../wireframes.h"
 #include "viewpixels.h"
 
 #include "model/modelstate.h"
@@ -15,6 +16,9 @@
 #include "views/viewcursor.h"
 #include "views/viewgeometry.h"
 
+#include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrix::testing {
@@ -63,7 +67,7 @@ protected:
     {
         int count = 0;
         for (const auto& r : tws().drawingOf(window))
-            count += r.op == "LineTo" ? 1 : 0;
+            count += segmentsOf(r);
         return count;
     }
 };
@@ -116,8 +120,8 @@ TEST_F(ViewDrawingTest, SurfaceDrawsEveryCellWithItsFourEdges)
     model.store.figureCount = 1;
 
     const ViewPixels shown = paintFigures(VIEW_TOP);
-    // Two strips of three cells, four edges each.
-    EXPECT_EQ(lineCount(ws::Window::Top), 24);
+    // Two strips of three cells, four edges each; an edge two cells share is drawn once.
+    EXPECT_EQ(lineCount(ws::Window::Top), 3 * 3 + 2 * 4);
     for (int row = 0; row < 3; ++row) {
         for (int k = 0; k < 3; ++k) {
             const ws::Point along = pixelOf(10 * k + 5, 10 * row);
@@ -196,12 +200,67 @@ TEST_F(ViewDrawingTest, ASurfaceWithoutAnEndMarkStaysInsideItsFigure)
     f.kind = FIGURE_SURFACE;
     model.store.figureCount = 1;
     const int strips = (MAX_ENTRIES - 1) / r - 1;
+    int visited = 0;
+    forEachFigureSegment(f, [&](ModelPoint, ModelPoint) { ++visited; });
+    EXPECT_EQ(visited, strips * (r - 1) * 4);
+    // Tall enough for every row, one unit a pixel: each edge of the whole strips once.
+    tws().window(ws::Window::Top).client = {460, 800};
     paintFigures(VIEW_TOP);
-    int lines = 0;
-    for (const ws::testing::DrawRecord& d : tws().drawing)
-        lines += d.op == "LineTo" ? 1 : 0;
-    EXPECT_EQ(lines, strips * (r - 1) * 4);
+    EXPECT_EQ(lineCount(ws::Window::Top), (strips + 1) * (r - 1) + strips * r);
 }
+
+// Each model of wireframes.h in each kind, at the default zoom and zoomed in about a point off
+// the centre: drawn in bulk, the client area shows the pixels that drawing every segment of
+// forEachFigureSegment with drawModelSegment shows, and the projection's last result is the
+// same.
+using BulkCase = std::tuple<wireframes::Scene, ViewKind, int16_t>;
+
+class BulkDrawing : public ViewDrawingTest, public ::testing::WithParamInterface<BulkCase> {};
+
+TEST_P(BulkDrawing, GivesThePixelsOfSegmentBySegmentDrawing)
+{
+    const auto [scene, kind, halfExtent] = GetParam();
+    scene.build();
+    views.viewHalfExtent = halfExtent;
+    views.originX = halfExtent < 230 ? 37 : 0;
+    views.originZ = halfExtent < 230 ? -21 : 0;
+    const ws::Window window = windowOfView(kind);
+    const ws::Size client = tws().window(window).client;
+    const PicturePoint before{3, -4};
+
+    ui.lastProjected = before;
+    const size_t from = tws().drawing.size();
+    {
+        const std::unique_ptr<ws::DC> dc = ws::BeginPaint(window);
+        for (int i = 0; i < MAX_FIGURES; ++i) {
+            const Figure& f = model.store.figures[i];
+            if (f.kind != FIGURE_EMPTY)
+                forEachFigureSegment(
+                    f, [&](ModelPoint p, ModelPoint q) { drawModelSegment(p, q, *dc, kind, i); });
+        }
+    }
+    const PicturePoint lastBySegment = ui.lastProjected;
+    const size_t between = tws().drawing.size();
+    ui.lastProjected = before;
+    drawFigures(*ws::BeginPaint(window), kind);
+
+    const ViewPixels bySegment(window, from, between);
+    const ViewPixels bulk(window, between);
+    EXPECT_GT(bySegment.drawnWithin(client), 0);
+    EXPECT_EQ(bulk.differencesWithin(bySegment, client), 0);
+    EXPECT_EQ(ui.lastProjected, lastBySegment);
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawFigures, BulkDrawing,
+                         ::testing::Combine(::testing::ValuesIn(wireframes::kScenes),
+                                            ::testing::Values(VIEW_TOP, VIEW_FRONT, VIEW_SIDE,
+                                                              VIEW_PERSPECTIVE),
+                                            ::testing::Values(int16_t{230}, int16_t{40})),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + "Kind" +
+                                    std::to_string(std::get<1>(param.param)) + "Zoom" +
+                                    std::to_string(std::get<2>(param.param));
+                         });
 
 TEST_F(ViewDrawingTest, PerspectiveDrawsProjectedSegmentsInViewOnly)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 // The pixels a view shows, rebuilt from the drawing calls the headless window system recorded:
-// lines (without their last pixel), polygon outlines, rectangles and single pixels, in the copy or
-// the XOR raster operation, on a white window. Positions are device pixels of each call's mapping.
-// A dotted pen draws three pixels in its colour and three in the white background, so a black
-// dotted band drawn with XOR shows as its inverted gaps.
+// lines (without their last pixel, alone or many in one call), polygon outlines, rectangles and
+// single pixels, in the copy or the XOR raster operation, on a white window. Positions are device
+// pixels of each call's mapping. A dotted pen draws three pixels in its colour and three in the
+// white background, so a black dotted band drawn with XOR shows as its inverted gaps.
 
 #include "platform/surface.h"
 #include "platform/testing/testwindowsystem.h"
@@ -28,6 +28,15 @@ inline std::ostream& operator<<(std::ostream& os, const Colour& c)
 }  // namespace kestrix::ws
 
 namespace kestrix::testing {
+
+// The segments a drawing call draws: one for LineTo, one for each pair of points of
+// DrawSegments, none for the others.
+inline int segmentsOf(const ws::testing::DrawRecord& r)
+{
+    if (r.op == "LineTo")
+        return 1;
+    return r.op == "DrawSegments" ? static_cast<int>(r.points.size() / 2) : 0;
+}
 
 class ViewPixels {
 public:
@@ -71,6 +80,28 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // The pixels of the client area [0, width) x [0, height) in which the pictures differ.
+    int differencesWithin(const ViewPixels& other, ws::Size client) const
+    {
+        int count = 0;
+        for (int y = 0; y < client.height; ++y) {
+            for (int x = 0; x < client.width; ++x)
+                count += at(x, y) == other.at(x, y) ? 0 : 1;
+        }
+        return count;
+    }
+    // The pixels drawn inside the client area.
+    int drawnWithin(ws::Size client) const
+    {
+        int count = 0;
+        for (const auto& [position, colour] : pixels_) {
+            const bool inside = position.first >= 0 && position.second >= 0 &&
+                                position.first < client.width && position.second < client.height;
+            count += inside && !(colour == kWhite) ? 1 : 0;
+        }
+        return count;
     }
 
 private:
@@ -123,6 +154,10 @@ private:
         const auto device = [&](ws::Point p) { return ws::testing::toDevice(r.mapping, p); };
         if (r.op == "LineTo" && r.points.size() == 2 && r.pen.style != ws::PenStyle::Null) {
             line(device(r.points[0]), device(r.points[1]), r.pen, r.rop);
+        } else if (r.op == "DrawSegments" && r.pen.style != ws::PenStyle::Null) {
+            // Already in device pixels.
+            for (size_t k = 0; k + 1 < r.points.size(); k += 2)
+                line(r.points[k], r.points[k + 1], r.pen, r.rop);
         } else if (r.op == "Polygon" && r.points.size() > 1) {
             for (size_t k = 0; k < r.points.size(); ++k)
                 line(device(r.points[k]), device(r.points[(k + 1) % r.points.size()]), r.pen,
