@@ -261,11 +261,11 @@ constexpr double kHighestElevation = 1.5;
 constexpr double kNearestEye = 1.0;
 constexpr double kDollyStep = 0.8;
 
-// The wire frame is shown and nothing else takes the mouse: the eye may be turned.
+// The wire frame is shown (no picture is held, whatever the view showed before) and nothing
+// else takes the mouse: the eye may be turned.
 bool mayTurnEye()
 {
-    return !renderRunning() && ui.flags.perspectiveContent == CONTENT_MODEL &&
-           !selectingRectangle();
+    return !renderRunning() && !ui.renderImage.held && !selectingRectangle();
 }
 
 Vec3 eyeFromLookAt()

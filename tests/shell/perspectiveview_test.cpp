@@ -215,6 +215,27 @@ TEST_F(PerspectiveViewTest, TheWireFrameShowsOnlyWhileNoPictureIsHeld)
     ui.viewBusy = 0;
 }
 
+// A left drag turns the eye while the wire frame is shown: also once a render's picture was
+// cleared (画像クリア keeps what the view last showed as its content), never over a picture.
+TEST_F(PerspectiveViewTest, ADragTurnsTheEyeWhileTheWireFrameIsShown)
+{
+    writeProfile(0, {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}});
+    auto drag = [] {
+        const StoredDoubles before = model.scene.viewPoint.eye;
+        ws::SendMessage(kView, ws::WM_LBUTTONDOWN, ws::MK_LBUTTON, ws::MAKELPARAM(30, 30));
+        ws::SendMessage(kView, ws::WM_MOUSEMOVE, ws::MK_LBUTTON, ws::MAKELPARAM(60, 34));
+        ws::SendMessage(kView, ws::WM_LBUTTONUP, 0, ws::MAKELPARAM(60, 34));
+        const StoredDoubles after = model.scene.viewPoint.eye;
+        return before.x != after.x || before.y != after.y || before.z != after.z;
+    };
+    holdPicture(8, 6);
+    ui.flags.perspectiveContent = CONTENT_RENDER_FINISHED;
+    EXPECT_FALSE(drag());
+    command(Command::ClearImage);
+    EXPECT_EQ(ui.flags.perspectiveContent, CONTENT_RENDER_FINISHED);
+    EXPECT_TRUE(drag());
+}
+
 TEST_F(PerspectiveViewTest, APictureThatCannotBeDrawnIsToldOnceAndTheRepaintGoesOn)
 {
     holdPicture(8, 6);
