@@ -1,5 +1,7 @@
 #include "raytrace/fasttracer.h"
 
+#include "raytrace/bmp.h"
+
 #include "raytrace/sidebyside.h"
 #include "raytrace/smooth.h"
 
@@ -12,26 +14,6 @@
 namespace kestrix {
 
 namespace {
-
-// Reads a whole file; false when it cannot be opened.
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    long size = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-    }
-    bytes.clear();
-    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        bytes.resize(static_cast<size_t>(size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    }
-    std::fclose(file);
-    return true;
-}
 
 // How far along a ray the searches look: primary rays accept hits nearer than 30000 on either
 // side of the eye, secondary rays crossings with 0 < t < 400, shadow rays crossings between the
@@ -56,9 +38,10 @@ void PictureCache::load(const Scene& parameters, TracerCallbacks& callbacks)
         if (files_.count(path) != 0) {
             continue;
         }
-        auto bytes = std::make_unique<std::vector<uint8_t>>();
-        if (readFile(callbacks.resolvePath(path), *bytes)) {
-            files_[path] = std::move(bytes);
+        // A picture that cannot be read maps as a missing one, never as noise.
+        MappingPicture picture = readMappingPicture(callbacks.resolvePath(path));
+        if (picture.ok) {
+            files_[path] = std::make_unique<std::vector<uint8_t>>(std::move(picture.bytes));
         } else {
             files_[path] = nullptr;
             missing_.push_back(path);

@@ -22,8 +22,8 @@ class WorkerPool;
 // table names it.
 class PictureCache {
 public:
-    // Reads the file of every entry that names a figure and a kind; a file that cannot be
-    // opened is remembered as missing.
+    // Reads the picture of every entry that names a figure and a kind as the mapping reads
+    // it (readMappingPicture); a file that cannot be read is remembered as missing.
     void load(const Scene& parameters, TracerCallbacks& callbacks);
 
     // True when the path was looked at by load; *bytes is null for a missing file.

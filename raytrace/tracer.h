@@ -14,7 +14,9 @@
 #include "raytrace/vec3.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,10 @@ protected:
     // lookup), or null when it cannot be opened. The reference path opens the file afresh for
     // every texel.
     virtual std::unique_ptr<PictureSource> openPicture(const std::string& path);
+    // The pictures of other kinds than the mapping's own form, as their 8-bit conversions, and
+    // those that cannot be read, by path: worked out once per render.
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> convertedPictures_;
+    std::set<std::string> unreadablePictures_;
     // Colours the new hit at level + 1; true when a picture question asked to stop.
     bool ShadeSecondaryHit(int16_t figure);
 };

@@ -151,5 +151,6 @@ inline constexpr const char* kOrbitDistanceChanged = "!!!";
 inline constexpr const char* kBitmapMemory = "ﾒﾓﾘ が足りません";
 inline constexpr const char* kBitmapFormatUnsupported = "この ﾋﾞｯﾄﾏｯﾌﾟ の 形式 は 読めません";
 inline constexpr const char* kBitmapBroken = "ﾋﾞｯﾄﾏｯﾌﾟ の ﾃﾞ-ﾀ が 正しくありません";
+inline constexpr const char* kBitmapTooLarge = "ﾋﾞｯﾄﾏｯﾌﾟ が 大きすぎます (16MB まで)";
 
 }  // namespace kestrix::texts
