@@ -92,11 +92,10 @@ TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
     const Case cases[] = {
         {{"render", "MODEL.PAT", "-o", "MODEL.PAT"}, "the name must end in .bmp or .png"},
         {{"render", "MODEL.PAT", "-o", "LINK.BMP"}, "pattern"},
-        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "Model.Pat"}, "pattern"},
-        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "model.pat"}, "pattern"},
-        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "--png", "scene.ini"}, "settings"},
+        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "MODEL.PAT"}, "pattern"},
+        {{"render", "model.pat", "-o", "P.BMP", "--png", "MODEL.PAT"}, "pattern"},
+        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "--png", "SCENE.INI"}, "settings"},
         {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "P.BMP"}, "same file"},
-        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "p.bmp"}, "same file"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
@@ -114,6 +113,14 @@ TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("no/such/P.BMP"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(dir / "MAPTEST.RED"));
+
+    // Output names are taken exactly as given: another case is another file, made anew, while
+    // the input of the other case stays as it was.
+    const Outcome cased = run({"render", "MODEL.PAT", "-o", "P.BMP", "--png", "model.pat",
+                               "--settings", "SCENE.INI", "--size", "8x8"});
+    EXPECT_EQ(cased.code, 0) << cased.err;
+    EXPECT_EQ(fileBytes(dir / "MODEL.PAT"), model);
+    EXPECT_TRUE(fs::exists(dir / "model.pat"));
 }
 
 TEST_F(CommandLine, SettingsFilesOverOneMebibyteAreRefusedAndAByteOrderMarkIsSkipped)

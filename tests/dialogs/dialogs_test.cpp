@@ -402,7 +402,8 @@ protected:
         DialogTest::SetUp();
         std::filesystem::create_directories(directory_ / "sub");
         const uint8_t colours[256] = {};
-        const std::vector<uint8_t> picture = writeBitmap8(2, 2, {1, 2, 3, 4}, colours, colours, colours);
+        const std::vector<uint8_t> picture =
+            writeBitmap8(2, 2, {1, 2, 3, 4}, colours, colours, colours);
         testing::writeBytes(directory_ / "A.BMP", picture);
         std::ofstream(directory_ / "notes.txt") << "x";
         testing::writeBytes(directory_ / "sub" / "C.BMP", picture);
