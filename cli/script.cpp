@@ -247,10 +247,10 @@ struct Words {
     bool count(size_t minimum, size_t maximum) const
     {
         if (all.size() < minimum || all.size() > maximum) {
-            error = minimum == maximum
-                        ? all[0] + " takes " + std::to_string(minimum - 1) + " words after it"
-                        : all[0] + " takes " + std::to_string(minimum - 1) + " to " +
-                              std::to_string(maximum - 1) + " words after it";
+            error = minimum == maximum ? all[0] + " takes " + std::to_string(minimum - 1) +
+                                             (minimum == 2 ? " word after it" : " words after it")
+                                       : all[0] + " takes " + std::to_string(minimum - 1) + " to " +
+                                             std::to_string(maximum - 1) + " words after it";
             return false;
         }
         return true;
