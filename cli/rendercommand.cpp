@@ -59,11 +59,15 @@ public:
     InterruptScope()
     {
         interruptedFlag.store(false);
+        // A render started with SIGINT ignored (in the background of a script) keeps it so.
+        ::sigaction(SIGINT, nullptr, &previous_);
+        if (previous_.sa_handler == SIG_IGN)
+            return;
         struct sigaction action {};
         action.sa_handler = noteInterrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
-        ::sigaction(SIGINT, &action, &previous_);
+        ::sigaction(SIGINT, &action, nullptr);
     }
     ~InterruptScope() { ::sigaction(SIGINT, &previous_, nullptr); }
     InterruptScope(const InterruptScope&) = delete;

@@ -133,9 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "run s.script", 1, "s.script line 1: file takes 1 word after it"},
         HostileCase{"FiveByteScriptModel", [](auto& d) { writeText(d / "s.script", "model"); },
                     "run s.script", 1, "line 1: model takes 1 word after it"},
-        HostileCase{"ScriptSettingsAlone",
-                    [](auto& d) { writeText(d / "s.script", "settings\n"); }, "run s.script", 1,
-                    "line 1: settings takes 1 word after it"},
+        HostileCase{"ScriptSettingsAlone", [](auto& d) { writeText(d / "s.script", "settings\n"); },
+                    "run s.script", 1, "line 1: settings takes 1 word after it"},
         HostileCase{"ScriptWithAControlByte",
                     [](auto& d) { writeText(d / "s.script", std::string("file A\0B\n", 9)); },
                     "run s.script", 1, "line 1: the line holds the control byte 0x00"},
@@ -166,12 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "render M.PAT -o P.BMP --mapping MAP.TXT" + kSmall, 1,
                     "HUGE.BMP is not a picture file: the file is larger than 16 MiB"},
-        HostileCase{"PictureNameWithANul",
-                    [](auto& d) {
-                        writeText(d / "MAP.TXT", std::string("whole 1 TEX\0.BMP 0 0 0\n", 23));
-                    },
-                    "render M.PAT -o P.BMP --mapping MAP.TXT" + kSmall, 1,
-                    "MAP.TXT is not a mapping table: line 1: the line holds the control byte 0x00"},
+        HostileCase{
+            "PictureNameWithANul",
+            [](auto& d) { writeText(d / "MAP.TXT", std::string("whole 1 TEX\0.BMP 0 0 0\n", 23)); },
+            "render M.PAT -o P.BMP --mapping MAP.TXT" + kSmall, 1,
+            "MAP.TXT is not a mapping table: line 1: the line holds the control byte 0x00"},
         HostileCase{"ExportOfAFifoPicture",
                     [](auto& d) {
                         ::mkfifo((d / "FIFO.BMP").c_str(), 0600);
@@ -182,10 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Inputs that an output would replace.
         HostileCase{"ExportOverItsModel", [](auto& d) { fs::copy_file(d / "M.PAT", d / "M.obj"); },
                     "export M.obj -o M.obj", 2, "-o M.obj is the pattern file M.obj"},
-        HostileCase{"ExportOverItsSettings",
-                    [](auto& d) { fs::copy_file(d / "S.INI", d / "S.stl"); },
-                    "export M.PAT --settings S.stl -o S.stl", 2,
-                    "-o S.stl is the settings file S.stl"},
+        HostileCase{
+            "ExportOverItsSettings", [](auto& d) { fs::copy_file(d / "S.INI", d / "S.stl"); },
+            "export M.PAT --settings S.stl -o S.stl", 2, "-o S.stl is the settings file S.stl"},
         HostileCase{"ExportOverAHardLinkOfItsModel",
                     [](auto& d) { fs::create_hard_link(d / "M.PAT", d / "LINK.obj"); },
                     "export M.PAT -o LINK.obj", 2, "-o LINK.obj is the pattern file M.PAT"},
@@ -210,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& d) { fs::copy_file(d / "S.INI", d / "MAPTEST.GRN"); },
                     "render M.PAT --settings MAPTEST.GRN -o P.BMP" + kSmall, 2,
                     "the plane file MAPTEST.GRN is the settings file MAPTEST.GRN"},
-        HostileCase{"PngOverAPlaneFile", nullptr, "render M.PAT -o P.BMP --png MAPTEST.BLE" + kSmall,
-                    2, "--png and the plane file name the same file MAPTEST.BLE"},
+        HostileCase{"PngOverAPlaneFile", nullptr,
+                    "render M.PAT -o P.BMP --png MAPTEST.BLE" + kSmall, 2,
+                    "--png and the plane file name the same file MAPTEST.BLE"},
         // Names are taken exactly: another case is another file.
         HostileCase{"OutputOfAnotherCase",
                     [](auto& d) { writeText(d / "OUT.BMP", "the user's own picture"); },
@@ -220,15 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"out.bmp", kPlanes[0], kPlanes[1], kPlanes[2]}},
         // Limits said out loud.
-        HostileCase{"ScriptOverItsLimit",
-                    [](auto& d) {
-                        std::ofstream(d / "big.script") << std::string((16 << 20) + 1, '#');
-                    },
-                    "run big.script", 1, "big.script is not a script: it is larger than 16 MiB"},
+        HostileCase{
+            "ScriptOverItsLimit",
+            [](auto& d) { std::ofstream(d / "big.script") << std::string((16 << 20) + 1, '#'); },
+            "run big.script", 1, "big.script is not a script: it is larger than 16 MiB"},
         HostileCase{"RunSettingsOverTheirLimit",
                     [](auto& d) {
-                        std::ofstream(d / "BIG.INI")
-                            << "[Kestrix]\nA=1\n" << std::string(2 << 20, ';');
+                        std::ofstream(d / "BIG.INI") << "[Kestrix]\nA=1\n"
+                                                     << std::string(2 << 20, ';');
                     },
                     "run ok.script --settings BIG.INI", 1,
                     "BIG.INI is not a settings file: it is larger than 1 MiB"},
@@ -275,10 +272,10 @@ TEST(HostileNames, StayOneStringOnOneLine)
 
     const std::string model = "x\nmtllib evil.mtl\n#.PAT";
     fs::copy_file(dir / "M.PAT", dir / model);
-    ASSERT_EQ(testing::runInDirectory(dir, shellQuoted(KESTRIX_BINARY) + " export " +
-                                               shellQuoted(model) +
-                                               " --settings S.INI -o 'my model.obj'"),
-              0);
+    ASSERT_EQ(
+        testing::runInDirectory(dir, shellQuoted(KESTRIX_BINARY) + " export " + shellQuoted(model) +
+                                         " --settings S.INI -o 'my model.obj'"),
+        0);
     const std::string obj = fileText(dir / "my model.obj");
     EXPECT_EQ(obj.find("\nmtllib evil.mtl"), std::string::npos) << obj;
     EXPECT_NE(obj.find("# x\\x0Amtllib evil.mtl\\x0A#.PAT, exported by kestrix\n"),
