@@ -61,8 +61,8 @@ protected:
 
 TEST_F(Limits, ARenderPastTheFileSizeLimitFailsAndKeepsTheEarlierPicture)
 {
-    ASSERT_EQ(testing::runInDirectory(dir, shellQuoted(KESTRIX_BINARY) +
-                                               " render M.PAT -o P.BMP --size 16x16"),
+    ASSERT_EQ(testing::runInDirectory(
+                  dir, shellQuoted(KESTRIX_BINARY) + " render M.PAT -o P.BMP --size 16x16"),
               0);
     const auto picture = fileBytes(dir / "P.BMP");
     const auto plane = fileBytes(dir / "MAPTEST.RED");
@@ -113,7 +113,8 @@ TEST_F(Limits, ASigintStopsARenderWithNothingWritten)
         (void)err;
         ::signal(SIGINT, SIG_DFL);
         ::execl(KESTRIX_BINARY, "kestrix", "render", "M.PAT", "-o", "P.BMP", "--png", "P.png",
-                "--size", "2000x2000", "--samples", "8", "--trace-all", static_cast<char*>(nullptr));
+                "--size", "2000x2000", "--samples", "8", "--trace-all",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Once the render has begun (its scene is read at once), the signal.
