@@ -11,8 +11,10 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -80,6 +82,9 @@ int startProgram(int argc, char** argv, const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit is an ordinary write error that the writer reports, not
+    // the end of the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         const int subcommand = kestrix::app::runSubcommand(args);
@@ -87,6 +92,9 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         // Never an abort: a line and the exit code of bad input.
         std::fputs("kestrix: out of memory\n", stderr);
+        return kestrix::app::kExitBadInput;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kestrix: %s\n", e.what());
         return kestrix::app::kExitBadInput;
     }
 }

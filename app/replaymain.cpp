@@ -3,7 +3,9 @@
 #include "cli/runcommand.h"
 #include "commandline.h"
 
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
@@ -12,6 +14,8 @@
 int main(int argc, char** argv)
 {
     using namespace kestrix::app;
+    // A write past a file-size limit is an ordinary write error that the writer reports.
+    ::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         RunArguments parsed;
@@ -34,6 +38,9 @@ int main(int argc, char** argv)
         return kestrix::runRunCommand(options, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         std::fputs("kestrix run: out of memory\n", stderr);
+        return kExitBadInput;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kestrix run: %s\n", e.what());
         return kExitBadInput;
     }
 }

@@ -1,7 +1,8 @@
 // Whole renders of the scenes of scenes.h at 480 x 414 and 1280 x 1024 on the program's
 // 480 x 414 picture plane: 1, 10 and 99 spheres over a mirroring floor, the 99 spheres
-// smooth-shaded, and the largest model (100 spheres of 2552 entries). The reference path on
-// the small size of the sphere scenes only; the fast path on one core and on all of them.
+// smooth-shaded, the largest model (100 spheres of 2552 entries), and on all cores at the small
+// size the hundred surfaces of random points. The reference path on the small size of the
+// sphere scenes only; the fast path on one core and on all of them.
 //
 // The palette question is answered as `kestrix render` answers it: optimise. Reports the time
 // per picture, the rays (primary, shadow and secondary searches) per second and per second and
@@ -42,11 +43,14 @@ enum SceneKind : int {
     kSpheres = 0,
     kSmoothSpheres = 1,
     kLargestModel = 2,
+    kRandomSurfaces = 3,
 };
 
 void buildScene(int kind, int spheres)
 {
-    if (kind == kLargestModel) {
+    if (kind == kRandomSurfaces) {
+        benchscenes::buildRandomSurfaces();
+    } else if (kind == kLargestModel) {
         benchscenes::buildLargestModel();
     } else {
         benchscenes::buildSpheres(spheres, kind == kSmoothSpheres);
@@ -220,6 +224,8 @@ void arguments(benchmark::internal::Benchmark* b)
             b->Args({kind, spheres, w, h, 1, 0});
         }
     }
+    // The surfaces of random points, whose primary hits are found a row at a time.
+    b->Args({kRandomSurfaces, 100, 480, 414, 1, 0});
 }
 
 BENCHMARK(BM_Render)->Apply(arguments)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,7 @@
 // - The largest model: 100 finely divided spheres of 51 meridians of 50 points (2552 entries
 //   each, the most a figure's layout of this kind allows below MAX_ENTRIES) on a 10 x 10 grid,
 //   the first one glass and every tenth a mirror, two lights.
+// - Random surfaces: 100 surfaces of 50 x 50 random points, two lights.
 
 #include "model/feedback.h"
 #include "model/figurestore.h"
@@ -16,6 +17,7 @@
 #include "model/solids.h"
 
 #include <cmath>
+#include <random>
 
 namespace kestrix::benchscenes {
 
@@ -150,6 +152,49 @@ inline void buildLargestModel(bool smooth = false)
     model.scene.viewPoint.lookAt = {0.0, eye[2] - 90.0 * eye[2] / length,
                                     eye[1] - 90.0 * eye[1] / length};
     twoLights({400, 900, -700}, {-600, 500, -200});
+}
+
+// A surface of rows x columns points, each drawn at random within +-range on every axis: its
+// triangles as large as the model and crossing each other, so that every ray's stretch meets
+// the boxes of nearly all of them.
+template <typename Random>
+inline void putRandomSurface(int f, int rows, int columns, int range, Random& random)
+{
+    Figure& fig = model.store.figures[f];
+    std::uniform_int_distribution<int> coordinate(-range, range);
+    const auto next = [&] { return static_cast<int16_t>(coordinate(random)); };
+    int i = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int16_t x = next();
+            const int16_t y = next();
+            fig.setEntry(i++, {x, y, next()});
+        }
+        if (r == 0) {
+            fig.setMarker(i++, ROW_MARK);
+        }
+    }
+    fig.setMarker(i, END_MARK);
+    fig.lastIndex = static_cast<int16_t>(i + 1);
+    fig.kind = FIGURE_SURFACE;
+    fig.selected = 1;
+    model.store.singleSelect = 0;
+    ++model.store.figureCount;
+}
+
+// A hundred surfaces of 50 x 50 random points within +-1000, seen from outside them: the
+// worst a model within the program's limits can be for the searches of the primary rays.
+inline void buildRandomSurfaces()
+{
+    clearModel();
+    std::mt19937 random(1);
+    for (int f = 0; f < MAX_FIGURES; ++f) {
+        putRandomSurface(f, 50, 50, 1000, random);
+        colourFigure(f);
+    }
+    model.scene.viewPoint.eye = {0.0, 300.0, -3000.0};
+    model.scene.viewPoint.lookAt = {0.0, 290.0, -2910.0};
+    twoLights({400, 900, -2700}, {-600, 500, -2200});
 }
 
 }  // namespace kestrix::benchscenes

@@ -3,15 +3,18 @@
 #include "model/patternfile.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "raytrace/texture.h"
 #include "resources/texts.h"
 #include "scenefile/mappingfile.h"
 #include "scenefile/scenesettings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace kestrix {
 
@@ -39,6 +42,36 @@ std::optional<std::vector<uint8_t>> readStandardInput(size_t maxBytes)
 }
 
 }  // namespace
+
+size_t utf8SequenceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    size_t length = 0;
+    unsigned lowest = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    unsigned code = c & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code >= lowest && code <= 0x10FFFF && !surrogate ? length : 0;
+}
 
 bool isStandardStream(const std::string& path)
 {
@@ -81,7 +114,7 @@ std::optional<std::vector<uint8_t>> readInput(const std::string& path, size_t ma
 bool writeOutput(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     if (!isStandardStream(path))
-        return platform::writeWholeFile(path, bytes);
+        return platform::writeWholeFile(path, bytes, platform::NameLookup::Exact);
     std::fflush(stdout);
     size_t done = 0;
     while (done < bytes.size()) {
@@ -93,6 +126,104 @@ bool writeOutput(const std::string& path, const std::vector<uint8_t>& bytes)
         done += static_cast<size_t>(put);
     }
     return true;
+}
+
+namespace {
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
+}
+
+// The file an input stands for, found as the program finds names.
+std::optional<Identity> inputIdentity(const std::string& path)
+{
+    const std::optional<std::string> found = platform::resolveExisting(path);
+    return found ? identityOf(*found) : std::nullopt;
+}
+
+// An output as it is written: by its name exactly, through the links the writer follows.
+struct OutputIdentity {
+    std::optional<Identity> file;
+    std::string target;
+};
+
+OutputIdentity outputIdentity(const std::string& path)
+{
+    const std::string target = platform::finalTarget(path);
+    return {identityOf(target), std::filesystem::absolute(target).lexically_normal().string()};
+}
+
+}  // namespace
+
+int refuseOutputsThatAreInputs(const std::string& command, const std::vector<NamedFile>& inputs,
+                               const std::vector<NamedFile>& outputs, std::ostream& err)
+{
+    std::vector<std::pair<const NamedFile*, Identity>> read;
+    for (const NamedFile& in : inputs) {
+        if (isStandardStream(in.path) || in.path.empty())
+            continue;
+        if (const std::optional<Identity> id = inputIdentity(in.path))
+            read.emplace_back(&in, *id);
+    }
+    std::vector<std::pair<const NamedFile*, OutputIdentity>> written;
+    for (const NamedFile& out : outputs) {
+        if (isStandardStream(out.path) || out.path.empty())
+            continue;
+        const OutputIdentity id = outputIdentity(out.path);
+        for (const auto& [in, inId] : read) {
+            if (id.file && *id.file == inId) {
+                err << command << ": " << out.what << " " << out.path << " is " << in->what << " "
+                    << in->path << "; it is not overwritten\n";
+                return 2;
+            }
+        }
+        for (const auto& [other, otherId] : written) {
+            if ((id.file && otherId.file && *id.file == *otherId.file) ||
+                id.target == otherId.target) {
+                err << command << ": " << other->what << " and " << out.what
+                    << " name the same file " << out.path << "\n";
+                return 2;
+            }
+        }
+        written.emplace_back(&out, id);
+    }
+    return 0;
+}
+
+std::vector<NamedFile> picturesOf(const std::vector<MappingEntry>& table)
+{
+    std::vector<NamedFile> pictures;
+    for (const MappingEntry& e : table) {
+        const int kind = e.kind / 4;
+        if (e.kind != 0 && (kind == 1 || kind == 2))
+            pictures.push_back({mappingPath(e), "the picture"});
+    }
+    return pictures;
+}
+
+std::string settingsFault(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() > platform::ProfileDocument::kMaxFileBytes)
+        return "it is larger than 1 MiB";
+    const platform::ProfileDocument file = platform::ProfileDocument::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!file.hasSection(SETTINGS_SECTION))
+        return "it has no [Kestrix] section";
+    // A file of CR-only line ends is one line, and binary content no line: the program would
+    // read nothing of it and go on with its defaults.
+    if (file.keyCount(SETTINGS_SECTION) == 0)
+        return "its [Kestrix] section has no line KEY=VALUE";
+    return {};
 }
 
 void reportCannotOpen(std::ostream& err, const std::string& command, const char* what,
@@ -150,18 +281,14 @@ bool loadCommandLineScene(const std::string& path, Scene& scene, std::ostream& e
         reportCannotOpen(err, command, "settings file", path);
         return false;
     }
-    if (bytes->size() > platform::ProfileDocument::kMaxFileBytes) {
-        reportNotA(err, command, path, "settings file", "it is larger than 1 MiB");
+    // The program's section must be there with something in it; values out of range are kept
+    // in range by the reader.
+    if (const std::string fault = settingsFault(*bytes); !fault.empty()) {
+        reportNotA(err, command, path, "settings file", fault);
         return false;
     }
     const platform::ProfileDocument file = platform::ProfileDocument::parse(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    // The program's section must be there; values out of range are kept in range by the
-    // reader.
-    if (!file.hasSection(SETTINGS_SECTION)) {
-        reportNotA(err, command, path, "settings file", "it has no [Kestrix] section");
-        return false;
-    }
     readSceneSettings(file, scene);
     return true;
 }

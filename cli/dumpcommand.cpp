@@ -51,37 +51,6 @@ Shape shapeOf(const PatternRecord& record)
     return shape;
 }
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
-size_t utf8Sequence(const std::string& text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    size_t length = 0;
-    unsigned lowest = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        lowest = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        lowest = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    unsigned code = c & (0xFF >> (length + 1));
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code >= lowest && code <= 0x10FFFF && !surrogate ? length : 0;
-}
-
 // A JSON string; bytes of a file name that are not UTF-8 become U+FFFD, so the output stays
 // valid JSON whatever the name.
 std::string jsonString(const std::string& text)
@@ -98,7 +67,7 @@ std::string jsonString(const std::string& text)
             out += escaped;
         } else if (c < 0x80) {
             out += static_cast<char>(c);
-        } else if (const size_t length = utf8Sequence(text, i); length > 0) {
+        } else if (const size_t length = utf8SequenceLength(text, i); length > 0) {
             out.append(text, i, length);
             i += length;
             continue;
@@ -197,12 +166,23 @@ int runDumpCommand(const std::string& path, bool json, std::ostream& out, std::o
         reportNotA(err, "kestrix dump", path, "pattern file", file.error);
         return 1;
     }
-    if (json) {
-        printJson(shownInput(path), file, out);
-    } else {
-        printText(shownInput(path), file, out);
-    }
+    dumpPattern(shownInput(path), *bytes, json, out);
     return 0;
+}
+
+bool dumpPattern(const std::string& name, const std::vector<uint8_t>& bytes, bool json,
+                 std::ostream& out)
+{
+    const PatternFile file = parsePatternFile(bytes);
+    if (!file.ok()) {
+        return false;
+    }
+    if (json) {
+        printJson(name, file, out);
+    } else {
+        printText(name, file, out);
+    }
+    return true;
 }
 
 }  // namespace kestrix

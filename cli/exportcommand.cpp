@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,6 +43,50 @@ MeshFormat formatOf(const std::string& path)
     if (extension == ".glb")
         return MeshFormat::Glb;
     return MeshFormat::None;
+}
+
+// A name as one line of text in any of the formats (OBJ and MTL comments, the STL header,
+// glTF's strings): control bytes, backslashes and bytes that are not UTF-8 as \xHH.
+std::string shownName(const std::string& name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (const size_t length = utf8SequenceLength(name, i); c >= 0x80 && length > 0) {
+            out.append(name, i, length);
+            i += length;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F || c == '\\' || c >= 0x80) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+// A file name that every reader of OBJ and MTL takes as one word: anything but letters,
+// digits, "._-+" and whole UTF-8 characters becomes "_".
+std::string plainFileName(const std::string& name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (const size_t length = utf8SequenceLength(name, i); c >= 0x80 && length > 0) {
+            out.append(name, i, length);
+            i += length;
+            continue;
+        }
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' || c == '+';
+        out += plain ? static_cast<char>(c) : '_';
+        ++i;
+    }
+    return out.empty() ? std::string("_") : out;
 }
 
 // The first whole mapping of the figure, as the renderer's walk of the table meets it.
@@ -75,17 +120,20 @@ bool addPictures(const FigureStore& store, const Scene& scene, ExportModel& mode
                 byPath[path] = -1;
                 continue;
             }
-            const BitmapResult picture = readBitmapFile(*found);
+            // The picture as the renderer maps it: a bitmap of another kind as its conversion.
+            const MappingPicture mapped = readMappingPicture(*found);
+            const BitmapResult picture =
+                mapped.ok ? readBitmap(mapped.bytes) : BitmapResult{false, "", mapped.detail, {}};
             if (!picture.ok) {
                 reportNotA(err, kCommand, path, "picture file", picture.detail);
                 return false;
             }
-            std::string name = std::filesystem::path(path).stem().string() + ".png";
+            const std::string stem = plainFileName(std::filesystem::path(path).stem().string());
+            std::string name = stem + ".png";
             for (int n = 2; std::any_of(model.textures.begin(), model.textures.end(),
                                         [&](const MeshTexture& t) { return t.fileName == name; });
                  ++n)
-                name =
-                    std::filesystem::path(path).stem().string() + "-" + std::to_string(n) + ".png";
+                name = stem + "-" + std::to_string(n) + ".png";
             model.textures.push_back({name, picturePng(picture.picture)});
             known = byPath.emplace(path, static_cast<int>(model.textures.size()) - 1).first;
         }
@@ -119,10 +167,21 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
     const auto store = std::make_unique<FigureStore>();
     const auto scene = std::make_unique<Scene>();
     std::vector<MappingEntry> table;
+    if (!options.mappingPath.empty() &&
+        !loadCommandLineMapping(options.mappingPath, table, err, kCommand))
+        return 1;
+    // The outputs known from the command line are checked before anything else is done.
+    std::vector<NamedFile> inputs = {{options.modelPath, "the pattern file"},
+                                     {options.settingsPath, "the settings file"},
+                                     {options.mappingPath, "the mapping table"}};
+    for (const NamedFile& picture : picturesOf(table))
+        inputs.push_back(picture);
+    if (const int refused =
+            refuseOutputsThatAreInputs(kCommand, inputs, {{options.outputPath, "-o"}}, err);
+        refused != 0)
+        return refused;
     if (!loadCommandLineScene(options.settingsPath, *scene, err, kCommand) ||
-        !loadCommandLineModel(options.modelPath, *store, err, kCommand) ||
-        (!options.mappingPath.empty() &&
-         !loadCommandLineMapping(options.mappingPath, table, err, kCommand)))
+        !loadCommandLineModel(options.modelPath, *store, err, kCommand))
         return 1;
     if (!options.mappingPath.empty())
         useMappingTable(table, *scene);
@@ -136,7 +195,7 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
     ExportModel model;
     model.modelName = isStandardStream(options.modelPath)
                           ? std::string(texts::kCommandStandardInput)
-                          : std::filesystem::path(options.modelPath).filename().string();
+                          : shownName(std::filesystem::path(options.modelPath).filename().string());
     model.materials = !options.settingsPath.empty();
     const Vec3 viewpoint = toVec3(scene->viewPoint.eye);
     for (int f = 0; f < MAX_FIGURES; ++f) {
@@ -164,7 +223,7 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
         const UpAxis up = options.up == UpAxis::FormatDefault ? UpAxis::Y : options.up;
         std::string library;
         if (model.materials) {
-            library = output.stem().string() + ".mtl";
+            library = plainFileName(output.stem().string()) + ".mtl";
             const std::string text = mtlFile(model, scene->ambient);
             files.emplace_back(beside(options.outputPath, library),
                                std::vector<uint8_t>(text.begin(), text.end()));
@@ -185,8 +244,15 @@ int runExportCommand(const ExportCommandOptions& options, std::ostream& err)
         }
         files.emplace_back(options.outputPath, std::move(bytes));
     }
+    // Every file written, beside the mesh file too, is an output of the rule.
+    std::vector<NamedFile> outputs;
+    for (const auto& written : files)
+        outputs.push_back({written.first, written.first == options.outputPath ? "-o" : "the file"});
+    if (const int refused = refuseOutputsThatAreInputs(kCommand, inputs, outputs, err);
+        refused != 0)
+        return refused;
     for (const auto& [path, bytes] : files) {
-        if (!platform::writeWholeFile(path, bytes)) {
+        if (!platform::writeWholeFile(path, bytes, platform::NameLookup::Exact)) {
             reportCannotWrite(err, kCommand, path);
             return 1;
         }

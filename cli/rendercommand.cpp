@@ -14,10 +14,12 @@
 #include "raytrace/texture.h"
 #include "resources/texts.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +36,46 @@ namespace kestrix {
 namespace {
 
 constexpr const char* kCommand = "kestrix render";
+
+// The exit code of a render that a SIGINT stopped, as a shell reports such a command.
+constexpr int kExitInterrupted = 130;
+
+std::atomic<bool> interruptedFlag{false};
+
+void noteInterrupt(int)
+{
+    interruptedFlag.store(true);
+}
+
+bool interrupted()
+{
+    return interruptedFlag.load();
+}
+
+// While it lives, the first SIGINT stops the render at the next pixel (a second one ends the
+// process at once, as usual).
+class InterruptScope {
+public:
+    InterruptScope()
+    {
+        interruptedFlag.store(false);
+        // A render started with SIGINT ignored (in the background of a script) keeps it so.
+        ::sigaction(SIGINT, nullptr, &previous_);
+        if (previous_.sa_handler == SIG_IGN)
+            return;
+        struct sigaction action {};
+        action.sa_handler = noteInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(SIGINT, &action, nullptr);
+    }
+    ~InterruptScope() { ::sigaction(SIGINT, &previous_, nullptr); }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
 
 // ---- kestrix render -------------------------------------------------------------------------
 
@@ -54,9 +96,25 @@ public:
         return platform::resolveExisting(path).value_or(path);
     }
     bool answersNoToMissingPictures() const override { return true; }
+    // A SIGINT asks to stop, as a confirmed cancel click does in the program.
+    bool cancelClicked() override { return interrupted(); }
+    // Whether the plane file could be written, asked without creating it.
+    bool canWriteFile(const std::string& path) override
+    {
+        const std::filesystem::path name(path);
+        const std::string directory =
+            name.has_parent_path() ? name.parent_path().string() : std::string(".");
+        struct stat st {};
+        const bool exists = ::stat(path.c_str(), &st) == 0;
+        return ::access(directory.c_str(), W_OK | X_OK) == 0 && !(exists && S_ISDIR(st.st_mode));
+    }
     bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override
     {
-        const bool written = platform::writeFileSafely(path, bytes) == platform::WriteResult::Done;
+        // A render stopped by a signal keeps its picture in memory only: no file is written.
+        if (interrupted())
+            return true;
+        const bool written = platform::writeFileSafely(path, bytes, platform::NameLookup::Exact) ==
+                             platform::WriteResult::Done;
         // The three plane files are written side by side.
         const std::lock_guard<std::mutex> lock(planesMutex_);
         planes_[std::filesystem::path(path).filename().string()] = bytes;
@@ -96,16 +154,9 @@ private:
     std::map<std::string, std::vector<uint8_t>> planes_;
 };
 
-std::string lowerCase(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 // Warns of missing pictures of the mappings of rendered figures (answered No); refuses a
-// picture file that is not a 4- or 8-bit bitmap.
+// picture file that the mapping cannot read (a bitmap of another kind than 4 or 8 bits is
+// read as its 8-bit conversion).
 bool checkPictures(const FigureStore& store, const Scene& scene, std::ostream& err)
 {
     std::set<std::string> seen;
@@ -125,77 +176,43 @@ bool checkPictures(const FigureStore& store, const Scene& scene, std::ostream& e
                 << " is missing; its figure keeps its own colour there\n";
             continue;
         }
-        const BitmapResult picture = readBitmapFile(*found);
-        if (!picture.ok || (picture.picture.bitCount != 4 && picture.picture.bitCount != 8)) {
-            reportNotA(err, kCommand, path, "picture file",
-                       picture.ok ? "it is not a 4- or 8-bit bitmap" : picture.detail);
+        const MappingPicture picture = readMappingPicture(*found);
+        if (!picture.ok) {
+            reportNotA(err, kCommand, path, "picture file", picture.detail);
             return false;
+        }
+        if (!picture.converted) {
+            // The mapping's own form must be a sound bitmap file too.
+            const BitmapResult plain = readBitmap(picture.bytes);
+            if (!plain.ok) {
+                reportNotA(err, kCommand, path, "picture file", plain.detail);
+                return false;
+            }
         }
     }
     return true;
 }
 
-// The file a name stands for, as the program opens it: device and inode of the existing match
-// (through symlinks), or nothing when no file of that name exists yet.
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path)
+// Before anything is rendered: no output may be an input or another output (exit 2), and the
+// directory of each must take a new file (exit 1). Standard input and output are no file.
+int checkOutputs(const RenderCommandOptions& options, const std::vector<MappingEntry>& table,
+                 std::ostream& err)
 {
-    const std::optional<std::string> found = platform::resolveExisting(path);
-    struct stat st {};
-    if (!found || ::stat(found->c_str(), &st) != 0)
-        return std::nullopt;
-    return std::make_pair(st.st_dev, st.st_ino);
-}
-
-bool sameFile(const std::string& a, const std::string& b)
-{
-    const auto ia = fileIdentity(a);
-    const auto ib = fileIdentity(b);
-    if (ia && ib)
-        return *ia == *ib;
-    if (ia || ib)
-        return false;
-    // Neither exists yet: the same when the second write would find the first one's file,
-    // which the case-insensitive look-up does for names that differ only in case.
-    const std::filesystem::path pa(platform::finalTarget(platform::resolveForWriting(a)));
-    const std::filesystem::path pb(platform::finalTarget(platform::resolveForWriting(b)));
-    return pa.parent_path() == pb.parent_path() &&
-           lowerCase(pa.filename().string()) == lowerCase(pb.filename().string());
-}
-
-// Before anything is rendered: an output may not be one of the inputs or the other output
-// (exit 2), and its directory must take a new file (exit 1). Standard input and output are
-// no file.
-int checkOutputs(const RenderCommandOptions& options, std::ostream& err)
-{
-    std::vector<std::pair<std::string, const char*>> outputs;
-    for (const auto& [path, flag] :
-         {std::make_pair(options.bitmapPath, "-o"), std::make_pair(options.pngPath, "--png")}) {
-        if (!path.empty() && !isStandardStream(path))
-            outputs.emplace_back(path, flag);
-    }
-    std::vector<std::pair<std::string, const char*>> inputs;
-    if (!isStandardStream(options.modelPath))
-        inputs.emplace_back(options.modelPath, "pattern");
-    if (!options.settingsPath.empty())
-        inputs.emplace_back(options.settingsPath, "settings");
-    if (!options.mappingPath.empty())
-        inputs.emplace_back(options.mappingPath, "mapping");
-    for (const auto& [output, flag] : outputs) {
-        for (const auto& [input, what] : inputs) {
-            if (sameFile(output, input)) {
-                err << kCommand << ": " << flag << " " << output << " is the " << what
-                    << " file; it is not overwritten\n";
-                return 2;
-            }
-        }
-    }
-    if (outputs.size() == 2 && sameFile(outputs[0].first, outputs[1].first)) {
-        err << kCommand << ": -o and --png name the same file " << options.pngPath << "\n";
-        return 2;
-    }
-    for (const auto& [output, flag] : outputs) {
-        const std::filesystem::path target(
-            platform::finalTarget(platform::resolveForWriting(output)));
+    std::vector<NamedFile> inputs = {{options.modelPath, "the pattern file"},
+                                     {options.settingsPath, "the settings file"},
+                                     {options.mappingPath, "the mapping table"}};
+    for (const NamedFile& picture : picturesOf(table))
+        inputs.push_back(picture);
+    std::vector<NamedFile> outputs = {{options.bitmapPath, "-o"}, {options.pngPath, "--png"}};
+    for (const char* plane : {kPlaneFileRed, kPlaneFileGreen, kPlaneFileBlue})
+        outputs.push_back({plane, "the plane file"});
+    if (const int refused = refuseOutputsThatAreInputs(kCommand, inputs, outputs, err);
+        refused != 0)
+        return refused;
+    for (const std::string& output : {options.bitmapPath, options.pngPath}) {
+        if (output.empty() || isStandardStream(output))
+            continue;
+        const std::filesystem::path target(platform::finalTarget(output));
         const std::filesystem::path directory =
             target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
         std::error_code ec;
@@ -232,32 +249,36 @@ std::vector<uint8_t> tracedColours(const CommandLineRender& render, int width, i
     return rgb;
 }
 
-// The table of the mapping file or the entries given, in place of the scene's.
-bool applyMapping(const RenderCommandOptions& options, Scene& scene, std::ostream& err)
+// The table of the mapping file, or the entries given.
+bool loadTable(const RenderCommandOptions& options, std::vector<MappingEntry>& table,
+               std::ostream& err)
 {
-    std::vector<MappingEntry> table = options.mappingTable;
-    if (!options.mappingPath.empty() &&
-        !loadCommandLineMapping(options.mappingPath, table, err, kCommand))
-        return false;
-    useMappingTable(table, scene);
-    return true;
+    table = options.mappingTable;
+    return options.mappingPath.empty() ||
+           loadCommandLineMapping(options.mappingPath, table, err, kCommand);
 }
 
 }  // namespace
 
 int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
 {
-    if (const int refused = checkOutputs(options, err); refused != 0)
+    // The table is read first: the pictures it names are inputs too.
+    std::vector<MappingEntry> table;
+    if (!loadTable(options, table, err))
+        return 1;
+    if (const int refused = checkOutputs(options, table, err); refused != 0)
         return refused;
     // The model, the scene and the picture of this render alone (the store and the scene are
     // too large for the stack).
     const auto store = std::make_unique<FigureStore>();
     const auto scene = std::make_unique<Scene>();
     if (!loadCommandLineScene(options.settingsPath, *scene, err, kCommand) ||
-        !loadCommandLineModel(options.modelPath, *store, err, kCommand) ||
-        !applyMapping(options, *scene, err) || !checkPictures(*store, *scene, err)) {
+        !loadCommandLineModel(options.modelPath, *store, err, kCommand)) {
         return 1;
     }
+    useMappingTable(table, *scene);
+    if (!checkPictures(*store, *scene, err))
+        return 1;
     ViewPoint view = scene->viewPoint;
     CameraFrame frame;
     updateCamera(view, 0, 0, frame);
@@ -275,8 +296,13 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     CommandLineRender callbacks(err, options.optimise, options.progress, options.height);
     RenderImage image;
     const auto tables = std::make_unique<PaletteTables>();
-    if (RenderScene(*store, *scene, request, callbacks, image, *tables) !=
-        RenderOutcome::Finished) {
+    const InterruptScope interrupt;
+    const RenderOutcome outcome = RenderScene(*store, *scene, request, callbacks, image, *tables);
+    if (interrupted()) {
+        err << (options.progress ? "\n" : "") << kCommand << ": stopped; no file was written\n";
+        return kExitInterrupted;
+    }
+    if (outcome != RenderOutcome::Finished) {
         err << kCommand << ": the picture could not be rendered\n";
         return 1;
     }
@@ -284,7 +310,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
     if (callbacks.planesFailed())
         return 1;
 
-    if (!options.bitmapPath.empty()) {
+    if (!options.bitmapPath.empty() && !interrupted()) {
         const std::vector<uint8_t> bitmap =
             writeBitmap8(image.imageWidth, image.imageHeight, image.pixels, image.paletteRed,
                          image.paletteGreen, image.paletteBlue);
@@ -293,7 +319,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
             return 1;
         }
     }
-    if (!options.pngPath.empty()) {
+    if (!options.pngPath.empty() && !interrupted()) {
         const std::vector<uint8_t> png =
             writePngRgb(image.imageWidth, image.imageHeight,
                         tracedColours(callbacks, image.imageWidth, image.imageHeight));
@@ -302,7 +328,7 @@ int runRenderCommand(const RenderCommandOptions& options, std::ostream& err)
             return 1;
         }
     }
-    return 0;
+    return interrupted() ? kExitInterrupted : 0;
 }
 
 }  // namespace kestrix

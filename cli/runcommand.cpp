@@ -13,6 +13,7 @@
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/testing/testwindowsystem.h"
 #include "platform/windowsystem.h"
 #include "scenefile/mappingfile.h"
@@ -20,10 +21,17 @@
 #include "shell/mainwindow.h"
 #include "shell/programstate.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -41,50 +49,172 @@ using ws::testing::testWindowSystem;
 // this many rounds of ticks (a timer that never stops).
 constexpr int kMaxTimerRounds = 1 << 22;
 
-// XDG_CONFIG_HOME pointed at a directory of our own while the session runs, so that the
-// session reads the settings it was given and its close writes nothing of the user's.
+// The longest script read: far more than any session records.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+// The private directory of the running session, removed by the signals that end the process
+// as well as by its normal end: kept as a fixed string, as a signal handler can only use that.
+char privateDirectory[4096] = {};
+volatile sig_atomic_t privateLive = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// Removes a directory with everything in it, a few levels deep, with calls a signal handler
+// may make.
+void removeTreeAt(int parent, const char* name, int depth)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        alignas(8) char buffer[2048];
+        for (;;) {
+            const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (long at = 0; at < got;) {
+                struct Entry {
+                    uint64_t inode;
+                    int64_t offset;
+                    unsigned short length;
+                    unsigned char type;
+                    char name[1];
+                };
+                const auto* e = reinterpret_cast<const Entry*>(buffer + at);
+                const bool dot = e->name[0] == '.' &&
+                                 (e->name[1] == '\0' || (e->name[1] == '.' && e->name[2] == '\0'));
+                if (!dot && ::unlinkat(fd, e->name, 0) != 0 && errno == EISDIR && depth > 0)
+                    removeTreeAt(fd, e->name, depth - 1);
+                at += e->length;
+            }
+        }
+        ::close(fd);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+void removePrivateDirectory()
+{
+    if (privateLive == 0)
+        return;
+    privateLive = 0;
+    removeTreeAt(AT_FDCWD, privateDirectory, 4);
+}
+
+void endOnSignal(int signal)
+{
+    removePrivateDirectory();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The private directories of sessions whose process is gone (killed where nothing could
+// clean up): the user's own, named for a process that no longer runs.
+void removeAbandonedDirectories(const fs::path& base)
+{
+    std::error_code ec;
+    const std::string prefix = "kestrix-run-";
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const size_t digits = name.find_first_not_of("0123456789", prefix.size());
+        if (digits == prefix.size() || digits == std::string::npos || name[digits] != '-')
+            continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid() || pid <= 0 || pid == ::getpid() ||
+            ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
+// XDG_CONFIG_HOME pointed at a directory of the session's own while it runs (made afresh,
+// only the user may enter it), so that the session reads the settings it was given and its
+// close writes nothing of the user's; removed when the session ends, however it ends but by
+// SIGKILL (whose directory the next session removes).
 class PrivateSettings {
 public:
-    explicit PrivateSettings(const std::string& settingsPath, std::string& error)
+    explicit PrivateSettings(const std::optional<std::vector<uint8_t>>& settings,
+                             std::string& error)
     {
         std::error_code ec;
         const fs::path base = fs::temp_directory_path(ec);
-        for (int attempt = 0; attempt < 100 && directory_.empty(); ++attempt) {
-            const fs::path candidate = base / ("kestrix-run-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(attempt));
-            if (fs::create_directory(candidate, ec))
-                directory_ = candidate;
-        }
-        if (directory_.empty()) {
+        removeAbandonedDirectories(base);
+        std::string name =
+            (base / ("kestrix-run-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (name.size() >= sizeof privateDirectory || ::mkdtemp(name.data()) == nullptr) {
             error = "cannot make a directory for the session's settings";
             return;
         }
-        fs::create_directory(directory_ / "kestrix", ec);
-        if (!settingsPath.empty() &&
-            !fs::copy_file(settingsPath, directory_ / "kestrix" / "VELDRA.INI", ec)) {
-            error = fillText(texts::kCommandCannotOpen, {"settings file", settingsPath});
+        directory_ = name;
+        const std::string settingsDirectory = (directory_ / "kestrix").string();
+        std::snprintf(privateDirectory, sizeof privateDirectory, "%s", name.c_str());
+        privateLive = 1;
+        for (int signal : kEndingSignals) {
+            struct sigaction action {};
+            action.sa_handler = endOnSignal;
+            sigemptyset(&action.sa_mask);
+            struct sigaction old {};
+            ::sigaction(signal, nullptr, &old);
+            // A signal the caller ignores stays ignored.
+            if (old.sa_handler != SIG_IGN)
+                ::sigaction(signal, &action, nullptr);
+        }
+        if (::mkdir(settingsDirectory.c_str(), 0700) != 0) {
+            error = "cannot make a directory for the session's settings";
             return;
         }
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            previous_ = old;
+        if (settings) {
+            const std::string file = settingsDirectory + "/VELDRA.INI";
+            const int fd =
+                ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            size_t done = 0;
+            while (fd >= 0 && done < settings->size()) {
+                const ssize_t put = ::write(fd, settings->data() + done, settings->size() - done);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    break;
+                done += static_cast<size_t>(put);
+            }
+            if (fd < 0 || ::close(fd) != 0 || done != settings->size()) {
+                error = "cannot copy the settings file for the session";
+                return;
+            }
+        }
+        // What the program keeps of a session besides its settings stays in here too.
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+            const char* old = std::getenv(variable);
+            previous_.emplace_back(variable,
+                                   old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        }
         ::setenv("XDG_CONFIG_HOME", directory_.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (directory_ / "state").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (directory_ / "cache").c_str(), 1);
     }
     ~PrivateSettings()
     {
-        if (previous_)
-            ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        std::error_code ec;
-        if (!directory_.empty())
-            fs::remove_all(directory_, ec);
+        for (const auto& [variable, value] : previous_) {
+            if (value)
+                ::setenv(variable, value->c_str(), 1);
+            else
+                ::unsetenv(variable);
+        }
+        removePrivateDirectory();
+        for (int signal : kEndingSignals) {
+            struct sigaction old {};
+            ::sigaction(signal, nullptr, &old);
+            if (old.sa_handler == endOnSignal)
+                ::signal(signal, SIG_DFL);
+        }
     }
     PrivateSettings(const PrivateSettings&) = delete;
     PrivateSettings& operator=(const PrivateSettings&) = delete;
 
 private:
     fs::path directory_;
-    std::optional<std::string> previous_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> previous_;
 };
 
 struct NumberedLine {
@@ -124,8 +254,25 @@ public:
         }
         if (!setup_.settingsPath.empty())
             settings_ = setup_.settingsPath;
+        // The files the session starts from are read before anything starts: a settings file
+        // the program cannot read, or a model that is no pattern file, stops the run.
+        std::optional<std::vector<uint8_t>> settingsBytes;
+        if (!settings_.empty()) {
+            settingsBytes = readInput(settings_, platform::ProfileDocument::kMaxFileBytes + 1);
+            if (!settingsBytes)
+                return stop(0, fillText(texts::kCommandCannotOpen, {"settings file", settings_}));
+            if (const std::string fault = settingsFault(*settingsBytes); !fault.empty())
+                return stop(0, fillText(texts::kCommandNotA, {settings_, "settings file", fault}));
+        }
+        if (!model_.empty()) {
+            const auto bytes = platform::readWholeFile(model_, MAX_PATTERN_FILE_BYTES);
+            if (!bytes)
+                return stop(0, fillText(texts::kCommandCannotOpen, {"pattern file", model_}));
+            if (const PatternFile file = parsePatternFile(*bytes); !file.ok())
+                return stop(0, fillText(texts::kCommandNotA, {model_, "pattern file", file.error}));
+        }
         std::string error;
-        PrivateSettings privateSettings(settings_, error);
+        PrivateSettings privateSettings(settingsBytes, error);
         if (!error.empty())
             return stop(0, error);
         // The answers and the box watcher refer to this replay: none outlives it.
@@ -140,8 +287,6 @@ public:
             }
         } unhook;
         start();
-        if (!model_.empty() && !platform::fileExists(model_))
-            return stop(0, fillText(texts::kCommandCannotOpen, {"pattern file", model_}));
         if (!model_.empty()) {
             loadPatternFromPath(model_);
             settle();
@@ -419,7 +564,8 @@ private:
     std::vector<int> answerLines_;
 };
 
-// The store as `kestrix dump --json` prints a file that holds it, named after the script.
+// The store as `kestrix dump --json` prints a file that holds it, named after the script;
+// printed from memory, with no file in between.
 int dumpStore(const FigureStore& figuresOf, const std::string& scriptPath, std::ostream& out,
               std::ostream& err)
 {
@@ -428,23 +574,38 @@ int dumpStore(const FigureStore& figuresOf, const std::string& scriptPath, std::
         if (figure.kind != FIGURE_EMPTY)
             figures.push_back(&figure);
     }
-    std::error_code ec;
-    const fs::path file =
-        fs::temp_directory_path(ec) / ("kestrix-run-" + std::to_string(::getpid()) + ".PAT");
-    if (!platform::writeWholeFile(file.string(), encodePatternFile(figures))) {
-        err << "kestrix run: cannot write the store for --dump\n";
+    if (!dumpPattern(scriptPath, encodePatternFile(figures), true, out)) {
+        err << "kestrix run: the store cannot be printed for --dump\n";
         return 1;
     }
-    std::ostringstream dumped;
-    const int code = runDumpCommand(file.string(), true, dumped, err);
-    fs::remove(file, ec);
-    std::string text = dumped.str();
-    const std::string path = file.string();
-    const size_t at = text.find(path);
-    if (at != std::string::npos)
-        text.replace(at, path.size(), scriptPath);
-    out << text;
-    return code;
+    return 0;
+}
+
+// The files a script names in its start lines, beside it.
+std::vector<NamedFile> startFilesOf(const std::string& script, const std::string& directory)
+{
+    std::vector<NamedFile> files;
+    std::istringstream in(script);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::string error;
+        const std::optional<ScriptLine> line = parseScriptLine(text, error);
+        if (!line)
+            break;
+        if (line->kind == ScriptLineKind::Blank)
+            continue;
+        if (line->kind != ScriptLineKind::Settings && line->kind != ScriptLineKind::Model &&
+            line->kind != ScriptLineKind::Screen)
+            break;
+        if (line->kind == ScriptLineKind::Screen)
+            continue;
+        const fs::path path(line->text);
+        files.push_back(
+            {path.is_absolute() || directory.empty() ? path.string()
+                                                     : (fs::path(directory) / path).string(),
+             line->kind == ScriptLineKind::Settings ? "the settings file" : "the model"});
+    }
+    return files;
 }
 
 }  // namespace
@@ -457,27 +618,49 @@ ReplayResult replayScript(const std::string& script, const ReplaySetup& setup)
 
 int runRunCommand(const RunCommandOptions& options, std::ostream& out, std::ostream& err)
 {
-    const auto bytes = platform::readWholeFile(options.scriptPath, 16 * 1024 * 1024);
+    constexpr const char* kCommand = "kestrix run";
+    const auto bytes = platform::readWholeFile(options.scriptPath, kMaxScriptBytes + 1);
     if (!bytes) {
-        reportCannotOpen(err, "kestrix run", "script", options.scriptPath);
+        reportCannotOpen(err, kCommand, "script", options.scriptPath);
         return 1;
     }
+    if (bytes->size() > kMaxScriptBytes) {
+        reportNotA(err, kCommand, options.scriptPath, "script", "it is larger than 16 MiB");
+        return 1;
+    }
+    const std::string script(bytes->begin(), bytes->end());
     ReplaySetup setup = options.setup;
     setup.scriptDirectory = fs::path(options.scriptPath).parent_path().string();
-    const ReplayResult result = replayScript(std::string(bytes->begin(), bytes->end()), setup);
+    // The mapping table may not replace a file the session reads.
+    std::vector<NamedFile> inputs = {{options.scriptPath, "the script"},
+                                     {options.setup.settingsPath, "the settings file"}};
+    for (const NamedFile& f : startFilesOf(script, setup.scriptDirectory))
+        inputs.push_back(f);
+    const std::vector<NamedFile> outputs = {{options.saveMappingPath, "--save-mapping"}};
+    if (const int refused = refuseOutputsThatAreInputs(kCommand, inputs, outputs, err);
+        refused != 0)
+        return refused;
+    const ReplayResult result = replayScript(script, setup);
     if (!result.done) {
-        err << "kestrix run: " << options.scriptPath;
+        err << kCommand << ": " << options.scriptPath;
         if (result.line > 0)
             err << " line " << result.line;
         err << ": " << result.reason << "\n";
         return 1;
     }
     if (!options.saveMappingPath.empty()) {
+        const std::vector<MappingEntry> table(std::begin(model.scene.mapping),
+                                              std::end(model.scene.mapping));
+        for (const NamedFile& picture : picturesOf(table))
+            inputs.push_back(picture);
+        if (const int refused = refuseOutputsThatAreInputs(kCommand, inputs, outputs, err);
+            refused != 0)
+            return refused;
         const std::string text = formatMappingTable(model.scene.mapping, MAPPING_COUNT);
         if (platform::writeFileSafely(options.saveMappingPath,
-                                      std::vector<uint8_t>(text.begin(), text.end())) !=
-            platform::WriteResult::Done) {
-            reportCannotWrite(err, "kestrix run", options.saveMappingPath);
+                                      std::vector<uint8_t>(text.begin(), text.end()),
+                                      platform::NameLookup::Exact) != platform::WriteResult::Done) {
+            reportCannotWrite(err, kCommand, options.saveMappingPath);
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace kestrix {
@@ -123,10 +124,36 @@ constexpr std::array<const char*, 9> kScrollCodes = {"lineup",   "linedown",    
 constexpr std::pair<const char*, int> kAnswers[] = {
     {"ok", ws::IDOK}, {"cancel", ws::IDCANCEL}, {"yes", ws::IDYES}, {"no", ws::IDNO}};
 
-// Splits a line into words: a word in double quotes may hold spaces, \" and \\; a ';' outside
-// quotes is a word of its own; '#' outside quotes starts a comment.
+bool isControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Splits a line into words: a word in double quotes may hold spaces, \" and \\, and any byte
+// as \xHH but NUL; a ';' outside quotes is a word of its own; '#' outside quotes starts a
+// comment. A control byte of the line itself (but a tab, or the CR of a CR LF) is refused.
 bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& error)
 {
+    for (char c : text) {
+        if (isControl(static_cast<unsigned char>(c)) && c != '\t' && c != '\r') {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "0x%02X", static_cast<unsigned char>(c));
+            error = std::string("the line holds the control byte ") + shown +
+                    " (write it in quotes as \\x" + (shown + 2) + ")";
+            return false;
+        }
+    }
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -147,6 +174,18 @@ bool splitWords(const std::string& text, std::vector<std::string>& words, std::s
                 }
                 if (text[i] == '"')
                     break;
+                if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+                    hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
+                    const char byte =
+                        static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+                    if (byte == '\0') {
+                        error = "a quoted text holds a NUL byte";
+                        return false;
+                    }
+                    word += byte;
+                    i += 4;
+                    continue;
+                }
                 if (text[i] == '\\' && i + 1 < text.size() &&
                     (text[i + 1] == '"' || text[i + 1] == '\\'))
                     ++i;
@@ -174,13 +213,21 @@ std::string unquoted(const std::string& word)
     return isQuoted(word) ? word.substr(1) : word;
 }
 
+// A text in quotes that reads back as it was, on one line whatever bytes it holds.
 std::string quoted(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             out += '\\';
-        out += c;
+            out += c;
+        } else if (isControl(static_cast<unsigned char>(c))) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
@@ -219,10 +266,10 @@ struct Words {
     bool count(size_t minimum, size_t maximum) const
     {
         if (all.size() < minimum || all.size() > maximum) {
-            error = minimum == maximum
-                        ? all[0] + " takes " + std::to_string(minimum - 1) + " words after it"
-                        : all[0] + " takes " + std::to_string(minimum - 1) + " to " +
-                              std::to_string(maximum - 1) + " words after it";
+            error = minimum == maximum ? all[0] + " takes " + std::to_string(minimum - 1) +
+                                             (minimum == 2 ? " word after it" : " words after it")
+                                       : all[0] + " takes " + std::to_string(minimum - 1) + " to " +
+                                             std::to_string(maximum - 1) + " words after it";
             return false;
         }
         return true;
@@ -484,7 +531,7 @@ std::optional<ScriptLine> parseScriptLine(const std::string& text, std::string& 
                     : kind == "settings" ? ScriptLineKind::Settings
                                          : ScriptLineKind::Model;
         good = w.count(2, 2);
-        line.text = unquoted(words[1]);
+        line.text = good ? unquoted(words[1]) : std::string();
         if (good && line.text.empty()) {
             error = kind + " takes a file name";
             good = false;

@@ -5,9 +5,12 @@
 #include "model/decimal.h"
 #include "model/modelstate.h"
 #include "model/modes.h"
+#include "platform/files.h"
 #include "platform/surface.h"
+#include "raytrace/bmp.h"
 #include "resources/controlids.h"
 #include "resources/texts.h"
+#include "ui/messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -523,6 +526,23 @@ void DLGBOXPROC_MAPPING::listDirectory(ws::DialogHost& host, const std::string& 
     DlgDirList(host, prefix + texts::kBitmapFilter, MAP_FILE_LIST, MAP_DIRECTORY_TEXT);
 }
 
+namespace {
+
+// Why the mapping cannot read the picture of that name in the listed directory; empty when
+// it can (converted when it is not of the mapping's own form).
+std::string unreadablePicture(ws::DialogHost& host, const std::string& name)
+{
+    std::string path = host.GetDlgItemText(MAP_DIRECTORY_TEXT, 4096);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    const MappingPicture picture =
+        readMappingPicture(platform::resolveExisting(path).value_or(path));
+    return picture.ok ? std::string() : picture.message;
+}
+
+}  // namespace
+
 // The Enter key or a double click on the list: into a directory, or take the file.
 void DLGBOXPROC_MAPPING::choose(ws::DialogHost& host)
 {
@@ -533,6 +553,10 @@ void DLGBOXPROC_MAPPING::choose(ws::DialogHost& host)
     if (directory) {
         dialogs.fileSelection.fileDirectory = name;
         DlgDirList(host, name + texts::kBitmapFilter, MAP_FILE_LIST, MAP_DIRECTORY_TEXT);
+    } else if (const std::string refusal = unreadablePicture(host, name); !refusal.empty()) {
+        // A picture the mapping cannot read is refused here, never mapped as noise.
+        showMessage(refusal);
+        return;
     } else if (!storeText(current().fileName, name)) {
         ws::MessageBeep(0);
         return;

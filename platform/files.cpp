@@ -1,13 +1,18 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -160,121 +165,327 @@ bool fileExists(const std::string& path)
     return resolved && fs::is_regular_file(fs::path(*resolved), ec);
 }
 
+int openRegularFile(const std::string& path)
+{
+    // Looked at before it is opened, so that no device is ever opened; opened without
+    // blocking and looked at again, in case the name changed in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_t maxBytes)
 {
     const std::optional<std::string> resolved = resolveExisting(path);
     if (!resolved) {
         return std::nullopt;
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::path(*resolved), ec)) {
-        return std::nullopt;
-    }
-    std::ifstream in(*resolved, std::ios::binary);
-    if (!in) {
+    const int fd = openRegularFile(*resolved);
+    if (fd < 0) {
         return std::nullopt;
     }
     std::vector<uint8_t> bytes;
-    char chunk[8192];
+    uint8_t chunk[65536];
+    bool failed = false;
     while (bytes.size() < maxBytes) {
         const size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
-        in.read(chunk, static_cast<std::streamsize>(want));
-        if (in.gcount() <= 0) {
+        const ssize_t got = ::read(fd, chunk, want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failed = true;
             break;
         }
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    if (in.bad()) {
+    ::close(fd);
+    if (failed) {
         return std::nullopt;
     }
     return bytes;
 }
 
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, NameLookup lookup)
 {
-    return writeFileSafely(path, bytes) == WriteResult::Done;
+    return writeFileSafely(path, bytes, lookup) == WriteResult::Done;
 }
 
-std::string finalTarget(const std::string& path)
+namespace {
+
+// The most links followed from one name, as the system follows them.
+constexpr int kMostLinks = 40;
+
+// A temporary of the writer is named ".NAME." and six letters or digits.
+constexpr size_t kTemporaryLetters = 6;
+constexpr char kTemporaryAlphabet[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// A temporary whose writer has not touched it for this long and holds no lock on it is one a
+// writer that died left behind.
+constexpr int kStaleSeconds = 2;
+
+struct Followed {
+    std::string path;
+    bool refused = false;  // a loop, or a link the system would not follow
+};
+
+// A link in a sticky directory that others may write to is followed only when it belongs to
+// the user or to the directory's owner (as the system's own protection of such links does).
+bool mayFollow(const struct stat& link, const std::string& linkPath)
+{
+    const std::string parent = fs::path(linkPath).has_parent_path()
+                                   ? fs::path(linkPath).parent_path().string()
+                                   : std::string(".");
+    struct stat dir {};
+    if (::stat(parent.c_str(), &dir) != 0)
+        return false;
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+}
+
+Followed followLinks(const std::string& path)
 {
     fs::path target(path);
-    // A symlink is followed to the file it names, so the link itself stays a link.
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return {target.lexically_normal().string(), false};
+        if (hops == kMostLinks || !mayFollow(st, target.string()))
+            return {target.lexically_normal().string(), true};
         std::error_code ec;
-        if (!fs::is_symlink(target, ec))
-            break;
         const fs::path next = fs::read_symlink(target, ec);
         if (ec)
-            break;
+            return {target.lexically_normal().string(), true};
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return target.lexically_normal().string();
+    return {target.lexically_normal().string(), true};
 }
 
-WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes)
+std::string randomLetters()
 {
-    return writeFileSafely(path, bytes, WriteFaults{});
+    uint8_t random[kTemporaryLetters];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        // Without the system's randomness, the clock and a count still make names that differ.
+        static std::atomic<uint64_t> count{0};
+        uint64_t seed =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (count.fetch_add(1) << 40) ^ static_cast<uint64_t>(::getpid());
+        for (uint8_t& r : random) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            r = static_cast<uint8_t>(seed >> 56);
+        }
+    }
+    std::string letters;
+    for (uint8_t r : random)
+        letters += kTemporaryAlphabet[r % (sizeof kTemporaryAlphabet - 1)];
+    return letters;
 }
 
-WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes,
-                            const WriteFaults& faults)
+bool isTemporaryOf(const std::string& entry, const std::string& leaf)
 {
-    const fs::path target(finalTarget(resolveForWriting(path)));
-    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string temporary = (directory / name).string();
-    // A fresh name, created exclusively: nothing that is already there is touched or followed.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return WriteResult::CannotOpen;
-    const auto fail = [&] {
+    const std::string prefix = "." + leaf + ".";
+    if (entry.size() != prefix.size() + kTemporaryLetters ||
+        entry.compare(0, prefix.size(), prefix))
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporaries of `leaf` in the directory that a writer which died left: files of
+// the user's, untouched for a while and locked by no living writer.
+void removeStaleTemporaries(int dirFd, const std::string& leaf)
+{
+    const int listing = ::dup(dirFd);
+    if (listing < 0)
+        return;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    ::rewinddir(dir);
+    const time_t now = ::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        if (isTemporaryOf(e->d_name, leaf))
+            stale.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_mtime < kStaleSeconds)
+            continue;
+        const int fd =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat again {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::fstatat(dirFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_ino == again.st_ino && opened.st_dev == again.st_dev)
+            ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
-        ::unlink(temporary.c_str());
-        return WriteResult::CannotWrite;
-    };
+    }
+}
 
+// Whether files can be made unnamed and named once whole: the system must offer the
+// descriptors' names.
+bool unnamedFilesOffered()
+{
+    static const bool offered = ::access("/proc/self/fd", X_OK) == 0;
+    return offered;
+}
+
+// Writes every byte to fd (whatever its kind), stopping where the faults say.
+bool writeAll(int fd, const std::vector<uint8_t>& bytes, const WriteFaults& faults)
+{
     size_t written = 0;
     while (written < bytes.size()) {
         size_t want = bytes.size() - written;
         if (written + want > faults.failAfterBytes) {
             if (written >= faults.failAfterBytes)
-                return fail();
+                return false;
             want = faults.failAfterBytes - written;
         }
         const ssize_t n = ::write(fd, bytes.data() + written, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return fail();
+            return false;
         written += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// An existing device or FIFO is written as it is, never replaced by a file.
+WriteResult writeInPlace(int dirFd, const std::string& leaf, const std::vector<uint8_t>& bytes,
+                         const WriteFaults& faults)
+{
+    const int fd = ::openat(dirFd, leaf.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return WriteResult::CannotOpen;
+    const bool whole = writeAll(fd, bytes, faults);
+    return ::close(fd) == 0 && whole ? WriteResult::Done : WriteResult::CannotWrite;
+}
+
+}  // namespace
+
+std::string finalTarget(const std::string& path)
+{
+    return followLinks(path).path;
+}
+
+WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes,
+                            NameLookup lookup)
+{
+    return writeFileSafely(path, bytes, WriteFaults{}, lookup);
+}
+
+WriteResult writeFileSafely(const std::string& path, const std::vector<uint8_t>& bytes,
+                            const WriteFaults& faults, NameLookup lookup)
+{
+    const Followed followed =
+        followLinks(lookup == NameLookup::Exact ? path : resolveForWriting(path));
+    if (followed.refused)
+        return WriteResult::CannotOpen;
+    const fs::path target(followed.path);
+    const std::string leaf = target.filename().string();
+    if (leaf.empty() || leaf == "." || leaf == "..")
+        return WriteResult::CannotOpen;
+    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // Everything below is done in the directory opened once, whatever its path does meanwhile.
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return WriteResult::CannotOpen;
+    struct DirectoryCloser {
+        int fd;
+        ~DirectoryCloser() { ::close(fd); }
+    } closer{dirFd};
 
     // The file keeps the permissions it had; a new one gets those of any new file.
     struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        mode = 0666 & ~processUmask();
+    const bool exists = ::fstatat(dirFd, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)))
+        return writeInPlace(dirFd, leaf, bytes, faults);
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+        return WriteResult::CannotOpen;
+    const mode_t mode =
+        exists && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : 0666 & ~processUmask();
+    removeStaleTemporaries(dirFd, leaf);
+
+    // A fresh file: unnamed until it is whole where the system allows, else of a fresh name
+    // created exclusively. Nothing that is already there is touched or followed.
+    std::string temporary;
+    bool named = false;
+    int fd = -1;
+    if (unnamedFilesOffered()) {
+        fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            return WriteResult::CannotOpen;
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || faults.failBeforeRename)
+    if (fd < 0) {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temporary = "." + leaf + "." + randomLetters();
+            fd = ::openat(dirFd, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                return WriteResult::CannotOpen;
+        }
+        if (fd < 0)
+            return WriteResult::CannotOpen;
+        named = true;
+    }
+    // Held until the file is renamed: a writer of the same target that finds the name then
+    // knows it is alive.
+    ::flock(fd, LOCK_EX);
+    const auto fail = [&] {
+        if (named)
+            ::unlinkat(dirFd, temporary.c_str(), 0);
+        ::close(fd);
+        return WriteResult::CannotWrite;
+    };
+    if (!writeAll(fd, bytes, faults) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
         return fail();
-    if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        return WriteResult::CannotWrite;
+    if (!named) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+            temporary = "." + leaf + "." + randomLetters();
+            if (::linkat(AT_FDCWD, self.c_str(), dirFd, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                named = true;
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+        if (!named)
+            return fail();
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return WriteResult::CannotWrite;
-    }
+    if (faults.failBeforeRename)
+        return fail();
+    if (::renameat(dirFd, temporary.c_str(), dirFd, leaf.c_str()) != 0)
+        return fail();
+    ::close(fd);
     // The rename itself is on the disk only once the directory is.
-    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    ::fsync(dirFd);
     return WriteResult::Done;
 }
 

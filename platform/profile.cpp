@@ -121,6 +121,12 @@ bool ProfileDocument::hasSection(const std::string& section) const
     return firstSection_.count(lowered(section)) != 0;
 }
 
+size_t ProfileDocument::keyCount(const std::string& section) const
+{
+    const auto s = firstSection_.find(lowered(section));
+    return s == firstSection_.end() ? 0 : sections_[s->second].keys.size();
+}
+
 ProfileDocument ProfileDocument::parse(std::string_view text)
 {
     ProfileDocument document;

@@ -29,6 +29,8 @@ public:
     bool tooLarge() const { return tooLarge_; }
     // True when a section of the name (compared case-insensitively) is there.
     bool hasSection(const std::string& section) const;
+    // The number of key=value lines in the first section of the name.
+    size_t keyCount(const std::string& section) const;
 
     std::string get(const std::string& section, const std::string& key,
                     const std::string& defaultValue, int bufferSize) const;

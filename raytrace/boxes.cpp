@@ -224,20 +224,40 @@ double areaTestReach(const Triangle& t, double reach)
     return areaTestRegion(t, reach).reach;
 }
 
-Bounds acceptanceBounds(const Triangle& t)
+namespace {
+
+// Where the area test can pass a point that also passes the box test: every point of the box
+// test's region lies within its diagonal of the triangle.
+AreaTestRegion acceptanceRegion(const Triangle& t, const Bounds& box)
 {
-    Bounds b = boxTestBounds(t);
     bool bounded = true;
     double reach2 = 0.0;
     for (int c = 0; c < 3; ++c) {
-        bounded = bounded && std::isfinite(b.lo[c]) && std::isfinite(b.hi[c]);
-        reach2 += (b.hi[c] - b.lo[c]) * (b.hi[c] - b.lo[c]);
+        bounded = bounded && std::isfinite(box.lo[c]) && std::isfinite(box.hi[c]);
+        reach2 += (box.hi[c] - box.lo[c]) * (box.hi[c] - box.lo[c]);
     }
-    // Every point of the box test's region lies within its diagonal of the triangle. An
-    // accepted point is its foot on the plane, within inPlane of the triangle, plus at most
+    return areaTestRegion(t, bounded ? std::sqrt(reach2) : kInfinity);
+}
+
+}  // namespace
+
+double acceptanceReach(const Triangle& t)
+{
+    // An accepted point's foot on the plane lies within inPlane of the triangle, and the point
+    // at most offPlane above it.
+    const AreaTestRegion region = acceptanceRegion(t, boxTestBounds(t));
+    if (!std::isfinite(region.reach))
+        return kInfinity;
+    return std::min(region.reach, region.inPlane + region.offPlane) * (1.0 + 1e-9) + kPad;
+}
+
+Bounds acceptanceBounds(const Triangle& t)
+{
+    Bounds b = boxTestBounds(t);
+    // An accepted point is its foot on the plane, within inPlane of the triangle, plus at most
     // offPlane along the unit normal u: along axis c at most inPlane + offPlane |u_c| beyond
     // the corners.
-    const AreaTestRegion region = areaTestRegion(t, bounded ? std::sqrt(reach2) : kInfinity);
+    const AreaTestRegion region = acceptanceRegion(t, b);
     const Bounds corners = cornerBounds(t);
     const Vec3 u =
         normalise(cross(vertexOf(t, 1) - vertexOf(t, 0), vertexOf(t, 2) - vertexOf(t, 0)));

@@ -40,6 +40,9 @@ double areaTestReach(const Triangle& t, double reach);
 
 // The box of every point the triangle test of `t` can accept, a little enlarged.
 Bounds acceptanceBounds(const Triangle& t);
+// How far from the triangle a point its test can accept may lie, a little enlarged; infinity
+// when no bound can be given.
+double acceptanceReach(const Triangle& t);
 
 // A box in single precision, every bound rounded outward from the double one; left unset
 // when default-constructed.

@@ -1,5 +1,7 @@
 #include "raytrace/fasttracer.h"
 
+#include "raytrace/bmp.h"
+
 #include "raytrace/sidebyside.h"
 #include "raytrace/smooth.h"
 
@@ -12,26 +14,6 @@
 namespace kestrix {
 
 namespace {
-
-// Reads a whole file; false when it cannot be opened.
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    long size = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-    }
-    bytes.clear();
-    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        bytes.resize(static_cast<size_t>(size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    }
-    std::fclose(file);
-    return true;
-}
 
 // How far along a ray the searches look: primary rays accept hits nearer than 30000 on either
 // side of the eye, secondary rays crossings with 0 < t < 400, shadow rays crossings between the
@@ -56,9 +38,10 @@ void PictureCache::load(const Scene& parameters, TracerCallbacks& callbacks)
         if (files_.count(path) != 0) {
             continue;
         }
-        auto bytes = std::make_unique<std::vector<uint8_t>>();
-        if (readFile(callbacks.resolvePath(path), *bytes)) {
-            files_[path] = std::move(bytes);
+        // A picture that cannot be read maps as a missing one, never as noise.
+        MappingPicture picture = readMappingPicture(callbacks.resolvePath(path));
+        if (picture.ok) {
+            files_[path] = std::make_unique<std::vector<uint8_t>>(std::move(picture.bytes));
         } else {
             files_[path] = nullptr;
             missing_.push_back(path);
@@ -76,15 +59,18 @@ bool PictureCache::find(const std::string& path, const std::vector<uint8_t>** by
     return true;
 }
 
-bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads)
+bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads,
+                       PrimarySearch search)
 {
     WorkerPool pool(threads);
-    return build(inputs, callbacks, pool);
+    return build(inputs, callbacks, pool, search);
 }
 
-bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, WorkerPool& pool)
+bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, WorkerPool& pool,
+                       PrimarySearch search)
 {
     hierarchy.build(inputs.triangles, inputs.rendered, pool);
+    visibility.build(inputs, hierarchy, pool, search);
     pictures.load(*inputs.scene, callbacks);
     mapping.build(*inputs.scene);
     // The smooth figures' vertex normals, a figure at a time per thread.
@@ -168,6 +154,22 @@ int16_t FastTracer::searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayK
     const PreparedTriangle* best = nullptr;
     double bestDistance = 30000.0;
     Vec3 bestPoint;
+    const Aim aim = takeAim();
+    if (kind == RAY_PRIMARY && aim.row >= 0 && fast_.visibility.used()) {
+        // The same winner, found with the ray's whole row.
+        if (row_.row != aim.row || row_.samples != aim.samples)
+            fast_.visibility.trace(aim.row, aim.samples, *this, row_);
+        const size_t at = static_cast<size_t>(aim.ray);
+        if (at < row_.nearest.size() &&
+            std::memcmp(&row_.directions[at], &direction, sizeof direction) == 0) {
+            best = row_.nearest[at];
+            if (best == nullptr)
+                return NO_HIT;
+            planeCrossing(best->terms, origin, direction, bestPoint);
+            bestDistance = length(origin - bestPoint);
+            return settleNearest(*best, bestDistance, bestPoint);
+        }
+    }
     double bound = bestDistance * (1.0 + 1e-9) + kMargin;
     fast_.hierarchy.search(span, bound, [&](const PreparedTriangle& p, Vec3 point) {
         if ((p.figure == from.figure && p.index == from.triangle) ||
@@ -187,19 +189,24 @@ int16_t FastTracer::searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayK
     if (best == nullptr) {
         return NO_HIT;
     }
+    return settleNearest(*best, bestDistance, bestPoint);
+}
+
+int16_t FastTracer::settleNearest(const PreparedTriangle& best, double distance, Vec3 point)
+{
     const Triangle& triangle =
-        inputs_.triangles.figures[best->figure].triangles[static_cast<size_t>(best->index)];
+        inputs_.triangles.figures[best.figure].triangles[static_cast<size_t>(best.index)];
     Vec3 normal = faceNormal(triangle);
-    if (material(best->figure).smoothly == 1) {
-        normal = SmoothNormal(fast_.vertexNormals[best->figure], inputs_.centres[best->figure],
-                              triangle, normal, bestPoint);
+    if (material(best.figure).smoothly == 1) {
+        normal = SmoothNormal(fast_.vertexNormals[best.figure], inputs_.centres[best.figure],
+                              triangle, normal, point);
     }
     hit.hitNormal = normal;
-    hit.hitPoint = bestPoint;
-    hit.nearestDistance = bestDistance;
-    hit.hitFace = best->face;
-    hit.hitTriangle = {best->figure, best->index};
-    return best->figure;
+    hit.hitPoint = point;
+    hit.nearestDistance = distance;
+    hit.hitFace = best.face;
+    hit.hitTriangle = {best.figure, best.index};
+    return best.figure;
 }
 
 int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)

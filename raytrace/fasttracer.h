@@ -8,6 +8,7 @@
 #include "raytrace/smooth.h"
 #include "raytrace/texture.h"
 #include "raytrace/tracer.h"
+#include "raytrace/visibility.h"
 
 #include <map>
 #include <memory>
@@ -22,8 +23,8 @@ class WorkerPool;
 // table names it.
 class PictureCache {
 public:
-    // Reads the file of every entry that names a figure and a kind; a file that cannot be
-    // opened is remembered as missing.
+    // Reads the picture of every entry that names a figure and a kind as the mapping reads
+    // it (readMappingPicture); a file that cannot be read is remembered as missing.
     void load(const Scene& parameters, TracerCallbacks& callbacks);
 
     // True when the path was looked at by load; *bytes is null for a missing file.
@@ -43,11 +44,15 @@ struct FastInputs {
     PictureCache pictures;
     MappingEntries mapping;
     VertexNormals vertexNormals[MAX_FIGURES];
+    // The primary rays' nearest hits a row at a time, where the hierarchy serves them badly.
+    PrimaryVisibility visibility;
 
     // Builds them all for the inputs on up to `threads` threads, or on a pool the caller
     // shares. False when the smooth figures' vertex normals could not be held.
-    bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1);
-    bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, WorkerPool& pool);
+    bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, int threads = 1,
+               PrimarySearch search = PrimarySearch::Chosen);
+    bool build(const RenderInputs& inputs, TracerCallbacks& callbacks, WorkerPool& pool,
+               PrimarySearch search = PrimarySearch::Chosen);
 };
 
 class FastTracer : public Tracer {
@@ -63,6 +68,9 @@ protected:
 
 private:
     const FastInputs& fast_;
+    // The nearest hits of the row of the primary ray aimed at last, when the row-wise search
+    // serves the render.
+    PrimaryVisibility::Row row_;
     // The opaque triangle that last shadowed a point from each light, tried first: points
     // near each other are mostly shadowed by the same triangle.
     struct Blocker {
@@ -87,6 +95,8 @@ private:
     Secondary secondaries_[kSecondaries];
     int secondaryCount_ = 0;
     int secondaryNext_ = 0;
+    // Fills `hit` with the winner of a nearest-hit search.
+    int16_t settleNearest(const PreparedTriangle& best, double distance, Vec3 point);
     int16_t searchNearest(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind, TriangleRef from);
 };
 

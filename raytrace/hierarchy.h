@@ -106,6 +106,8 @@ public:
                NodeWidth width = NodeWidth::Chosen);
 
     size_t triangleCount() const { return triangles_.size(); }
+    // The triangles, in the hierarchy's own order.
+    const PreparedTriangle* triangleData() const { return triangles_.data(); }
 
     // Calls leaf(triangle, crossing) for every triangle whose box meets the span and whose
     // plane the span's line crosses inside the triangle's crossing box (the crossing point as

@@ -340,7 +340,7 @@ bool RenderJob::State::start()
         return false;
     }
     fast = std::make_unique<FastInputs>();
-    if (!fast->build(*inputs, callbacks, pool)) {
+    if (!fast->build(*inputs, callbacks, pool, request.primarySearch)) {
         callbacks.showMessage(texts::kNormalMemory);
         release(image);
         return false;
@@ -492,6 +492,7 @@ void RenderJob::State::shade(Tracer& t, int px, int row, int16_t colour[3])
         for (int c = 0; c < 3; ++c) {
             t.pixelColour[c] = parameters.background[c];
         }
+        t.aimPrimary(row, px, 1);
         t.ShadePixel(px, row);
         for (int c = 0; c < 3; ++c) {
             colour[c] = t.pixelColour[c];
@@ -507,6 +508,7 @@ void RenderJob::State::shade(Tracer& t, int px, int row, int16_t colour[3])
             for (int c = 0; c < 3; ++c) {
                 t.pixelColour[c] = parameters.background[c];
             }
+            t.aimPrimary(row, (j * w + px) * n + i, n);
             t.ShadePixel(px + ((i + 0.5) / n - 0.5), row + ((j + 0.5) / n - 0.5));
             for (int c = 0; c < 3; ++c) {
                 sum[c] += t.pixelColour[c];

@@ -11,6 +11,7 @@
 #include "raytrace/palette.h"
 #include "raytrace/renderimage.h"
 #include "raytrace/tracer.h"
+#include "raytrace/visibility.h"
 
 #include <chrono>
 #include <cstdint>
@@ -78,6 +79,8 @@ struct RenderRequest {
     // alone. The covered pixels are those traced either way: a pixel is covered when its
     // square meets a figure.
     int samples = 1;
+    // How the fast path finds the primary rays' nearest hits (raytrace/visibility.h).
+    PrimarySearch primarySearch = PrimarySearch::Chosen;
 };
 
 inline constexpr int kMostSamples = 8;

@@ -1,5 +1,11 @@
 #include "raytrace/texture.h"
 
+#include "raytrace/bmp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,8 +24,24 @@ FilePictureSource::FilePictureSource(std::FILE* file) : file_(file)
 
 std::unique_ptr<FilePictureSource> FilePictureSource::open(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file no larger than any picture read, opened without blocking: the
+    // same pictures as the whole-file reading of the fast path.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
+        ::close(fd);
         return nullptr;
     }
     return std::unique_ptr<FilePictureSource>(new FilePictureSource(file));
@@ -39,6 +61,12 @@ bool FilePictureSource::read(int64_t offset, uint8_t* out, int count)
         return false;
     }
     return std::fread(out, 1, static_cast<size_t>(count), file_) == static_cast<size_t>(count);
+}
+
+bool HeldPictureSource::read(int64_t offset, uint8_t* out, int count)
+{
+    MemoryPictureSource source(*bytes_);
+    return source.read(offset, out, count);
 }
 
 bool MemoryPictureSource::read(int64_t offset, uint8_t* out, int count)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrix {
@@ -24,7 +25,7 @@ public:
 };
 
 // A file opened for reading, closed with the source; the reference path opens one for every
-// texel.
+// texel. Only a regular file of at most kMaxPictureFileBytes is opened.
 class FilePictureSource : public PictureSource {
 public:
     // Null when the file cannot be opened.
@@ -39,6 +40,20 @@ private:
     explicit FilePictureSource(std::FILE* file);
     std::FILE* file_;
     int64_t size_ = 0;
+};
+
+// A picture held in memory, shared with whoever keeps it.
+class HeldPictureSource : public PictureSource {
+public:
+    explicit HeldPictureSource(std::shared_ptr<const std::vector<uint8_t>> bytes)
+        : bytes_(std::move(bytes))
+    {
+    }
+    int64_t size() const override { return static_cast<int64_t>(bytes_->size()); }
+    bool read(int64_t offset, uint8_t* out, int count) override;
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;
 };
 
 // A picture file held in memory.

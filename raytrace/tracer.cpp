@@ -1,5 +1,7 @@
 #include "raytrace/tracer.h"
 
+#include "raytrace/bmp.h"
+
 #include "raytrace/sidebyside.h"
 #include "raytrace/smooth.h"
 #include "raytrace/texture.h"
@@ -61,6 +63,8 @@ Tracer::Tracer(const RenderInputs& inputs, TracerCallbacks& callbacks)
 void Tracer::reset()
 {
     hit = HitRecord{};
+    convertedPictures_.clear();
+    unreadablePictures_.clear();
     level = 0;
     for (int d = 0; d < MAX_LEVELS; ++d) {
         levelFigure[d] = 0;
@@ -520,7 +524,36 @@ int16_t Tracer::pictureLookUp(int k, int16_t figure, Vec3 point, Vec3 normal, bo
 
 std::unique_ptr<PictureSource> Tracer::openPicture(const std::string& path)
 {
-    return FilePictureSource::open(callbacks_.resolvePath(path));
+    std::unique_ptr<FilePictureSource> file = FilePictureSource::open(callbacks_.resolvePath(path));
+    if (!file) {
+        return nullptr;
+    }
+    uint8_t header[54] = {};
+    const int64_t available = std::min<int64_t>(file->size(), 54);
+    if (available > 0) {
+        file->read(0, header, static_cast<int>(available));
+    }
+    if (readAsItIs(header, static_cast<size_t>(available))) {
+        return file;
+    }
+    // A picture of another kind maps as its 8-bit conversion, made once per render.
+    auto& held = convertedPictures_[path];
+    if (!held) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(file->size()));
+        if (!bytes.empty() && !file->read(0, bytes.data(), static_cast<int>(bytes.size()))) {
+            bytes.clear();
+        }
+        MappingPicture picture = mappingPictureOf(std::move(bytes));
+        held = std::make_shared<const std::vector<uint8_t>>(std::move(picture.bytes));
+        if (!picture.ok) {
+            held = std::make_shared<const std::vector<uint8_t>>();
+            unreadablePictures_.insert(path);
+        }
+    }
+    if (unreadablePictures_.count(path) != 0) {
+        return nullptr;
+    }
+    return std::make_unique<HeldPictureSource>(held);
 }
 
 int16_t Tracer::ShadePixel(double x, double y)

@@ -14,7 +14,9 @@
 #include "raytrace/vec3.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,12 @@ public:
     // The unit direction from the eye through pixel (x, y) of the W x H picture.
     Vec3 PrimaryRay(double x, double y) const;
 
+    // Says which ray of the picture the next ShadePixel traces: ray `ray` of pixel row `row`
+    // with n x n rays a pixel (sample row j, column i of pixel px is j * W * n + px * n + i),
+    // so that a tracer that finds primary hits a row at a time can look its hit up. The next
+    // primary search takes it; a tracer that does not look hits up ignores it.
+    void aimPrimary(int row, int ray, int samples) { aim_ = {row, ray, samples}; }
+
     // The nearest triangle the ray crosses, skipping `from` (the triangle the ray starts on);
     // the figure index or NO_HIT. Fills `hit`. Ties keep the earlier figure and triangle.
     virtual int16_t FindNearestHit(Vec3 origin, Vec3 target, Vec3 direction, RayKind kind,
@@ -169,8 +177,22 @@ public:
     bool mappingConsulted = false;
 
 protected:
+    struct Aim {
+        int row = -1;
+        int ray = 0;
+        int samples = 0;
+    };
+    // The aim of the primary ray now searched, taken once.
+    Aim takeAim()
+    {
+        const Aim aim = aim_;
+        aim_.row = -1;
+        return aim;
+    }
+
     const RenderInputs& inputs_;
     TracerCallbacks& callbacks_;
+    Aim aim_;
     // When set, the colour of a hit walks only its figure's own mapping entries; the others
     // would only be counted. Otherwise it walks the whole table.
     const MappingEntries* mappingEntries_ = nullptr;
@@ -182,6 +204,10 @@ protected:
     // lookup), or null when it cannot be opened. The reference path opens the file afresh for
     // every texel.
     virtual std::unique_ptr<PictureSource> openPicture(const std::string& path);
+    // The pictures of other kinds than the mapping's own form, as their 8-bit conversions, and
+    // those that cannot be read, by path: worked out once per render.
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> convertedPictures_;
+    std::set<std::string> unreadablePictures_;
     // Colours the new hit at level + 1; true when a picture question asked to stop.
     bool ShadeSecondaryHit(int16_t figure);
 };

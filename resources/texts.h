@@ -167,6 +167,7 @@ inline constexpr const char* kOrbitDistanceChanged = "!!!";
 inline constexpr const char* kBitmapMemory = "ﾒﾓﾘ が足りません";
 inline constexpr const char* kBitmapFormatUnsupported = "この ﾋﾞｯﾄﾏｯﾌﾟ の 形式 は 読めません";
 inline constexpr const char* kBitmapBroken = "ﾋﾞｯﾄﾏｯﾌﾟ の ﾃﾞ-ﾀ が 正しくありません";
+inline constexpr const char* kBitmapTooLarge = "ﾋﾞｯﾄﾏｯﾌﾟ が 大きすぎます (16MB まで)";
 
 // The main window, the typed point, the help and the about box
 inline constexpr const char* kMainWindowTitle = "Kestrix";

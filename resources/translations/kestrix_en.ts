@@ -1007,5 +1007,9 @@ Build: %s
             <source>アンチエイリアス</source>
             <translation>&amp;Anti-aliasing</translation>
         </message>
+        <message>
+            <source>ﾋﾞｯﾄﾏｯﾌﾟ が 大きすぎます (16MB まで)</source>
+            <translation>The bitmap is too large (at most 16 MB)</translation>
+        </message>
     </context>
 </TS>

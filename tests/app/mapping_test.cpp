@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +108,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{"partial 1 0 A.BMP 0 0 0\n", "a partial entry is"},
                       BadTable{"partial 1 0 A.BMP 0 0 0 1 -2\n", "a face vertex is an entry"},
                       BadTable{"whole 1 AVERYLONGNAME.BMP 0 0 0\n", "is not 1 to 14 bytes"},
-                      BadTable{"whole 1 \"A.BMP 0 0 0\n", "no closing quote"}));
+                      BadTable{"whole 1 \"A.BMP 0 0 0\n", "no closing quote"},
+                      BadTable{"whole 1 A.BMP 0 0 0\nwhole 2 \"B\\x00.BMP\" 0 0 0\n",
+                               "line 2: a quoted name holds a NUL byte"},
+                      BadTable{"\n\nwhole 1 \"A\x01.BMP\" 0 0 0\n",
+                               "line 3: the line holds the control byte 0x01"}));
+
+// A NUL of the file itself stops the table at its line, and is never taken as the end of the
+// name (which would leave the table's directory as the picture).
+TEST(MappingTable, ANulInTheFileIsAFaultOfItsLine)
+{
+    std::vector<MappingEntry> read;
+    std::string error;
+    const std::string text("whole 1 A.BMP 0 0 0\nwhole 1 B\0.BMP 0 0 0\n", 40);
+    EXPECT_FALSE(parseMappingTable(text, "", read, error));
+    EXPECT_NE(error.find("line 2: the line holds the control byte 0x00"), std::string::npos)
+        << error;
+}
+
+// Names with blanks, quotes, backslashes, newlines and bytes that are not UTF-8 are written
+// as one word on one line and read back as they were.
+TEST(MappingTable, AnyNameIsWrittenAsOneWordOnOneLine)
+{
+    const char* names[] = {"A B.BMP",  "\"Q\".BMP",     "a\\b.BMP",
+                           "n\nl.BMP", "x\xff\x7f.BMP", "#.BMP"};
+    std::vector<MappingEntry> table;
+    for (const char* name : names)
+        table.push_back(entry(static_cast<int16_t>(table.size()), 8, "/p \"q\"\n", name, {}));
+    const std::string text = formatMappingTable(table.data(), static_cast<int>(table.size()));
+    // The two lines of the header and one line an entry.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + static_cast<long>(table.size()))
+        << text;
+    std::vector<MappingEntry> read;
+    std::string error;
+    ASSERT_TRUE(parseMappingTable(text, "", read, error)) << error << "\n" << text;
+    ASSERT_EQ(read.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        expectSameEntry(read[i], table[i]);
+}
 
 class TexturedRender : public ::testing::Test {
 protected:

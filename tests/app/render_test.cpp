@@ -92,11 +92,10 @@ TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
     const Case cases[] = {
         {{"render", "MODEL.PAT", "-o", "MODEL.PAT"}, "the name must end in .bmp or .png"},
         {{"render", "MODEL.PAT", "-o", "LINK.BMP"}, "pattern"},
-        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "Model.Pat"}, "pattern"},
-        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "model.pat"}, "pattern"},
-        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "--png", "scene.ini"}, "settings"},
+        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "MODEL.PAT"}, "pattern"},
+        {{"render", "model.pat", "-o", "P.BMP", "--png", "MODEL.PAT"}, "pattern"},
+        {{"render", "MODEL.PAT", "--settings", "SCENE.INI", "--png", "SCENE.INI"}, "settings"},
         {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "P.BMP"}, "same file"},
-        {{"render", "MODEL.PAT", "-o", "P.BMP", "--png", "p.bmp"}, "same file"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
@@ -114,6 +113,14 @@ TEST_F(CommandLine, OutputsNeverOverwriteTheInputs)
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("no/such/P.BMP"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(dir / "MAPTEST.RED"));
+
+    // Output names are taken exactly as given: another case is another file, made anew, while
+    // the input of the other case stays as it was.
+    const Outcome cased = run({"render", "MODEL.PAT", "-o", "P.BMP", "--png", "model.pat",
+                               "--settings", "SCENE.INI", "--size", "8x8"});
+    EXPECT_EQ(cased.code, 0) << cased.err;
+    EXPECT_EQ(fileBytes(dir / "MODEL.PAT"), model);
+    EXPECT_TRUE(fs::exists(dir / "model.pat"));
 }
 
 TEST_F(CommandLine, SettingsFilesOverOneMebibyteAreRefusedAndAByteOrderMarkIsSkipped)
@@ -149,25 +156,44 @@ TEST_F(CommandLine, APlaneFileThatCannotBeWrittenFailsTheRenderAndKeepsTheEarlie
     EXPECT_FALSE(fs::exists(dir / "Q.BMP"));
 }
 
-// Two renders side by side in one directory each write their own right picture.
-TEST_F(CommandLine, TwoRendersInOneDirectoryEachGiveTheirOwnPicture)
+// Renders side by side in one directory each write their own right picture and traced
+// colours: each of its own size, compared with the same renders made one at a time.
+TEST_F(CommandLine, RendersSideBySideInOneDirectoryEachGiveTheirOwnPictures)
 {
     writeModel("M.PAT");
-    fs::create_directories(dir / "alone");
-    fs::copy_file(dir / "M.PAT", dir / "alone" / "M.PAT");
     const std::string k = shellQuoted(kestrix);
-    ASSERT_EQ(
-        runInDirectory(dir / "alone", k + " render M.PAT -o A.BMP --size 200x160 --optimise && " +
-                                          k + " render M.PAT -o B.BMP --size 160x200 --optimise"),
-        0);
-    ASSERT_EQ(
-        runInDirectory(dir, "(" + k + " render M.PAT -o A.BMP --size 200x160 --optimise & " + k +
-                                " render M.PAT -o B.BMP --size 160x200 --optimise & wait)"),
-        0);
-    EXPECT_EQ(fileBytes(dir / "A.BMP"), fileBytes(dir / "alone" / "A.BMP"));
-    EXPECT_EQ(fileBytes(dir / "B.BMP"), fileBytes(dir / "alone" / "B.BMP"));
-    // Each plane file is whole: one render's, not a mixture.
-    EXPECT_TRUE(fs::file_size(dir / "MAPTEST.RED") == 200u * 160u);
+    for (int count : {2, 8, 16}) {
+        SCOPED_TRACE(count);
+        const fs::path alone = dir / ("alone" + std::to_string(count));
+        const fs::path together = dir / ("together" + std::to_string(count));
+        for (const fs::path& d : {alone, together}) {
+            fs::create_directories(d);
+            fs::copy_file(dir / "M.PAT", d / "M.PAT");
+        }
+        std::string oneByOne = "true";
+        std::string sideBySide = "(";
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string render = k + " render M.PAT -o " + n + ".BMP --png " + n +
+                                       ".png --threads 2 --size " + std::to_string(60 + 7 * i) +
+                                       "x" + std::to_string(50 + 5 * i);
+            oneByOne += " && " + render;
+            sideBySide += render + " & ";
+        }
+        sideBySide += "wait)";
+        ASSERT_EQ(runInDirectory(alone, oneByOne), 0);
+        ASSERT_EQ(runInDirectory(together, sideBySide), 0);
+        for (int i = 0; i < count; ++i) {
+            for (const std::string& name : {std::to_string(i) + ".BMP", std::to_string(i) + ".png"})
+                EXPECT_TRUE(fileBytes(together / name) == fileBytes(alone / name)) << name;
+        }
+        // Each plane file is whole: one render's, not a mixture.
+        const uintmax_t planeSize = fs::file_size(together / "MAPTEST.RED");
+        bool whole = false;
+        for (int i = 0; i < count; ++i)
+            whole = whole || planeSize == static_cast<uintmax_t>((60 + 7 * i) * (50 + 5 * i));
+        EXPECT_TRUE(whole) << planeSize;
+    }
 }
 
 TEST_F(CommandLine, BadUsageExitsWithTwo)

@@ -150,6 +150,69 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"file \"\"", "file takes a file name"},
                       BadLine{"file \"A.PAT", "no closing quote"}));
 
+// Every kind of line with one word too few and one too many: each is refused with its word
+// count before any word past the line's end is read (the address sanitizer sees to that).
+TEST(ScriptLine, EveryKindChecksItsWordCount)
+{
+    struct Count {
+        const char* few;
+        const char* many;
+    };
+    const Count counts[] = {
+        {"command", "command Line 1 2"},
+        {"mouse top move 1", "mouse top move 1 2 left right middle shift ctrl left right"},
+        {"mouse top wheel 1 2", "mouse top wheel 1 2 3 left right middle shift ctrl left"},
+        {"key top", "key top 13 alt alt"},
+        {"scroll top h", "scroll top h lineup 1 2"},
+        {"focus", "focus top side"},
+        {"size top 1", "size top 1 2 3"},
+        {"screen 640", "screen 640 480 60 1"},
+        {"settings", "settings A.INI B.INI"},
+        {"model", "model A.PAT B.PAT"},
+        {"file", "file A.PAT B.PAT"},
+        {"answer", "answer yes no"},
+    };
+    for (const Count& c : counts) {
+        for (const char* text : {c.few, c.many}) {
+            std::string error;
+            EXPECT_FALSE(parseScriptLine(text, error)) << text;
+            EXPECT_NE(error.find("takes"), std::string::npos) << text << ": " << error;
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(parseScriptLine("dialog", error));
+    EXPECT_FALSE(parseScriptLine("dialog COLOR click", error));
+    EXPECT_FALSE(parseScriptLine("dialog COLOR click 1 2", error));
+}
+
+// Any byte of a name or a typed text goes on one line as \xHH and comes back as it was; a
+// control byte in the line itself, and a NUL however it is written, stop the line.
+TEST(ScriptLine, ControlBytesAreWrittenEscapedAndRefusedBare)
+{
+    ScriptLine named;
+    named.kind = ScriptLineKind::File;
+    named.text = std::string("a\nb\"c\\d\x01\x7f\xff.PAT");
+    const std::string text = formatScriptLine(named);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    std::string error;
+    const auto back = parseScriptLine(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->text, named.text);
+
+    for (const std::string& bad :
+         {std::string("file \"A\0.PAT\"", 12), std::string("file A\x01"),
+          std::string("command Line\x1b"), std::string("file \"\\x00\"")}) {
+        EXPECT_FALSE(parseScriptLine(bad, error)) << bad;
+        EXPECT_TRUE(error.find("control byte") != std::string::npos ||
+                    error.find("NUL") != std::string::npos)
+            << error;
+    }
+    // A tab separates words and the CR of a CR LF line end is nothing.
+    const auto tabbed = parseScriptLine("command\tLine\r", error);
+    ASSERT_TRUE(tabbed) << error;
+    EXPECT_EQ(tabbed->wParam, commandId(Command::Line));
+}
+
 // ---- Replays --------------------------------------------------------------------------------
 
 // The views 460 x 460 as in the editing-view tests: a pixel is a model unit.

@@ -2,6 +2,7 @@
 #include "dialogs/dialogsstate.h"
 #include "dialogs/filedialogs.h"
 
+#include "../testbitmaps.h"
 #include "../testdirectory.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
@@ -9,7 +10,9 @@
 #include "model/patternfile.h"
 #include "model/scene.h"
 #include "platform/testing/testwindowsystem.h"
+#include "raytrace/bmp.h"
 #include "resources/controlids.h"
+#include "resources/texts.h"
 #include "shell/programstate.h"
 
 #include <gtest/gtest.h>
@@ -398,9 +401,12 @@ protected:
     {
         DialogTest::SetUp();
         std::filesystem::create_directories(directory_ / "sub");
-        std::ofstream(directory_ / "A.BMP") << "x";
+        const uint8_t colours[256] = {};
+        const std::vector<uint8_t> picture =
+            writeBitmap8(2, 2, {1, 2, 3, 4}, colours, colours, colours);
+        testing::writeBytes(directory_ / "A.BMP", picture);
         std::ofstream(directory_ / "notes.txt") << "x";
-        std::ofstream(directory_ / "sub" / "C.BMP") << "x";
+        testing::writeBytes(directory_ / "sub" / "C.BMP", picture);
         dialogs.fileSelection = FileSelection{};
         for (MappingEntry& e : mapping_)
             e = MappingEntry{};
@@ -451,6 +457,39 @@ TEST_F(MappingDialogTest, ChoosesADirectoryThenAFileForTheEntry)
     EXPECT_EQ(dialog->text(MAP_FILE_TEXT), "C.BMP");
     dialog->click(MAP_OK);
     EXPECT_EQ(dialog->result(), 1);
+}
+
+// A picture the mapping cannot read is refused with the reader's message and the entry keeps
+// what it had; a bitmap of another kind is taken, to be converted when it is mapped.
+TEST_F(MappingDialogTest, APictureThatCannotBeReadIsRefusedWithAMessage)
+{
+    std::ofstream(directory_ / "TEXT.BMP") << "not a picture at all, only some text to refuse";
+    std::filesystem::create_directories(directory_ / "DIR.BMP");
+    testing::BitmapFile rgb;
+    rgb.bits = 24;
+    rgb.width = 1;
+    rgb.height = 1;
+    rgb.pixels = {1, 2, 3, 0};
+    testing::writeBytes(directory_ / "RGB.BMP", rgb.bytes());
+    std::strcpy(mapping_[0].fileName, "A.BMP");
+    DLGBOXPROC_MAPPING proc(mapping_, index_);
+    auto dialog = open("W_MAPPING", proc);
+    const std::vector<std::string> lines = dialog->lines(MAP_FILE_LIST);
+    const auto choose = [&](const std::string& line) {
+        const auto it = std::find(lines.begin(), lines.end(), line);
+        ASSERT_NE(it, lines.end()) << line;
+        dialog->selectLine(MAP_FILE_LIST, static_cast<int>(it - lines.begin()));
+        dialog->click(ID_OK);
+    };
+    choose("TEXT.BMP");
+    ASSERT_EQ(testWindowSystem().messageBoxes.size(), 1u);
+    EXPECT_EQ(testWindowSystem().messageBoxes[0].text, texts::kBitmapBroken);
+    EXPECT_STREQ(mapping_[0].fileName, "A.BMP");
+    EXPECT_EQ(dialog->text(MAP_FILE_TEXT), "A.BMP");
+    choose("RGB.BMP");
+    EXPECT_EQ(testWindowSystem().messageBoxes.size(), 1u);
+    EXPECT_STREQ(mapping_[0].fileName, "RGB.BMP");
+    EXPECT_FALSE(dialog->ended());
 }
 
 TEST_F(MappingDialogTest, TypedNumberSelectsAClampedEntry)

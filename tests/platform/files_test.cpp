@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -167,6 +174,144 @@ TEST_F(SafeWrite, NewFilesWrittenAtOnceKeepTheCreationMask)
                 << p;
         }
     }
+}
+
+// What a reader meets in a shared directory never blocks it or runs on without end.
+TEST_F(FilesTest, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(::mkfifo(at("Models/fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(at("Models/fifo")).has_value());
+    EXPECT_FALSE(readWholeFile("/dev/zero").has_value());
+    EXPECT_FALSE(readWholeFile(at("Models")).has_value());
+    EXPECT_EQ(openRegularFile(at("Models/fifo")), -1);
+    const int fd = openRegularFile(at("Models/model.pat"));
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(readWholeFile(at("Models/model.pat"), 0), std::vector<uint8_t>{});
+}
+
+TEST_F(SafeWrite, AnExactNameIsNeverAnotherCaseOfIt)
+{
+    const std::vector<uint8_t> earlier = bytesOf("Models/model.pat");
+    ASSERT_EQ(writeFileSafely(at("Models/MODEL.PAT"), {5}, NameLookup::Exact), WriteResult::Done);
+    EXPECT_EQ(bytesOf("Models/model.pat"), earlier);
+    EXPECT_EQ(bytesOf("Models/MODEL.PAT"), std::vector<uint8_t>{5});
+    // Every component is taken as given: a directory of another case is not found.
+    EXPECT_EQ(writeFileSafely(at("MODELS/new.pat"), {5}, NameLookup::Exact),
+              WriteResult::CannotOpen);
+}
+
+TEST_F(SafeWrite, ALoopOfLinksIsRefusedAndNothingChanges)
+{
+    fs::create_symlink("b", dir_ / "Models" / "a");
+    fs::create_symlink("a", dir_ / "Models" / "b");
+    const std::vector<std::string> before = names("Models");
+    EXPECT_EQ(writeFileSafely(at("Models/a"), {1}), WriteResult::CannotOpen);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "Models" / "a"));
+    EXPECT_EQ(names("Models"), before);
+}
+
+// In a shared directory such as /tmp, a link that another user planted at the name is not
+// followed to the file it names (the system's own rule for such links).
+TEST_F(SafeWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a link to another user";
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    std::ofstream(dir_ / "secret") << "mine";
+    ASSERT_EQ(::chmod((dir_ / "secret").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "secret", shared / "out.bmp");
+    ASSERT_EQ(::lchown((shared / "out.bmp").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(writeFileSafely((shared / "out.bmp").string(), {1, 2}), WriteResult::CannotOpen);
+    EXPECT_EQ(bytesOf("secret"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    // The user's own link there is followed.
+    ASSERT_EQ(::lchown((shared / "out.bmp").c_str(), 0, 0), 0);
+    EXPECT_EQ(writeFileSafely((shared / "out.bmp").string(), {1, 2}), WriteResult::Done);
+    EXPECT_EQ(bytesOf("secret"), (std::vector<uint8_t>{1, 2}));
+}
+
+// A device or a FIFO given as the name is written to, never replaced by a file.
+TEST_F(SafeWrite, ADeviceOrAFifoIsWrittenInPlace)
+{
+    EXPECT_EQ(writeFileSafely("/dev/null", {1, 2, 3}), WriteResult::Done);
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    const std::string fifo = at("Models/pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> received;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        uint8_t b[16];
+        ssize_t n = 0;
+        while ((n = ::read(fd, b, sizeof b)) > 0)
+            received.insert(received.end(), b, b + n);
+        ::close(fd);
+    });
+    EXPECT_EQ(writeFileSafely(fifo, {7, 8, 9}), WriteResult::Done);
+    reader.join();
+    EXPECT_EQ(received, (std::vector<uint8_t>{7, 8, 9}));
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(writeFileSafely(at("Models/old"), {1}), WriteResult::CannotOpen);
+}
+
+// A temporary that a writer which died left beside the target goes with the next write of
+// that target; a living writer's, another file's and anything that is not the user's plain
+// file stay.
+TEST_F(SafeWrite, TheNextWriteRemovesTheTemporariesOfDeadWriters)
+{
+    const auto make = [&](const std::string& name, bool old) {
+        std::ofstream(dir_ / "Models" / name) << "left";
+        if (old) {
+            fs::last_write_time(dir_ / "Models" / name,
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        }
+    };
+    make(".model.pat.aB3xY9", true);   // a dead writer's
+    make(".model.pat.Qw7Er2", false);  // one being written just now
+    make(".model.pat.Zz1Zz", true);    // not a name the writer makes
+    make(".other.pat.aB3xY9", true);   // another target's
+    make(".model.pat.Lock11", true);   // a living writer holds it
+    fs::create_symlink(dir_ / "victim", dir_ / "Models" / ".model.pat.Link22");
+    std::ofstream(dir_ / "victim") << "victim";
+    const int held = ::open(at("Models/.model.pat.Lock11").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(writeFileSafely(at("Models/model.pat"), {4}), WriteResult::Done);
+    ::close(held);
+    EXPECT_FALSE(fs::exists(dir_ / "Models" / ".model.pat.aB3xY9"));
+    for (const char* kept : {".model.pat.Qw7Er2", ".model.pat.Zz1Zz", ".other.pat.aB3xY9",
+                             ".model.pat.Lock11", ".model.pat.Link22"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / "Models" / kept))) << kept;
+    EXPECT_EQ(bytesOf("victim"), (std::vector<uint8_t>{'v', 'i', 'c', 't', 'i', 'm'}));
+}
+
+// Under a file-size limit the write past it is an ordinary failure: the earlier file stays,
+// no temporary is left, and the process lives on (it ignores the limit's signal).
+TEST_F(SafeWrite, AWritePastTheFileSizeLimitFailsAndLeavesTheEarlierFile)
+{
+    const std::vector<uint8_t> earlier = bytesOf("Models/model.pat");
+    const std::vector<std::string> before = names("Models");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const WriteResult r =
+            writeFileSafely(at("Models/model.pat"), std::vector<uint8_t>(100000, 3));
+        ::_exit(r == WriteResult::CannotWrite ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(bytesOf("Models/model.pat"), earlier);
+    EXPECT_EQ(names("Models"), before);
 }
 
 TEST_F(FilesTest, DirectoryListingIsSortedAndMarksDirectories)

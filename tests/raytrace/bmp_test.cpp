@@ -1,11 +1,17 @@
 #include "raytrace/bmp.h"
 
 #include "../testbitmaps.h"
+#include "../testdirectory.h"
 #include "../testfiles.h"
 #include "resources/texts.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace kestrix {
@@ -197,6 +203,185 @@ TEST(BitmapReader, MissingFile)
     const BitmapResult r = readBitmapFile("/nonexistent/kestrix/none.bmp");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, texts::kFileCannotOpen);
+}
+
+// The kinds only a mapping reads come back as the colours they hold, in one of the plain
+// forms; the plain reader still refuses them.
+TEST(AnyBitmap, ReadsTheOtherKindsAsTheirColours)
+{
+    struct Kind {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<std::vector<Rgb>> expected;  // top row first
+    };
+    std::vector<Kind> kinds;
+    // 32 bits, blue green red and a fourth byte.
+    kinds.push_back(
+        {"32 bits", bitmapFile(32, 2, {{1, 2, 3, 9, 4, 5, 6, 9}}, 0), {{{3, 2, 1}, {6, 5, 4}}}});
+    // 16 bits, 5-5-5 by default: red 31 is 255, green 16 is 132.
+    kinds.push_back({"16 bits",
+                     bitmapFile(16, 1, {{0x00, 0x7C}, {0x00, 0x02}}, 0),
+                     {{{255, 0, 0}}, {{0, 132, 0}}}});
+    // 16 bits with masks 5-6-5 after the header (given as the colour table's bytes).
+    {
+        testing::BitmapFile f;
+        f.bits = 16;
+        f.width = 2;
+        f.height = 1;
+        f.palette = {{0, 0xF8, 0}, {0, 0x07, 0xE0}, {0, 0, 0x1F}};
+        f.pixels = {0x00, 0xF8, 0x1F, 0x00};
+        std::vector<uint8_t> b = f.bytes();
+        put32(b, 30, 3);
+        kinds.push_back({"16 bits 5-6-5", b, {{{255, 0, 0}, {0, 0, 255}}}});
+    }
+    // 8 bits top-down: the first row stored is the top row.
+    {
+        std::vector<uint8_t> b = bitmapFile(8, 2, {{1, 2}, {3, 4}}, 256);
+        put32(b, 22, static_cast<uint32_t>(-2));
+        kinds.push_back({"top-down 8 bits", b, {{entry(3), entry(4)}, {entry(1), entry(2)}}});
+    }
+    // 24 bits top-down.
+    {
+        std::vector<uint8_t> b = bitmapFile(24, 1, {{1, 2, 3}, {4, 5, 6}}, 0);
+        put32(b, 22, static_cast<uint32_t>(-2));
+        kinds.push_back({"top-down 24 bits", b, {{{6, 5, 4}}, {{3, 2, 1}}}});
+    }
+    // Run-length coded 8 bits, 4 x 2: bottom row a run of three 5s and three pixels as they
+    // are (7, 8, 9, the last two past the row's end); top row a move right by 2, then a run of
+    // 9s past the row's end.
+    {
+        testing::BitmapFile f;
+        f.bits = 8;
+        f.width = 4;
+        f.height = 2;
+        for (int i = 0; i < 16; ++i)
+            f.palette.push_back({static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)});
+        f.coloursUsed = 16;
+        f.pixels = {3, 5, 0, 3, 7, 8, 9, 0, 0, 0, 0, 2, 2, 0, 5, 9, 0, 1};
+        std::vector<uint8_t> b = f.bytes();
+        put32(b, 30, 1);
+        kinds.push_back(
+            {"run-length 8 bits",
+             b,
+             {{entry(0), entry(0), entry(9), entry(9)}, {entry(5), entry(5), entry(5), entry(7)}}});
+    }
+    // Run-length coded 4 bits, 3 x 1: a run of 3 alternating 1 and 2, end of the picture.
+    {
+        testing::BitmapFile f;
+        f.bits = 4;
+        f.width = 3;
+        f.height = 1;
+        for (int i = 0; i < 16; ++i)
+            f.palette.push_back({static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)});
+        f.pixels = {3, 0x12, 0, 1};
+        std::vector<uint8_t> b = f.bytes();
+        put32(b, 30, 2);
+        kinds.push_back({"run-length 4 bits", b, {{entry(1), entry(2), entry(1)}}});
+    }
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        EXPECT_FALSE(readBitmap(k.file).ok);
+        const BitmapResult r = readAnyBitmap(k.file);
+        ASSERT_TRUE(r.ok) << r.detail;
+        ASSERT_EQ(r.picture.height, static_cast<int>(k.expected.size()));
+        ASSERT_EQ(r.picture.width, static_cast<int>(k.expected[0].size()));
+        for (int y = 0; y < r.picture.height; ++y) {
+            for (int x = 0; x < r.picture.width; ++x)
+                EXPECT_EQ(r.picture.pixel(x, y),
+                          k.expected[static_cast<size_t>(y)][static_cast<size_t>(x)])
+                    << x << ", " << y;
+        }
+        // Converted for a mapping: an 8-bit file of the mapping's form with the same colours.
+        const MappingPicture m = mappingPictureOf(k.file);
+        ASSERT_TRUE(m.ok);
+        EXPECT_TRUE(m.converted);
+        EXPECT_TRUE(readAsItIs(m.bytes.data(), m.bytes.size()));
+        const BitmapResult back = readBitmap(m.bytes);
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(back.picture.bitCount, 8);
+        for (int y = 0; y < r.picture.height; ++y) {
+            for (int x = 0; x < r.picture.width; ++x)
+                EXPECT_EQ(back.picture.pixel(x, y), r.picture.pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+// A picture of more colours than a palette holds keeps 256 of them, each pixel the colour of
+// its median-cut box, near the colour it had.
+TEST(AnyBitmap, MoreThan256ColoursAreCutToThePalette)
+{
+    std::vector<std::vector<uint8_t>> rows;
+    for (int y = 0; y < 64; ++y) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < 64; ++x)
+            row.insert(row.end(), {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
+                                   static_cast<uint8_t>((x + y) * 2)});
+        rows.push_back(row);
+    }
+    const std::vector<uint8_t> file = bitmapFile(24, 64, rows, 0);
+    const MappingPicture m = mappingPictureOf(file);
+    ASSERT_TRUE(m.ok);
+    const BitmapResult source = readBitmap(file);
+    const BitmapResult back = readBitmap(m.bytes);
+    ASSERT_TRUE(source.ok && back.ok);
+    int worst = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const Rgb a = source.picture.pixel(x, y);
+            const Rgb b = back.picture.pixel(x, y);
+            worst = std::max({worst, std::abs(a.red - b.red), std::abs(a.green - b.green),
+                              std::abs(a.blue - b.blue)});
+        }
+    }
+    EXPECT_LE(worst, 24);
+    // The same conversion every time.
+    EXPECT_EQ(mappingPictureOf(file).bytes, m.bytes);
+}
+
+// The plain 4- and 8-bit form is read as it is, byte for byte, whatever else its header says;
+// what is no bitmap at all is refused with a message instead of mapped as noise.
+TEST(MappingPicture, ThePlainFormAsItIsAndNothingUnreadable)
+{
+    const std::vector<uint8_t> eight = bitmapFile(8, 5, {{1, 2, 3, 4, 5}}, 256);
+    std::vector<uint8_t> cut = eight;
+    cut.resize(200);
+    for (const std::vector<uint8_t>& plain : {eight, cut, bitmapFile(4, 3, {{0x12, 0x40}}, 16)}) {
+        const MappingPicture m = mappingPictureOf(plain);
+        EXPECT_TRUE(m.ok);
+        EXPECT_FALSE(m.converted);
+        EXPECT_EQ(m.bytes, plain);
+    }
+    const std::string png = "\x89PNG\r\n\x1a\n and more bytes than a header of a bitmap has....";
+    std::vector<uint8_t> truncated = bitmapFile(24, 2, {{1, 2, 3, 4, 5, 6}}, 0);
+    truncated.resize(58);
+    for (const std::vector<uint8_t>& junk :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>(png.begin(), png.end()), truncated}) {
+        const MappingPicture m = mappingPictureOf(junk);
+        EXPECT_FALSE(m.ok);
+        EXPECT_FALSE(m.message.empty());
+    }
+}
+
+// Only a regular file of at most the bound is read: a directory, a FIFO (which would block),
+// an endless device and a huge file with a sound header are refused with a message at once.
+TEST(MappingPicture, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    const testing::TestDirectory dir("pictures");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.BMP").c_str(), 0600), 0);
+    std::vector<uint8_t> header = bitmapFile(8, 4, {{1, 2, 3, 4}}, 256);
+    testing::writeBytes(dir / "HUGE.BMP", header);
+    std::filesystem::resize_file(dir / "HUGE.BMP", kMaxPictureFileBytes + 1);
+    testing::writeBytes(dir / "GOOD.BMP", header);
+    for (const std::string& path :
+         {dir.string(), (dir / "FIFO.BMP").string(), std::string("/dev/zero"),
+          (dir / "HUGE.BMP").string(), (dir / "NONE.BMP").string()}) {
+        const MappingPicture m = readMappingPicture(path);
+        EXPECT_FALSE(m.ok) << path;
+        EXPECT_FALSE(m.message.empty()) << path;
+        EXPECT_FALSE(readBitmapFile(path).ok) << path;
+    }
+    EXPECT_EQ(readMappingPicture((dir / "HUGE.BMP").string()).message, texts::kBitmapTooLarge);
+    EXPECT_TRUE(readMappingPicture((dir / "GOOD.BMP").string()).ok);
 }
 
 TEST(BitmapStretch, NearestSourcePixel)

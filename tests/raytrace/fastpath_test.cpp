@@ -101,6 +101,7 @@ struct SceneSetup {
     std::deque<bool> yesNo;
     bool optimise = false;
     bool alwaysNo = false;
+    int samples = 1;
 };
 
 class FastPath : public ::testing::Test {
@@ -115,7 +116,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    Result render(const SceneSetup& setup, TracePath path, int threads)
+    Result render(const SceneSetup& setup, TracePath path, int threads,
+                  PrimarySearch search = PrimarySearch::Chosen)
     {
         ViewPoint v = model.scene.viewPoint;
         CameraFrame frame;
@@ -129,6 +131,8 @@ protected:
         r.planeDirectory = dir.string();
         r.path = path;
         r.threads = threads;
+        r.samples = setup.samples;
+        r.primarySearch = search;
         RecordingRender callbacks;
         callbacks.yesNo = setup.yesNo;
         callbacks.optimise = setup.optimise;
@@ -148,15 +152,19 @@ protected:
     }
 
     // Renders the scene with the reference path and with the fast path on one and on four
-    // threads; every byte must agree. Returns the reference result.
+    // threads, its primary hits found as the scene is judged to need and row by row; every
+    // byte must agree. Returns the reference result.
     Result renderAllWays(const SceneSetup& setup)
     {
         setup.build();
         const Result reference = render(setup, TracePath::Reference, 1);
         EXPECT_EQ(reference.outcome, RenderOutcome::Finished);
-        for (int threads : {1, 4}) {
-            const Result fast = render(setup, TracePath::Fast, threads);
-            const std::string where = std::to_string(threads) + " thread(s)";
+        for (const auto& [threads, search] :
+             {std::pair{1, PrimarySearch::Chosen}, std::pair{4, PrimarySearch::Chosen},
+              std::pair{1, PrimarySearch::ByRows}, std::pair{4, PrimarySearch::ByRows}}) {
+            const Result fast = render(setup, TracePath::Fast, threads, search);
+            const std::string where = std::to_string(threads) + " thread(s)" +
+                                      (search == PrimarySearch::ByRows ? ", by rows" : "");
             EXPECT_EQ(fast.outcome, reference.outcome) << where;
             const char* names[3] = {"red", "green", "blue"};
             for (int c = 0; c < 3; ++c) {
@@ -619,6 +627,102 @@ TEST_F(FastPath, RandomScenes)
             model.scene.lights.intensity[5] = static_cast<int16_t>(in(50, 255));
         };
         renderAllWays(s);
+    }
+}
+
+// Surfaces of random points: triangles so large that every ray meets the boxes of most of
+// them, seen from outside the cloud and from inside it (hits on both sides of the eye), with
+// mirrors and several rays a pixel; the seed is printed.
+TEST_F(FastPath, SurfacesOfRandomPoints)
+{
+    for (unsigned seed : {21u, 22u}) {
+        for (bool inside : {false, true}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (inside ? ", inside" : ", outside"));
+            testing::resetModel();
+            SceneSetup s;
+            s.width = 20;
+            s.height = 16;
+            s.samples = inside ? 2 : 1;
+            s.build = [seed, inside] {
+                std::mt19937 random(seed);
+                auto in = [&](int lo, int hi) {
+                    return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(random));
+                };
+                if (inside)
+                    lookFrom(0, 0, 0, 10, 40, 5);
+                else
+                    lookFrom(30, -400, 60, 0, 0, 0);
+                for (int f = 0; f < 3; ++f)
+                    benchscenes::putRandomSurface(f, 8, 8, 80, random);
+                for (int f = 0; f < 3; ++f) {
+                    material(f).colorR = in(0, 255);
+                    material(f).colorG = in(0, 255);
+                    material(f).colorB = in(0, 255);
+                    material(f).mirror = static_cast<int16_t>(f == 1 ? 150 : 0);
+                }
+                onlyLight(0, in(-100, 100), -200, in(20, 150));
+            };
+            renderAllWays(s);
+        }
+    }
+}
+
+// The row-wise search is taken where the hierarchy's searches of the primary rays would test
+// most triangles (the surfaces of random points), and left where they do not (the largest
+// model); the row search finds what each ray's search finds.
+TEST_F(FastPath, TheRowWiseSearchIsTakenWhereTheHierarchyCannotServe)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        bool rows;
+    };
+    const Case cases[] = {
+        {"random surfaces",
+         [] {
+             std::mt19937 random(5);
+             lookFrom(0, -3000, 0, 0, 0, 0);
+             for (int f = 0; f < 8; ++f)
+                 benchscenes::putRandomSurface(f, 30, 30, 1000, random);
+         },
+         true},
+        {"largest model", [] { benchscenes::buildLargestModel(true); }, false},
+        {"spheres", [] { benchscenes::buildSpheres(99, true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::resetModel();
+        c.build();
+        ViewPoint v = model.scene.viewPoint;
+        CameraFrame frame;
+        updateCamera(v, 0, 0, frame);
+        const CameraView view{toVec3(v.eye), toVec3(v.lookAt), frame.cameraUp, frame.cameraRight};
+        RenderInputs inputs;
+        ASSERT_EQ(
+            prepareRender(model.store, model.scene, view, 48, 40, 480, 414, inputs, nullptr, 4), 0);
+        RecordingRender callbacks;
+        FastInputs fast;
+        ASSERT_TRUE(fast.build(inputs, callbacks, 4));
+        EXPECT_EQ(fast.visibility.used(), c.rows);
+        if (!c.rows)
+            continue;
+        // A row found both ways.
+        FastTracer tracer(inputs, fast, callbacks);
+        tracer.reset();
+        PrimaryVisibility::Row row;
+        fast.visibility.trace(20, 1, tracer, row);
+        int hits = 0;
+        for (int px = 0; px < 48; ++px) {
+            const Vec3 d = tracer.PrimaryRay(px, 20);
+            const int16_t f = tracer.FindNearestHit(view.eye, view.lookAt, d, RAY_PRIMARY, {});
+            const PreparedTriangle* p = row.nearest[static_cast<size_t>(px)];
+            ASSERT_EQ(f, p != nullptr ? p->figure : NO_HIT) << px;
+            if (p != nullptr) {
+                EXPECT_EQ(tracer.hit.hitTriangle, (TriangleRef{p->figure, p->index})) << px;
+                ++hits;
+            }
+        }
+        EXPECT_GT(hits, 24);
     }
 }
 

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -139,6 +144,38 @@ TEST_F(PatternFileTest, SaveIntoAMissingDirectoryShowsTheOpenMessage)
     dialogs.fileSelection.fileName = "x";
     EXPECT_FALSE(savePattern());
     EXPECT_EQ(messages(), std::vector<std::string>{"ﾌｧｲﾙ が ｵ-ﾌﾟﾝ できません"});
+}
+
+// Past a file-size limit (whose signal the program ignores) a save is an ordinary write
+// error: its message, the earlier file as it was, no temporary, and the program goes on to
+// save again once there is room. Run in a process of its own, which the limit would bind.
+TEST_F(PatternFileTest, ASavePastTheFileSizeLimitTellsTheUserAndKeepsTheEarlierFile)
+{
+    writeFile("big.PAT", le16Words({0}));
+    putProfile(0, 2000);
+    model.store.singleSelect = 1;
+    dialogs.fileSelection.fileName = "big";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit low{4096, limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &low);
+        const bool failed =
+            !savePattern() && messages() == std::vector<std::string>{"ﾌｧｲﾙ に 書き込めません"};
+        const bool kept = readFile("big.PAT") == le16Words({0});
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool again = savePattern() && readFile("big.PAT").size() > 4096;
+        ::_exit(failed && kept && again ? 0 : 1 + failed + 2 * kept);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 TEST_F(PatternFileTest, LoadFillsFreeSlotsInOrderAndJoinsTheSelection)
