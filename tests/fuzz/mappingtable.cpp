@@ -11,9 +11,9 @@
 #include "model/scene.h"
 #include "model/solids.h"
 #include "platform/files.h"
+#include "privatedirectory.h"
 #include "raytrace/bmp.h"
 #include "scenefile/mappingfile.h"
-#include "privatedirectory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,12 +45,11 @@ bool sameNumber(double a, double b)
 
 bool sameEntry(const MappingEntry& a, const MappingEntry& b)
 {
-    bool same = a.figure == b.figure && a.face == b.face && a.kind == b.kind &&
-                std::strcmp(a.directory, b.directory) == 0 &&
-                std::strcmp(a.fileName, b.fileName) == 0 &&
-                sameNumber(a.placement.x, b.placement.x) &&
-                sameNumber(a.placement.y, b.placement.y) &&
-                sameNumber(a.placement.z, b.placement.z) && a.faceVertexCount == b.faceVertexCount;
+    bool same =
+        a.figure == b.figure && a.face == b.face && a.kind == b.kind &&
+        std::strcmp(a.directory, b.directory) == 0 && std::strcmp(a.fileName, b.fileName) == 0 &&
+        sameNumber(a.placement.x, b.placement.x) && sameNumber(a.placement.y, b.placement.y) &&
+        sameNumber(a.placement.z, b.placement.z) && a.faceVertexCount == b.faceVertexCount;
     for (int i = 0; same && i < a.faceVertexCount; ++i)
         same = a.faceVertices[i] == b.faceVertices[i];
     return same;
@@ -183,8 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 platform::readWholeFile("OUT.BMP", size_t{1} << 20);
             require(bytes.has_value(), "a finished render wrote its picture");
             const BitmapResult picture = readBitmap(*bytes);
-            require(picture.ok && picture.picture.width == kSize &&
-                        picture.picture.height == kSize,
+            require(picture.ok && picture.picture.width == kSize && picture.picture.height == kSize,
                     "the picture is a bitmap of the render's size");
         }
         dir.clearExcept(seeds());

@@ -74,8 +74,8 @@ inline bool confineThisThread(const std::string& inside, const std::string& arti
 #endif
     struct landlock_ruleset_attr ruleset {};
     ruleset.handled_access_fs = writes | LANDLOCK_ACCESS_FS_READ_DIR;
-    const int fd = static_cast<int>(
-        ::syscall(SYS_landlock_create_ruleset, &ruleset, sizeof ruleset, 0));
+    const int fd =
+        static_cast<int>(::syscall(SYS_landlock_create_ruleset, &ruleset, sizeof ruleset, 0));
     if (fd < 0)
         return false;
     const auto allow = [fd](const std::string& path, uint64_t access) {
@@ -124,10 +124,11 @@ inline void fixArtifactPrefix(int* argc, char*** argv)
             const bool directoryOnly = !arg.empty() && arg.back() == '/';
             if (value.is_relative())
                 value = here / value;
-            arg = flag + value.string() + (directoryOnly && value.string().back() != '/' ? "/" : "");
+            arg =
+                flag + value.string() + (directoryOnly && value.string().back() != '/' ? "/" : "");
             if (flag == "-artifact_prefix=" || !given)
-                detail::artifactDirectory() = directoryOnly ? value.string()
-                                                            : value.parent_path().string();
+                detail::artifactDirectory() =
+                    directoryOnly ? value.string() : value.parent_path().string();
             given = true;
         }
         kept.push_back(arg);

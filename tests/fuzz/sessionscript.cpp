@@ -11,8 +11,8 @@
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "platform/files.h"
-#include "raytrace/bmp.h"
 #include "privatedirectory.h"
+#include "raytrace/bmp.h"
 
 #include <signal.h>
 
@@ -73,7 +73,7 @@ const std::set<std::string>& seeds()
 
 fuzzing::PrivateDirectory& directory()
 {
-    static fuzzing::PrivateDirectory& made = [] () -> fuzzing::PrivateDirectory& {
+    static fuzzing::PrivateDirectory& made = []() -> fuzzing::PrivateDirectory& {
         fuzzing::PrivateDirectory& dir = fuzzing::PrivateDirectory::make("sessionscript");
         namespace fs = std::filesystem;
         for (const char* name : {"STILL.PAT", "STILL.INI"}) {
@@ -87,7 +87,8 @@ fuzzing::PrivateDirectory& directory()
             indices[i] = static_cast<uint8_t>((i + i / 4) % 2);
         red[1] = 255;
         green[1] = 255;
-        const std::vector<uint8_t> bmp = writeBitmap8(4, 4, indices, red.data(), green.data(), blue.data());
+        const std::vector<uint8_t> bmp =
+            writeBitmap8(4, 4, indices, red.data(), green.data(), blue.data());
         require(platform::writeFileSafely(dir.path() + "/CHECKS.BMP", bmp) ==
                     platform::WriteResult::Done,
                 "the picture is written into the directory");
