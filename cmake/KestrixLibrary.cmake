@@ -69,3 +69,18 @@ function(kestrix_standalone)
                     ${CMAKE_BINARY_DIR} $<TARGET_FILE:${target}>)
     endforeach()
 endfunction()
+
+# kestrix_headless(<target>...): executables that run the whole program, but only on the
+# headless window system (a fuzz target of the replay): the same test links.<target> fails when
+# one links the Qt window system or Qt.
+function(kestrix_headless)
+    if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+        message(WARNING "the link checks read Ninja's commands: none for ${ARGN}")
+        return()
+    endif()
+    foreach(target ${ARGN})
+        add_test(NAME links.${target}
+            COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-links --headless
+                    --ninja ${CMAKE_MAKE_PROGRAM} ${CMAKE_BINARY_DIR} $<TARGET_FILE:${target}>)
+    endforeach()
+endfunction()

@@ -62,6 +62,28 @@ void prepareStore(int used)
     model.store.singleSelect = static_cast<int16_t>(used % 2);
 }
 
+// A directory of this process alone (mkdtemp, mode 700) for the file read back and the plane
+// files, removed when the fuzzer ends.
+const std::string& privateDirectory()
+{
+    static const struct Directory {
+        std::string path;
+        Directory()
+        {
+            std::string name =
+                (std::filesystem::temp_directory_path() / "kestrix-fuzz.XXXXXX").string();
+            require(::mkdtemp(name.data()) != nullptr, "no private directory");
+            path = name;
+        }
+        ~Directory()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } directory;
+    return directory.path;
+}
+
 class Unattended : public RenderCallbacks {
 public:
     bool askYesNo(const std::string&, const std::string&) override { return false; }
@@ -76,11 +98,7 @@ public:
 // leave a figure, whatever its markers say.
 void traceWhatWasLoaded()
 {
-    static const std::string planes = [] {
-        const std::string dir = "/tmp/kestrix-fuzz-" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        return dir;
-    }();
+    const std::string& planes = privateDirectory();
     model.store.singleSelect = 0;
     for (Figure& f : model.store.figures)
         f.selected = f.kind != FIGURE_EMPTY ? 1 : 0;
@@ -115,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     prepareStore(data[0] % (MAX_FIGURES + 1));
     const std::vector<uint8_t> bytes(data + 1, data + size);
-    static const std::string path = "/tmp/kestrix-fuzz-" + std::to_string(getpid()) + ".PAT";
+    static const std::string path = privateDirectory() + "/FUZZ.PAT";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
