@@ -2,6 +2,7 @@
 // its faults with their lines, and `kestrix render --mapping` giving the bytes of the same
 // render with the table set directly.
 
+#include "../testbitmaps.h"
 #include "../testdirectory.h"
 #include "../testfiles.h"
 #include "ballscene.h"
@@ -241,6 +242,93 @@ TEST_F(TexturedRender, FromTheMappingFileAsFromTheTableSetDirectly)
 
 // A session that sets a mapping through W_MAPPING saves its table, and the render of the saved
 // table is the render of the same table written by hand.
+// The checkerboard in the kinds of bitmap most tools write (1, 24 and 32 bits, run-length
+// coded 8 bits) maps as the 8-bit picture does: the same picture and traced colours.
+TEST_F(TexturedRender, EveryBitmapKindMapsAsItsEightBitForm)
+{
+    const testing::PaletteEntry red{250, 0, 0};
+    const testing::PaletteEntry blue{0, 0, 250};
+    auto isBlue = [](int x, int y) { return ((x / 4 + y / 4) % 2) == 0; };
+    auto rowsOf = [&](int bytesPerPixel) {
+        std::vector<std::vector<uint8_t>> rows(32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const testing::PaletteEntry& c = isBlue(x, y) ? blue : red;
+                rows[static_cast<size_t>(y)].insert(rows[static_cast<size_t>(y)].end(),
+                                                    {c.blue, c.green, c.red});
+                if (bytesPerPixel == 4)
+                    rows[static_cast<size_t>(y)].push_back(0);
+            }
+        }
+        return rows;
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> kinds;
+    for (int bits : {24, 32}) {
+        testing::BitmapFile file;
+        file.bits = bits;
+        file.width = 32;
+        file.height = 32;
+        file.pixels = testing::bottomUpRows(bits, 32, rowsOf(bits / 8));
+        kinds.emplace_back(std::to_string(bits) + " bits", file.bytes());
+    }
+    {
+        testing::BitmapFile file;
+        file.bits = 1;
+        file.width = 32;
+        file.height = 32;
+        file.palette = {red, blue};
+        std::vector<std::vector<uint8_t>> rows(32, std::vector<uint8_t>(4, 0));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (isBlue(x, y))
+                    rows[static_cast<size_t>(y)][static_cast<size_t>(x / 8)] |=
+                        static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        file.pixels = testing::bottomUpRows(1, 32, rows);
+        kinds.emplace_back("1 bit", file.bytes());
+    }
+    {
+        // Runs of four of the palette's entries 1 (red) and 2 (blue), bottom row first.
+        testing::BitmapFile file;
+        file.bits = 8;
+        file.width = 32;
+        file.height = 32;
+        file.palette.resize(256);
+        file.palette[1] = red;
+        file.palette[2] = blue;
+        for (int y = 31; y >= 0; --y) {
+            for (int x = 0; x < 32; x += 4)
+                file.pixels.insert(file.pixels.end(),
+                                   {4, static_cast<uint8_t>(isBlue(x, y) ? 2 : 1)});
+            file.pixels.insert(file.pixels.end(), {0, 0});
+        }
+        file.pixels.insert(file.pixels.end(), {0, 1});
+        std::vector<uint8_t> bytes = file.bytes();
+        bytes[30] = 1;  // run-length coded, 8 bits
+        kinds.emplace_back("run-length coded", bytes);
+    }
+
+    std::ofstream(dir.path() / "MAP.TXT") << "whole 1 CHECKS.BMP 0 -40 0\n"
+                                             "partial 2 0 CHECKS.BMP 1 0 0 0 1 2 3\n";
+    const std::string command = shellQuoted(KESTRIX_BINARY) +
+                                " render M.PAT -o P.BMP --size 64x48 --plane 480x414 --trace-all"
+                                " --mapping MAP.TXT >out.txt 2>&1";
+    auto renderIn = [&](const std::string& name, const std::vector<uint8_t>& bitmap) {
+        const fs::path where = dir.path() / name;
+        fs::create_directories(where);
+        for (const char* file : {"M.PAT", "MAP.TXT"})
+            fs::copy_file(dir.path() / file, where / file);
+        testing::writeBytes(where / "CHECKS.BMP", bitmap);
+        EXPECT_EQ(testing::runInDirectory(where, command), 0)
+            << name << ": " << testing::fileText(where / "out.txt");
+        return picture(where);
+    };
+    const std::vector<uint8_t> plain = renderIn("plain", fileBytes(dir.path() / "CHECKS.BMP"));
+    for (const auto& [name, bitmap] : kinds)
+        EXPECT_EQ(renderIn(name, bitmap), plain) << name;
+}
+
 TEST_F(TexturedRender, ASessionSavesItsMappingTableForTheRender)
 {
     std::ofstream(dir.path() / "SET.SCRIPT") << "model M.PAT\n"
