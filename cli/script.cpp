@@ -1,6 +1,7 @@
 #include "cli/script.h"
 
 #include "model/decimal.h"
+#include "platform/quotedtext.h"
 #include "resources/commands.h"
 
 #include <algorithm>
@@ -124,35 +125,16 @@ constexpr std::array<const char*, 9> kScrollCodes = {"lineup",   "linedown",    
 constexpr std::pair<const char*, int> kAnswers[] = {
     {"ok", ws::IDOK}, {"cancel", ws::IDCANCEL}, {"yes", ws::IDYES}, {"no", ws::IDNO}};
 
-bool isControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Splits a line into words: a word in double quotes may hold spaces, \" and \\, and any byte
 // as \xHH but NUL; a ';' outside quotes is a word of its own; '#' outside quotes starts a
 // comment. A control byte of the line itself (but a tab, or the CR of a CR LF) is refused.
 bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& error)
 {
-    for (char c : text) {
-        if (isControl(static_cast<unsigned char>(c)) && c != '\t' && c != '\r') {
-            char shown[8];
-            std::snprintf(shown, sizeof shown, "0x%02X", static_cast<unsigned char>(c));
-            error = std::string("the line holds the control byte ") + shown +
-                    " (write it in quotes as \\x" + (shown + 2) + ")";
-            return false;
-        }
+    const std::string control = controlByteOf(text);
+    if (!control.empty()) {
+        error = "the line holds the control byte " + control + " (write it in quotes as \\x" +
+                control.substr(2) + ")";
+        return false;
     }
     size_t i = 0;
     while (i < text.size()) {
@@ -166,32 +148,8 @@ bool splitWords(const std::string& text, std::vector<std::string>& words, std::s
             ++i;
         } else if (c == '"') {
             std::string word;
-            ++i;
-            for (;;) {
-                if (i >= text.size()) {
-                    error = "a quoted text has no closing quote";
-                    return false;
-                }
-                if (text[i] == '"')
-                    break;
-                if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
-                    hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
-                    const char byte =
-                        static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
-                    if (byte == '\0') {
-                        error = "a quoted text holds a NUL byte";
-                        return false;
-                    }
-                    word += byte;
-                    i += 4;
-                    continue;
-                }
-                if (text[i] == '\\' && i + 1 < text.size() &&
-                    (text[i + 1] == '"' || text[i + 1] == '\\'))
-                    ++i;
-                word += text[i++];
-            }
-            ++i;
+            if (!readQuoted(text, i, word, error, "text"))
+                return false;
             // A quoted word keeps a mark, so that "" stays a word and is never a keyword.
             words.push_back("\"" + word);
         } else {
@@ -213,23 +171,9 @@ std::string unquoted(const std::string& word)
     return isQuoted(word) ? word.substr(1) : word;
 }
 
-// A text in quotes that reads back as it was, on one line whatever bytes it holds.
 std::string quoted(const std::string& text)
 {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (isControl(static_cast<unsigned char>(c))) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return quotedText(text);
 }
 
 bool parseInt(const std::string& word, int minimum, int maximum, int& out)

@@ -2,6 +2,7 @@
 
 #include "model/decimal.h"
 #include "model/figurestore.h"
+#include "platform/quotedtext.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,33 +17,14 @@ namespace {
 constexpr int16_t kPartial = 4;
 constexpr int16_t kWhole = 8;
 
-bool isControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Words separated by blanks; a quoted word may hold blanks, \" and \\, and any byte but NUL as
 // \xHH. A control byte of the line itself (but a tab, or the CR of a CR LF) is refused.
 bool splitWords(const std::string& text, std::vector<std::string>& words, std::string& error)
 {
-    for (char c : text) {
-        if (isControl(static_cast<unsigned char>(c)) && c != '\t' && c != '\r') {
-            char shown[8];
-            std::snprintf(shown, sizeof shown, "0x%02X", static_cast<unsigned char>(c));
-            error = std::string("the line holds the control byte ") + shown;
-            return false;
-        }
+    const std::string control = controlByteOf(text);
+    if (!control.empty()) {
+        error = "the line holds the control byte " + control;
+        return false;
     }
     size_t i = 0;
     while (i < text.size()) {
@@ -52,32 +34,9 @@ bool splitWords(const std::string& text, std::vector<std::string>& words, std::s
             break;
         } else if (text[i] == '"') {
             std::string word;
-            for (++i;; ++i) {
-                if (i >= text.size()) {
-                    error = "a quoted name has no closing quote";
-                    return false;
-                }
-                if (text[i] == '"')
-                    break;
-                if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
-                    hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
-                    const char byte =
-                        static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
-                    if (byte == '\0') {
-                        error = "a quoted name holds a NUL byte";
-                        return false;
-                    }
-                    word += byte;
-                    i += 3;
-                    continue;
-                }
-                if (text[i] == '\\' && i + 1 < text.size() &&
-                    (text[i + 1] == '"' || text[i + 1] == '\\'))
-                    ++i;
-                word += text[i];
-            }
+            if (!readQuoted(text, i, word, error, "name"))
+                return false;
             words.push_back(word);
-            ++i;
         } else {
             const size_t end = text.find_first_of(" \t\r#", i);
             words.push_back(text.substr(i, end == std::string::npos ? end : end - i));
@@ -188,23 +147,10 @@ std::string quotedIfNeeded(const std::string& text)
     bool plain = !text.empty() && text[0] != '"';
     for (char c : text)
         plain = plain && c != ' ' && c != '\t' && c != '#' && c != '\\' &&
-                !isControl(static_cast<unsigned char>(c));
+                !isControlByte(static_cast<unsigned char>(c));
     if (plain)
         return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (isControl(static_cast<unsigned char>(c))) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return quotedText(text);
 }
 
 std::string number(double value)
