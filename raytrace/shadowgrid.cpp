@@ -36,13 +36,19 @@ struct Footprint {
     bool bounded = false;
 };
 
-Footprint footprintOf(const RenderInputs& inputs, const PreparedTriangle& p)
+const Triangle& triangleOf(const RenderInputs& inputs, const PreparedTriangle& p)
 {
-    const Triangle& t = inputs.triangles.figures[p.figure].triangles[static_cast<size_t>(p.index)];
+    return inputs.triangles.figures[p.figure].triangles[static_cast<size_t>(p.index)];
+}
+
+// The footprint of p, whose acceptance reach is `reach`.
+Footprint footprintOf(const RenderInputs& inputs, const PreparedTriangle& p, double reach)
+{
+    const Triangle& t = triangleOf(inputs, p);
     Footprint f;
     for (int v = 0; v < 3; ++v)
         f.corner[v] = vertexOf(t, v);
-    f.reach = acceptanceReach(t);
+    f.reach = reach;
     f.bounded = true;
     for (int c = 0; c < 3; ++c) {
         double lo = p.accepts.lo[c];
@@ -91,9 +97,12 @@ void ShadowGrid::build(const RenderInputs& inputs, const TriangleHierarchy& hier
     std::vector<Bounds> boxes(pieces);
     std::vector<double> areas(pieces, 0.0);
     std::vector<std::vector<uint32_t>> unbounded(pieces);
+    // The acceptance reach of every triangle, worked out once for the passes below.
+    std::vector<double> reaches(count);
     sideBySide(pool, pieces, [&](size_t piece) {
         for (size_t k = first(piece); k < first(piece + 1); ++k) {
-            const Footprint f = footprintOf(inputs, triangles[k]);
+            reaches[k] = acceptanceReach(triangleOf(inputs, triangles[k]));
+            const Footprint f = footprintOf(inputs, triangles[k], reaches[k]);
             if (!f.bounded) {
                 unbounded[piece].push_back(static_cast<uint32_t>(k));
                 continue;
@@ -148,7 +157,7 @@ void ShadowGrid::build(const RenderInputs& inputs, const TriangleHierarchy& hier
     // Calls emit(cell) for every cell, widened by pad_, that the footprint of triangle k may
     // meet, each once.
     const auto cellsOf = [&](size_t k, auto&& emit) {
-        const Footprint f = footprintOf(inputs, triangles[k]);
+        const Footprint f = footprintOf(inputs, triangles[k], reaches[k]);
         if (!f.bounded)
             return;
         int range[3][2];
