@@ -20,12 +20,14 @@
 #include "raytrace/camera.h"
 #include "raytrace/coverage.h"
 #include "raytrace/fasttracer.h"
+#include "raytrace/sidebyside.h"
 #include "resources/texts.h"
 #include "scenes.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -125,21 +127,28 @@ int64_t raysPerPicture(const SceneKey& key, const RenderRequest& r)
     RenderInputs inputs;
     prepareRender(model.store, model.scene, r.camera, r.width, r.height, r.referenceWidth,
                   r.referenceHeight, inputs);
+    const int threads = static_cast<int>(std::thread::hardware_concurrency());
     FastInputs fast;
-    fast.build(inputs, callbacks);
-    CountingTracer tracer(inputs, fast, callbacks);
-    tracer.reset();
+    fast.build(inputs, callbacks, threads);
     const std::vector<uint8_t> mask = DrawCoverageMask(model.store, r.camera, r.width, r.height,
                                                        r.referenceWidth, r.referenceHeight);
-    for (int y = 0; y < r.height; ++y) {
+    // A row at a time on every core, each ray aimed as the render aims it: the searches are
+    // the same whichever way they are answered.
+    std::atomic<int64_t> rays{0};
+    sideBySide(threads, static_cast<size_t>(r.height), [&](size_t row) {
+        const int y = static_cast<int>(row);
+        CountingTracer tracer(inputs, fast, callbacks);
+        tracer.reset();
         for (int x = 0; x < r.width; ++x) {
             if (IsCovered(mask, r.width, x, y)) {
+                tracer.aimPrimary(y, x, 1);
                 tracer.ShadePixel(x, y);
             }
         }
-    }
-    known[key] = tracer.rays;
-    return tracer.rays;
+        rays += tracer.rays;
+    });
+    known[key] = rays;
+    return rays;
 }
 
 // Arguments: scene kind, spheres, width, height, path (0 reference, 1 fast), threads (0 all

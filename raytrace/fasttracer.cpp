@@ -71,6 +71,7 @@ bool FastInputs::build(const RenderInputs& inputs, TracerCallbacks& callbacks, W
 {
     hierarchy.build(inputs.triangles, inputs.rendered, pool);
     visibility.build(inputs, hierarchy, pool, search);
+    shadows.build(inputs, hierarchy, pool, visibility.crowded());
     pictures.load(*inputs.scene, callbacks);
     mapping.build(*inputs.scene);
     // The smooth figures' vertex normals, a figure at a time per thread.
@@ -249,7 +250,7 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
     const double unbounded = std::numeric_limits<double>::infinity();
     const PreparedTriangle* opaque = nullptr;
     const PreparedTriangle* last = nullptr;
-    fast_.hierarchy.search<false>(span, unbounded, [&](const PreparedTriangle& p, Vec3 crossing) {
+    auto leaf = [&](const PreparedTriangle& p, Vec3 crossing) {
         if (!blocksAt(p, crossing)) {
             return false;
         }
@@ -261,7 +262,21 @@ int16_t FastTracer::ShadowTest(Vec3 point, Vec3 light, TriangleRef from)
             last = &p;
         }
         return false;
-    });
+    };
+    if (fast_.shadows.used()) {
+        // The triangles of the cells the stretch passes through, tested as the hierarchy's
+        // leaves test theirs. The test of the distance from the light, which acceptsCrossing
+        // makes too, comes first: most crossings lie beyond the light's reach, and it is cheap.
+        fast_.shadows.search(
+            point, direction, span.from, span.to, shadowMarks_, [&](const PreparedTriangle& p) {
+                Vec3 crossing;
+                return planeCrossing(p.terms, point, direction, crossing) &&
+                       p.accepts.contains(crossing) &&
+                       CloserToTarget(light, ray.reachOfOrigin(), crossing) && leaf(p, crossing);
+            });
+    } else {
+        fast_.hierarchy.search<false>(span, unbounded, leaf);
+    }
     if (opaque != nullptr) {
         if (cached != nullptr) {
             cached->triangle = opaque;

@@ -5,6 +5,7 @@
 // render and looked up in memory. Every answer is the one the reference walk gives.
 
 #include "raytrace/hierarchy.h"
+#include "raytrace/shadowgrid.h"
 #include "raytrace/smooth.h"
 #include "raytrace/texture.h"
 #include "raytrace/tracer.h"
@@ -46,6 +47,8 @@ struct FastInputs {
     VertexNormals vertexNormals[MAX_FIGURES];
     // The primary rays' nearest hits a row at a time, where the hierarchy serves them badly.
     PrimaryVisibility visibility;
+    // The shadow searches through a grid, where the hierarchy cannot cull.
+    ShadowGrid shadows;
 
     // Builds them all for the inputs on up to `threads` threads, or on a pool the caller
     // shares. False when the smooth figures' vertex normals could not be held.
@@ -79,6 +82,7 @@ private:
     };
     Blocker blockers_[LIGHT_COUNT];
     int blockerCount_ = 0;
+    ShadowGrid::Marks shadowMarks_;
 
     // The latest secondary searches and what they found. Every light pass casts the same
     // secondary rays (their directions do not depend on the light), so the passes after the

@@ -216,11 +216,13 @@ void PrimaryVisibility::build(const RenderInputs& inputs, const TriangleHierarch
                               WorkerPool& pool, PrimarySearch search)
 {
     used_ = false;
+    crowded_ = false;
     regions_.clear();
     order_.clear();
     hierarchy_ = &hierarchy;
     const bool used = search == PrimarySearch::ByRows ||
                       (search == PrimarySearch::Chosen && decide(inputs, hierarchy));
+    crowded_ = used;
     if (!used || !Projection(inputs).usable)
         return;
     prepare(inputs, hierarchy, pool);

@@ -22,7 +22,8 @@ namespace kestrix {
 class WorkerPool;
 
 // Which search finds the primary rays' nearest hits: the one the scene is judged to need,
-// the row-wise one, or each ray's own through the hierarchy. Each gives the same hits.
+// the row-wise one, or each ray's own through the hierarchy. Each gives the same hits. The
+// shadow searches follow: through the grid where the primary rays go by rows.
 enum class PrimarySearch { Chosen, ByRows, ByRays };
 
 class PrimaryVisibility {
@@ -33,6 +34,9 @@ public:
     void build(const RenderInputs& inputs, const TriangleHierarchy& hierarchy, WorkerPool& pool,
                PrimarySearch search = PrimarySearch::Chosen);
     bool used() const { return used_; }
+    // True when the scene was judged (or told) to be one the hierarchy cannot cull, whether
+    // or not the row-wise search could then be prepared.
+    bool crowded() const { return crowded_; }
 
     // The rays of one pixel row of the picture with n x n rays a pixel, as Tracer::shade casts
     // them: sample row j and column i of pixel px is ray j * (width * n) + px * n + i.
@@ -65,6 +69,7 @@ private:
     bool across(const Region& r, double y, double& x0, double& x1) const;
 
     bool used_ = false;
+    bool crowded_ = false;
     const TriangleHierarchy* hierarchy_ = nullptr;
     Vec3 eye_;
     Vec3 lookAt_;

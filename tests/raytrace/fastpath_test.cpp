@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -632,23 +633,43 @@ TEST_F(FastPath, RandomScenes)
 
 // Surfaces of random points: triangles so large that every ray meets the boxes of most of
 // them, seen from outside the cloud and from inside it (hits on both sides of the eye), with
-// mirrors and several rays a pixel; the seed is printed.
+// mirrors, a transparent figure and several rays a pixel, and lights in front of the cloud,
+// behind it, beside it and within it (so that shadow rays cross it whole or from the middle);
+// the seed is printed.
 TEST_F(FastPath, SurfacesOfRandomPoints)
 {
+    struct Case {
+        const char* name;
+        bool inside;
+        int samples;
+        bool glass;
+        // Up to two lights, (x, y, z); y = -200 is between the eye and the cloud.
+        std::vector<std::array<int, 3>> lights;
+    };
+    const Case cases[] = {
+        {"outside, a light in front", false, 1, false, {{40, -200, 90}}},
+        {"outside, lights behind and beside, glass",
+         false,
+         1,
+         true,
+         {{-20, 300, 10}, {400, 0, 30}}},
+        {"outside, a light within, glass", false, 2, true, {{10, 5, -15}}},
+        {"inside, lights within and in front", true, 2, false, {{-30, 20, 10}, {60, -200, 120}}},
+    };
     for (unsigned seed : {21u, 22u}) {
-        for (bool inside : {false, true}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + (inside ? ", inside" : ", outside"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + c.name);
             testing::resetModel();
             SceneSetup s;
             s.width = 20;
             s.height = 16;
-            s.samples = inside ? 2 : 1;
-            s.build = [seed, inside] {
+            s.samples = c.samples;
+            s.build = [seed, &c] {
                 std::mt19937 random(seed);
                 auto in = [&](int lo, int hi) {
                     return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(random));
                 };
-                if (inside)
+                if (c.inside)
                     lookFrom(0, 0, 0, 10, 40, 5);
                 else
                     lookFrom(30, -400, 60, 0, 0, 0);
@@ -660,11 +681,94 @@ TEST_F(FastPath, SurfacesOfRandomPoints)
                     material(f).colorB = in(0, 255);
                     material(f).mirror = static_cast<int16_t>(f == 1 ? 150 : 0);
                 }
-                onlyLight(0, in(-100, 100), -200, in(20, 150));
+                if (c.glass) {
+                    material(2).trans = 160;
+                    material(2).refract = 130;
+                }
+                for (size_t l = 0; l < c.lights.size(); ++l) {
+                    const auto [x, y, z] = c.lights[l];
+                    if (l == 0) {
+                        onlyLight(0, x, y, z);
+                    } else {
+                        model.scene.lights.on[l] = 1;
+                        model.scene.lights.intensity[l] = 180;
+                        model.scene.lights.position[l] = {static_cast<int16_t>(x),
+                                                          static_cast<int16_t>(z),
+                                                          static_cast<int16_t>(y)};
+                    }
+                }
             };
             renderAllWays(s);
         }
     }
+}
+
+// The shadow searches through the grid give the reference walk's answer for points on the
+// triangles (starting from them) and points anywhere, lights in the cloud, far from it, near
+// the points (where one triangle or none decides) and on the points themselves, opaque and
+// transparent blockers.
+TEST_F(FastPath, ShadowsThroughTheGridAreThoseOfTheReferenceWalk)
+{
+    std::mt19937 random(7);
+    lookFrom(0, -3000, 0, 0, 0, 0);
+    for (int f = 0; f < 4; ++f)
+        benchscenes::putRandomSurface(f, 12, 12, 200, random);
+    material(1).trans = 120;
+    material(3).trans = 200;
+    const CameraView view = testing::sceneCamera();
+    RenderInputs inputs;
+    ASSERT_EQ(prepareRender(model.store, model.scene, view, 48, 40, 480, 414, inputs, nullptr, 4),
+              0);
+    RecordingRender callbacks;
+    FastInputs fast;
+    ASSERT_TRUE(fast.build(inputs, callbacks, 4, PrimarySearch::ByRows));
+    ASSERT_TRUE(fast.shadows.used());
+    FastTracer tracer(inputs, fast, callbacks);
+    Tracer reference(inputs, callbacks);
+    tracer.reset();
+    reference.reset();
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto anywhere = [&](double range) {
+        return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)};
+    };
+    int answers[3] = {0, 0, 0};
+    for (int q = 0; q < 3000; ++q) {
+        // A point of a triangle, or one anywhere.
+        Vec3 point = anywhere(250.0);
+        TriangleRef from;
+        if (q % 3 != 0) {
+            const int f = q % 4;
+            const auto& triangles = inputs.triangles.figures[f].triangles;
+            const int32_t t = static_cast<int32_t>(random() % triangles.size());
+            const Triangle& tri = triangles[static_cast<size_t>(t)];
+            double a = uniform(0.0, 1.0);
+            double b = uniform(0.0, 1.0);
+            if (a + b > 1.0) {
+                a = 1.0 - a;
+                b = 1.0 - b;
+            }
+            point = vertexOf(tri, 0) + a * (vertexOf(tri, 1) - vertexOf(tri, 0)) +
+                    b * (vertexOf(tri, 2) - vertexOf(tri, 0));
+            from = {static_cast<int16_t>(f), t};
+        }
+        // Lights anywhere, and lights near the point, where one triangle or none decides.
+        const double reaches[] = {0.5, 3.0, 12.0, 40.0, 150.0, 30000.0};
+        const double reach = reaches[(q / 3) % 6];
+        Vec3 light = q % 2 == 0 ? anywhere(q % 4 == 0 ? 30000.0 : 220.0)
+                                : point + reach * normalise(anywhere(1.0));
+        if (q % 97 == 0)
+            light = point;
+        SCOPED_TRACE("query " + std::to_string(q));
+        const int16_t expected = reference.ShadowTest(point, light, from);
+        ASSERT_EQ(tracer.ShadowTest(point, light, from), expected);
+        ++answers[expected == NO_HIT ? 0 : expected == FULL_SHADOW ? 1 : 2];
+    }
+    // Lit points, shadowed ones and ones behind glass alone.
+    EXPECT_GT(answers[0], 100);
+    EXPECT_GT(answers[1], 100);
+    EXPECT_GT(answers[2], 10);
 }
 
 // The row-wise search is taken where the hierarchy's searches of the primary rays would test
@@ -704,6 +808,7 @@ TEST_F(FastPath, TheRowWiseSearchIsTakenWhereTheHierarchyCannotServe)
         FastInputs fast;
         ASSERT_TRUE(fast.build(inputs, callbacks, 4));
         EXPECT_EQ(fast.visibility.used(), c.rows);
+        EXPECT_EQ(fast.shadows.used(), c.rows);
         if (!c.rows)
             continue;
         // A row found both ways.
