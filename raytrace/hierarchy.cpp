@@ -3,6 +3,7 @@
 #include "raytrace/sidebyside.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -39,6 +40,8 @@ private:
     static constexpr int kMaxDepth = TriangleHierarchy::kMaxDepth;
     // Splits of larger ranges are chosen from about this many of their items.
     static constexpr int32_t kSample = 1 << 15;
+    // Ranges split on every thread have more items than this.
+    static constexpr int32_t kSharedSplit = 1 << 17;
 
     // What the split needs of one triangle, and where it is in the walk.
     struct Item {
@@ -124,14 +127,25 @@ private:
         const int b = static_cast<int>((item.centre(s.axis) - s.low) * s.scale);
         return std::clamp(b, 0, kBins - 1);
     }
-    // Splits a range in two, true with the two parts in `parts`; false for a leaf.
-    bool split(const Range& r, Range parts[2]);
+    // Splits a range in two, true with the two parts in `parts`; false for a leaf. `shared`
+    // bins and partitions it on every thread of the pool, with the same result.
+    bool split(const Range& r, Range parts[2], bool shared = false);
+    // The items of a range into the split's bins, a stretch of the sample per thread.
+    void binShared(const Range& r, const Split& s, int32_t stride, Bin bins[kBins],
+                   int32_t& sampled);
+    // The range ordered as the serial partition orders it (the k-th item from the left that
+    // belongs right swapped with the k-th from the right that belongs left), its stretches
+    // looked at side by side; returns where the right part begins.
+    int32_t partitionShared(const Range& r, const Split& s, Extent& lower, Extent& upper);
+    // Splits the ranges far larger than a subtree one at a time on every thread; the ranges
+    // left to the tasks are appended to `pending`.
+    void splitTop(int32_t subtree, std::vector<Range>& pending);
     // Records the range in its node of `nodes`: a leaf, or a node whose children, the parts'
     // nodes, are appended.
     static void record(std::vector<BinaryNode>& nodes, const Range& r, bool leaf, Range parts[2]);
     // Splits a range on one thread, down to its leaves.
     void buildSerial(std::vector<BinaryNode>& nodes, const Range& r);
-    void buildTasks(int32_t subtree);
+    void buildTasks(int32_t subtree, std::vector<Range> pending);
     void prepareTriangles();
     // The four-wide nodes into `out` of binary node `b` of `nodes` (a leaf or a node), as a
     // reference; the lanes where a subtree stands are noted in `later`.
@@ -170,6 +184,11 @@ private:
     Extent extent_;
     std::vector<BinaryNode> binary_;
     std::vector<Subtree> subtrees_;
+    // The shared partition's scratch: which side each item goes to, and the places of the
+    // items that change sides.
+    std::vector<uint8_t, UnsetAllocator<uint8_t>> lowSide_;
+    std::vector<int32_t, UnsetAllocator<int32_t>> leftMoves_;
+    std::vector<int32_t, UnsetAllocator<int32_t>> rightMoves_;
 };
 
 template <int W>
@@ -239,7 +258,134 @@ void HierarchyBuilder<W>::makeItems()
 }
 
 template <int W>
-bool HierarchyBuilder<W>::split(const Range& r, Range parts[2])
+void HierarchyBuilder<W>::binShared(const Range& r, const Split& s, int32_t stride, Bin bins[kBins],
+                                    int32_t& sampled)
+{
+    const int32_t count = r.end - r.begin;
+    sampled = (count + stride - 1) / stride;
+    const size_t pieces = std::clamp<size_t>(static_cast<size_t>(sampled) / 4096, 1,
+                                             static_cast<size_t>(pool_.threads()) * 2);
+    std::vector<std::array<Bin, kBins>> partial(pieces);
+    pool_.run(pieces, [&](size_t piece) {
+        // Grown in the thread's own, as neighbouring pieces share cache lines.
+        std::array<Bin, kBins> own;
+        const int32_t from = static_cast<int32_t>(sampled * piece / pieces);
+        const int32_t to = static_cast<int32_t>(sampled * (piece + 1) / pieces);
+        for (int32_t i = from; i < to; ++i) {
+            const Item& item = items_[static_cast<size_t>(r.begin + i * stride)];
+            Bin& bin = own[static_cast<size_t>(binOf(item, s))];
+            float lo[3];
+            float hi[3];
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = item.cornerLo[c];
+                hi[c] = item.cornerHi[c];
+            }
+            bin.box.add(lo, hi);
+            ++bin.count;
+        }
+        partial[piece] = own;
+    });
+    // Bounds and counts join exactly in any order.
+    for (const std::array<Bin, kBins>& own : partial) {
+        for (int b = 0; b < kBins; ++b) {
+            bins[b].box.add(own[static_cast<size_t>(b)].box);
+            bins[b].count += own[static_cast<size_t>(b)].count;
+        }
+    }
+}
+
+template <int W>
+int32_t HierarchyBuilder<W>::partitionShared(const Range& r, const Split& s, Extent& lower,
+                                             Extent& upper)
+{
+    const int32_t count = r.end - r.begin;
+    const size_t pieces = std::clamp<size_t>(static_cast<size_t>(count) / 8192, 1,
+                                             static_cast<size_t>(pool_.threads()) * 2);
+    auto from = [&](size_t piece) {
+        return r.begin +
+               static_cast<int32_t>(static_cast<int64_t>(count) * static_cast<int64_t>(piece) /
+                                    static_cast<int64_t>(pieces));
+    };
+    lowSide_.resize(static_cast<size_t>(count));
+    std::vector<Extent> lowers(pieces);
+    std::vector<Extent> uppers(pieces);
+    std::vector<int32_t> lows(pieces, 0);
+    pool_.run(pieces, [&](size_t piece) {
+        int32_t n = 0;
+        Extent below;
+        Extent above;
+        for (int32_t k = from(piece); k < from(piece + 1); ++k) {
+            const Item& item = items_[static_cast<size_t>(k)];
+            const bool low = binOf(item, s) < s.bin;
+            lowSide_[static_cast<size_t>(k - r.begin)] = low ? 1 : 0;
+            (low ? below : above).add(item);
+            n += low ? 1 : 0;
+        }
+        lowers[piece] = below;
+        uppers[piece] = above;
+        lows[piece] = n;
+    });
+    int32_t middle = r.begin;
+    for (size_t piece = 0; piece < pieces; ++piece) {
+        middle += lows[piece];
+        lower.box.add(lowers[piece].box);
+        lower.centres.add(lowers[piece].centres);
+        upper.box.add(uppers[piece].box);
+        upper.centres.add(uppers[piece].centres);
+    }
+    // Left of the middle the items that go right, counted from the left; right of it those
+    // that go left, counted from the right.
+    std::vector<int32_t> leftCount(pieces + 1, 0);
+    std::vector<int32_t> rightCount(pieces + 1, 0);
+    auto goesRight = [&](int32_t k) { return lowSide_[static_cast<size_t>(k - r.begin)] == 0; };
+    pool_.run(pieces, [&](size_t piece) {
+        int32_t left = 0;
+        int32_t right = 0;
+        for (int32_t k = from(piece); k < from(piece + 1); ++k) {
+            if (k < middle) {
+                left += goesRight(k) ? 1 : 0;
+            } else {
+                right += goesRight(k) ? 0 : 1;
+            }
+        }
+        leftCount[piece + 1] = left;
+        rightCount[piece] = right;
+    });
+    for (size_t piece = 0; piece < pieces; ++piece) {
+        leftCount[piece + 1] += leftCount[piece];
+    }
+    for (size_t piece = pieces; piece-- > 0;) {
+        rightCount[piece] += rightCount[piece + 1];
+    }
+    const size_t moves = static_cast<size_t>(leftCount[pieces]);
+    leftMoves_.resize(moves);
+    rightMoves_.resize(moves);
+    pool_.run(pieces, [&](size_t piece) {
+        size_t left = static_cast<size_t>(leftCount[piece]);
+        size_t right = static_cast<size_t>(rightCount[piece + 1]);
+        for (int32_t k = from(piece); k < from(piece + 1) && k < middle; ++k) {
+            if (goesRight(k)) {
+                leftMoves_[left++] = k;
+            }
+        }
+        for (int32_t k = from(piece + 1) - 1; k >= from(piece) && k >= middle; --k) {
+            if (!goesRight(k)) {
+                rightMoves_[right++] = k;
+            }
+        }
+    });
+    const size_t swaps = std::clamp<size_t>(moves / 8192, 1, pieces);
+    pool_.run(swaps, [&](size_t piece) {
+        for (size_t m = moves * piece / swaps; m < moves * (piece + 1) / swaps; ++m) {
+            std::swap(items_[static_cast<size_t>(leftMoves_[m])],
+                      items_[static_cast<size_t>(rightMoves_[m])]);
+        }
+    });
+    return middle;
+}
+
+template <int W>
+bool HierarchyBuilder<W>::split(const Range& r, Range parts[2], bool shared)
 {
     const int32_t count = r.end - r.begin;
     const Grower& centres = r.extent.centres;
@@ -261,7 +407,10 @@ bool HierarchyBuilder<W>::split(const Range& r, Range parts[2])
     const int32_t stride = std::max<int32_t>(1, count / kSample);
     int32_t sampled = 0;
     Bin bins[kBins];
-    for (int32_t k = r.begin; k < r.end; k += stride, ++sampled) {
+    if (shared) {
+        binShared(r, s, stride, bins, sampled);
+    }
+    for (int32_t k = shared ? r.end : r.begin; k < r.end; k += stride, ++sampled) {
         const Item& item = items_[static_cast<size_t>(k)];
         Bin& bin = bins[binOf(item, s)];
         float lo[3];
@@ -310,6 +459,8 @@ bool HierarchyBuilder<W>::split(const Range& r, Range parts[2])
         for (int32_t k = r.begin; k < r.end; ++k) {
             (k < middle ? lower : upper).add(items_[static_cast<size_t>(k)]);
         }
+    } else if (shared) {
+        middle = partitionShared(r, s, lower, upper);
     } else {
         // Left of the split bin first, the parts' extents grown on the way.
         int32_t i = r.begin;
@@ -368,13 +519,44 @@ void HierarchyBuilder<W>::buildSerial(std::vector<BinaryNode>& nodes, const Rang
 }
 
 template <int W>
-void HierarchyBuilder<W>::buildTasks(int32_t subtree)
+void HierarchyBuilder<W>::splitTop(int32_t subtree, std::vector<Range>& pending)
+{
+    // Worth it while a range is larger than a quarter of the items and far larger than what
+    // waking the threads for each of a split's passes costs.
+    const int32_t count = static_cast<int32_t>(items_.size());
+    const int32_t large = std::max({subtree, count / 4, kSharedSplit});
+    std::vector<Range> top{{0, 0, count, 0, extent_}};
+    if (pool_.threads() == 1) {
+        pending = std::move(top);
+        return;
+    }
+    while (!top.empty()) {
+        const Range r = top.back();
+        top.pop_back();
+        if (r.end - r.begin <= large) {
+            pending.push_back(r);
+            continue;
+        }
+        Range parts[2];
+        const bool leaf = !split(r, parts, true);
+        record(binary_, r, leaf, parts);
+        if (!leaf) {
+            top.push_back(parts[0]);
+            top.push_back(parts[1]);
+        }
+    }
+    std::vector<uint8_t, UnsetAllocator<uint8_t>>().swap(lowSide_);
+    std::vector<int32_t, UnsetAllocator<int32_t>>().swap(leftMoves_);
+    std::vector<int32_t, UnsetAllocator<int32_t>>().swap(rightMoves_);
+}
+
+template <int W>
+void HierarchyBuilder<W>::buildTasks(int32_t subtree, std::vector<Range> pending)
 {
     // The ranges still to do; a range of at most `subtree` items is built and folded whole by
     // one thread, as a subtree of its own.
     std::mutex mutex;
     std::condition_variable ready;
-    std::vector<Range> pending{{0, 0, static_cast<int32_t>(items_.size()), 0, extent_}};
     std::vector<std::unique_ptr<Subtree>> built;
     int working = 0;
     bool failed = false;
@@ -636,7 +818,10 @@ void HierarchyBuilder<W>::build()
     }
     binary_.emplace_back();
     // Subtrees of at most a share of the items, enough of them to keep every thread busy.
-    buildTasks(std::max<int32_t>(2048, count / (8 * pool_.threads())));
+    const int32_t subtree = std::max<int32_t>(2048, count / (8 * pool_.threads()));
+    std::vector<Range> pending;
+    splitTop(subtree, pending);
+    buildTasks(subtree, std::move(pending));
     prepareTriangles();
     std::vector<Item, UnsetAllocator<Item>>().swap(items_);
     gather();

@@ -1,6 +1,7 @@
 // The hierarchy's pieces against what they stand for: its boxes hold every crossing the
 // triangle test accepts, its four-wide and eight-wide node tests and its leaf tests give the
-// bits of the tests one lane at a time, and both widths of node find the same.
+// bits of the tests one lane at a time, both widths of node find the same, and a build on
+// several threads orders the triangles as one does.
 
 #include "raytrace/hierarchy.h"
 #include "raytrace/fasttracer.h"
@@ -339,6 +340,36 @@ TEST(Hierarchy, FourAndEightWideNodesFindTheSame)
         found += met[0].size();
     }
     EXPECT_GT(found, 1000u);
+}
+
+// The largest ranges are split on every thread, the rest a range per thread: the triangles
+// end up in the order of the one-thread build, whose splits they are. A third of the largest
+// model is enough for the top range to be shared.
+TEST(Hierarchy, ThreadsKeepTheOneThreadOrder)
+{
+    testing::resetModel();
+    benchscenes::buildLargestModel();
+    for (int f = 34; f < MAX_FIGURES; ++f) {
+        model.store.figures[f].selected = 0;
+    }
+    RenderInputs inputs;
+    ASSERT_EQ(
+        prepareRender(model.store, model.scene, testing::sceneCamera(), 40, 30, 400, 300, inputs),
+        0);
+    auto orders = [&](int threads) {
+        TriangleHierarchy h;
+        h.build(inputs.triangles, inputs.rendered, threads);
+        std::vector<int32_t> out;
+        for (size_t k = 0; k < h.triangleCount(); ++k) {
+            out.push_back(h.triangleData()[k].order);
+        }
+        return out;
+    };
+    const std::vector<int32_t> one = orders(1);
+    ASSERT_GT(one.size(), 140000u);
+    for (int threads : {3, 16}) {
+        EXPECT_EQ(orders(threads), one) << threads << " threads";
+    }
 }
 
 TEST(Hierarchy, BoxesAreCutToTheTriangle)
