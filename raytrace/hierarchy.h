@@ -8,8 +8,9 @@
 // test. A search that visits every triangle whose box meets its stretch of the ray therefore
 // meets every triangle the walk over all of them would accept.
 //
-// The hierarchy has four children per node, their boxes in single precision rounded outward
-// and tested four at a time. Boxes only cull, so a box that is a little too large changes no
+// The hierarchy has eight children per node where the processor has AVX2 (tested eight at a
+// time) and four elsewhere (four at a time), chosen when it is built; their boxes are in single
+// precision rounded outward. Boxes only cull, so a box that is a little too large changes no
 // answer; the box test is made so that its rounding never loses a box the ray meets.
 
 #include "raytrace/boxes.h"
@@ -308,6 +309,47 @@ public:
 #endif
     }
 
+    // The same with AVX2, all four lanes in one pass; only where the processor has it.
+    [[gnu::target("avx2")]] static int crossingsMetWide(const LeafPlanes& g, const RaySpan& ray,
+                                                        double at[3][4])
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        const __m256d sign = _mm256_set1_pd(-0.0);
+        const __m256d o[3] = {_mm256_set1_pd(ray.origin.x), _mm256_set1_pd(ray.origin.y),
+                              _mm256_set1_pd(ray.origin.z)};
+        const __m256d d[3] = {_mm256_set1_pd(ray.direction.x), _mm256_set1_pd(ray.direction.y),
+                              _mm256_set1_pd(ray.direction.z)};
+        const __m256d nx = _mm256_load_pd(g.normal[0]);
+        const __m256d ny = _mm256_load_pd(g.normal[1]);
+        const __m256d nz = _mm256_load_pd(g.normal[2]);
+        // As the SSE2 test works it out, the same operations in the same order.
+        __m256d den = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(nx, d[0]), _mm256_mul_pd(ny, d[1])),
+                                    _mm256_mul_pd(nz, d[2]));
+        const __m256d small =
+            _mm256_cmp_pd(_mm256_andnot_pd(sign, den), _mm256_set1_pd(0.09), _CMP_LE_OQ);
+        const __m256d clamped = _mm256_or_pd(_mm256_and_pd(sign, den), _mm256_set1_pd(0.1));
+        const int crossed =
+            ~_mm256_movemask_pd(_mm256_cmp_pd(den, _mm256_setzero_pd(), _CMP_EQ_OQ)) & 15;
+        den = _mm256_blendv_pd(den, clamped, small);
+        const __m256d height = _mm256_add_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(nx, o[0]), _mm256_mul_pd(ny, o[1])),
+                          _mm256_mul_pd(nz, o[2])),
+            _mm256_load_pd(g.offset));
+        const __m256d along = _mm256_div_pd(_mm256_xor_pd(height, sign), den);
+        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int c = 0; c < 3; ++c) {
+            const __m256d p = _mm256_add_pd(o[c], _mm256_mul_pd(along, d[c]));
+            _mm256_storeu_pd(at[c], p);
+            const __m128 single = _mm256_cvtpd_ps(p);
+            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmpge_ps(single, _mm_load_ps(g.lo[c])),
+                                                   _mm_cmple_ps(single, _mm_load_ps(g.hi[c]))));
+        }
+        return crossed & _mm_movemask_ps(inside);
+#else
+        return crossingsMetOneByOne(g, ray, at);
+#endif
+    }
+
     // The same, a lane at a time: the build's choice where SSE2 is missing.
     static int crossingsMetOneByOne(const LeafPlanes& g, const RaySpan& ray, double at[3][4])
     {
@@ -403,8 +445,14 @@ public:
                 const LeafPlanes* g = planes_.data() + leafFirst(ref);
                 const uint32_t count = leafCount(ref);
                 for (uint32_t done = 0; done < count; done += kWidth, ++g) {
-                    alignas(16) double at[3][kWidth];
-                    for (int m = crossingsMet(*g, ray, at); m != 0; m &= m - 1) {
+                    alignas(32) double at[3][kWidth];
+                    int met = 0;
+                    if constexpr (W == kWideWidth) {
+                        met = crossingsMetWide(*g, ray, at);
+                    } else {
+                        met = crossingsMet(*g, ray, at);
+                    }
+                    for (int m = met; m != 0; m &= m - 1) {
                         const int i = std::countr_zero(static_cast<unsigned>(m));
                         if (leaf(triangles_[g->first + static_cast<uint32_t>(i)],
                                  Vec3{at[0][i], at[1][i], at[2][i]})) {

@@ -221,11 +221,12 @@ TEST(Hierarchy, NodeTestAgreesWithTheLaneByLaneOne)
     EXPECT_LT(met, 70000);
 }
 
-// The crossings of a leaf's four triangles at a time agree bit for bit with the plane crossing
-// and box check of each alone: zero, clamped and ordinary directions along the normal, points
-// on a box's faces, empty lanes.
+// The crossings of a leaf's four triangles at a time (with SSE2, and with AVX2 where it runs)
+// agree bit for bit with the plane crossing and box check of each alone: zero, clamped and ordinary
+// directions along the normal, points on a box's faces, empty lanes.
 TEST(Hierarchy, LeafCrossingsAgreeWithTheLaneByLaneOnes)
 {
+    const bool wide = TriangleHierarchy::wideNodesRun();
     const unsigned seed = 7;
     std::mt19937 random(seed);
     auto uniform = [&](double lo, double hi) {
@@ -282,6 +283,17 @@ TEST(Hierarchy, LeafCrossingsAgreeWithTheLaneByLaneOnes)
         const int hitsA = H::crossingsMet(g, ray, atA);
         const int hitsB = H::crossingsMetOneByOne(g, ray, atB);
         ASSERT_EQ(hitsA, hitsB) << "seed " << seed << ", trial " << trial;
+        if (wide) {
+            alignas(32) double atWide[3][4];
+            ASSERT_EQ(H::crossingsMetWide(g, ray, atWide), hitsB)
+                << "seed " << seed << ", trial " << trial;
+            for (int i = 0; i < H::kWidth; ++i) {
+                for (int c = 0; (hitsB >> i & 1) != 0 && c < 3; ++c) {
+                    ASSERT_EQ(std::memcmp(&atWide[c][i], &atB[c][i], sizeof(double)), 0)
+                        << "seed " << seed << ", trial " << trial;
+                }
+            }
+        }
         for (int i = 0; i < H::kWidth; ++i) {
             if ((hitsA >> i & 1) != 0) {
                 for (int c = 0; c < 3; ++c) {
