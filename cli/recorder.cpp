@@ -94,6 +94,9 @@ bool SessionRecorder::open(const std::string& path, const std::string& settingsP
         error = "cannot write " + path;
         return false;
     }
+    // A new script knows none of the sizes an earlier one wrote.
+    for (ws::Size& known : clientSizes_)
+        known = {};
     out_ << "# A session recorded by kestrix --record; kestrix run replays it.\n";
     ScriptLine screen;
     screen.kind = ScriptLineKind::Screen;
@@ -176,6 +179,8 @@ int32_t SessionRecorder::deliver(ws::Window window, uint16_t message, uint16_t w
         line.message = message;
         line.wParam = wParam;
         line.lParam = lParam;
+        if (message == ws::WM_DROPFILES)
+            line.files = ws::DroppedFiles();
         current_->message = formatScriptLine(line);
     }
     ++depth_;

@@ -428,6 +428,11 @@ private:
         current_ = numbered.number;
         const size_t opened = system.dialogsRun.size();
         const size_t queued = system.dialogScripts.size();
+        if (line.message == ws::WM_DROPFILES) {
+            system.droppedFiles.clear();
+            for (const std::string& file : line.files)
+                system.droppedFiles.push_back(besideScript(file));
+        }
         if (line.message == ws::WM_SETFOCUS)
             ws::SetFocus(line.window);  // the window system tells both windows
         else

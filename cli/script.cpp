@@ -122,6 +122,9 @@ constexpr std::array<const char*, 9> kScrollCodes = {"lineup",   "linedown",    
                                                      "pagedown", "thumbposition", "thumbtrack",
                                                      "top",      "bottom",        "endscroll"};
 
+// The most files one drop line names.
+constexpr size_t kMostDroppedFiles = 64;
+
 constexpr std::pair<const char*, int> kAnswers[] = {
     {"ok", ws::IDOK}, {"cancel", ws::IDCANCEL}, {"yes", ws::IDYES}, {"no", ws::IDNO}};
 
@@ -459,6 +462,18 @@ std::optional<ScriptLine> parseScriptLine(const std::string& text, std::string& 
         line.kind = ScriptLineKind::Message;
         line.message = ws::WM_SETFOCUS;
         good = w.count(2, 2) && w.window(1, line.window);
+    } else if (kind == "drop") {
+        line.kind = ScriptLineKind::Message;
+        line.window = ws::Window::Main;
+        line.message = ws::WM_DROPFILES;
+        good = w.count(2, kMostDroppedFiles + 1);
+        for (size_t i = 1; good && i < words.size(); ++i) {
+            line.files.push_back(unquoted(words[i]));
+            if (line.files.back().empty() || words[i] == ";") {
+                error = "drop takes file names";
+                good = false;
+            }
+        }
     } else if (kind == "size") {
         line.kind = ScriptLineKind::Size;
         good = w.count(4, 4) && w.window(1, line.window) && w.number(2, 0, 32767, line.width) &&
@@ -529,6 +544,8 @@ bool scriptHoldsMessage(ws::Window window, uint16_t message)
         return window == ws::Window::Main;
     if (message == ws::WM_SETFOCUS)
         return window != ws::Window::Main;
+    if (message == ws::WM_DROPFILES)
+        return window == ws::Window::Main;
     return (message >= ws::WM_MOUSEMOVE && message <= ws::WM_MOUSEWHEEL) ||
            message == ws::WM_KEYDOWN || message == ws::WM_SYSKEYDOWN || message == ws::WM_HSCROLL ||
            message == ws::WM_VSCROLL;
@@ -587,6 +604,12 @@ std::string formatMessage(const ScriptLine& line)
             if ((keys & bit) != 0)
                 text += std::string(" ") + word;
         }
+        return text;
+    }
+    if (m == ws::WM_DROPFILES) {
+        std::string text = "drop";
+        for (const std::string& file : line.files)
+            text += " " + quoted(file);
         return text;
     }
     if (m == ws::WM_SETFOCUS)

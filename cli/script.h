@@ -18,7 +18,7 @@ enum class ScriptLineKind {
     Screen,    // the screen size (and main window height) the program lays itself out in
     Settings,  // the settings file the session starts from
     Model,     // the pattern file the program opens at start-up
-    Message,   // a message sent to a window: command, mouse, key, scroll, focus
+    Message,   // a message sent to a window: command, mouse, key, scroll, focus, drop
     Size,      // a window's client size, with the WM_SIZE it gets
     Dialog,    // how the next dialog is answered
     Answer,    // the answer to the next message box that asks
@@ -52,6 +52,8 @@ struct ScriptLine {
     // Settings and Model (a path), Dialog (the resource name), File (the name)
     std::string text;
     std::vector<DialogAction> actions;
+    // Message WM_DROPFILES: the files dropped, in their order
+    std::vector<std::string> files;
     // Answer: IDOK, IDCANCEL, IDYES or IDNO
     int answer = 0;
 };

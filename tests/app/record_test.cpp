@@ -4,6 +4,7 @@
 
 #include "../testdirectory.h"
 #include "../testfiles.h"
+#include "ballscene.h"
 #include "cli/recorder.h"
 #include "cli/runcommand.h"
 #include "model/figurestore.h"
@@ -70,16 +71,9 @@ void expectSameStore(const FigureStore& expected, const FigureStore& actual)
     }
 }
 
-TEST(Recording, ReplayedGivesTheSameStore)
+// The program's start, as runProgram does it.
+void startProgram()
 {
-    const testing::TestDirectory dir("record");
-    const std::string script = (dir.path() / "session.txt").string();
-    testWindowSystem().reset();
-    SessionRecorder& recorder = sessionRecorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
-
-    // The program's start, as runProgram does it.
     resetProgramState();
     ui.soundOn = 0;
     ws::SetWindowProc(ws::Window::Main, MAINWNDPROC);
@@ -90,6 +84,18 @@ TEST(Recording, ReplayedGivesTheSameStore)
         testWindowSystem().window(view).client = {460, 460};
         user(view, ws::WM_SIZE, 0, ws::MAKELPARAM(460, 460));
     }
+}
+
+TEST(Recording, ReplayedGivesTheSameStore)
+{
+    const testing::TestDirectory dir("record");
+    const std::string script = (dir.path() / "session.txt").string();
+    testWindowSystem().reset();
+    SessionRecorder& recorder = sessionRecorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
+
+    startProgram();
 
     // A line revolved about the front view's axis, a spline of five segments typed into its
     // dialog, a cone, and a delete that is cancelled.
@@ -126,6 +132,44 @@ TEST(Recording, ReplayedGivesTheSameStore)
           "type 500 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
+    const ReplayResult replayed = replayScript(text, {});
+    ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
+                               << text;
+    expectSameStore(*recorded, model.store);
+}
+
+// A model dropped on the window is recorded with its name (whatever bytes it holds) and
+// replayed as the same drop, the question before the changed model goes answered as it was.
+TEST(Recording, ADropIsReplayedAsTheSameDrop)
+{
+    const testing::TestDirectory dir("record-drop");
+    const std::string dropped = (dir.path() / "a \"b\"\nc.PAT").string();
+    ASSERT_TRUE(testing::writeBallOverFloor(dropped));
+    const std::string script = (dir.path() / "session.txt").string();
+    testWindowSystem().reset();
+    SessionRecorder& recorder = sessionRecorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
+    startProgram();
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(ID_OK); });
+    command(Command::Cone);
+    clickAt({-50, -50, 0});
+    clickAt({-30, -40, 0});
+    testWindowSystem().messageBoxAnswers.push_back(ws::IDNO);
+    testWindowSystem().droppedFiles = {(dir.path() / "notes.txt").string(), dropped};
+    user(ws::Window::Main, ws::WM_DROPFILES, 0, 0);
+    testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(ID_OK); });
+    command(Command::Cone);
+    clickAt({50, 50, 0});
+    clickAt({60, 70, 0});
+    recorder.close();
+    const int afterDrop = model.store.figureCount;
+    ASSERT_GT(afterDrop, 1);
+    auto recorded = std::make_unique<FigureStore>(model.store);
+
+    const std::string text = testing::fileText(script);
+    EXPECT_NE(text.find("answer no\ndrop "), std::string::npos) << text;
+    testWindowSystem().droppedFiles.clear();
     const ReplayResult replayed = replayScript(text, {});
     ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
                                << text;

@@ -180,6 +180,14 @@ TEST(ScriptLine, EveryKindChecksItsWordCount)
         }
     }
     std::string error;
+    // A drop names one to 64 files.
+    std::string many = "drop";
+    for (int i = 0; i < 65; ++i)
+        many += " F" + std::to_string(i) + ".PAT";
+    for (const std::string& text : {std::string("drop"), many}) {
+        EXPECT_FALSE(parseScriptLine(text, error)) << text;
+        EXPECT_NE(error.find("drop takes 1 to 64 words after it"), std::string::npos) << error;
+    }
     EXPECT_FALSE(parseScriptLine("dialog", error));
     EXPECT_FALSE(parseScriptLine("dialog COLOR click", error));
     EXPECT_FALSE(parseScriptLine("dialog COLOR click 1 2", error));

@@ -61,7 +61,7 @@ bool sameLine(const ScriptLine& a, const ScriptLine& b)
     return a.kind == b.kind && a.window == b.window && a.message == b.message &&
            a.wParam == b.wParam && a.lParam == b.lParam && a.width == b.width &&
            a.height == b.height && a.mainHeight == b.mainHeight && a.text == b.text &&
-           a.actions == b.actions && a.answer == b.answer;
+           a.actions == b.actions && a.answer == b.answer && a.files == b.files;
 }
 
 // The files an input finds in the directory; everything else it leaves there is removed.
@@ -129,6 +129,13 @@ std::string bounded(const std::vector<ScriptLine>& lines, int& screenWidth, int&
                 line.text = name.empty() || name == "." || name == ".." ? "NONE" : name;
                 break;
             }
+            case ScriptLineKind::Message:
+                // Dropped files, like the start's, are the private directory's own.
+                for (std::string& file : line.files) {
+                    const std::string name = std::filesystem::path(file).filename().string();
+                    file = name.empty() || name == "." || name == ".." ? "NONE" : name;
+                }
+                break;
             case ScriptLineKind::Screen:
                 screenWidth = std::min(line.width, kMaxScreenWidth);
                 screenHeight = std::min(line.height, kMaxScreenHeight);
