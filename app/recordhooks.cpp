@@ -4,6 +4,7 @@
 #include "cli/recorder.h"
 #include "platform/windowsystem.h"
 
+#include <optional>
 #include <string>
 
 using kestrix::sessionRecorder;
@@ -18,6 +19,10 @@ int __real__ZN7kestrix2ws9DialogBoxERKNSt7__cxx1112basic_stringIcSt11char_traits
     const std::string&, DialogProc&);
 int __real__ZN7kestrix2ws10MessageBoxENS0_6WindowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES9_j(
     Window, const std::string&, const std::string&, unsigned);
+
+std::optional<std::string>
+__real__ZN7kestrix2ws17DesktopFileDialogEbRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_S8_(
+    bool, const std::string&, const std::string&, const std::string&);
 
 void __wrap__ZN7kestrix2ws13SetWindowProcENS0_6WindowEPFiS1_ttiE(Window window, WindowProc proc)
 {
@@ -39,6 +44,15 @@ int __wrap__ZN7kestrix2ws10MessageBoxENS0_6WindowERKNSt7__cxx1112basic_stringIcS
     return sessionRecorder.messageBox(
         owner, text, caption, style,
         __real__ZN7kestrix2ws10MessageBoxENS0_6WindowERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES9_j);
+}
+
+std::optional<std::string>
+__wrap__ZN7kestrix2ws17DesktopFileDialogEbRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_S8_(
+    bool save, const std::string& caption, const std::string& filter, const std::string& directory)
+{
+    return sessionRecorder.desktopFileDialog(
+        save, caption, filter, directory,
+        __real__ZN7kestrix2ws17DesktopFileDialogEbRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_S8_);
 }
 
 }  // extern "C"

@@ -244,6 +244,22 @@ int SessionRecorder::messageBox(ws::Window owner, const std::string& text,
     return answer;
 }
 
+std::optional<std::string> SessionRecorder::desktopFileDialog(bool save, const std::string& caption,
+                                                              const std::string& filter,
+                                                              const std::string& directory,
+                                                              DesktopDialogFunction realDialog)
+{
+    std::optional<std::string> choice = realDialog(save, caption, filter, directory);
+    if (Group* group = active() ? answerGroup() : nullptr) {
+        ScriptLine line;
+        line.kind = ScriptLineKind::Desktop;
+        line.answer = choice ? ws::IDOK : ws::IDCANCEL;
+        line.text = choice.value_or("");
+        group->before.push_back(std::make_shared<std::string>(formatScriptLine(line)));
+    }
+    return choice;
+}
+
 SessionRecorder sessionRecorder;
 
 }  // namespace kestrix

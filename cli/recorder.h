@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     using DialogBoxFunction = int (*)(const std::string&, ws::DialogProc&);
     using MessageBoxFunction = int (*)(ws::Window, const std::string&, const std::string&,
                                        unsigned);
+    using DesktopDialogFunction = std::optional<std::string> (*)(bool, const std::string&,
+                                                                 const std::string&,
+                                                                 const std::string&);
 
     ~SessionRecorder();
 
@@ -40,6 +44,11 @@ public:
     // Shows the message box through realMessageBox, recording its answer.
     int messageBox(ws::Window owner, const std::string& text, const std::string& caption,
                    unsigned style, MessageBoxFunction realMessageBox);
+    // Shows the desktop's file dialog through realDialog, recording what it gave.
+    std::optional<std::string> desktopFileDialog(bool save, const std::string& caption,
+                                                 const std::string& filter,
+                                                 const std::string& directory,
+                                                 DesktopDialogFunction realDialog);
 
 private:
     // The lines of one message the user gave: the client sizes it came at and the answers of

@@ -27,7 +27,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -284,9 +286,15 @@ public:
                 system.unanswered = nullptr;
                 system.dialogScripts.clear();
                 system.messageBoxAnswers.clear();
+                system.desktopChoices.clear();
+                system.desktopFileDialog = false;
             }
         } unhook;
         start();
+        // A session that used the desktop's file dialog has one in its replay.
+        testWindowSystem().desktopFileDialog = std::any_of(
+            lines.begin(), lines.end(),
+            [](const NumberedLine& n) { return n.line.kind == ScriptLineKind::Desktop; });
         if (!model_.empty()) {
             loadPatternFromPath(model_);
             settle();
@@ -405,6 +413,12 @@ private:
             case ScriptLineKind::File:
                 queueDialog(numbered);
                 return;
+            case ScriptLineKind::Desktop:
+                system.desktopChoices.push_back(line.answer == ws::IDOK
+                                                    ? std::optional(besideScript(line.text))
+                                                    : std::nullopt);
+                desktopLines_.push_back(numbered.number);
+                return;
             case ScriptLineKind::Answer:
                 system.messageBoxAnswers.push_back(line.answer);
                 ++answersQueued_;
@@ -452,7 +466,14 @@ private:
     // Answers left over after a line: lines that no dialog or message box took.
     void checkAnswersTaken()
     {
-        if (!dialogLines_.empty())
+        // The desktop dialogs take their lines in order: those left are the last queued.
+        const size_t waiting = testWindowSystem().desktopChoices.size();
+        if (desktopLines_.size() > waiting)
+            desktopLines_.erase(desktopLines_.begin(),
+                                desktopLines_.end() - static_cast<std::ptrdiff_t>(waiting));
+        if (!desktopLines_.empty())
+            stop(desktopLines_.front(), "no desktop file dialog opened for this line");
+        else if (!dialogLines_.empty())
             stop(dialogLines_.front(), "no dialog opened for this line");
         else if (!answerLines_.empty())
             stop(answerLines_.front(), "no message box asked for this answer");
@@ -567,6 +588,7 @@ private:
     int answersQueued_ = 0;
     std::vector<int> dialogLines_;
     std::vector<int> answerLines_;
+    std::vector<int> desktopLines_;
 };
 
 // The store as `kestrix dump --json` prints a file that holds it, named after the script;

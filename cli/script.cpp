@@ -495,6 +495,18 @@ std::optional<ScriptLine> parseScriptLine(const std::string& text, std::string& 
             error = kind + " takes a file name";
             good = false;
         }
+    } else if (kind == "desktop") {
+        line.kind = ScriptLineKind::Desktop;
+        good = w.count(2, 2);
+        if (good && isQuoted(words[1]) && !unquoted(words[1]).empty()) {
+            line.text = unquoted(words[1]);
+            line.answer = ws::IDOK;
+        } else if (good && words[1] == "cancel") {
+            line.answer = ws::IDCANCEL;
+        } else if (good) {
+            error = "desktop takes a file name in quotes or cancel";
+            good = false;
+        }
     } else if (kind == "answer") {
         line.kind = ScriptLineKind::Answer;
         good = w.count(2, 2);
@@ -659,6 +671,8 @@ std::string formatScriptLine(const ScriptLine& line)
             return "answer ok";
         case ScriptLineKind::File:
             return "file " + quoted(line.text);
+        case ScriptLineKind::Desktop:
+            return line.answer == ws::IDOK ? "desktop " + quoted(line.text) : "desktop cancel";
     }
     return {};
 }

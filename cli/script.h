@@ -23,6 +23,7 @@ enum class ScriptLineKind {
     Dialog,    // how the next dialog is answered
     Answer,    // the answer to the next message box that asks
     File,      // the name typed into the next file dialog, then OK
+    Desktop,   // what the next desktop file dialog gives: a file, or nothing (cancelled)
 };
 
 // One action of the user in a dialog.
@@ -54,6 +55,7 @@ struct ScriptLine {
     std::vector<DialogAction> actions;
     // Message WM_DROPFILES: the files dropped, in their order
     std::vector<std::string> files;
+    // Desktop: the file chosen (text) with IDOK, or IDCANCEL
     // Answer: IDOK, IDCANCEL, IDYES or IDNO
     int answer = 0;
 };

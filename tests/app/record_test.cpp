@@ -176,5 +176,46 @@ TEST(Recording, ADropIsReplayedAsTheSameDrop)
     expectSameStore(*recorded, model.store);
 }
 
+// With the desktop's file dialog the recording says what it gave (a file, or nothing); the
+// replay has such a dialog that gives the same, and loads the same model.
+TEST(Recording, TheDesktopFileDialogGivesTheSameInTheReplay)
+{
+    const testing::TestDirectory dir("record-desktop");
+    const std::string chosen = (dir.path() / "chosen model.PAT").string();
+    ASSERT_TRUE(testing::writeBallOverFloor(chosen));
+    const std::string script = (dir.path() / "session.txt").string();
+    testWindowSystem().reset();
+    SessionRecorder& recorder = sessionRecorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
+    startProgram();
+    testWindowSystem().desktopFileDialog = true;
+    command(Command::DesktopFileDialog);
+    testWindowSystem().desktopChoices = {std::nullopt, chosen};
+    command(Command::LoadPattern);  // cancelled
+    command(Command::LoadPattern);
+    recorder.close();
+    ASSERT_GT(model.store.figureCount, 0);
+    auto recorded = std::make_unique<FigureStore>(model.store);
+
+    const std::string text = testing::fileText(script);
+    EXPECT_NE(text.find("desktop cancel\ncommand LoadPattern\ndesktop \"" + chosen +
+                        "\"\ncommand LoadPattern"),
+              std::string::npos)
+        << text;
+    testWindowSystem().desktopFileDialog = false;
+    testWindowSystem().desktopChoices.clear();
+    const ReplayResult replayed = replayScript(text, {});
+    ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
+                               << text;
+    expectSameStore(*recorded, model.store);
+
+    // A desktop line that no dialog takes stops the run at it.
+    const ReplayResult unused = replayScript("desktop cancel\ncommand Line\n", {});
+    EXPECT_FALSE(unused.done);
+    EXPECT_EQ(unused.line, 1);
+    EXPECT_NE(unused.reason.find("no desktop file dialog"), std::string::npos) << unused.reason;
+}
+
 }  // namespace
 }  // namespace kestrix

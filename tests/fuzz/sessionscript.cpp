@@ -129,6 +129,12 @@ std::string bounded(const std::vector<ScriptLine>& lines, int& screenWidth, int&
                 line.text = name.empty() || name == "." || name == ".." ? "NONE" : name;
                 break;
             }
+            case ScriptLineKind::Desktop:
+                if (!line.text.empty()) {
+                    const std::string name = std::filesystem::path(line.text).filename().string();
+                    line.text = name.empty() || name == "." || name == ".." ? "NONE" : name;
+                }
+                break;
             case ScriptLineKind::Message:
                 // Dropped files, like the start's, are the private directory's own.
                 for (std::string& file : line.files) {
