@@ -7,6 +7,7 @@
 #include "ballscene.h"
 #include "cli/recorder.h"
 #include "cli/runcommand.h"
+#include "cli/script.h"
 #include "model/figurestore.h"
 #include "model/modelstate.h"
 #include "platform/testing/testwindowsystem.h"
@@ -86,17 +87,53 @@ void startProgram()
     }
 }
 
-TEST(Recording, ReplayedGivesTheSameStore)
+// A session recorded in its own directory from the program's start; recorded() closes the
+// script and keeps the store it made, replayed() replays the script and gives its text.
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Written before the program starts: writing it goes through the model's store.
+        ASSERT_TRUE(testing::writeBallOverFloor(ball()));
+        testWindowSystem().reset();
+        std::string error;
+        ASSERT_TRUE(sessionRecorder.open(script(), (dir.path() / "none.INI").string(), "", error))
+            << error;
+        startProgram();
+    }
+
+    void TearDown() override { sessionRecorder.close(); }
+
+    std::string script() const { return (dir.path() / "session.txt").string(); }
+    // A model whose name holds a blank, quotes and a newline.
+    std::string ball() const { return (dir.path() / "a \"b\"\nc.PAT").string(); }
+
+    // Ends the recording; the store the session made, its text.
+    std::string recorded()
+    {
+        sessionRecorder.close();
+        store = std::make_unique<FigureStore>(model.store);
+        return testing::fileText(script());
+    }
+
+    // Replays the text from a clean window system and compares the store with the recorded one.
+    void expectTheReplayGivesTheSameStore(const std::string& text)
+    {
+        testWindowSystem().droppedFiles.clear();
+        testWindowSystem().desktopFileDialog = false;
+        testWindowSystem().desktopChoices.clear();
+        const ReplayResult replayed = replayScript(text, {});
+        ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
+                                   << text;
+        expectSameStore(*store, model.store);
+    }
+
+    const testing::TestDirectory dir{"record"};
+    std::unique_ptr<FigureStore> store;
+};
+
+TEST_F(Recording, ReplayedGivesTheSameStore)
 {
-    const testing::TestDirectory dir("record");
-    const std::string script = (dir.path() / "session.txt").string();
-    testWindowSystem().reset();
-    SessionRecorder& recorder = sessionRecorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
-
-    startProgram();
-
     // A line revolved about the front view's axis, a spline of five segments typed into its
     // dialog, a cone, and a delete that is cancelled.
     command(Command::Line);
@@ -122,35 +159,21 @@ TEST(Recording, ReplayedGivesTheSameStore)
     clickAt({-30, -40, 0});
     testWindowSystem().messageBoxAnswers.push_back(ws::IDCANCEL);
     command(Command::Delete);
-    recorder.close();
     ASSERT_GE(model.store.figureCount, 3);
-    auto recorded = std::make_unique<FigureStore>(model.store);
-
-    const std::string text = testing::fileText(script);
+    const std::string text = recorded();
     for (const char* line :
          {"screen 640 480", "size top 460 460", "command Line", "mouse top rdown 241 230 right",
           "type 500 \"5\"; click 1", "focus front", "answer cancel\ncommand Delete"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
-    const ReplayResult replayed = replayScript(text, {});
-    ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
-                               << text;
-    expectSameStore(*recorded, model.store);
+    expectTheReplayGivesTheSameStore(text);
 }
 
 // A model dropped on the window is recorded with its name (whatever bytes it holds) and
 // replayed as the same drop, the question before the changed model goes answered as it was.
-TEST(Recording, ADropIsReplayedAsTheSameDrop)
+TEST_F(Recording, ADropIsReplayedAsTheSameDrop)
 {
-    const testing::TestDirectory dir("record-drop");
-    const std::string dropped = (dir.path() / "a \"b\"\nc.PAT").string();
-    ASSERT_TRUE(testing::writeBallOverFloor(dropped));
-    const std::string script = (dir.path() / "session.txt").string();
-    testWindowSystem().reset();
-    SessionRecorder& recorder = sessionRecorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
-    startProgram();
+    const std::string dropped = ball();
     testWindowSystem().dialogScripts.push_back([](ScriptedDialog& d) { d.click(ID_OK); });
     command(Command::Cone);
     clickAt({-50, -50, 0});
@@ -162,53 +185,33 @@ TEST(Recording, ADropIsReplayedAsTheSameDrop)
     command(Command::Cone);
     clickAt({50, 50, 0});
     clickAt({60, 70, 0});
-    recorder.close();
-    const int afterDrop = model.store.figureCount;
-    ASSERT_GT(afterDrop, 1);
-    auto recorded = std::make_unique<FigureStore>(model.store);
-
-    const std::string text = testing::fileText(script);
+    ASSERT_GT(model.store.figureCount, 1);
+    const std::string text = recorded();
     EXPECT_NE(text.find("answer no\ndrop "), std::string::npos) << text;
-    testWindowSystem().droppedFiles.clear();
-    const ReplayResult replayed = replayScript(text, {});
-    ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
-                               << text;
-    expectSameStore(*recorded, model.store);
+    expectTheReplayGivesTheSameStore(text);
 }
 
 // With the desktop's file dialog the recording says what it gave (a file, or nothing); the
 // replay has such a dialog that gives the same, and loads the same model.
-TEST(Recording, TheDesktopFileDialogGivesTheSameInTheReplay)
+TEST_F(Recording, TheDesktopFileDialogGivesTheSameInTheReplay)
 {
-    const testing::TestDirectory dir("record-desktop");
-    const std::string chosen = (dir.path() / "chosen model.PAT").string();
-    ASSERT_TRUE(testing::writeBallOverFloor(chosen));
-    const std::string script = (dir.path() / "session.txt").string();
-    testWindowSystem().reset();
-    SessionRecorder& recorder = sessionRecorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(script, (dir.path() / "none.INI").string(), "", error)) << error;
-    startProgram();
+    const std::string chosen = ball();
     testWindowSystem().desktopFileDialog = true;
     command(Command::DesktopFileDialog);
     testWindowSystem().desktopChoices = {std::nullopt, chosen};
     command(Command::LoadPattern);  // cancelled
     command(Command::LoadPattern);
-    recorder.close();
     ASSERT_GT(model.store.figureCount, 0);
-    auto recorded = std::make_unique<FigureStore>(model.store);
-
-    const std::string text = testing::fileText(script);
-    EXPECT_NE(text.find("desktop cancel\ncommand LoadPattern\ndesktop \"" + chosen +
-                        "\"\ncommand LoadPattern"),
+    const std::string text = recorded();
+    ScriptLine given;
+    given.kind = ScriptLineKind::Desktop;
+    given.answer = ws::IDOK;
+    given.text = chosen;
+    EXPECT_NE(text.find("desktop cancel\ncommand LoadPattern\n" + formatScriptLine(given) +
+                        "\ncommand LoadPattern"),
               std::string::npos)
         << text;
-    testWindowSystem().desktopFileDialog = false;
-    testWindowSystem().desktopChoices.clear();
-    const ReplayResult replayed = replayScript(text, {});
-    ASSERT_TRUE(replayed.done) << "line " << replayed.line << ": " << replayed.reason << "\n"
-                               << text;
-    expectSameStore(*recorded, model.store);
+    expectTheReplayGivesTheSameStore(text);
 
     // A desktop line that no dialog takes stops the run at it.
     const ReplayResult unused = replayScript("desktop cancel\ncommand Line\n", {});
