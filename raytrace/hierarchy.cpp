@@ -230,25 +230,48 @@ void HierarchyBuilder<W>::makeItems()
     pool_.run(pieces, [&](size_t k) {
         size_t figure = 0;
         size_t at = kept[k];
+        // The acceptance boxes four at a time; a short last batch repeats its first.
+        const Triangle* batch[4] = {};
+        int32_t walks[4] = {};
+        int waiting = 0;
+        auto flush = [&] {
+            for (int i = waiting; i < 4; ++i) {
+                batch[i] = batch[0];
+            }
+            Bounds boxes[4];
+            acceptanceBounds(batch, boxes);
+            for (int i = 0; i < waiting; ++i) {
+                const Triangle& t = *batch[i];
+                Item& item = items_[at++];
+                item.accepts = FloatBox(boxes[i]);
+                for (int c = 0; c < 3; ++c) {
+                    int lo = t.vertex[0][c];
+                    int hi = lo;
+                    for (int v = 1; v < 3; ++v) {
+                        lo = std::min<int>(lo, t.vertex[v][c]);
+                        hi = std::max<int>(hi, t.vertex[v][c]);
+                    }
+                    item.cornerLo[c] = static_cast<int16_t>(lo);
+                    item.cornerHi[c] = static_cast<int16_t>(hi);
+                }
+                item.walk = walks[i];
+                extents[k].add(item);
+            }
+            waiting = 0;
+        };
         for (size_t w = total * k / pieces; w < total * (k + 1) / pieces; ++w) {
             const Triangle& t = triangleAt(w, figure);
             if (!crossable(t)) {
                 continue;
             }
-            Item& item = items_[at++];
-            item.accepts = FloatBox(acceptanceBounds(t));
-            for (int c = 0; c < 3; ++c) {
-                int lo = t.vertex[0][c];
-                int hi = lo;
-                for (int v = 1; v < 3; ++v) {
-                    lo = std::min<int>(lo, t.vertex[v][c]);
-                    hi = std::max<int>(hi, t.vertex[v][c]);
-                }
-                item.cornerLo[c] = static_cast<int16_t>(lo);
-                item.cornerHi[c] = static_cast<int16_t>(hi);
+            batch[waiting] = &t;
+            walks[waiting] = static_cast<int32_t>(w);
+            if (++waiting == 4) {
+                flush();
             }
-            item.walk = static_cast<int32_t>(w);
-            extents[k].add(item);
+        }
+        if (waiting > 0) {
+            flush();
         }
     });
     for (const Extent& e : extents) {
