@@ -371,14 +371,18 @@ KESTRIX_WIDE __m256d beyondOf(const WideRegion& w, __m256d s, __m256d d, double 
 
 #undef KESTRIX_WIDE
 
-// acceptanceBounds of four triangles, lane by lane the operations of areaTestRegion and of
+// acceptanceBounds of eight triangles, lane by lane the operations of areaTestRegion and of
 // acceptanceBounds in their order (no contraction, every division and root correctly
-// rounded), so that every bound is the same double.
-[[gnu::target("avx2")]] void acceptanceBoundsWide(const Triangle* const (&t)[4], Bounds (&out)[4])
+// rounded), so that every bound is the same double. The two fours are worked side by side,
+// as the rounds are long chains of divisions and roots.
+[[gnu::target("avx2")]] void acceptanceBoundsWide(const Triangle* const (&t)[8], Bounds (&out)[8])
 {
-    alignas(32) double corner[3][3][4];
-    alignas(32) double reach[4];
-    for (int i = 0; i < 4; ++i) {
+    constexpr int kHalves = 2;
+    alignas(32) double corner[kHalves][3][3][4];
+    alignas(32) double reach[kHalves][4];
+    for (int i = 0; i < 8; ++i) {
+        const int h = i / 4;
+        const int lane = i % 4;
         out[i] = boxTestBounds(*t[i]);
         bool bounded = true;
         double reach2 = 0.0;
@@ -387,64 +391,79 @@ KESTRIX_WIDE __m256d beyondOf(const WideRegion& w, __m256d s, __m256d d, double 
             bounded = bounded && std::isfinite(box.lo[c]) && std::isfinite(box.hi[c]);
             reach2 += (box.hi[c] - box.lo[c]) * (box.hi[c] - box.lo[c]);
             for (int v = 0; v < 3; ++v) {
-                corner[v][c][i] = static_cast<double>(t[i]->vertex[v][c]);
+                corner[h][v][c][lane] = static_cast<double>(t[i]->vertex[v][c]);
             }
         }
-        reach[i] = bounded ? std::sqrt(reach2) : kInfinity;
+        reach[h][lane] = bounded ? std::sqrt(reach2) : kInfinity;
     }
-    WideVec v[3];
-    for (int k = 0; k < 3; ++k) {
-        v[k] = {_mm256_load_pd(corner[k][0]), _mm256_load_pd(corner[k][1]),
-                _mm256_load_pd(corner[k][2])};
-    }
-    const __m256d e0 = lengthOf(minus(v[1], v[0]));
-    const __m256d e1 = lengthOf(minus(v[2], v[1]));
-    const __m256d e2 = lengthOf(minus(v[0], v[2]));
-    const __m256d eMin = lesser(lesser(e0, e1), e2);
-    WideRegion w;
-    w.eMax = greater(greater(e0, e1), e2);
-    w.perimeter = add(add(e0, e1), e2);
-    const WideVec a = minus(v[1], v[0]);
-    const WideVec b = minus(v[2], v[0]);
-    const WideVec n = {sub(mul(a.y, b.z), mul(a.z, b.y)), sub(mul(a.z, b.x), mul(a.x, b.z)),
-                       sub(mul(a.x, b.y), mul(a.y, b.x))};
-    const __m256d normal = lengthOf(n);
-    const __m256d area = mul(all(0.5), normal);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d reachV = _mm256_load_pd(reach);
-    const __m256d valid = _mm256_and_pd(_mm256_and_pd(less(zero, area), less(zero, eMin)),
-                                        less(reachV, all(kInfinity)));
-    w.kappa = mul(div(mul(eMin, area), mul(w.eMax, w.eMax)), all(kShrink));
     const double root2 = std::sqrt(2.0);
-
-    __m256d bound = add(mul(reachV, all(1.0 + 1e-9)), all(1.0));
-    __m256d going = valid;
-    for (int round = 0; round < 4 && _mm256_movemask_pd(going) != 0; ++round) {
-        const __m256d next = beyondOf(w, slackOf(w, bound), bound, root2);
-        going = _mm256_and_pd(going, less(next, bound));
-        bound = _mm256_blendv_pd(bound, next, going);
+    WideRegion w[kHalves];
+    WideVec n[kHalves];
+    __m256d normal[kHalves];
+    __m256d valid[kHalves];
+    __m256d bound[kHalves];
+    __m256d going[kHalves];
+    for (int h = 0; h < kHalves; ++h) {
+        WideVec v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = {_mm256_load_pd(corner[h][k][0]), _mm256_load_pd(corner[h][k][1]),
+                    _mm256_load_pd(corner[h][k][2])};
+        }
+        const __m256d e0 = lengthOf(minus(v[1], v[0]));
+        const __m256d e1 = lengthOf(minus(v[2], v[1]));
+        const __m256d e2 = lengthOf(minus(v[0], v[2]));
+        const __m256d eMin = lesser(lesser(e0, e1), e2);
+        w[h].eMax = greater(greater(e0, e1), e2);
+        w[h].perimeter = add(add(e0, e1), e2);
+        const WideVec a = minus(v[1], v[0]);
+        const WideVec b = minus(v[2], v[0]);
+        n[h] = {sub(mul(a.y, b.z), mul(a.z, b.y)), sub(mul(a.z, b.x), mul(a.x, b.z)),
+                sub(mul(a.x, b.y), mul(a.y, b.x))};
+        normal[h] = lengthOf(n[h]);
+        const __m256d area = mul(all(0.5), normal[h]);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d reachV = _mm256_load_pd(reach[h]);
+        valid[h] = _mm256_and_pd(_mm256_and_pd(less(zero, area), less(zero, eMin)),
+                                 less(reachV, all(kInfinity)));
+        w[h].kappa = mul(div(mul(eMin, area), mul(w[h].eMax, w[h].eMax)), all(kShrink));
+        bound[h] = add(mul(reachV, all(1.0 + 1e-9)), all(1.0));
+        going[h] = valid[h];
     }
-    const __m256d regionReach = greater(bound, all(1e-3));
-    const __m256d s = slackOf(w, regionReach);
-    const __m256d inPlane =
-        lesser(regionReach, mul(div(div(s, all(kShrink)), w.kappa), all(kMargin)));
-    const __m256d offPlane = lesser(regionReach, mul(heightOf(w, s, inPlane), all(kMargin)));
-    const __m256d sign = all(-0.0);
-    const __m256d along[3] = {_mm256_andnot_pd(sign, div(n.x, normal)),
-                              _mm256_andnot_pd(sign, div(n.y, normal)),
-                              _mm256_andnot_pd(sign, div(n.z, normal))};
-    alignas(32) double reaching[3][4];
-    for (int c = 0; c < 3; ++c) {
-        _mm256_store_pd(reaching[c], lesser(regionReach, add(inPlane, mul(offPlane, along[c]))));
+    for (int round = 0; round < 4 && _mm256_movemask_pd(_mm256_or_pd(going[0], going[1])) != 0;
+         ++round) {
+        for (int h = 0; h < kHalves; ++h) {
+            const __m256d next = beyondOf(w[h], slackOf(w[h], bound[h]), bound[h], root2);
+            going[h] = _mm256_and_pd(going[h], less(next, bound[h]));
+            bound[h] = _mm256_blendv_pd(bound[h], next, going[h]);
+        }
     }
-    const int used = _mm256_movemask_pd(valid);
-    for (int i = 0; i < 4; ++i) {
+    alignas(32) double reaching[kHalves][3][4];
+    for (int h = 0; h < kHalves; ++h) {
+        const __m256d regionReach = greater(bound[h], all(1e-3));
+        const __m256d s = slackOf(w[h], regionReach);
+        const __m256d inPlane =
+            lesser(regionReach, mul(div(div(s, all(kShrink)), w[h].kappa), all(kMargin)));
+        const __m256d offPlane = lesser(regionReach, mul(heightOf(w[h], s, inPlane), all(kMargin)));
+        const __m256d sign = all(-0.0);
+        const __m256d along[3] = {_mm256_andnot_pd(sign, div(n[h].x, normal[h])),
+                                  _mm256_andnot_pd(sign, div(n[h].y, normal[h])),
+                                  _mm256_andnot_pd(sign, div(n[h].z, normal[h]))};
+        for (int c = 0; c < 3; ++c) {
+            _mm256_store_pd(reaching[h][c],
+                            lesser(regionReach, add(inPlane, mul(offPlane, along[c]))));
+        }
+    }
+    const int used = _mm256_movemask_pd(valid[0]) | _mm256_movemask_pd(valid[1]) << 4;
+    for (int i = 0; i < 8; ++i) {
+        const int h = i / 4;
+        const int lane = i % 4;
         Bounds& box = out[i];
         for (int c = 0; c < 3; ++c) {
             if ((used >> i & 1) != 0) {
-                const double outward = reaching[c][i];
-                const double lo = std::min({corner[0][c][i], corner[1][c][i], corner[2][c][i]});
-                const double hi = std::max({corner[0][c][i], corner[1][c][i], corner[2][c][i]});
+                const double outward = reaching[h][c][lane];
+                const double* at[3] = {corner[h][0][c], corner[h][1][c], corner[h][2][c]};
+                const double lo = std::min({at[0][lane], at[1][lane], at[2][lane]});
+                const double hi = std::max({at[0][lane], at[1][lane], at[2][lane]});
                 box.lo[c] = std::max(box.lo[c], lo - outward);
                 box.hi[c] = std::min(box.hi[c], hi + outward);
             }
@@ -458,7 +477,7 @@ KESTRIX_WIDE __m256d beyondOf(const WideRegion& w, __m256d s, __m256d d, double 
 
 #endif
 
-void acceptanceBounds(const Triangle* const (&t)[4], Bounds (&out)[4])
+void acceptanceBounds(const Triangle* const (&t)[8], Bounds (&out)[8])
 {
 #ifdef KESTRIX_WIDE_BOUNDS
     static const bool wide = __builtin_cpu_supports("avx2");
@@ -467,7 +486,7 @@ void acceptanceBounds(const Triangle* const (&t)[4], Bounds (&out)[4])
         return;
     }
 #endif
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         out[i] = acceptanceBounds(*t[i]);
     }
 }

@@ -230,15 +230,15 @@ void HierarchyBuilder<W>::makeItems()
     pool_.run(pieces, [&](size_t k) {
         size_t figure = 0;
         size_t at = kept[k];
-        // The acceptance boxes four at a time; a short last batch repeats its first.
-        const Triangle* batch[4] = {};
-        int32_t walks[4] = {};
+        // The acceptance boxes eight at a time; a short last batch repeats its first.
+        const Triangle* batch[8] = {};
+        int32_t walks[8] = {};
         int waiting = 0;
         auto flush = [&] {
-            for (int i = waiting; i < 4; ++i) {
+            for (int i = waiting; i < 8; ++i) {
                 batch[i] = batch[0];
             }
-            Bounds boxes[4];
+            Bounds boxes[8];
             acceptanceBounds(batch, boxes);
             for (int i = 0; i < waiting; ++i) {
                 const Triangle& t = *batch[i];
@@ -266,7 +266,7 @@ void HierarchyBuilder<W>::makeItems()
             }
             batch[waiting] = &t;
             walks[waiting] = static_cast<int32_t>(w);
-            if (++waiting == 4) {
+            if (++waiting == 8) {
                 flush();
             }
         }

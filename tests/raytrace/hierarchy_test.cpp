@@ -133,10 +133,10 @@ TEST(Hierarchy, BoxesHoldAcceptedCrossingsOffThePlane)
     EXPECT_GT(highest, 0.05);
 }
 
-// Four boxes at once (side by side in AVX2 where the processor has it) are the boxes of one at
+// Eight boxes at once (side by side in AVX2 where the processor has it) are the boxes of one at
 // a time, bit for bit: on triangles small and large, slivers, ones with a repeated corner and
 // ones reaching the ends of the coordinate range, mixed in every batch.
-TEST(Hierarchy, FourBoxesAtOnceAreTheBoxesOfOneAtATime)
+TEST(Hierarchy, EightBoxesAtOnceAreTheBoxesOfOneAtATime)
 {
     const unsigned seed = 11;
     std::mt19937 random(seed);
@@ -173,12 +173,14 @@ TEST(Hierarchy, FourBoxesAtOnceAreTheBoxesOfOneAtATime)
         }
     }
     std::shuffle(triangles.begin(), triangles.end(), random);
-    for (size_t k = 0; k + 4 <= triangles.size(); k += 4) {
-        const Triangle* const batch[4] = {&triangles[k], &triangles[k + 1], &triangles[k + 2],
-                                          &triangles[k + 3]};
-        Bounds boxes[4];
+    for (size_t k = 0; k + 8 <= triangles.size(); k += 8) {
+        const Triangle* batch[8];
+        for (size_t i = 0; i < 8; ++i) {
+            batch[i] = &triangles[k + i];
+        }
+        Bounds boxes[8];
         acceptanceBounds(batch, boxes);
-        for (int i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < 8; ++i) {
             const Bounds one = acceptanceBounds(*batch[i]);
             ASSERT_EQ(std::memcmp(one.lo, boxes[i].lo, sizeof one.lo), 0) << "triangle " << k + i;
             ASSERT_EQ(std::memcmp(one.hi, boxes[i].hi, sizeof one.hi), 0) << "triangle " << k + i;
