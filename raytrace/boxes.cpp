@@ -4,6 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KESTRIX_WIDE_BOUNDS 1
+#endif
+
 namespace kestrix {
 
 namespace {
@@ -272,6 +277,218 @@ Bounds acceptanceBounds(const Triangle& t)
         b.hi[c] += kPad;
     }
     return b;
+}
+
+#ifdef KESTRIX_WIDE_BOUNDS
+
+namespace {
+
+// Four lanes of doubles; every helper is inlined into the AVX2 function below.
+#define KESTRIX_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+KESTRIX_WIDE __m256d all(double v)
+{
+    return _mm256_set1_pd(v);
+}
+KESTRIX_WIDE __m256d add(__m256d a, __m256d b)
+{
+    return _mm256_add_pd(a, b);
+}
+KESTRIX_WIDE __m256d sub(__m256d a, __m256d b)
+{
+    return _mm256_sub_pd(a, b);
+}
+KESTRIX_WIDE __m256d mul(__m256d a, __m256d b)
+{
+    return _mm256_mul_pd(a, b);
+}
+KESTRIX_WIDE __m256d div(__m256d a, __m256d b)
+{
+    return _mm256_div_pd(a, b);
+}
+KESTRIX_WIDE __m256d less(__m256d a, __m256d b)
+{
+    return _mm256_cmp_pd(a, b, _CMP_LT_OQ);
+}
+// std::min and std::max: the second only where it compares below (above) the first.
+KESTRIX_WIDE __m256d lesser(__m256d a, __m256d b)
+{
+    return _mm256_blendv_pd(a, b, less(b, a));
+}
+KESTRIX_WIDE __m256d greater(__m256d a, __m256d b)
+{
+    return _mm256_blendv_pd(a, b, less(a, b));
+}
+
+struct WideVec {
+    __m256d x, y, z;
+};
+
+KESTRIX_WIDE WideVec minus(const WideVec& a, const WideVec& b)
+{
+    return {sub(a.x, b.x), sub(a.y, b.y), sub(a.z, b.z)};
+}
+KESTRIX_WIDE __m256d lengthOf(const WideVec& a)
+{
+    return _mm256_sqrt_pd(add(add(mul(a.x, a.x), mul(a.y, a.y)), mul(a.z, a.z)));
+}
+
+// The terms of areaTestRegion that its rounds share.
+struct WideRegion {
+    __m256d eMax;
+    __m256d perimeter;
+    __m256d kappa;
+};
+
+constexpr double kShrink = 1.0 - 1e-9;
+constexpr double kMargin = 1.0 + 1e-6;
+
+KESTRIX_WIDE __m256d slackOf(const WideRegion& w, __m256d d)
+{
+    const __m256d r = add(w.eMax, d);
+    const __m256d sum = add(add(add(all(0.01), mul(mul(all(3.0 * kRounding), r), r)),
+                                mul(mul(all(kRounding), w.eMax), w.eMax)),
+                            all(1e-9));
+    return mul(sum, all(1.0 + 1e-9));
+}
+
+// The least height of areaTestRegion before its division by the scale and its margin.
+KESTRIX_WIDE __m256d heightOf(const WideRegion& w, __m256d s, __m256d foot)
+{
+    const __m256d target = div(s, all(kShrink));
+    const __m256d m = add(w.eMax, foot);
+    const __m256d root =
+        _mm256_sqrt_pd(add(mul(target, target), mul(mul(mul(all(4.0), w.perimeter), target), m)));
+    return div(add(target, root), w.perimeter);
+}
+
+KESTRIX_WIDE __m256d beyondOf(const WideRegion& w, __m256d s, __m256d d, double root2)
+{
+    const __m256d inPlane = div(div(mul(all(root2), s), all(kShrink)), w.kappa);
+    const __m256d above = mul(div(heightOf(w, s, d), all(1.0 / root2)), all(kMargin));
+    return mul(greater(inPlane, above), all(kMargin));
+}
+
+#undef KESTRIX_WIDE
+
+// acceptanceBounds of eight triangles, lane by lane the operations of areaTestRegion and of
+// acceptanceBounds in their order (no contraction, every division and root correctly
+// rounded), so that every bound is the same double. The two fours are worked side by side,
+// as the rounds are long chains of divisions and roots.
+[[gnu::target("avx2")]] void acceptanceBoundsWide(const Triangle* const (&t)[8], Bounds (&out)[8])
+{
+    constexpr int kHalves = 2;
+    alignas(32) double corner[kHalves][3][3][4];
+    alignas(32) double reach[kHalves][4];
+    for (int i = 0; i < 8; ++i) {
+        const int h = i / 4;
+        const int lane = i % 4;
+        out[i] = boxTestBounds(*t[i]);
+        bool bounded = true;
+        double reach2 = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            const Bounds& box = out[i];
+            bounded = bounded && std::isfinite(box.lo[c]) && std::isfinite(box.hi[c]);
+            reach2 += (box.hi[c] - box.lo[c]) * (box.hi[c] - box.lo[c]);
+            for (int v = 0; v < 3; ++v) {
+                corner[h][v][c][lane] = static_cast<double>(t[i]->vertex[v][c]);
+            }
+        }
+        reach[h][lane] = bounded ? std::sqrt(reach2) : kInfinity;
+    }
+    const double root2 = std::sqrt(2.0);
+    WideRegion w[kHalves];
+    WideVec n[kHalves];
+    __m256d normal[kHalves];
+    __m256d valid[kHalves];
+    __m256d bound[kHalves];
+    __m256d going[kHalves];
+    for (int h = 0; h < kHalves; ++h) {
+        WideVec v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = {_mm256_load_pd(corner[h][k][0]), _mm256_load_pd(corner[h][k][1]),
+                    _mm256_load_pd(corner[h][k][2])};
+        }
+        const __m256d e0 = lengthOf(minus(v[1], v[0]));
+        const __m256d e1 = lengthOf(minus(v[2], v[1]));
+        const __m256d e2 = lengthOf(minus(v[0], v[2]));
+        const __m256d eMin = lesser(lesser(e0, e1), e2);
+        w[h].eMax = greater(greater(e0, e1), e2);
+        w[h].perimeter = add(add(e0, e1), e2);
+        const WideVec a = minus(v[1], v[0]);
+        const WideVec b = minus(v[2], v[0]);
+        n[h] = {sub(mul(a.y, b.z), mul(a.z, b.y)), sub(mul(a.z, b.x), mul(a.x, b.z)),
+                sub(mul(a.x, b.y), mul(a.y, b.x))};
+        normal[h] = lengthOf(n[h]);
+        const __m256d area = mul(all(0.5), normal[h]);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d reachV = _mm256_load_pd(reach[h]);
+        valid[h] = _mm256_and_pd(_mm256_and_pd(less(zero, area), less(zero, eMin)),
+                                 less(reachV, all(kInfinity)));
+        w[h].kappa = mul(div(mul(eMin, area), mul(w[h].eMax, w[h].eMax)), all(kShrink));
+        bound[h] = add(mul(reachV, all(1.0 + 1e-9)), all(1.0));
+        going[h] = valid[h];
+    }
+    for (int round = 0; round < 4 && _mm256_movemask_pd(_mm256_or_pd(going[0], going[1])) != 0;
+         ++round) {
+        for (int h = 0; h < kHalves; ++h) {
+            const __m256d next = beyondOf(w[h], slackOf(w[h], bound[h]), bound[h], root2);
+            going[h] = _mm256_and_pd(going[h], less(next, bound[h]));
+            bound[h] = _mm256_blendv_pd(bound[h], next, going[h]);
+        }
+    }
+    alignas(32) double reaching[kHalves][3][4];
+    for (int h = 0; h < kHalves; ++h) {
+        const __m256d regionReach = greater(bound[h], all(1e-3));
+        const __m256d s = slackOf(w[h], regionReach);
+        const __m256d inPlane =
+            lesser(regionReach, mul(div(div(s, all(kShrink)), w[h].kappa), all(kMargin)));
+        const __m256d offPlane = lesser(regionReach, mul(heightOf(w[h], s, inPlane), all(kMargin)));
+        const __m256d sign = all(-0.0);
+        const __m256d along[3] = {_mm256_andnot_pd(sign, div(n[h].x, normal[h])),
+                                  _mm256_andnot_pd(sign, div(n[h].y, normal[h])),
+                                  _mm256_andnot_pd(sign, div(n[h].z, normal[h]))};
+        for (int c = 0; c < 3; ++c) {
+            _mm256_store_pd(reaching[h][c],
+                            lesser(regionReach, add(inPlane, mul(offPlane, along[c]))));
+        }
+    }
+    const int used = _mm256_movemask_pd(valid[0]) | _mm256_movemask_pd(valid[1]) << 4;
+    for (int i = 0; i < 8; ++i) {
+        const int h = i / 4;
+        const int lane = i % 4;
+        Bounds& box = out[i];
+        for (int c = 0; c < 3; ++c) {
+            if ((used >> i & 1) != 0) {
+                const double outward = reaching[h][c][lane];
+                const double* at[3] = {corner[h][0][c], corner[h][1][c], corner[h][2][c]};
+                const double lo = std::min({at[0][lane], at[1][lane], at[2][lane]});
+                const double hi = std::max({at[0][lane], at[1][lane], at[2][lane]});
+                box.lo[c] = std::max(box.lo[c], lo - outward);
+                box.hi[c] = std::min(box.hi[c], hi + outward);
+            }
+            box.lo[c] -= kPad;
+            box.hi[c] += kPad;
+        }
+    }
+}
+
+}  // namespace
+
+#endif
+
+void acceptanceBounds(const Triangle* const (&t)[8], Bounds (&out)[8])
+{
+#ifdef KESTRIX_WIDE_BOUNDS
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        acceptanceBoundsWide(t, out);
+        return;
+    }
+#endif
+    for (int i = 0; i < 8; ++i) {
+        out[i] = acceptanceBounds(*t[i]);
+    }
 }
 
 }  // namespace kestrix

@@ -40,6 +40,9 @@ double areaTestReach(const Triangle& t, double reach);
 
 // The box of every point the triangle test of `t` can accept, a little enlarged.
 Bounds acceptanceBounds(const Triangle& t);
+// The same boxes of eight triangles at once, bit for bit: with AVX2, where the processor has
+// it, the same operations in the same order side by side.
+void acceptanceBounds(const Triangle* const (&t)[8], Bounds (&out)[8]);
 // How far from the triangle a point its test can accept may lie, a little enlarged; infinity
 // when no bound can be given.
 double acceptanceReach(const Triangle& t);

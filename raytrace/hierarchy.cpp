@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -106,6 +108,73 @@ private:
         Grower box;
         int32_t count = 0;
     };
+    // A bin grown in the items' own 16-bit corners, six bounds at once; every corner is exact
+    // in single precision, so the bin made of it at the end is the one grown in floats.
+    struct CornerBin {
+#if defined(__SSE2__)
+        // Lanes 0 to 2 the least corners, 3 to 5 the greatest.
+        __m128i low = _mm_set1_epi16(INT16_MAX);
+        __m128i high = _mm_set1_epi16(INT16_MIN);
+#else
+        int16_t low[6] = {INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX};
+        int16_t high[6] = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
+#endif
+        int32_t count = 0;
+
+        void add(const Item& item)
+        {
+#if defined(__SSE2__)
+            static_assert(offsetof(Item, cornerHi) == offsetof(Item, cornerLo) + 6 &&
+                          offsetof(Item, cornerLo) + 16 <= sizeof(Item));
+            const __m128i corners = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(static_cast<const void*>(item.cornerLo)));
+            low = _mm_min_epi16(low, corners);
+            high = _mm_max_epi16(high, corners);
+#else
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], item.cornerLo[c]);
+                high[3 + c] = std::max(high[3 + c], item.cornerHi[c]);
+            }
+#endif
+            ++count;
+        }
+        void add(const CornerBin& other)
+        {
+#if defined(__SSE2__)
+            low = _mm_min_epi16(low, other.low);
+            high = _mm_max_epi16(high, other.high);
+#else
+            for (int c = 0; c < 6; ++c) {
+                low[c] = std::min(low[c], other.low[c]);
+                high[c] = std::max(high[c], other.high[c]);
+            }
+#endif
+            count += other.count;
+        }
+        // The bin in floats; an empty one keeps the empty box.
+        Bin bin() const
+        {
+            Bin b;
+            if (count == 0) {
+                return b;
+            }
+            int16_t least[8];
+            int16_t greatest[8];
+#if defined(__SSE2__)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<void*>(least)), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<void*>(greatest)), high);
+#else
+            std::copy(low, low + 6, least);
+            std::copy(high, high + 6, greatest);
+#endif
+            for (int c = 0; c < 3; ++c) {
+                b.box.lo[c] = least[c];
+                b.box.hi[c] = greatest[3 + c];
+            }
+            b.count = count;
+            return b;
+        }
+    };
     // A range of items still to split, under node `node`, with its extent.
     struct Range {
         int32_t node;
@@ -131,7 +200,7 @@ private:
     // bins and partitions it on every thread of the pool, with the same result.
     bool split(const Range& r, Range parts[2], bool shared = false);
     // The items of a range into the split's bins, a stretch of the sample per thread.
-    void binShared(const Range& r, const Split& s, int32_t stride, Bin bins[kBins],
+    void binShared(const Range& r, const Split& s, int32_t stride, CornerBin bins[kBins],
                    int32_t& sampled);
     // The range ordered as the serial partition orders it (the k-th item from the left that
     // belongs right swapped with the k-th from the right that belongs left), its stretches
@@ -230,25 +299,48 @@ void HierarchyBuilder<W>::makeItems()
     pool_.run(pieces, [&](size_t k) {
         size_t figure = 0;
         size_t at = kept[k];
+        // The acceptance boxes eight at a time; a short last batch repeats its first.
+        const Triangle* batch[8] = {};
+        int32_t walks[8] = {};
+        int waiting = 0;
+        auto flush = [&] {
+            for (int i = waiting; i < 8; ++i) {
+                batch[i] = batch[0];
+            }
+            Bounds boxes[8];
+            acceptanceBounds(batch, boxes);
+            for (int i = 0; i < waiting; ++i) {
+                const Triangle& t = *batch[i];
+                Item& item = items_[at++];
+                item.accepts = FloatBox(boxes[i]);
+                for (int c = 0; c < 3; ++c) {
+                    int lo = t.vertex[0][c];
+                    int hi = lo;
+                    for (int v = 1; v < 3; ++v) {
+                        lo = std::min<int>(lo, t.vertex[v][c]);
+                        hi = std::max<int>(hi, t.vertex[v][c]);
+                    }
+                    item.cornerLo[c] = static_cast<int16_t>(lo);
+                    item.cornerHi[c] = static_cast<int16_t>(hi);
+                }
+                item.walk = walks[i];
+                extents[k].add(item);
+            }
+            waiting = 0;
+        };
         for (size_t w = total * k / pieces; w < total * (k + 1) / pieces; ++w) {
             const Triangle& t = triangleAt(w, figure);
             if (!crossable(t)) {
                 continue;
             }
-            Item& item = items_[at++];
-            item.accepts = FloatBox(acceptanceBounds(t));
-            for (int c = 0; c < 3; ++c) {
-                int lo = t.vertex[0][c];
-                int hi = lo;
-                for (int v = 1; v < 3; ++v) {
-                    lo = std::min<int>(lo, t.vertex[v][c]);
-                    hi = std::max<int>(hi, t.vertex[v][c]);
-                }
-                item.cornerLo[c] = static_cast<int16_t>(lo);
-                item.cornerHi[c] = static_cast<int16_t>(hi);
+            batch[waiting] = &t;
+            walks[waiting] = static_cast<int32_t>(w);
+            if (++waiting == 8) {
+                flush();
             }
-            item.walk = static_cast<int32_t>(w);
-            extents[k].add(item);
+        }
+        if (waiting > 0) {
+            flush();
         }
     });
     for (const Extent& e : extents) {
@@ -258,38 +350,29 @@ void HierarchyBuilder<W>::makeItems()
 }
 
 template <int W>
-void HierarchyBuilder<W>::binShared(const Range& r, const Split& s, int32_t stride, Bin bins[kBins],
-                                    int32_t& sampled)
+void HierarchyBuilder<W>::binShared(const Range& r, const Split& s, int32_t stride,
+                                    CornerBin bins[kBins], int32_t& sampled)
 {
     const int32_t count = r.end - r.begin;
     sampled = (count + stride - 1) / stride;
     const size_t pieces = std::clamp<size_t>(static_cast<size_t>(sampled) / 4096, 1,
                                              static_cast<size_t>(pool_.threads()) * 2);
-    std::vector<std::array<Bin, kBins>> partial(pieces);
+    std::vector<std::array<CornerBin, kBins>> partial(pieces);
     pool_.run(pieces, [&](size_t piece) {
         // Grown in the thread's own, as neighbouring pieces share cache lines.
-        std::array<Bin, kBins> own;
+        std::array<CornerBin, kBins> own;
         const int32_t from = static_cast<int32_t>(sampled * piece / pieces);
         const int32_t to = static_cast<int32_t>(sampled * (piece + 1) / pieces);
         for (int32_t i = from; i < to; ++i) {
             const Item& item = items_[static_cast<size_t>(r.begin + i * stride)];
-            Bin& bin = own[static_cast<size_t>(binOf(item, s))];
-            float lo[3];
-            float hi[3];
-            for (int c = 0; c < 3; ++c) {
-                lo[c] = item.cornerLo[c];
-                hi[c] = item.cornerHi[c];
-            }
-            bin.box.add(lo, hi);
-            ++bin.count;
+            own[static_cast<size_t>(binOf(item, s))].add(item);
         }
         partial[piece] = own;
     });
     // Bounds and counts join exactly in any order.
-    for (const std::array<Bin, kBins>& own : partial) {
+    for (const std::array<CornerBin, kBins>& own : partial) {
         for (int b = 0; b < kBins; ++b) {
-            bins[b].box.add(own[static_cast<size_t>(b)].box);
-            bins[b].count += own[static_cast<size_t>(b)].count;
+            bins[b].add(own[static_cast<size_t>(b)]);
         }
     }
 }
@@ -406,21 +489,17 @@ bool HierarchyBuilder<W>::split(const Range& r, Range parts[2], bool shared)
     // over a regular sample of its items.
     const int32_t stride = std::max<int32_t>(1, count / kSample);
     int32_t sampled = 0;
-    Bin bins[kBins];
+    CornerBin corners[kBins];
     if (shared) {
-        binShared(r, s, stride, bins, sampled);
+        binShared(r, s, stride, corners, sampled);
     }
     for (int32_t k = shared ? r.end : r.begin; k < r.end; k += stride, ++sampled) {
         const Item& item = items_[static_cast<size_t>(k)];
-        Bin& bin = bins[binOf(item, s)];
-        float lo[3];
-        float hi[3];
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = item.cornerLo[c];
-            hi[c] = item.cornerHi[c];
-        }
-        bin.box.add(lo, hi);
-        ++bin.count;
+        corners[binOf(item, s)].add(item);
+    }
+    Bin bins[kBins];
+    for (int b = 0; b < kBins; ++b) {
+        bins[b] = corners[b].bin();
     }
     double rightCost[kBins] = {};
     Grower right;

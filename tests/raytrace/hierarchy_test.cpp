@@ -133,6 +133,61 @@ TEST(Hierarchy, BoxesHoldAcceptedCrossingsOffThePlane)
     EXPECT_GT(highest, 0.05);
 }
 
+// Eight boxes at once (side by side in AVX2 where the processor has it) are the boxes of one at
+// a time, bit for bit: on triangles small and large, slivers, ones with a repeated corner and
+// ones reaching the ends of the coordinate range, mixed in every batch.
+TEST(Hierarchy, EightBoxesAtOnceAreTheBoxesOfOneAtATime)
+{
+    const unsigned seed = 11;
+    std::mt19937 random(seed);
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    std::vector<Triangle> triangles(4000);
+    for (size_t k = 0; k < triangles.size(); ++k) {
+        Triangle& t = triangles[k];
+        const int kind = static_cast<int>(k % 5);
+        const int size = kind == 0 ? 3 : (kind == 1 ? 400 : 20000);
+        const int centre = uniform(-1000, 1000);
+        for (int v = 0; v < 3; ++v) {
+            for (int c = 0; c < 3; ++c) {
+                t.vertex[v][c] =
+                    static_cast<int16_t>(std::clamp(centre + uniform(-size, size), -32768, 32767));
+            }
+        }
+        if (kind == 3) {
+            // A sliver: the third corner on the line through the first two.
+            for (int c = 0; c < 3; ++c) {
+                t.vertex[2][c] = static_cast<int16_t>(2 * t.vertex[1][c] - t.vertex[0][c]);
+            }
+        } else if (kind == 4) {
+            // A repeated corner, or one at an end of the range.
+            const int c = uniform(0, 2);
+            if (uniform(0, 1) == 0) {
+                t.vertex[1][c] = t.vertex[0][c];
+                t.vertex[1][(c + 1) % 3] = t.vertex[0][(c + 1) % 3];
+                t.vertex[1][(c + 2) % 3] = t.vertex[0][(c + 2) % 3];
+            } else {
+                t.vertex[uniform(0, 2)][c] = uniform(0, 1) == 0 ? -32768 : 32767;
+            }
+        }
+    }
+    std::shuffle(triangles.begin(), triangles.end(), random);
+    for (size_t k = 0; k + 8 <= triangles.size(); k += 8) {
+        const Triangle* batch[8];
+        for (size_t i = 0; i < 8; ++i) {
+            batch[i] = &triangles[k + i];
+        }
+        Bounds boxes[8];
+        acceptanceBounds(batch, boxes);
+        for (size_t i = 0; i < 8; ++i) {
+            const Bounds one = acceptanceBounds(*batch[i]);
+            ASSERT_EQ(std::memcmp(one.lo, boxes[i].lo, sizeof one.lo), 0) << "triangle " << k + i;
+            ASSERT_EQ(std::memcmp(one.hi, boxes[i].hi, sizeof one.hi), 0) << "triangle " << k + i;
+        }
+    }
+}
+
 // The node test of the build (SSE2 here), the portable one a lane at a time and, where the
 // processor has AVX2, the eight-wide one on two four-wide nodes side by side agree bit for bit,
 // on boxes through the origins of rays parallel to their faces too.
