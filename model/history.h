@@ -79,7 +79,8 @@ inline constexpr size_t HISTORY_BUDGET_BYTES = 64u << 20;
 
 struct History {
     std::deque<HistoryStep> steps;
-    // Steps 0 ... done - 1 can be undone, done ... can be redone.
+    // The entries before index `done` can be undone (the last first); those from it on can be
+    // redone.
     size_t done = 0;
     // The model as the last step (or the start) left it, against which a change is found.
     ModelImage baseline;

@@ -1,6 +1,6 @@
 // The history of every change, driven as a user drives the program: figures drawn and edited
-// with clicks in the views, the Parts' own UNDO and a material set in its dialog; undo and redo
-// must put the model back entry by entry.
+// with clicks in the views, the older UNDO(&U) of the last figure and a material set in its dialog;
+// undo and redo must put the model back entry by entry.
 
 #include "editviewfixture.h"
 
