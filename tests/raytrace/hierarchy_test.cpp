@@ -24,6 +24,18 @@
 namespace kestrix {
 namespace {
 
+// Whether the point lies in the box, saying on which axis it does not.
+::testing::AssertionResult holds(const Bounds& box, const Vec3& point)
+{
+    const double p[3] = {point.x, point.y, point.z};
+    for (int c = 0; c < 3; ++c) {
+        if (!(p[c] >= box.lo[c] && p[c] <= box.hi[c]))
+            return ::testing::AssertionFailure() << "axis " << c << ": " << p[c] << " outside "
+                                                 << box.lo[c] << " ... " << box.hi[c];
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The hierarchy's boxes hold every crossing point the triangle test accepts, also for points
 // the box test alone lets through from far away.
 TEST(Hierarchy, BoxesHoldEveryAcceptedCrossing)
@@ -59,11 +71,7 @@ TEST(Hierarchy, BoxesHoldEveryAcceptedCrossing)
         Vec3 point;
         if (crossesTriangle(t, origin, Vec3{}, direction, RAY_PRIMARY, point)) {
             ++accepted;
-            for (int c = 0; c < 3; ++c) {
-                const double p = c == 0 ? point.x : (c == 1 ? point.y : point.z);
-                ASSERT_GE(p, box.lo[c]) << "seed " << seed << ", trial " << trial;
-                ASSERT_LE(p, box.hi[c]) << "seed " << seed << ", trial " << trial;
-            }
+            ASSERT_TRUE(holds(box, point)) << "seed " << seed << ", trial " << trial;
         }
     }
     EXPECT_GT(accepted, 500);
@@ -122,11 +130,7 @@ TEST(Hierarchy, BoxesHoldAcceptedCrossingsOffThePlane)
         ++accepted;
         highest = std::max(highest, std::fabs(dot(unit, point - vertexOf(t, 1))));
         const Bounds box = acceptanceBounds(t);
-        for (int c = 0; c < 3; ++c) {
-            const double p = c == 0 ? point.x : (c == 1 ? point.y : point.z);
-            ASSERT_GE(p, box.lo[c]) << "seed " << seed << ", trial " << trial;
-            ASSERT_LE(p, box.hi[c]) << "seed " << seed << ", trial " << trial;
-        }
+        ASSERT_TRUE(holds(box, point)) << "seed " << seed << ", trial " << trial;
     }
     EXPECT_GT(accepted, 1000);
     // The accepted points reach well off the plane.
